@@ -3,6 +3,7 @@
 #include "paths.h"
 #include "text_util.h"
 
+#include "centerhub/OffLineReadRun.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MmiComm.h"
 #include "atltime.h"
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 namespace centerhub::detail {
 
@@ -121,8 +123,26 @@ bool ParseStamp(const std::string& s, CGmtTime& t)
 std::string KeptPath(const CString& StrPrivate, const wchar_t* kind, int iMarketId, const CString& StrCode,
                      const char* ext)
 {
-    return ToUtf8(StrPrivate) + "/kline/" + ToUtf8(CString(kind)) + "/" + std::to_string(iMarketId) + "_" +
-           ToUtf8(StrCode) + ext;
+    // A screening run names a file of the same folder for every merchandise: the folder's
+    // UTF-8 form is kept from the call before on this thread.
+    thread_local std::wstring t_StrFolderWide;
+    thread_local std::string t_StrFolderUtf8;
+    const std::wstring_view folder(StrPrivate.GetString(), size_t(StrPrivate.GetLength()));
+    if (folder != t_StrFolderWide) {
+        t_StrFolderWide.assign(folder);
+        t_StrFolderUtf8 = ToUtf8(folder);
+    }
+    std::string path;
+    path.reserve(t_StrFolderUtf8.size() + 40);
+    path += t_StrFolderUtf8;
+    path += "/kline/";
+    path += ToUtf8(std::wstring_view(kind));
+    path += '/';
+    path += std::to_string(iMarketId);
+    path += '_';
+    path += ToUtf8(StrCode);
+    path += ext;
+    return path;
 }
 
 }  // namespace
@@ -137,7 +157,7 @@ struct KLineCacheEntry {
     CKLineArray aKLines;
 };
 std::mutex g_KLineCacheLock;
-std::map<std::string, KLineCacheEntry> g_KLineCache;
+std::unordered_map<std::string, KLineCacheEntry> g_KLineCache;
 size_t g_nKLineCacheBars = 0;
 constexpr size_t kKLineCacheBars = 1000000;  // about 48 MB of bars; beyond it the cache starts anew
 
@@ -145,14 +165,13 @@ constexpr size_t kKLineCacheBars = 1000000;  // about 48 MB of bars; beyond it t
 
 bool OfflineStore::CachedKLines(const std::string& path, CKLineArray& aKLines)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    int64_t iModified = 0, iSize = -1;
+    if (!COffLineReadRun::FileStamp(path, iModified, iSize))
         return false;
-    const int64_t iModified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     {
         std::lock_guard<std::mutex> Guard(g_KLineCacheLock);
         auto it = g_KLineCache.find(path);
-        if (it != g_KLineCache.end() && it->second.iModified == iModified && it->second.iSize == int64_t(st.st_size)) {
+        if (it != g_KLineCache.end() && it->second.iModified == iModified && it->second.iSize == iSize) {
             aKLines.Copy(it->second.aKLines);
             return true;
         }
@@ -170,7 +189,7 @@ bool OfflineStore::CachedKLines(const std::string& path, CKLineArray& aKLines)
     }
     KLineCacheEntry& entry = g_KLineCache[path];
     entry.iModified = iModified;
-    entry.iSize = int64_t(st.st_size);
+    entry.iSize = iSize;
     entry.aKLines.Copy(aKLines);
     g_nKLineCacheBars += size_t(aKLines.GetSize());
     return true;
@@ -210,12 +229,14 @@ void OfflineStore::ParseKLines(const std::string& strText, CKLineArray& aKLines)
 bool OfflineStore::ReadKLines(const CString& StrPrivate, int iMarketId, const CString& StrCode, int iKLineType,
                               const CGmtTime& End, int iCount, CKLineArray& aKLines)
 {
-    aKLines.RemoveAll();
+    // The caller's array keeps its room: a run reading one merchandise after the other fills
+    // the same memory again.
     const wchar_t* kind = KindFolder(EOLRTKLine, iKLineType);
-    if (StrPrivate.IsEmpty() || !*kind || !PlainCode(StrCode))
+    if (StrPrivate.IsEmpty() || !*kind || !PlainCode(StrCode) ||
+        !CachedKLines(KeptPath(StrPrivate, kind, iMarketId, StrCode, ".csv"), aKLines)) {
+        aKLines.RemoveAll();
         return false;
-    if (!CachedKLines(KeptPath(StrPrivate, kind, iMarketId, StrCode, ".csv"), aKLines))
-        return false;
+    }
     if (End.GetTime() > 0) {
         INT_PTR n = aKLines.GetSize();
         while (n > 0 && aKLines[n - 1].m_TimeCurrent > End)
@@ -502,6 +523,7 @@ bool OfflineStore::WriteLines(CMerch* pMerch, const std::map<std::string, std::s
     }
     std::error_code ec;
     std::filesystem::rename(tmp, path, ec);
+    COffLineReadRun::NoteStoreWrite();
     return !ec;
 }
 
@@ -565,6 +587,7 @@ bool OfflineStore::WriteFinance(CMerch* pMerch, const CStringA& StrData)
     }
     std::error_code ec;
     std::filesystem::rename(tmp, path, ec);
+    COffLineReadRun::NoteStoreWrite();
     return !ec;
 }
 

@@ -1,6 +1,7 @@
 #include "dialog/screening/SelectStockCenter.h"
 
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/OffLineReadRun.h"
 #include "indicalc/FormulaLib.h"
 #include "ioview/chart/ChartIndexHelpers.h"
 #include "quotemodel/Language.h"
@@ -13,14 +14,13 @@
 #include "atltime.h"
 #include "winuser.h"
 
-#include <sys/stat.h>
-
 #include <cfloat>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 CAbsCenterManager* BssAppCenterManager();
@@ -63,7 +63,7 @@ struct SscFinanceTaken {
     const CFinanceDataNew* pRecord = nullptr;
 };
 std::mutex g_SscFinanceLock;
-std::map<std::wstring, SscFinanceTaken> g_SscFinanceTaken;
+std::unordered_map<std::wstring, SscFinanceTaken> g_SscFinanceTaken;
 
 // Gives the merchandise's finance record its stored file (formula mode); nothing when the file
 // is missing, empty, too long, unreadable, or the same the record took last.
@@ -73,15 +73,14 @@ void SscTakeFinanceFile(CAbsCenterManager* pSource, CMerch* pMerch)
     if (!pSource->GetOffLineFilePath(1, pMerch->GetMarketId(), pMerch->GetCode(), StrPath) || StrPath.IsEmpty())
         return;
     const CStringA StrPathA(CW2A(StrPath, CP_UTF8));
-    struct stat st {};
-    if (::stat(StrPathA, &st) != 0 || !S_ISREG(st.st_mode))
+    int64_t iModified = 0, iSize = -1;
+    if (!COffLineReadRun::FileStamp(std::string(StrPathA.GetString()), iModified, iSize))
         return;
-    const int64_t iModified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     const std::wstring key(StrPath.GetString());
     {
         std::lock_guard<std::mutex> Guard(g_SscFinanceLock);
         auto it = g_SscFinanceTaken.find(key);
-        if (it != g_SscFinanceTaken.end() && it->second.iModified == iModified && it->second.iSize == int64_t(st.st_size) &&
+        if (it != g_SscFinanceTaken.end() && it->second.iModified == iModified && it->second.iSize == iSize &&
             it->second.pRecord && it->second.pRecord == pMerch->m_pFinanceData)
             return;
     }
@@ -92,7 +91,7 @@ void SscTakeFinanceFile(CAbsCenterManager* pSource, CMerch* pMerch)
     if (!pRecord->ProcessData(aBytes.data(), int(aBytes.size())))
         return;
     std::lock_guard<std::mutex> Guard(g_SscFinanceLock);
-    g_SscFinanceTaken[key] = SscFinanceTaken{iModified, int64_t(st.st_size), pRecord};
+    g_SscFinanceTaken[key] = SscFinanceTaken{iModified, iSize, pRecord};
 }
 
 // The last point of a named output line of a formula over the day bars.
@@ -218,6 +217,8 @@ void CSelectStockCenter::RunFormula()
         return;
     }
     m_aResult.clear();
+    // The store's folders are checked once for the whole run, not once per file.
+    COffLineReadRun Run;
     for (CMerch* pMerch : m_FormulaReq.m_aMerchs) {
         if (m_iStop.load())
             break;
@@ -232,7 +233,8 @@ bool CSelectStockCenter::TestFormulaMerch(CMerch* pMerch)
 {
     if (!pMerch || m_iStop.load() || !m_pDataSource)
         return false;
-    Post(CUtilTool::GetMerchNameUseLanguage(pMerch, 0), ESSNProgress);
+    if (m_hNotify)  // the name is only made for someone to show it
+        Post(CUtilTool::GetMerchNameUseLanguage(pMerch, 0), ESSNProgress);
 
     const T_FormulaSelectRequest& Req = m_FormulaReq;
     E_NodeTimeInterval eBase = ENTIMinute;
@@ -242,43 +244,52 @@ bool CSelectStockCenter::TestFormulaMerch(CMerch* pMerch)
         return false;
     // The local store keeps no hour bars: the hour cycles are built from its 5-minute bars.
     const E_KLineTypeBase eRead = eType == EKTBHour ? EKTB5Min : eType;
-    CKLineArray aBars;
+    CKLineArray& aBars = m_aRunBars;
     if (!m_pDataSource->ReadOffLineKLines(pMerch->GetMarketId(), pMerch->GetCode(), eRead, 2, CGmtTime(0), -1, 0, aBars) ||
         aBars.GetSize() == 0)
         return false;
-    if (Req.m_iCycle == ENTIDay) {
-        CKLineArray aAdjusted;
-        if (CMerchKLineNode::WeightKLine(pMerch, aBars, pMerch->m_aWeightDatas, EKTBDay, true, aAdjusted))
-            aBars.Copy(aAdjusted);
-    }
+    // The day cycle is screened on the adjusted bars themselves; the others on bars merged
+    // from them (no copies of a merchandise's whole history on the way).
+    CKLineArray aAdjusted;
+    const CKLineArray* pBars = &aBars;
+    if (Req.m_iCycle == ENTIDay && pMerch->m_aWeightDatas.GetSize() > 0 &&
+        CMerchKLineNode::WeightKLine(pMerch, aBars, pMerch->m_aWeightDatas, EKTBDay, true, aAdjusted))
+        pBars = &aAdjusted;
     SscTakeFinanceFile(m_pDataSource, pMerch);
 
     CMarketIOCTimeInfo TimeInfo;
     if (!pMerch->m_Market.GetRecentTradingDay(m_pDataSource->GetServerTime(), TimeInfo, pMerch, 0))
         return false;
 
-    CKLineArray aCycle;
+    CKLineArray aMerged;
+    const CKLineArray* pCycle = &aMerged;
     switch (Req.m_iCycle) {
-    case ENTIMinute15: CMerchKLineNode::CombinMinuteN(pMerch, 15, aBars, aCycle); break;
-    case ENTIMinute30: CMerchKLineNode::CombinMinuteN(pMerch, 30, aBars, aCycle); break;
+    case ENTIMinute15: CMerchKLineNode::CombinMinuteN(pMerch, 15, *pBars, aMerged); break;
+    case ENTIMinute30: CMerchKLineNode::CombinMinuteN(pMerch, 30, *pBars, aMerged); break;
     // Month, 60, 180 and 240 minutes come from day and 5-minute bars too, so they are merged
     // like the others rather than screened on their base bars.
-    case ENTIMinute60: CMerchKLineNode::CombinMinuteN(pMerch, 60, aBars, aCycle); break;
-    case ENTIMinute180: CMerchKLineNode::CombinMinuteN(pMerch, 180, aBars, aCycle); break;
-    case ENTIMinute240: CMerchKLineNode::CombinMinuteN(pMerch, 240, aBars, aCycle); break;
-    case ENTIMonth: CMerchKLineNode::CombinMonthN(aBars, 1, aCycle); break;
-    case ENTIWeek: CMerchKLineNode::CombinWeek(aBars, aCycle); break;
-    case ENTIQuarter: CMerchKLineNode::CombinMonthN(aBars, 3, aCycle); break;
-    case ENTIYear: CMerchKLineNode::CombinMonthN(aBars, 12, aCycle); break;
-    default: aCycle.Copy(aBars); break;
+    case ENTIMinute60: CMerchKLineNode::CombinMinuteN(pMerch, 60, *pBars, aMerged); break;
+    case ENTIMinute180: CMerchKLineNode::CombinMinuteN(pMerch, 180, *pBars, aMerged); break;
+    case ENTIMinute240: CMerchKLineNode::CombinMinuteN(pMerch, 240, *pBars, aMerged); break;
+    case ENTIMonth: CMerchKLineNode::CombinMonthN(*pBars, 1, aMerged); break;
+    case ENTIWeek: CMerchKLineNode::CombinWeek(*pBars, aMerged); break;
+    case ENTIQuarter: CMerchKLineNode::CombinMonthN(*pBars, 3, aMerged); break;
+    case ENTIYear: CMerchKLineNode::CombinMonthN(*pBars, 12, aMerged); break;
+    default: pCycle = pBars; break;
     }
+    const CKLineArray& aCycle = *pCycle;
     const int iCount = int(aCycle.GetSize());
     if (iCount == 0)
         return false;
 
+    // Only the bars of the window can select the merchandise: signals are folded there alone.
+    int iFirst = 0, iLast = 0;
+    if (!GetWindow(aCycle, Req, iFirst, iLast))
+        return false;
+    const int iWindow = iLast - iFirst + 1;
     CArray<int, int> aFlags;
-    aFlags.SetSize(iCount);
-    for (int i = 0; i < iCount; ++i)
+    aFlags.SetSize(iWindow);
+    for (int i = 0; i < iWindow; ++i)
         aFlags[i] = 0;
     const bool bAnd = Req.m_iAllFormulas != 0;
     bool bFirst = true;
@@ -291,14 +302,11 @@ bool CSelectStockCenter::TestFormulaMerch(CMerch* pMerch)
                 return false;
             continue;
         }
-        FoldSignals(pOut->index[0].pPoint, iCount, bFirst, bAnd, aFlags);
+        FoldSignals(pOut->index[0].pPoint + iFirst, iWindow, bFirst, bAnd, aFlags);
         bFirst = false;
     }
 
-    int iFirst = 0, iLast = 0;
-    if (!GetWindow(aCycle, Req, iFirst, iLast))
-        return false;
-    for (int i = iFirst; i <= iLast; ++i) {
+    for (int i = 0; i < iWindow; ++i) {
         if (!aFlags[i])
             continue;
         const CTime Now(m_pDataSource->GetServerTime().GetTime());
@@ -353,6 +361,7 @@ void CSelectStockCenter::RunCondition()
 {
     CLockSingleGuard Guard(m_ResultLock);
     m_aResult.clear();
+    COffLineReadRun Run;
     for (CMerch* pMerch : m_ConditionReq.m_aMerchs) {
         if (m_iStop.load())
             break;

@@ -133,6 +133,7 @@ private:
     T_FormulaSelectRequest m_FormulaReq;
     T_ConditionSelectRequest m_ConditionReq;
     CSelectMerchSet m_aResult;
+    CKLineArray m_aRunBars;  // the bars of the merchandise being tested, kept between merchandise of a run
     LockSingle m_ResultLock;
     std::thread m_Thread;
 };

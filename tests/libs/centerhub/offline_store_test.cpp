@@ -3,6 +3,8 @@
 #include "centerhub_test_util.h"
 #include "offline_store.h"
 
+#include "centerhub/OffLineReadRun.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -303,4 +305,58 @@ TEST(OfflineStoreParse, AChangedFileIsParsedAgain)
     EXPECT_FLOAT_EQ(bars[0].m_fPriceClose, 10.7f);
     std::filesystem::remove(path);
     EXPECT_FALSE(centerhub::detail::OfflineStore::CachedKLines(path, bars)) << "a removed file reads nothing";
+}
+
+// Runs check each folder once: what changes between two runs is still read by the second.
+TEST(OfflineStoreParse, ARunReadsWhatChangedSinceTheRunBefore)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        void (*change)(const std::string& path);
+        bool bRead;
+        float fClose;
+    };
+    auto Text = [](const char* close) {
+        return std::string("date,open,high,low,close,volume,amount\n20261201,10,11,9,") + close + ",1000,10500\n";
+    };
+    static auto Replace = [](const std::string& path, const std::string& text) {
+        std::ofstream(path + ".other", std::ios::trunc) << text;
+        fs::rename(path + ".other", path);
+    };
+    const Case cases[] = {
+        {"replaced by another program (a finished copy renamed over it)",
+         [](const std::string& p) {
+             Replace(p, "date,open,high,low,close,volume,amount\n20261201,10,11,9,10.7,1000,10500\n");
+         },
+         true, 10.7f},
+        {"rewritten in place by the store, which counts its writes",
+         [](const std::string& p) {
+             std::ofstream(p, std::ios::trunc) << "date,open,high,low,close,volume,amount\n20261201,10,11,9,10.8,1000,10500\n";
+             fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(2));
+             COffLineReadRun::NoteStoreWrite();
+         },
+         true, 10.8f},
+        {"removed", [](const std::string& p) { fs::remove(p); }, false, 0},
+    };
+    int iCase = 0;
+    for (const Case& c : cases) {
+        const std::string folder = TestFolder("offline-run-" + std::to_string(iCase++));
+        const std::string path = folder + "/1_600000.csv";
+        Replace(path, Text("10.5"));
+        // A folder time well in the past: the runs below answer from memory where they may.
+        fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::seconds(60));
+        CKLineArray bars;
+        for (int iRun = 0; iRun < 2; ++iRun) {
+            COffLineReadRun run;
+            ASSERT_TRUE(centerhub::detail::OfflineStore::CachedKLines(path, bars)) << c.what;
+            EXPECT_FLOAT_EQ(bars[0].m_fPriceClose, 10.5f) << c.what;
+        }
+        c.change(path);
+        COffLineReadRun run;
+        ASSERT_EQ(centerhub::detail::OfflineStore::CachedKLines(path, bars), c.bRead) << c.what;
+        if (c.bRead) {
+            EXPECT_FLOAT_EQ(bars[0].m_fPriceClose, c.fClose) << c.what;
+        }
+    }
 }
