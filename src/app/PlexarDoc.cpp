@@ -1,4 +1,5 @@
 #include "app/PlexarDoc.h"
+#include "commonlib/FileUtil.h"
 #include "dialog/alarm/AlarmCenter.h"
 #include "dialog/login/GatepassHelper.h"
 
@@ -189,16 +190,8 @@ CString CPlexarDoc::GetMacAddress()
 bool CPlexarDoc::GetLocalDataFilePath(int iKind, int iMarketId, const CString& StrCode, CString& StrPath) const
 {
     StrPath.Empty();
-    if (iKind != 0 || StrCode.IsEmpty() || StrCode[0] == L'.')
+    if (iKind != 0 || !IsPlainFileCode(StrCode))  // the code becomes part of a file name
         return false;
-    // The code becomes part of a file name: letters, digits, '.', '_' and '-' only.
-    for (int i = 0; i < StrCode.GetLength(); ++i) {
-        const wchar_t c = StrCode[i];
-        const bool bPlain = (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') ||
-                            c == L'.' || c == L'_' || c == L'-';
-        if (!bPlain)
-            return false;
-    }
     StrPath.Format(L"%sweight/%d_%s.wgt", (LPCWSTR)CPathFactory::GetMarketDataDir(), iMarketId, (LPCWSTR)StrCode);
     return true;
 }

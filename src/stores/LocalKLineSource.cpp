@@ -1,4 +1,5 @@
 #include "stores/LocalKLineSource.h"
+#include "commonlib/FileUtil.h"
 
 #include "winfile.h"
 
@@ -18,20 +19,6 @@ CString LocalFolderWithSlash(const CString& Str)
     return Str;
 }
 
-// The code becomes part of a file name: letters, digits, '.', '_' and '-', not leading '.'.
-bool IsLocalFileCode(const CString& StrCode)
-{
-    if (StrCode.IsEmpty() || StrCode[0] == L'.')
-        return false;
-    for (int i = 0; i < StrCode.GetLength(); ++i) {
-        const wchar_t c = StrCode[i];
-        if (!((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'.' ||
-              c == L'_' || c == L'-'))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 CLocalKLineSource::CLocalKLineSource(const CString& StrFolder, const CString& StrDataDir)
@@ -42,7 +29,7 @@ CLocalKLineSource::CLocalKLineSource(const CString& StrFolder, const CString& St
 bool CLocalKLineSource::GetFilePath(int iMarketId, const CString& StrCode, CString& StrPath) const
 {
     StrPath.Empty();
-    if (m_StrFolder.IsEmpty() || !IsLocalFileCode(StrCode))
+    if (m_StrFolder.IsEmpty() || !IsPlainFileCode(StrCode))
         return false;
     StrPath.Format(L"%s%d_%s.csv", (LPCWSTR)m_StrFolder, iMarketId, (LPCWSTR)StrCode);
     return true;
@@ -51,7 +38,7 @@ bool CLocalKLineSource::GetFilePath(int iMarketId, const CString& StrCode, CStri
 bool CLocalKLineSource::GetDataFilePath(int iKind, int iMarketId, const CString& StrCode, CString& StrPath) const
 {
     StrPath.Empty();
-    if ((iKind != 0 && iKind != 1) || m_StrDataDir.IsEmpty() || !IsLocalFileCode(StrCode))
+    if ((iKind != 0 && iKind != 1) || m_StrDataDir.IsEmpty() || !IsPlainFileCode(StrCode))
         return false;
     StrPath.Format(iKind == 0 ? L"%sweight/%d_%s.wgt" : L"%sfinance/%d_%s.fin", (LPCWSTR)m_StrDataDir, iMarketId,
                    (LPCWSTR)StrCode);

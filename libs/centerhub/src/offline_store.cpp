@@ -1,4 +1,5 @@
 #include "offline_store.h"
+#include "commonlib/FileUtil.h"
 
 #include "paths.h"
 #include "text_util.h"
@@ -47,21 +48,6 @@ const char* HeaderOf(int iReqType, int iKLineType)
         return "date,time,open,high,low,last,prevclose,volume,amount,volrate,traderate,perate";
     return iKLineType == EKTBMinute || iKLineType == EKTB5Min ? "time,open,high,low,close,volume,amount"
                                                               : "date,open,high,low,close,volume,amount";
-}
-
-// A code that can name a file: letters, digits, '.', '_' and '-' only (no folder walks).
-bool PlainCode(const CString& StrCode)
-{
-    if (StrCode.IsEmpty())
-        return false;
-    for (int i = 0; i < StrCode.GetLength(); ++i) {
-        const wchar_t c = StrCode[i];
-        const bool bPlain = (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') ||
-                            c == L'.' || c == L'_' || c == L'-';
-        if (!bPlain)
-            return false;
-    }
-    return StrCode != L"." && StrCode != L"..";
 }
 
 bool ReadWhole(const std::string& path, std::string& text)
@@ -232,7 +218,7 @@ bool OfflineStore::ReadKLines(const CString& StrPrivate, int iMarketId, const CS
     // The caller's array keeps its room: a run reading one merchandise after the other fills
     // the same memory again.
     const wchar_t* kind = KindFolder(EOLRTKLine, iKLineType);
-    if (StrPrivate.IsEmpty() || !*kind || !PlainCode(StrCode) ||
+    if (StrPrivate.IsEmpty() || !*kind || !IsPlainFileCode(StrCode) ||
         !CachedKLines(KeptPath(StrPrivate, kind, iMarketId, StrCode, ".csv"), aKLines)) {
         aKLines.RemoveAll();
         return false;
@@ -251,7 +237,7 @@ bool OfflineStore::ReadKLines(const CString& StrPrivate, int iMarketId, const CS
 bool OfflineStore::ReadRealtimePrice(const CString& StrPrivate, int iMarketId, const CString& StrCode,
                                      CRealtimePrice& Price)
 {
-    if (StrPrivate.IsEmpty() || !PlainCode(StrCode))
+    if (StrPrivate.IsEmpty() || !IsPlainFileCode(StrCode))
         return false;
     std::string text;
     if (!ReadWhole(KeptPath(StrPrivate, L"quote", iMarketId, StrCode, ".csv"), text))
@@ -296,7 +282,7 @@ bool OfflineStore::FilePath(const CString& StrPrivate, int iKind, int iMarketId,
                             CString& StrPath)
 {
     StrPath.Empty();
-    if (iKind != 1 || StrPrivate.IsEmpty() || !PlainCode(StrCode))
+    if (iKind != 1 || StrPrivate.IsEmpty() || !IsPlainFileCode(StrCode))
         return false;
     StrPath = FromUtf8(KeptPath(StrPrivate, L"finance", iMarketId, StrCode, ".fin"));
     return true;
@@ -573,7 +559,7 @@ void OfflineStore::OnDataRespMerchKLine(int iCommunicationId, const CMmiRespMerc
 
 bool OfflineStore::WriteFinance(CMerch* pMerch, const CStringA& StrData)
 {
-    if (StrData.IsEmpty() || !PlainCode(pMerch->GetCode()))
+    if (StrData.IsEmpty() || !IsPlainFileCode(pMerch->GetCode()))
         return true;  // nothing to keep
     const std::string folder = ToUtf8(m_Center.GetUserPrivateFolder()) + "/kline/finance/";
     if (!EnsureFolder(folder))

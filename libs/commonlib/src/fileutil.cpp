@@ -159,6 +159,20 @@ CString GetPathOrURLShortName(const CString& pathOrUrl)
     return CString(s.c_str());
 }
 
+bool IsPlainFileCode(const CString& StrCode)
+{
+    if (StrCode.IsEmpty() || StrCode[0] == L'.')
+        return false;
+    for (int i = 0; i < StrCode.GetLength(); ++i) {
+        const wchar_t c = StrCode[i];
+        const bool bPlain = (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') ||
+                            c == L'.' || c == L'_' || c == L'-';
+        if (!bPlain)
+            return false;
+    }
+    return true;
+}
+
 void RemoveFileNameSpecSym(CString& fileName)
 {
     std::wstring out;

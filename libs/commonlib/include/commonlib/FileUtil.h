@@ -26,3 +26,6 @@ bool ReadFileToString(const wchar_t* path, std::string& bytes);
 CString GetPathOrURLShortName(const CString& pathOrUrl);
 // Removes the characters \ / : * ? " < > | (not allowed in Windows file names).
 void RemoveFileNameSpecSym(CString& fileName);
+// Whether a merchandise code may become part of a file name as it is: letters, digits, '.', '_'
+// and '-' only, not empty and not starting with '.' (so it can name no other folder).
+bool IsPlainFileCode(const CString& StrCode);
