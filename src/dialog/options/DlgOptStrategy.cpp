@@ -11,6 +11,7 @@
 #include "commonlib/UrlParser.h"
 #include "damagedfile.h"
 #include "app/PlexarApp.h"
+#include "dialog/options/OptJson.h"
 #include "dialog/options/OptPageUrl.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
@@ -300,18 +301,12 @@ T_OptStrategyLeg CDlgOptStrategy::LegFromJson(const Json::Value& Value)
     T_OptStrategyLeg Leg;
     if (!Value.isObject())
         return Leg;
-    if (Value["code"].isString())
-        Leg.code = Value["code"].asString();
-    if (Value["strike"].isString())
-        Leg.strike = Value["strike"].asString();
-    if (Value["call"].isBool())
-        Leg.call = Value["call"].asBool();
-    if (Value["long"].isBool())
-        Leg.bLong = Value["long"].asBool();
-    if (Value["short"].isBool())
-        Leg.bShort = Value["short"].asBool();
-    if (Value["num"].isInt())
-        Leg.num = Value["num"].asInt();
+    Leg.code = OptText(Value, "code");
+    Leg.strike = OptText(Value, "strike");
+    Leg.call = OptFlag(Value, "call");
+    Leg.bLong = OptFlag(Value, "long");
+    Leg.bShort = OptFlag(Value, "short");
+    Leg.num = OptNum(Value, "num");
     return Leg;
 }
 
@@ -355,31 +350,22 @@ T_WinLossTable CDlgOptStrategy::TableFromJson(const Json::Value& Value, bool bIn
     T_WinLossTable Table;
     if (!Value.isObject())
         return Table;
-    if (Value["stra_id"].isString())
-        Table.stra_id = Value["stra_id"].asString();
-    if (Value["stra_name"].isString())
-        Table.stra_name = Value["stra_name"].asString();
+    Table.stra_id = OptText(Value, "stra_id");
+    Table.stra_name = OptText(Value, "stra_name");
     const Json::Value& Holds = Value[bInfoKey ? "info" : "hold"];
     if (!Holds.isArray())
         return Table;
     for (const Json::Value& H : Holds) {
         T_WinLossHold Hold;
         if (H.isObject()) {
-            auto text = [&H](const char* key, std::string& out) {
-                if (H[key].isString())
-                    out = H[key].asString();
-            };
-            text("code", Hold.code);
-            text("month_code", Hold.month_code);
-            text("strike", Hold.strike);
-            text("open_price", Hold.open_price);
-            text("win", Hold.win);
-            if (H["call"].isBool())
-                Hold.call = H["call"].asBool();
-            if (H["long"].isBool())
-                Hold.bLong = H["long"].asBool();
-            if (H["num"].isInt())
-                Hold.num = H["num"].asInt();
+            Hold.code = OptText(H, "code");
+            Hold.month_code = OptText(H, "month_code");
+            Hold.strike = OptText(H, "strike");
+            Hold.open_price = OptText(H, "open_price");
+            Hold.win = OptText(H, "win");
+            Hold.call = OptFlag(H, "call");
+            Hold.bLong = OptFlag(H, "long");
+            Hold.num = OptNum(H, "num");
         }
         Hold.pMerch = FindOptionMerch(Hold.code);
         Table.holds.push_back(std::move(Hold));
@@ -435,12 +421,9 @@ bool CDlgOptStrategy::ReadStrategyText(const std::string& strText)
             if (!M.isObject())
                 continue;
             T_OptStrategy S;
-            if (M["stra_name"].isString())
-                S.stra_name = M["stra_name"].asString();
-            if (M["month"].isString())
-                S.month = M["month"].asString();
-            if (M["public"].isBool())
-                S.bPublic = M["public"].asBool();
+            S.stra_name = OptText(M, "stra_name");
+            S.month = OptText(M, "month");
+            S.bPublic = OptFlag(M, "public");
             if (M["detail"].isArray())
                 for (const Json::Value& L : M["detail"])
                     S.legs.push_back(LegFromJson(L));

@@ -6,6 +6,7 @@
 #include "commonlib/Json.h"
 #include "commonlib/UrlParser.h"
 #include "config/ConfigManager.h"
+#include "dialog/options/OptJson.h"
 #include "quotemodel/Merch.h"
 
 #include <cstdlib>
@@ -22,24 +23,6 @@ bool OptParamsObject(const std::string& strParams, Json::Value& Value)
         return false;
     Value = std::move(Parsed);
     return true;
-}
-
-std::string OptText(const Json::Value& Value, const char* pszKey)
-{
-    const Json::Value& v = Value[pszKey];
-    return v.isString() ? v.asString() : std::string();
-}
-
-bool OptFlag(const Json::Value& Value, const char* pszKey)
-{
-    const Json::Value& v = Value[pszKey];
-    return v.isBool() && v.asBool();
-}
-
-int32_t OptNum(const Json::Value& Value, const char* pszKey)
-{
-    const Json::Value& v = Value[pszKey];
-    return v.isInt() ? v.asInt() : 0;
 }
 
 std::string OptWrite(const Json::Value& Value)
