@@ -420,6 +420,10 @@ protected:
     CNewMenu* BuildStdPopupMenu(CNewMenu& menu);
     // The page frame's removals (split lock, copy and paste) on a menu of this view.
     void RemoveLockedMenuItems(CNewMenu* pMenu);
+    // A view's own context menu made ready: its "插入内容" list filled with the views, and in a
+    // page the layout items gone while the split is locked, copy and paste unless the page is
+    // the user's own.
+    void PrepareViewPopupMenu(CNewMenu* pPopup);
 
     afx_msg void OnAddToUserBlockN(UINT nID);
     afx_msg void OnUserBlockCommand(UINT nID);

@@ -304,6 +304,22 @@ void CIoViewBase::RemoveLockedMenuItems(CNewMenu* pMenu)
     pFrame->RemoveMenuItemsByName(pMenu, {});
 }
 
+void CIoViewBase::PrepareViewPopupMenu(CNewMenu* pPopup)
+{
+    if (!pPopup)
+        return;
+    CNewMenu* pInsert = pPopup->GetSubMenu(CLanguage::GetInistance().TranslateText(L"IoViewTimeSale_710_0", L"插入内容"));
+    if (!pInsert)
+        pInsert = pPopup->GetSubMenu(L"插入内容");
+    AppendIoViewsMenu(pInsert, IsLockedSplit());
+    if (auto* pFrame = m_hWnd ? DYNAMIC_DOWNCAST(CMPIChildFrame, GetParentFrame()) : nullptr) {
+        if (pFrame->IsLockedSplit())
+            pFrame->RemoveMenuItemsByName(pPopup, {});
+        if (!CCfmManager::Instance().IsActiveCfmUserOnly())
+            CMPIChildFrame::RemoveCopyPasteMenuItems(pPopup);
+    }
+}
+
 void CIoViewBase::AppendStdMenu(CNewMenu* pMenu, DWORD)
 {
     if (!pMenu)

@@ -535,18 +535,7 @@ CNewMenu* CIoViewTimeSale::BuildContextMenu(CNewMenu& Menu)
         return nullptr;
     if (!m_pMerchXml)
         pPopup->EnableMenuItem(kCmdExportData, MF_BYCOMMAND | MF_GRAYED);
-    CNewMenu* pInsert = pPopup->GetSubMenu(CLanguage::GetInistance().TranslateText(L"IoViewTimeSale_710_0", L"插入内容"));
-    if (!pInsert)
-        pInsert = pPopup->GetSubMenu(L"插入内容");
-    AppendIoViewsMenu(pInsert, IsLockedSplit());
-    if (m_hWnd) {
-        if (auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, GetParentFrame())) {
-            if (pFrame->IsLockedSplit())
-                pFrame->RemoveMenuItemsByName(pPopup, {});
-            if (!CCfmManager::Instance().IsActiveCfmUserOnly())
-                pFrame->RemoveCopyPasteMenuItems(pPopup);
-        }
-    }
+    PrepareViewPopupMenu(pPopup);
     return pPopup;
 }
 

@@ -461,16 +461,7 @@ void CIoViewWarrantsReport::ShowContextMenu()
         Menu.DestroyMenu();
         return;
     }
-    CNewMenu* pInsert = pPopup->GetSubMenu(CLanguage::GetInistance().TranslateText(L"IoViewTimeSale_710_0", L"插入内容"));
-    if (!pInsert)
-        pInsert = pPopup->GetSubMenu(L"插入内容");
-    AppendIoViewsMenu(pInsert, IsLockedSplit());
-    if (auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, GetParentFrame())) {
-        if (pFrame->IsLockedSplit())
-            pFrame->RemoveMenuItemsByName(pPopup, std::vector<CString>());
-        if (!CCfmManager::Instance().IsActiveCfmUserOnly())
-            CMPIChildFrame::RemoveCopyPasteMenuItems(pPopup);
-    }
+    PrepareViewPopupMenu(pPopup);
     CPoint pt;
     ::GetCursorPos(&pt);
     CWnd* pOwner = AfxGetMainWnd();
