@@ -212,6 +212,8 @@ void CIoViewChart::FreeRegions()
 
 void CIoViewChart::OnDestroy()
 {
+    // The window's timers go with it.
+    m_bRedrawWholePending = m_bRedrawNewestPending = false;
     if (m_pKlineOutline) {
         m_pKlineOutline->RemoveObserver(this);
         m_pKlineOutline->SetParentWnd(nullptr);
@@ -304,18 +306,22 @@ void CIoViewChart::ReDrawAysnc()
 {
     if (!m_hWnd)
         return;
+    // The first request arms the timer; later ones join it. Re-arming at every request would
+    // put the redraw off for as long as pushes come faster than the delay.
+    const bool bArmed = m_bRedrawWholePending || m_bRedrawNewestPending;
     m_bRedrawWholePending = true;
-    KillTimer(kTimerRedrawAsync);
-    SetTimer(kTimerRedrawAsync, 3, nullptr);
+    if (!bArmed)
+        SetTimer(kTimerRedrawAsync, 3, nullptr);
 }
 
 void CIoViewChart::ReDrawNewestAsync()
 {
     if (!m_hWnd)
         return;
+    const bool bArmed = m_bRedrawWholePending || m_bRedrawNewestPending;
     m_bRedrawNewestPending = true;
-    KillTimer(kTimerRedrawAsync);
-    SetTimer(kTimerRedrawAsync, 3, nullptr);
+    if (!bArmed)
+        SetTimer(kTimerRedrawAsync, 3, nullptr);
 }
 
 void CIoViewChart::RedrawNow(bool bNewestOnly)

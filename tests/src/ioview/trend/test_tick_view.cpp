@@ -644,6 +644,20 @@ TEST_F(TickView, CommandsAndTheVolumeColourMessage)
     CIoViewChart::SetShowVolBuySellColor(bOld);
 }
 
+// Pushes arriving faster than the redraw delay join the pending redraw instead of putting it off.
+TEST_F(TickView, ARequestWhileARedrawWaitsDoesNotPutItOff)
+{
+    Load(1);
+    pt::Pump();
+    const int iDraws = view.iDraws;
+    view.ReDrawAysnc();
+    pt::MakeTimersDue(view.m_hWnd);
+    view.ReDrawNewestAsync();
+    view.ReDrawAysnc();
+    pt::Pump();
+    EXPECT_EQ(view.iDraws, iDraws + 1);
+}
+
 TEST_F(TickView, PicturesOfOneAndThreeDaysInBothSkins)
 {
     const int oldSkin = CSkinManager::GetSkinType();
