@@ -108,6 +108,7 @@ int CIoViewMerchNews::OnCreate(LPCREATESTRUCT lpcs)
         const int iLeft = kBarHeight + kTabWidth * int(i);
         pTab->CreateButton(LgConvertTS(m_aTabDefs[i].m_StrCaption), CRect(iLeft, 0, iLeft + kTabWidth, kBarHeight),
                            this, kTabIdFirst + UINT(i), 20, 0);
+        pTab->SetImageCount(3);  // drawn by state: the current tab shows pressed
         pTab->SetFont(Font);
         pTab->SetTextOffPos(0, 2);
         pTab->SetClientDC(TRUE);
@@ -256,8 +257,10 @@ void CIoViewMerchNews::OnLButtonDown(UINT nFlags, CPoint point)
                     OpenPane();
                 }
                 if (i != m_iCurTab) {
-                    if (CPolygonButton* pOld = GetTabButton(m_iCurTab))
+                    if (CPolygonButton* pOld = GetTabButton(m_iCurTab)) {
                         pOld->LButtonUp(TRUE);
+                        pOld->MouseLeave(TRUE);  // the mouse is over the new tab
+                    }
                     pTab->LButtonDown(TRUE);
                     m_iCurTab = i;
                     RequestViewData();
