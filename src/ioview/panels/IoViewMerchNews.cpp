@@ -1,6 +1,5 @@
 #include "ioview/panels/IoViewMerchNews.h"
 
-#include "app/AppServices.h"
 #include "app/MainFrm.h"
 #include "cefclient/JsBridgeRegistry.h"
 #include "common/MemDC.h"
@@ -10,6 +9,7 @@
 #include "ctrlpack/BiSplitterWnd.h"
 #include "ctrlpack/FontFactory.h"
 #include "ctrlpack/SkinManager.h"
+#include "dialog/news/WebPageCalls.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/panels/MerchPageXml.h"
@@ -354,11 +354,8 @@ void CIoViewMerchNews::CallPage(const CString& StrFunction, const Json::Value& V
 
 void CIoViewMerchNews::RefreshLook()
 {
-    if (m_bOpen && m_wndBrowser.m_hWnd) {
-        Json::Value Style;
-        if (Json::Reader().parse(BuildWebStyleJson(), Style) && !Style.isNull())
-            CallPage(L"updateUserConfig", Style);
-    }
+    if (m_bOpen && m_wndBrowser.m_hWnd)
+        SendUpdateUserConfig(GetPageBrowserId());
     ApplyBarColours();
     if (m_hWnd)
         InvalidateRect(CRect(0, 0, 100000, kBarHeight + 1), FALSE);

@@ -1,12 +1,12 @@
 #include "ioview/panels/IoViewRadar.h"
 
-#include "app/AppServices.h"
 #include "app/MainFrm.h"
 #include "cefclient/JsBridgeRegistry.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
 #include "centerhub/UserBlockManager.h"
 #include "common/MemDC.h"
+#include "dialog/news/WebPageCalls.h"
 #include "commonlib/Json.h"
 #include "commonlib/UrlParser.h"
 #include "ctrlpack/NewMenu.h"
@@ -216,12 +216,8 @@ void CIoViewRadar::CallHotRadar(const Json::Value& Value)
 
 void CIoViewRadar::PushUserConfig()
 {
-    const int iBrowserId = GetPageBrowserId();
-    if (!m_bPageReady || iBrowserId < 0)
-        return;
-    Json::Value Style;
-    if (Json::Reader().parse(BuildWebStyleJson(), Style) && !Style.isNull())
-        CJsBridgeRegistry::Instance()->ExecuteJs(L"updateUserConfig", Style, iBrowserId);
+    if (m_bPageReady)
+        SendUpdateUserConfig(GetPageBrowserId());
 }
 
 bool CIoViewRadar::UiNotifyUpdate()
