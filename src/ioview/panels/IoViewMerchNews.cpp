@@ -77,9 +77,12 @@ CPolygonButton* CIoViewMerchNews::GetTabButton(int i) const
 
 CBiSplitterWnd* CIoViewMerchNews::FindParentSplitter() const
 {
-    for (CWnd* pWnd = m_hWnd ? GetParent() : nullptr; pWnd; pWnd = pWnd->GetParent())
+    // The pane's sizes are those of the lower pane of a stacked splitter; any other splitter
+    // (side by side, or the view above) keeps its own layout.
+    CWnd* pChild = const_cast<CIoViewMerchNews*>(this);
+    for (CWnd* pWnd = m_hWnd ? GetParent() : nullptr; pWnd; pChild = pWnd, pWnd = pWnd->GetParent())
         if (auto* pSplitter = DYNAMIC_DOWNCAST(CBiSplitterWnd, pWnd))
-            return pSplitter;
+            return !pSplitter->BeVSplit() && pSplitter->GetPaneView(1) == pChild ? pSplitter : nullptr;
     return nullptr;
 }
 
@@ -92,7 +95,7 @@ int CIoViewMerchNews::OnCreate(LPCREATESTRUCT lpcs)
     InitialIoViewFace(this);
     m_wndBrowser.SetBackColor(GetIoViewColor(ESCBackground));
     if (m_wndBrowser.Create(kBrowserId, this, CRect(0, 0, 0, 0), CString()))
-        m_wndBrowser.ShowWindow(SW_SHOWNA);
+        ShowBrowserWhenAddressed();
 
     DeleteBarButtons();
     m_pFoldImage.reset(ImageFromIDResource(kFoldImageId, L"PNG"));
@@ -435,10 +438,22 @@ bool CIoViewMerchNews::FromXml(TiXmlElement* pElement)
     m_pMerchXml = pMerch;
     if (pMerch)
         m_bStock = IsNewsStock(pMerch);
+    StorePageAddress();
+    return true;
+}
+
+void CIoViewMerchNews::DoInitNoXml()
+{
+    // A view opened by its command has no element: its page is the same.
+    if (m_StrPageUrl.IsEmpty())
+        StorePageAddress();
+}
+
+void CIoViewMerchNews::StorePageAddress()
+{
     m_StrPageUrl = UrlParser(L"alias://MerchNews").GetUrl();
     m_wndBrowser.SetUrl(m_StrPageUrl, CString());
     ShowBrowserWhenAddressed();
-    return true;
 }
 
 CString CIoViewMerchNews::ToXml()

@@ -63,6 +63,7 @@ public:
     BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
     bool FromXml(TiXmlElement* pElement) override;
+    void DoInitNoXml() override;
     CString ToXml() override;
     CString GetDefaultXML() override;
     void SetChildFrameTitle() override;
@@ -92,6 +93,8 @@ protected:
     void PaintBar(CDC& dc, int iWidth);
     // Shows the browser when there is an address to show, else the pane's own notice.
     void ShowBrowserWhenAddressed();
+    // The page address ("alias://MerchNews" resolved), kept in the browser; nothing loads yet.
+    void StorePageAddress();
 
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnSize(UINT nType, int cx, int cy);

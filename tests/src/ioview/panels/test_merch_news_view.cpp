@@ -386,4 +386,43 @@ TEST_F(MerchNewsFixture, PicturesOfTheBarInBothSkins)
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }
 
+// Only the lower pane of a stacked splitter is the pane's: a view beside another pane, or
+// above it, leaves that splitter's layout alone.
+TEST(MerchNewsView, OtherSplittersKeepTheirLayout)
+{
+    const struct {
+        const char* what;
+        UINT style;
+        UINT pane;
+    } cases[] = {
+        {"side by side, right", CBiSplitterWnd::kSplitVert, 1},
+        {"stacked, above", CBiSplitterWnd::kSplitHorz, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CWnd top;
+        ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 500, 400), nullptr, 0));
+        CBiSplitterWnd splitter;
+        ASSERT_TRUE(splitter.Create(&top, c.style, 1));
+        splitter.SetAutoDelete(0);
+        CWnd other;
+        ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), &splitter, 2));
+        TestMerchNews view;
+        ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), &splitter, 3));
+        splitter.CreatePane(c.pane, CBiSplitterWnd::kPanePlain, L"", &view);
+        splitter.CreatePane(1 - c.pane, CBiSplitterWnd::kPanePlain, L"", &other);
+        splitter.MoveWindow(0, 0, 500, 400);
+        splitter.SetSplitterPos(200);
+        pt::Pump();
+        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 11));  // the fold button
+        pt::Pump();
+        EXPECT_TRUE(view.IsOpen());
+        EXPECT_EQ(splitter.GetSplitterNumerator(), 200);
+        view.OnVDataMerchChanged(0, L"", nullptr);
+        EXPECT_EQ(splitter.GetSplitterNumerator(), 200);
+        view.DestroyWindow();
+        top.DestroyWindow();
+    }
+}
+
 }  // namespace
