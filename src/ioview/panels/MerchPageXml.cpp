@@ -15,16 +15,16 @@ namespace merch_page_xml {
 
 namespace {
 
-CString PrintElement(const TiXmlElement& Element)
+// The start tag ends with pszEnd (blanks and ">"), then the end tag on its own line.
+CString PrintElement(const TiXmlElement& Element, const char* pszEnd)
 {
     TiXmlPrinter Printer;
     Printer.SetIndent("");
     Printer.SetLineBreak("");
     Element.Accept(&Printer);
     std::string StrOut = Printer.CStr();
-    // The start tag ends with two blanks, then the end tag on its own line.
     if (StrOut.size() >= 3 && StrOut.compare(StrOut.size() - 3, 3, " />") == 0)
-        StrOut = StrOut.substr(0, StrOut.size() - 3) + "  >\n</" + CIoViewBase::GetXmlElementValue() + ">";
+        StrOut = StrOut.substr(0, StrOut.size() - 3) + pszEnd + "\n</" + CIoViewBase::GetXmlElementValue() + ">";
     return CString(CA2W(StrOut.c_str(), CP_UTF8)) + L"\n";
 }
 
@@ -37,7 +37,7 @@ CString Write(const char* pszViewType, const CMerch* pMerch)
     const CString StrCode = pMerch ? pMerch->GetCode() : CString();
     Element.SetAttribute(CIoViewBase::GetXmlElementAttrMerchCode(), std::string(CW2A(StrCode, CP_UTF8)).c_str());
     Element.SetAttribute(CIoViewBase::GetXmlElementAttrMarketId(), pMerch ? pMerch->GetMarketId() : 0);
-    return PrintElement(Element);
+    return PrintElement(Element, "  >");
 }
 
 CString WriteDefault(const char* pszViewType)
@@ -46,7 +46,7 @@ CString WriteDefault(const char* pszViewType)
     Element.SetAttribute(CIoViewBase::GetXmlElementAttrIoViewType(), pszViewType);
     Element.SetAttribute(CIoViewBase::GetXmlElementAttrMerchCode(), "600000");
     Element.SetAttribute(CIoViewBase::GetXmlElementAttrMarketId(), "1");
-    return PrintElement(Element);
+    return PrintElement(Element, " >");
 }
 
 bool Read(TiXmlElement* pElement, const char* pszViewType, CAbsCenterManager* pCenter, CMerch*& pMerch)

@@ -13,7 +13,7 @@ namespace merch_page_xml {
 // "<IoView IoViewType=.. MerchCode=.. MakretId=..  >\n</IoView>\n"; an empty code and market
 // 0 without a merchandise.
 CString Write(const char* pszViewType, const CMerch* pMerch);
-// The default element: code 600000 in market 1.
+// The default element: code 600000 in market 1 (one blank before ">").
 CString WriteDefault(const char* pszViewType);
 // False for anything but an IoView element of that type. Otherwise pMerch is the element's
 // merchandise as the center manager knows it (market 0 when absent), null when unknown or

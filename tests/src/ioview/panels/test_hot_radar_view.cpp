@@ -420,7 +420,7 @@ TEST_F(HotRadarFixture, ItsElementKeepsTheMerchandiseAndOnlyItsOwnKindIsRead)
     view.OnVDataMerchChanged(1, L"", nullptr);
     EXPECT_EQ(view.GetMerchXml(), b) << "no merchandise keeps the one shown";
     EXPECT_EQ(HrU8(view.ToXml()), "<IoView IoViewType=\"IoViewRadar\" MerchCode=\"600036\" MakretId=\"1\"  >\n</IoView>\n");
-    EXPECT_EQ(HrU8(view.GetDefaultXML()), "<IoView IoViewType=\"IoViewRadar\" MerchCode=\"600000\" MakretId=\"1\"  >\n</IoView>\n");
+    EXPECT_EQ(HrU8(view.GetDefaultXML()), "<IoView IoViewType=\"IoViewRadar\" MerchCode=\"600000\" MakretId=\"1\" >\n</IoView>\n");
     const struct {
         std::string xml;
         bool read;
@@ -440,6 +440,14 @@ TEST_F(HotRadarFixture, ItsElementKeepsTheMerchandiseAndOnlyItsOwnKindIsRead)
         EXPECT_EQ(view.FromXml(Doc.RootElement()), cs.read);
         EXPECT_EQ(view.GetMerchXml(), cs.merch ? this->*cs.merch : nullptr);
     }
+    // A code the XML must escape is written escaped and read back.
+    CMerch* hostile = center.Add(0, 1, L"a\"&<b", L"x");
+    view.OnVDataMerchChanged(1, L"", hostile);
+    TiXmlDocument Doc;
+    Doc.Parse(HrU8(view.ToXml()).c_str());
+    view.OnVDataMerchChanged(1, L"600036", b);
+    ASSERT_TRUE(view.FromXml(Doc.RootElement()));
+    EXPECT_EQ(view.GetMerchXml(), hostile);
 }
 
 // Without a configured radar page the view says so, in both skins.
