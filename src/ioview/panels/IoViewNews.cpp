@@ -16,6 +16,7 @@
 #include "config/ConfigRecords.h"
 #include "ctrlpack/FontFactory.h"
 #include "dialog/news/DlgTodayComment.h"
+#include "dialog/news/WebPageCalls.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "quotemodel/Language.h"
@@ -462,9 +463,7 @@ int CIoViewNews::CallPage(const CString& StrFunction, const Json::Value& Params)
 
 void CIoViewNews::PushUserConfig()
 {
-    Json::Value Style;
-    if (Json::Reader().parse(BuildWebStyleJson(), Style) && !Style.isNull())
-        CallPage(L"updateUserConfig", Style);
+    SendUpdateUserConfig(m_wndCef.GetBrowserId());
 }
 
 void CIoViewNews::RequestViewData()
