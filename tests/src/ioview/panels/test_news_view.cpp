@@ -11,6 +11,7 @@
 #include "cefclient/WndCef.h"
 #include "commonlib/NumberFormat.h"
 #include "commonlib/UrlParser.h"
+#include "config/ConfigRecords.h"
 #include "ctrlpack/SkinManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/panels/IoViewNews.h"
@@ -550,6 +551,40 @@ TEST_F(NewsView, TheMoreDialogTakesTheConfiguredSize)
     for (const wchar_t* url : {L"file:///etc/passwd", L"javascript:alert(1)", L"ftp://svc.example.com/x"}) {
         EXPECT_FALSE(view->BaseOpenInShell(url)) << U8(url);
     }
+}
+
+// The advertising link is the authentication link named by the top-right advertisement of
+// the interface language; its page lies 18 pixels beyond the view's edges.
+TEST_F(NewsView, TheAdvertisingLinkIsTheConfiguredAuthenticationLink)
+{
+    const fs::path home = apptest::MakeTestHome("newsadv");
+    std::ofstream(home / "config" / "SysConfig.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" data=\"SysConfig\">\n"
+           "<AdvsCodeSimple TopRightAdvs=\"TopAd\"/><AdvsCodeTraditional TopRightAdvs=\"TopAdHk\"/>\n</XMLDATA>\n";
+    CConfigManager::Instance()->SetSysConfigPath(CString((home / "config" / "SysConfig.xml").c_str()));
+    ASSERT_TRUE(CConfigManager::Instance()->LoadSysConfig());
+    CConfigManager::Instance()->SetAuthLinkSource([] {
+        T_AuthLink other, top;
+        other.m_StrName = L"Other";
+        other.m_StrUrl1 = L"https://ads.example.com/other";
+        top.m_StrName = L"topad";  // names compared without regard to case
+        top.m_StrUrl1 = L"https://ads.example.com/top";
+        top.m_StrUrl2 = L"https://ads.example.com/second";
+        return std::vector<T_AuthLink>{other, top};
+    });
+    CIoViewNews* view = Open(Element("IsWebNews=\"3\""));
+    EXPECT_EQ(U8(view->GetUrl()), "https://ads.example.com/top");
+    CRect client, browser;
+    view->GetClientRect(&client);
+    view->GetWndCef().GetWindowRect(&browser);
+    view->ScreenToClient(&browser);
+    EXPECT_EQ(browser, CRect(0, 0, client.right + 18, client.bottom + 18));
+    EXPECT_TRUE(view->GetWndCef().IsWindowVisible());
+    CConfigManager::Instance()->SetAuthLinkSource(nullptr);
+    CConfigManager::Instance()->SetSysConfigPath(CString());
+    CConfigManager::Instance()->LoadSysConfig();
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
 }
 
 // The browser window below the title strip, over the whole view without one, and larger than
