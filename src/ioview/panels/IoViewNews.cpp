@@ -555,14 +555,15 @@ bool CIoViewNews::RequestRealtimePrices(const std::vector<CMerchKey>& aKeys, int
 
 void CIoViewNews::OnDataRespMerchKLine(int iCommunicationId, const CMmiRespMerchKLine* pResp)
 {
-    if (iCommunicationId != m_iPendingReqId || !pResp)
+    // Pushes carry -1: only the answer to the awaited request goes to the page.
+    if (m_iPendingReqId == -1 || iCommunicationId != m_iPendingReqId || !pResp || m_iCallId < 0)
         return;
     ReplyKLine(pResp, m_iCallId);
 }
 
 void CIoViewNews::OnRealtimePriceGroup(CMerch*, int iCommunicationId, const CArray<CMerch*, CMerch*>&)
 {
-    if (iCommunicationId != m_iPendingReqId)
+    if (m_iPendingReqId == -1 || iCommunicationId != m_iPendingReqId || m_iCallId < 0)
         return;
     ReplyRealtimePrices(CString(m_StrReqText1), CString(m_StrReqText2), m_iCallId, std::vector<CMerchKey>(m_aReqKeys));
 }

@@ -405,6 +405,14 @@ TEST_F(NewsView, TheActiveViewFetchesForItsPage)
     CMerch* first = Find(L"600000");
     CMerch* second = Find(L"000001");
     ASSERT_TRUE(first && second);
+    // Pushes (id -1) before any request answer no page: the program's every page would get them.
+    CArray<CMerch*, CMerch*> pushed;
+    pushed.Add(first);
+    view->OnRealtimePriceGroup(first, -1, pushed);
+    CMmiRespMerchKLine bars;
+    view->OnDataRespMerchKLine(-1, &bars);
+    EXPECT_TRUE(page.calls.empty());
+    EXPECT_TRUE(newsPage.calls.empty());
     ASSERT_TRUE(view->RequestHistoryKLine(first->GetKey(), 3, id));
     const int older = view->GetPendingRequestId();
     ASSERT_TRUE(view->RequestHistoryKLine(second->GetKey(), 0, id));
