@@ -13,7 +13,9 @@
 #include "commonlib/UrlParser.h"
 #include "config/ConfigRecords.h"
 #include "ctrlpack/SkinManager.h"
+#include "ctrlpack/TabSplitWnd.h"
 #include "ioview/base/IoViewManager.h"
+#include "ioview/base/MPIChildFrame.h"
 #include "ioview/panels/IoViewNews.h"
 
 #include <tinyxml.h>
@@ -620,6 +622,37 @@ TEST_F(NewsView, TheBrowserWindowsPlace)
         EXPECT_EQ(browser, CRect(c.place.left, c.place.top, client.right + c.place.right, client.bottom + c.place.bottom));
         EXPECT_EQ(view->GetWndCef().IsWindowVisible() != FALSE, c.shown);
     }
+}
+
+// On a page of tabs the news view found for the active page is the one of the tab shown.
+TEST_F(NewsView, TheNewsViewOfTheActivePageIsThatOfTheTabShown)
+{
+    CMPIChildFrame* tabbed = CMPIDocTemplate::CreateMPIChildFrame(app.m_pDocTemplate, 128);
+    ASSERT_NE(tabbed, nullptr);
+    auto tab = [](const char* group, const char* url) {
+        return std::string("<TabItem Name=\"t") + group + "\" GroupId=\"" + group +
+               "\"><PlexarView><IoViewManager><IoView IoViewType=\"IoViewNews\" CustomUrl=\"" + url +
+               "\"></IoView></IoViewManager></PlexarView></TabItem>";
+    };
+    TiXmlDocument d;
+    d.Parse(("<ChildFrame GroupId=\"1\" showCmd=\"1\"><TabSplitWnd Current=\"0\">" + tab("1", "https://svc.example.com/a") +
+             tab("2", "https://svc.example.com/b") + "</TabSplitWnd></ChildFrame>").c_str());
+    ASSERT_TRUE(tabbed->FromXml(d.RootElement()));
+    frame->MDIActivate(tabbed);
+    platform::test::Pump();
+    auto* tabs = dynamic_cast<CTabSplitWnd*>(CWnd::FromHandlePermanent(::GetDlgItem(tabbed->m_hWnd, AFX_IDW_PANE_FIRST)));
+    ASSERT_NE(tabs, nullptr);
+    for (int page : {1, 0, 1}) {
+        SCOPED_TRACE(page);
+        tabs->SetPage(page);
+        platform::test::Pump();
+        CIoViewNews* news = frame->FindNewsView(TRUE);
+        ASSERT_EQ(frame->MDIGetActive(), tabbed);
+        ASSERT_NE(news, nullptr);
+        EXPECT_EQ(U8(news->GetUrl()), page ? "https://svc.example.com/b" : "https://svc.example.com/a");
+    }
+    tabbed->DestroyWindow();
+    platform::test::Pump();
 }
 
 // F7 is the view's key (the frame zooms its page); other keys are not.
