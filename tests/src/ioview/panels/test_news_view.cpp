@@ -655,6 +655,25 @@ TEST_F(NewsView, TheNewsViewOfTheActivePageIsThatOfTheTabShown)
     platform::test::Pump();
 }
 
+// 新闻资讯 and 网页 open a news view in the active pane, as its current tab; without an
+// address configured it says so rather than stay blank.
+TEST_F(NewsView, TheViewCommandsOpenANewsViewInTheActivePane)
+{
+    CUrlConfig::Instance()->SetUrl(L"portalHome", L"");
+    for (UINT command : {33356u, 33413u}) {
+        SCOPED_TRACE(command);
+        host->GetIoViewManager().DeleteAllIoViews();
+        frame->SendMessage(WM_COMMAND, command);
+        platform::test::Pump();
+        CIoViewManager& manager = host->GetIoViewManager();
+        auto* news = dynamic_cast<CIoViewNews*>(manager.GetIoView(manager.GetCurTab()));
+        ASSERT_NE(news, nullptr);
+        EXPECT_EQ(frame->FindNewsView(TRUE), news);
+        EXPECT_EQ(news->GetPageKind(), 0);
+        EXPECT_FALSE(news->GetWndCef().IsWindowVisible());  // the view's notice in its place
+    }
+}
+
 // F7 is the view's key (the frame zooms its page); other keys are not.
 TEST_F(NewsView, F7IsTheViewsKey)
 {
