@@ -280,6 +280,33 @@ TEST_F(NewsView, TheUserGoesOnlyToTheServiceHosts)
     }
 }
 
+// Logged in, the browser window adds the session to each page kind's address: the user id and
+// token only for the service hosts.
+TEST_F(NewsView, TheSessionTokenGoesOnlyToTheServiceHosts)
+{
+    CWndCef::T_PageSession session;
+    session.bLoggedIn = true;
+    session.iUserId = 77;
+    session.StrAccessToken = L"tok";
+    const struct {
+        const char* attrs;
+        bool token;
+    } kCases[] = {
+        {"IsWebNews=\"1\"", true},
+        {"IsWebNews=\"8\"", true},
+        {"IsWebNews=\"2\"", false},  // the live room of another host
+        {"CustomUrl=\"https://other.example.net/x\"", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.attrs);
+        const std::string url = U8(CWndCef::BuildPageUrl(Open(Element(c.attrs))->GetUrl(), session));
+        EXPECT_NE(url.find("theme="), std::string::npos) << url;
+        EXPECT_EQ(url.find("uid=77") != std::string::npos, c.token) << url;
+        EXPECT_EQ(url.find("access_token=tok") != std::string::npos, c.token) << url;
+        EXPECT_EQ(url.find("pwd"), std::string::npos) << url;
+    }
+}
+
 // The element as written: the attributes in their order, every text escaped by the XML
 // library; read back into a new view it gives the same view, the addresses with their plain "&".
 TEST_F(NewsView, TheElementRoundTripsHostileTexts)
