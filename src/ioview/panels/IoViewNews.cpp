@@ -328,7 +328,7 @@ bool CIoViewNews::FromXml(TiXmlElement* pElement)
     FromXmlSimple(pElement);  // tab names, colours and fonts
     m_pMerchXml = pBefore;
 
-    (void)pElement->Attribute("LocationUrl");  // kept by older layouts, never used
+    // "LocationUrl" of older layouts is not used.
     if (pElement->Attribute("CustomUrl"))
         m_StrPageUrl = NewsAttr(pElement, "CustomUrl");
     m_StrMoreUrl = NewsAttr(pElement, "MoreUrl", 511);
@@ -352,7 +352,8 @@ bool CIoViewNews::FromXml(TiXmlElement* pElement)
     // there is; none without a code.
     const CString StrCode = NewsAttr(pElement, GetXmlElementAttrMerchCode());
     if (!StrCode.IsEmpty()) {
-        const int iMarketId = std::atoi(pElement->Attribute(GetXmlElementAttrMarketId()) ? pElement->Attribute(GetXmlElementAttrMarketId()) : "0");
+        const char* pszMarket = pElement->Attribute(GetXmlElementAttrMarketId());
+        const int iMarketId = pszMarket ? std::atoi(pszMarket) : 0;
         CAbsCenterManager* pCenter = m_pAbsCenterManager ? m_pAbsCenterManager : NewsCenter();
         CMerchManager* pMerchs = pCenter ? pCenter->GetMerchManager() : nullptr;
         CMerch* pMerch = pMerchs ? pMerchs->FindMerch(StrCode, iMarketId) : nullptr;
@@ -490,8 +491,12 @@ void CIoViewNews::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
 {
     CIoViewBase::SkinNotifyUpdate(eUpdate);
     const int iKind = int(eUpdate);
-    if (iKind >= 0 && iKind <= 2)
+    if (iKind >= 0 && iKind <= 2) {
+        // Until its page shows, the browser window shows the view's background.
+        if (m_wndCef.m_hWnd)
+            m_wndCef.SetBackColor(GetIoViewColor(ESCBackground));
         PushUserConfig();
+    }
 }
 
 // ---- data for the page ----------------------------------------------------------------------------
