@@ -108,6 +108,7 @@ class CMainFrame : public CMDIFrameWnd, public CObserverUserBlock, public COptim
     DECLARE_DYNAMIC(CMainFrame)
     friend class CNewTBWnd;  // the main tool bar runs the frame's operations
     friend int ShowSpecialPageView(int iKind, int iIgnored);
+    friend class CDlgPushMessage;  // the pushed message opens its stock-model page
 public:
     // Ids the frame gives its windows and its timers.
     enum {
