@@ -204,6 +204,20 @@ TEST_F(PushPopup, ItSlidesOutAfterItsTimeUnlessThePointerRestsOnIt)
     EXPECT_FALSE(popup.IsWindowVisible());
 }
 
+TEST_F(PushPopup, ASkinChangeRepaintsTheShownPopupInTheNewSkin)
+{
+    CSkinManager::Ins()->ChangeSkinType(ESTBlack, CString(), false);
+    Show(Message(100, ""));
+    const COLORREF black = CSkinManager::Ins()->GetOneColor(ESOCBottomBarBk);
+    EXPECT_EQ(pt::CaptureWindow(popup.m_hWnd).at(170, 188), black);
+    // The skin manager tells its listeners; the pop-up repaints itself.
+    CSkinManager::Ins()->ChangeSkinType(ESTWhite, CString(), true);
+    pt::Pump();
+    const COLORREF white = CSkinManager::Ins()->GetOneColor(ESOCBottomBarBk);
+    ASSERT_NE(white, black);
+    EXPECT_EQ(pt::CaptureWindow(popup.m_hWnd).at(170, 188), white);
+}
+
 TEST_F(PushPopup, PicturesOfRecommendedNewsAndOtherMessagesInBothSkins)
 {
     for (int skin = 0; skin <= 1; ++skin) {
