@@ -420,6 +420,7 @@ TEST_F(WebFixture, TheCommentWebTakesTheDefaultSizeWhenTooSmall)
 TEST_F(WebFixture, TheCommentWebOpensWhereThePageAsks)
 {
     frame->recordDialogs = false;
+    frame->MoveWindow(0, 0, 1600, 1000);  // larger than every page: each one is centred
     CRect rcFrame;
     frame->GetWindowRect(&rcFrame);
     struct Case {
@@ -454,6 +455,7 @@ TEST_F(WebFixture, TheWebDialogsShowTheirAddressTitleAndSize)
 {
     frame->recordDialogs = false;
     frame->userId = L"u100";
+    frame->MoveWindow(0, 0, 1600, 1000);  // larger than every page: each one is centred
 
     Run(2400);
     CDlgNewCommentIE* dlg = frame->GetNewCommentDlg();
@@ -480,9 +482,14 @@ TEST_F(WebFixture, TheWebDialogsShowTheirAddressTitleAndSize)
     EXPECT_EQ(rc.Size(), CSize(1134, 661));
     EXPECT_EQ(U8(dlg->GetWndCef().GetUrl()), "https://news.example.com/eco");
 
-    // Closing it and showing again with an empty rectangle: a new window at 800 x 600.
+    // Closing it: the dialog goes with its window and the frame forgets it. Showing again
+    // with an empty rectangle: a new window at 800 x 600.
+    const HWND hClosed = dlg->GetSafeHwnd();
     EXPECT_TRUE(CDlgNewCommentIE::ShowUrl(dlg, L"a", L"b", L"https://x.example.com/", CRect(), TRUE, FALSE));
-    EXPECT_FALSE(::IsWindow(dlg->GetSafeHwnd()));
+    EXPECT_FALSE(::IsWindow(hClosed));
+    dlg = frame->GetNewCommentDlg();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_NE(dlg->GetSafeHwnd(), hClosed);
     EXPECT_TRUE(CDlgNewCommentIE::ShowUrl(dlg, L"a", L"b", L"https://x.example.com/", CRect(), FALSE, FALSE));
     ASSERT_TRUE(::IsWindow(dlg->GetSafeHwnd()));
     dlg->GetWindowRect(&rc);
@@ -501,7 +508,12 @@ TEST_F(WebFixture, TheWebDialogsShowTheirAddressTitleAndSize)
     EXPECT_EQ(rc.Size(), CSize(1010, 720));
     CRect rcFrame;
     frame->GetWindowRect(&rcFrame);
-    EXPECT_LE(std::abs(rc.CenterPoint().x - rcFrame.CenterPoint().x), 1);
+    // Centred over the frame as far as the work area lets it.
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int iCentredLeft = std::max<int>(work.left, std::min<int>(work.right - rc.Width(),
+                                                                    rcFrame.CenterPoint().x - rc.Width() / 2));
+    EXPECT_LE(std::abs(rc.left - iCentredLeft), 1);
     EXPECT_EQ(today->GetWndCef().GetBackColor(), COLORREF(0x28241E));
     EXPECT_EQ(today->GetBkgndColor(), COLORREF(0x28241E));
     EXPECT_EQ(U8(today->GetWndCef().GetUrl()), "https://news.example.com/calendar");
