@@ -52,7 +52,7 @@ BOOL CDlgWait::OnEraseBkgnd(CDC* pDC)
 
 void CDlgWait::OnPaint()
 {
-    ValidateRect(nullptr);
+    CPaintDC dc(this);  // validates; the marker is drawn as the background is erased
 }
 
 void CDlgWait::OnClose()

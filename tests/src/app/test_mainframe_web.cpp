@@ -552,3 +552,23 @@ TEST(IoViewNews, NavigatesItsBrowserWindow)
 }
 
 } // namespace
+
+// The frame's web dialog deletes itself with its window and the frame forgets it; another
+// web dialog going (a login page's own) leaves the frame's pointer alone.
+TEST_F(WebFixture, OnlyTheFramesOwnWebDialogClearsTheFramesPointer)
+{
+    CDlgNewCommentIE* own = frame->GetNewCommentDlg();
+    ASSERT_NE(own, nullptr);
+    const HWND hOwn = own->GetSafeHwnd();
+    auto* other = new CDlgNewCommentIE;  // deletes itself with its window
+    ASSERT_TRUE(other->CreateDlg(frame));
+    other->DestroyWindow();
+    EXPECT_EQ(frame->GetNewCommentDlg(), own);
+    EXPECT_EQ(own->GetSafeHwnd(), hOwn);
+
+    own->DestroyWindow();
+    CDlgNewCommentIE* next = frame->GetNewCommentDlg();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(::IsWindow(next->GetSafeHwnd()));
+    EXPECT_NE(next->GetSafeHwnd(), hOwn);
+}
