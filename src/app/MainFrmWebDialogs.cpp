@@ -23,7 +23,9 @@ void CMainFrame::ForgetNewCommentDlg(const CDlgNewCommentIE* pDlg)
 
 void CMainFrame::CloseWebDialogWindows()
 {
-    CDlgWebF10::CloseWebF10Dialog(nullptr);
+    // At once: a posted close would come after the frame.
+    if (CDlgWebF10* pF10 = CDlgWebF10::GetInstance())
+        pF10->DestroyWindow();
     if (CDlgTodayComment* pToday = CDlgTodayComment::GetInstance())
         pToday->DestroyWindow();
     CloseLoginPageDialogs();

@@ -139,7 +139,9 @@ BOOL ShowTodayCommentDialog(const CString& StrTitle, const CString& StrUrl, cons
                                              : rect;
     if (!::IsWindow(Dlg.GetSafeHwnd())) {
         CWnd* pMain = AfxGetMainWnd();
-        if (!Dlg.Create(CDlgTodayComment::IDD, pMain && ::IsWindow(pMain->GetSafeHwnd()) ? pMain : nullptr))
+        // The object outlives main windows: it never falls back on the one it had before.
+        Dlg.m_pParentWnd = pMain && ::IsWindow(pMain->GetSafeHwnd()) ? pMain : nullptr;
+        if (!Dlg.Create(CDlgTodayComment::IDD, Dlg.m_pParentWnd))
             return FALSE;
     }
     Dlg.m_StrTitleKey = StrTitle;

@@ -14,6 +14,7 @@
 #include "config/ConfigManager.h"
 #include "dialog/news/DlgNewCommentIE.h"
 #include "dialog/news/DlgTodayComment.h"
+#include "dialog/news/DlgWebF10.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/panels/IoViewNews.h"
@@ -571,4 +572,22 @@ TEST_F(WebFixture, OnlyTheFramesOwnWebDialogClearsTheFramesPointer)
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(::IsWindow(next->GetSafeHwnd()));
     EXPECT_NE(next->GetSafeHwnd(), hOwn);
+}
+
+// Dialogs kept by statics, and the login pages' own, go when the frame's window goes, even
+// those made before the frame was the main window (they have no owner to take them).
+TEST_F(WebFixture, StaticWebDialogsGoWithTheFrame)
+{
+    CWnd* pMain = app.m_pMainWnd;
+    app.m_pMainWnd = nullptr;
+    ASSERT_TRUE(ShowTodayCommentDialog(L"每日点评", L"https://svc.example.com/t", CRect(0, 0, 400, 300), FALSE, 0));
+    CDlgWebF10::OpenWebF10Dialog(nullptr, nullptr);
+    app.m_pMainWnd = pMain;
+    ASSERT_NE(CDlgTodayComment::GetInstance(), nullptr);
+    ASSERT_NE(CDlgWebF10::GetInstance(), nullptr);
+    EXPECT_EQ(::GetWindow(CDlgTodayComment::GetInstance()->GetSafeHwnd(), GW_OWNER), nullptr);
+    frame->DestroyWindow();
+    frame = nullptr;
+    EXPECT_EQ(CDlgTodayComment::GetInstance(), nullptr);
+    EXPECT_EQ(CDlgWebF10::GetInstance(), nullptr);
 }
