@@ -63,8 +63,8 @@ BOOL CDlgNewCommentIE::ShowUrl(CDlgNewCommentIE* pDlg, const CString& StrTitle, 
 
     if (pDlg->HasBrowser())
         pDlg->m_wndCef.Navigate(StrUrl);
-    else
-        pDlg->m_wndCef.Create(kWndCefId, pDlg, CRect(0, 0, cx - 2 * pDlg->GetFrameWidth(), cy), StrUrl);
+    else if (pDlg->m_wndCef.Create(kWndCefId, pDlg, CRect(0, 0, cx - 2 * pDlg->GetFrameWidth(), cy), StrUrl))
+        pDlg->FitBrowser();  // a dialog that keeps its size gets no WM_SIZE
 
     if (pDlg->IsIconic()) {
         pDlg->ShowWindow(SW_RESTORE);
@@ -128,11 +128,9 @@ void CDlgNewCommentIE::PostNcDestroy()
 void CDlgNewCommentIE::OnSize(UINT nType, int cx, int cy)
 {
     CDialogEx::OnSize(nType, cx, cy);
-    if (!HasBrowser())
-        return;
-    if ((GetStyle() & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) && !IsZoomed())
-        cy -= kCaptionReserve;
-    m_wndCef.MoveWindow(0, 0, cx, cy);
+    // The browser fills the client area: the skinned caption lies outside it.
+    if (HasBrowser() && nType != SIZE_MINIMIZED)
+        m_wndCef.MoveWindow(0, 0, cx, cy);
 }
 
 void CDlgNewCommentIE::OnClose()
@@ -147,6 +145,13 @@ void CDlgNewCommentIE::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
         return;
     lpMMI->ptMaxTrackSize.x = std::max<LONG>(lpMMI->ptMaxTrackSize.x, m_sizeWanted.cx);
     lpMMI->ptMaxTrackSize.y = std::max<LONG>(lpMMI->ptMaxTrackSize.y, m_sizeWanted.cy);
+}
+
+void CDlgNewCommentIE::FitBrowser()
+{
+    CRect rc;
+    GetClientRect(&rc);
+    m_wndCef.MoveWindow(&rc);
 }
 
 void CDlgNewCommentIE::OnPaint()

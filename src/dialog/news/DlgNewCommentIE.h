@@ -12,7 +12,7 @@
 class CDlgNewCommentIE : public CDialogEx, public IUiNotifyMsg {
     DECLARE_DYNAMIC(CDlgNewCommentIE)
 public:
-    enum { IDD = 726, kWndCefId = 7506, kInitWidth = 840, kInitHeight = 610, kCaptionReserve = 33 };
+    enum { IDD = 726, kWndCefId = 7506, kInitWidth = 840, kInitHeight = 610 };
     enum { kDefaultWidth = 800, kDefaultHeight = 600 };
 
     explicit CDlgNewCommentIE(CWnd* pParent = nullptr);
@@ -65,6 +65,7 @@ protected:
 
 private:
     void Refresh();
+    void FitBrowser();
     CString CurrentTitle() const;
 
     CString m_StrUrl;

@@ -70,11 +70,9 @@ void CDlgTodayComment::OnDestroy()
 void CDlgTodayComment::OnSize(UINT nType, int cx, int cy)
 {
     CDialogEx::OnSize(nType, cx, cy);
-    if (!HasBrowser())
-        return;
-    if ((GetStyle() & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) && !IsZoomed())
-        cy -= kCaptionReserve;
-    m_wndCef.MoveWindow(0, 0, cx, cy);
+    // The browser fills the client area: the skinned caption lies outside it.
+    if (HasBrowser() && nType != SIZE_MINIMIZED)
+        m_wndCef.MoveWindow(0, 0, cx, cy);
 }
 
 void CDlgTodayComment::OnClose()
@@ -157,9 +155,14 @@ BOOL ShowTodayCommentDialog(const CString& StrTitle, const CString& StrUrl, cons
     Dlg.SetBackgroundColor(clrBack);
     Dlg.m_wndCef.SetBackColor(clrBack);
     const int iBorder = Dlg.GetFrameWidth();
-    Dlg.m_wndCef.Create(CDlgTodayComment::kWndCefId, &Dlg,
-                        CRect(0, 0, rcPlace.Width() - 2 * iBorder, rcPlace.Height() - CDlgTodayComment::kBrowserReserve),
-                        StrUrl);
+    if (Dlg.m_wndCef.Create(CDlgTodayComment::kWndCefId, &Dlg,
+                            CRect(0, 0, rcPlace.Width() - 2 * iBorder,
+                                  rcPlace.Height() - CDlgTodayComment::kBrowserReserve),
+                            StrUrl)) {
+        CRect rcClient;  // the window was sized before the browser came
+        Dlg.GetClientRect(&rcClient);
+        Dlg.m_wndCef.MoveWindow(&rcClient);
+    }
     Dlg.ShowWindow(SW_SHOWNORMAL);
     return TRUE;
 }

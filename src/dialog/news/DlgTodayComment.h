@@ -13,7 +13,7 @@ class CDlgTodayComment : public CDialogEx, public IUiNotifyMsg {
     DECLARE_DYNAMIC(CDlgTodayComment)
 public:
     enum { IDD = 573, kWndCefId = 7506, kInitWidth = 840, kInitHeight = 610 };
-    enum { kDefaultWidth = 800, kDefaultHeight = 600, kCaptionReserve = 33, kBrowserReserve = 31 };
+    enum { kDefaultWidth = 800, kDefaultHeight = 600, kBrowserReserve = 31 };
 
     // The dialog when it has a window; null otherwise.
     static CDlgTodayComment* GetInstance();

@@ -64,6 +64,13 @@ struct WebDialogs : ::testing::Test {
         w.GetWindowRect(&rc);
         return rc;
     }
+    static CRect ClientOnScreen(CWnd& w)
+    {
+        CRect rc;
+        w.GetClientRect(&rc);
+        w.ClientToScreen(&rc);
+        return rc;
+    }
     static CString Caption(CWnd& w)
     {
         CString s;
@@ -114,6 +121,7 @@ TEST_F(WebDialogs, GeneralDialogGoesWhereItsPlacementSays)
             hBrowser = pDlg->GetWndCef().GetSafeHwnd();
         EXPECT_EQ(pDlg->GetWndCef().GetSafeHwnd(), hBrowser);
         EXPECT_EQ(pDlg->GetWndCef().GetDlgCtrlID(), int(CDlgNewCommentIE::kWndCefId));
+        EXPECT_EQ(ClientOnScreen(*pDlg), WindowRect(pDlg->GetWndCef()));  // the page fills the dialog
     }
     // A minimised dialog is only restored: not moved, not resized, the page still changes.
     const CRect rcBefore = WindowRect(*pDlg);
@@ -219,6 +227,7 @@ TEST_F(WebDialogs, TodayCommentTakesANewBrowserPerPageAndReloadsOnASkinChangeOnl
     EXPECT_EQ(pDlg->GetWndCef().GetBackColor(), RGB(1, 2, 3));
     EXPECT_EQ(pDlg->GetWndCef().GetUrl(), CString(L"https://svc.example.com/cal"));
     EXPECT_EQ(WindowRect(*pDlg).Size(), CSize(800, 600));
+    EXPECT_EQ(ClientOnScreen(*pDlg), WindowRect(pDlg->GetWndCef()));
 
     // A language change renames it; only a skin change loads the page again.
     CLanguage::GetInistance().SetLanguageType(ELTTraditionalChinese);
@@ -244,6 +253,7 @@ TEST_F(WebDialogs, StaticDialogsGoWithTheMainWindow)
     CDlgWebF10::OpenWebF10Dialog(this, nullptr);
     ASSERT_NE(CDlgTodayComment::GetInstance(), nullptr);
     ASSERT_NE(CDlgWebF10::GetInstance(), nullptr);
+    app.m_pMainWnd = nullptr;  // the main window's end would post the program's quit
     main.DestroyWindow();
     EXPECT_EQ(CDlgTodayComment::GetInstance(), nullptr);
     EXPECT_EQ(CDlgWebF10::GetInstance(), nullptr);

@@ -194,6 +194,10 @@ TEST_F(WebDialogsOnDisplay, GeneralDialogTellsItsPageTheStyleOnSkinAndLanguageCh
             EXPECT_EQ(calls.back(), StyleNow());
         }
         n = calls.size();
+        platform::test::RenderToPng(pDlg->GetSafeHwnd(),
+                                    platform::test::OutputPath(std::string("web_comment_dialog_") +
+                                                               (CSkinManager::GetSkinType() == 1 ? "white" : "black") +
+                                                               ".png"));
     }
     CLanguage::GetInistance().SetLanguageType(ELTTraditionalChinese);
     pDlg->UiNotifyUpdate();
