@@ -23,6 +23,7 @@
 #include "dialog/login/DlgDownLoad.h"
 #include "dialog/login/DlgNewLogin.h"
 #include "dialog/login/DlgSloganExit.h"
+#include "dialog/news/DlgWebContent.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/MerchManager.h"
 #include "toolbar/DlgPullDown.h"
@@ -482,6 +483,8 @@ BOOL CMainFrame::OnNcCreate(LPCREATESTRUCT lpcs)
             m_pDlgAccount = nullptr;
         }
     }
+    if (!m_pDlgWebContent)
+        m_pDlgWebContent = CDlgWebContent::CreateHidden(this);
     m_iFrameBorderX = ::GetSystemMetrics(SM_CXFRAME);
     m_iFrameBorderY = ::GetSystemMetrics(SM_CYFRAME);
     EnsureCaptionButtons();  // the title bar's menu tabs in the current language
@@ -896,6 +899,7 @@ void CMainFrame::OnDestroy()
     m_hWndNextClipboardViewer = nullptr;
     UnregisterHttpClientCallbacks();
     ReleaseJsDataListener();
+    CloseWebDialogWindows();
     CMDIFrameWnd::OnDestroy();
 }
 

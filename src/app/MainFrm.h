@@ -471,7 +471,7 @@ protected:
     virtual void NotifyMicroTradeColors();
     // The F10 web dialog shows the merchandise when it belongs to pOwner (null: any owner);
     // nothing until the dialog exists.
-    virtual void UpdateWebF10DialogMerch(CIoViewBase* pOwner, CMerch* pMerch) { (void)pOwner, (void)pMerch; }
+    virtual void UpdateWebF10DialogMerch(CIoViewBase* pOwner, CMerch* pMerch);  // MainFrmWebDialogs.cpp
     // The first view of the class (a quote list only when not locked), newest or oldest first,
     // by the class finders' rule.
     CIoViewBase* FindViewOfClass(CRuntimeClass* pClass, bool bNewestFirst, BOOL bInActiveFrame) const;
@@ -1224,7 +1224,10 @@ protected:
     // Toggles the indicator in the K-line view of the K-line page when that page is active;
     // otherwise hands it to the frame as an indicator chosen in the keyboard spirit.
     virtual void AddIndexToKLineView(const CString& StrIndex);
-    virtual void CloseWebF10Dialog() {}       // the F10 web dialog, any owner
+    // The F10 web dialog when it belongs to pOwner (null: any owner; MainFrmWebDialogs.cpp).
+    virtual void CloseWebF10Dialog(CIoViewBase* pOwner = nullptr);
+    // The web dialogs kept by statics (and the login pages' own) go with the frame's window.
+    void CloseWebDialogWindows();
     // A view asks the market for its data again (the refresh commands).
     virtual void RequestIoViewData(CIoViewBase* pView);
     // The index-future arbitrage trend view (its class comes with the arbitrage views).
@@ -1789,6 +1792,8 @@ public:
     // The frame's web dialog, created (hidden, from template 726) when missing or no longer
     // a window; null when it cannot be made.
     virtual CDlgNewCommentIE* GetNewCommentDlg();
+    // A web dialog going away: the frame forgets it when it is its own (MainFrmWebDialogs.cpp).
+    void ForgetNewCommentDlg(const CDlgNewCommentIE* pDlg);
     // Shows an address in the web view of a named page: the active page when it shows that
     // page, else the page opened with the address as its parameter and the title as its tab
     // text (into the page history only with iFlag set). An empty address opens nothing.

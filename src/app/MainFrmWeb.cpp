@@ -144,7 +144,11 @@ const int kFinanceCalendarHeight = 680;
 
 void CMainFrame::NewCommentDlgDeleter::operator()(CDlgNewCommentIE* p) const
 {
-    delete p;  // destroys its window when it still has one
+    // A dialog with a window deletes itself as the window goes.
+    if (::IsWindow(p->GetSafeHwnd()))
+        p->DestroyWindow();
+    else
+        delete p;
 }
 
 // ---- services ----------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "quotemodel/Language.h"
 #include "stores/JsonHelper.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,37 +33,52 @@ bool IsAnyoneLoggedIn()
     return doc && doc->m_pAbsCenterManager && doc->m_pAbsCenterManager->GetLoginState() == ELSLoggedIn;
 }
 
-// The web dialogs the login pages opened; they go with the process.
-std::vector<std::unique_ptr<CDlgNewCommentIE>>& PageDialogs()
+// The web dialogs the login pages opened. Each deletes itself when its window goes, so
+// a dialog is reached only while its window is the one it was made with.
+struct T_LoginPageDialog {
+    CDlgNewCommentIE* pDlg;
+    HWND hWnd;
+    bool IsAlive() const { return hWnd && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == pDlg; }
+};
+std::vector<T_LoginPageDialog>& PageDialogs()
 {
-    static std::vector<std::unique_ptr<CDlgNewCommentIE>> s_aDialogs;
+    static std::vector<T_LoginPageDialog> s_aDialogs;
     return s_aDialogs;
 }
 
 void ShowLoginPage(CWnd* pCaller, const CString& StrUrl, const CString& StrTitle)
 {
+    auto& aDialogs = PageDialogs();
+    aDialogs.erase(std::remove_if(aDialogs.begin(), aDialogs.end(), [](const T_LoginPageDialog& d) { return !d.IsAlive(); }),
+                   aDialogs.end());
     const CString StrWindowTitle = LgConvertTS(StrTitle);
     // An open page of that title comes forward instead of a second one.
-    for (const auto& p : PageDialogs()) {
-        if (!p->GetSafeHwnd() || !::IsWindow(p->GetSafeHwnd()) || !p->IsWindowEnabled())
+    for (const T_LoginPageDialog& d : aDialogs) {
+        if (!d.pDlg->IsWindowEnabled())
             continue;
         CString StrText;
-        p->GetWindowText(StrText);
+        d.pDlg->GetWindowText(StrText);
         if (StrText == StrWindowTitle) {
-            p->ShowWindow(SW_RESTORE);
-            p->SetForegroundWindow();
+            d.pDlg->ShowWindow(SW_RESTORE);
+            d.pDlg->SetForegroundWindow();
             return;
         }
     }
     auto p = std::make_unique<CDlgNewCommentIE>(pCaller);
+    // A login page's window keeps its place and size: no keyboard move, no sizing by the
+    // right or lower edges, inside the work area, no maximise button.
+    p->SetLimiteWindowSize(TRUE);
+    p->SetSysBtnShow(TRUE, FALSE);
+    p->SetMovable(false);
     if (!p->CreateDlg(pCaller))
         return;
+    CDlgNewCommentIE* pDlg = p.release();  // its window owns it now
+    aDialogs.push_back({pDlg, pDlg->GetSafeHwnd()});
     CRect rc;
     if (pCaller && pCaller->GetSafeHwnd())
         pCaller->GetWindowRect(&rc);
     const CRect rcPage(0, 0, rc.Width() > 0 ? rc.Width() : 800, rc.Height() > 3 ? rc.Height() - 3 : 600);
-    CDlgNewCommentIE::ShowUrl(p.get(), StrTitle, CLanguage::ConvertTS(StrTitle, FALSE), StrUrl, rcPage, FALSE, TRUE);
-    PageDialogs().push_back(std::move(p));
+    CDlgNewCommentIE::ShowUrl(pDlg, StrTitle, CLanguage::ConvertTS(StrTitle, FALSE), StrUrl, rcPage, FALSE, TRUE);
 }
 
 // The two login dialogs' table: the same rows in the same order, each dialog's own handlers.
@@ -91,6 +107,16 @@ void RegisterLoginTable(TDialog* pDialog)
 }
 
 } // namespace
+
+// The login pages' web dialogs go (with their windows) before the program's main window.
+void CloseLoginPageDialogs()
+{
+    std::vector<T_LoginPageDialog> aDialogs;
+    aDialogs.swap(PageDialogs());
+    for (const T_LoginPageDialog& d : aDialogs)
+        if (d.IsAlive())
+            d.pDlg->DestroyWindow();
+}
 
 bool OpenLoginLinkOnDesktop(const CString& StrUrl)
 {

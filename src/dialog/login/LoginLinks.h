@@ -22,6 +22,8 @@ void OpenRegistrationPage(CWnd* pCaller);
 // The password page of "忘记密码?" in a web dialog owned by pCaller (an open one comes forward);
 // nothing without an address.
 void OpenForgotPasswordPage(CWnd* pCaller);
+// Closes the web dialogs those pages opened (they go with the main window).
+void CloseLoginPageDialogs();
 // The address of a login page: the configured one with regFrom=PC.
 CString LoginPageAddress(const CString& StrUrl);
 

@@ -25,6 +25,13 @@ bool CDlgWait::CreateOver(CWnd* pParent, CDlgWait** ppOwner)
     return true;
 }
 
+BOOL CDlgWait::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg && pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN))
+        PostMessage(WM_CLOSE);
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
 BOOL CDlgWait::OnEraseBkgnd(CDC* pDC)
 {
     CRect rc;
@@ -45,7 +52,7 @@ BOOL CDlgWait::OnEraseBkgnd(CDC* pDC)
 
 void CDlgWait::OnPaint()
 {
-    ValidateRect(nullptr);
+    CPaintDC dc(this);  // validates; the marker is drawn as the background is erased
 }
 
 void CDlgWait::OnClose()

@@ -18,6 +18,8 @@ public:
     static const wchar_t* GetText() { return L"页面载入中..."; }
 
 protected:
+    // Escape or Enter closes the marker; the key still goes on to the dialog.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnPaint();
     void OnClose();

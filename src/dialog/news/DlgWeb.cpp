@@ -1,5 +1,7 @@
 #include "dialog/news/DlgWeb.h"
 
+#include "quotemodel/Language.h"
+
 IMPLEMENT_DYNAMIC(CDlgWeb, CWebDialog)
 
 CDlgWeb::CDlgWeb(CWnd* pParent) : CWebDialog(IDD, pParent, kWndCefId) {}
@@ -18,7 +20,7 @@ void CDlgWeb::SetSize(int iWidth, int iHeight)
 BOOL CDlgWeb::OnInitDialog()
 {
     CWebDialog::OnInitDialog();
-    SetWindowTextEx(m_StrTitle);
+    SetWindowTextEx(LgConvertTS(m_StrTitle));
     // The window's size is the page's: the frame around it is added.
     CRect rcWindow, rcClient;
     GetWindowRect(&rcWindow);

@@ -1,6 +1,6 @@
 // A modeless web dialog (template 766) holding one browser window: the registration page.
-// Its title, address and size are given before Create; the window opens at that size on that
-// address. Closing destroys the window; the owner keeps the object. UI thread only.
+// Its title ("网页载体" unless given), address and size are given before Create; the window
+// opens at that size on that address, its caption in the interface's characters. Closing destroys the window; the owner keeps the object. UI thread only.
 #pragma once
 
 #include "dialog/news/WebDialog.h"
@@ -8,7 +8,7 @@
 class CDlgWeb : public CWebDialog {
     DECLARE_DYNAMIC(CDlgWeb)
 public:
-    enum { IDD = 766, kWndCefId = 0x2003 };
+    enum { IDD = 766, kWndCefId = 7506 };
 
     explicit CDlgWeb(CWnd* pParent = nullptr);
     ~CDlgWeb() override;
@@ -25,7 +25,7 @@ protected:
     BOOL OnInitDialog() override;
 
 private:
-    CString m_StrTitle;
+    CString m_StrTitle{L"网页载体"};
     CString m_StrUrl;
     CSize m_Size{int(kDefaultWidth), int(kDefaultHeight)};
 };

@@ -2,6 +2,7 @@
 
 #include "afxmenu.h"
 #include "app/CfmManager.h"
+#include "dialog/news/DlgWebF10.h"
 #include "app/MainFrm.h"
 #include "app/PlexarView.h"
 #include "centerhub/AbsCenterManager.h"
@@ -194,8 +195,9 @@ void CIoViewBase::PostNcDestroy()
 {
     if (CMainFrame* pMain = VBMainFrame(); pMain && pMain->GetHotKeyTarget() == this)
         pMain->SetHotKeyTarget(nullptr, CMainFrame::kHotKeyTargetFrame);
-    // Not deleted here: the view's manager or container owns it. The F10 web dialog a view
-    // may own comes with the news subsystem.
+    // The F10 page dialog this view opened goes with it. Not deleted here: the view's manager
+    // or container owns it.
+    CDlgWebF10::CloseWebF10Dialog(this);
     CControlBase::PostNcDestroy();
 }
 

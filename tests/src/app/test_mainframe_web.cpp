@@ -14,6 +14,7 @@
 #include "config/ConfigManager.h"
 #include "dialog/news/DlgNewCommentIE.h"
 #include "dialog/news/DlgTodayComment.h"
+#include "dialog/news/DlgWebF10.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/panels/IoViewNews.h"
@@ -420,6 +421,7 @@ TEST_F(WebFixture, TheCommentWebTakesTheDefaultSizeWhenTooSmall)
 TEST_F(WebFixture, TheCommentWebOpensWhereThePageAsks)
 {
     frame->recordDialogs = false;
+    frame->MoveWindow(0, 0, 1600, 1000);  // larger than every page: each one is centred
     CRect rcFrame;
     frame->GetWindowRect(&rcFrame);
     struct Case {
@@ -454,6 +456,7 @@ TEST_F(WebFixture, TheWebDialogsShowTheirAddressTitleAndSize)
 {
     frame->recordDialogs = false;
     frame->userId = L"u100";
+    frame->MoveWindow(0, 0, 1600, 1000);  // larger than every page: each one is centred
 
     Run(2400);
     CDlgNewCommentIE* dlg = frame->GetNewCommentDlg();
@@ -480,9 +483,14 @@ TEST_F(WebFixture, TheWebDialogsShowTheirAddressTitleAndSize)
     EXPECT_EQ(rc.Size(), CSize(1134, 661));
     EXPECT_EQ(U8(dlg->GetWndCef().GetUrl()), "https://news.example.com/eco");
 
-    // Closing it and showing again with an empty rectangle: a new window at 800 x 600.
+    // Closing it: the dialog goes with its window and the frame forgets it. Showing again
+    // with an empty rectangle: a new window at 800 x 600.
+    const HWND hClosed = dlg->GetSafeHwnd();
     EXPECT_TRUE(CDlgNewCommentIE::ShowUrl(dlg, L"a", L"b", L"https://x.example.com/", CRect(), TRUE, FALSE));
-    EXPECT_FALSE(::IsWindow(dlg->GetSafeHwnd()));
+    EXPECT_FALSE(::IsWindow(hClosed));
+    dlg = frame->GetNewCommentDlg();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_NE(dlg->GetSafeHwnd(), hClosed);
     EXPECT_TRUE(CDlgNewCommentIE::ShowUrl(dlg, L"a", L"b", L"https://x.example.com/", CRect(), FALSE, FALSE));
     ASSERT_TRUE(::IsWindow(dlg->GetSafeHwnd()));
     dlg->GetWindowRect(&rc);
@@ -501,7 +509,12 @@ TEST_F(WebFixture, TheWebDialogsShowTheirAddressTitleAndSize)
     EXPECT_EQ(rc.Size(), CSize(1010, 720));
     CRect rcFrame;
     frame->GetWindowRect(&rcFrame);
-    EXPECT_LE(std::abs(rc.CenterPoint().x - rcFrame.CenterPoint().x), 1);
+    // Centred over the frame as far as the work area lets it.
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int iCentredLeft = std::max<int>(work.left, std::min<int>(work.right - rc.Width(),
+                                                                    rcFrame.CenterPoint().x - rc.Width() / 2));
+    EXPECT_LE(std::abs(rc.left - iCentredLeft), 1);
     EXPECT_EQ(today->GetWndCef().GetBackColor(), COLORREF(0x28241E));
     EXPECT_EQ(today->GetBkgndColor(), COLORREF(0x28241E));
     EXPECT_EQ(U8(today->GetWndCef().GetUrl()), "https://news.example.com/calendar");
@@ -540,3 +553,41 @@ TEST(IoViewNews, NavigatesItsBrowserWindow)
 }
 
 } // namespace
+
+// The frame's web dialog deletes itself with its window and the frame forgets it; another
+// web dialog going (a login page's own) leaves the frame's pointer alone.
+TEST_F(WebFixture, OnlyTheFramesOwnWebDialogClearsTheFramesPointer)
+{
+    CDlgNewCommentIE* own = frame->GetNewCommentDlg();
+    ASSERT_NE(own, nullptr);
+    const HWND hOwn = own->GetSafeHwnd();
+    auto* other = new CDlgNewCommentIE;  // deletes itself with its window
+    ASSERT_TRUE(other->CreateDlg(frame));
+    other->DestroyWindow();
+    EXPECT_EQ(frame->GetNewCommentDlg(), own);
+    EXPECT_EQ(own->GetSafeHwnd(), hOwn);
+
+    own->DestroyWindow();
+    CDlgNewCommentIE* next = frame->GetNewCommentDlg();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(::IsWindow(next->GetSafeHwnd()));
+    EXPECT_NE(next->GetSafeHwnd(), hOwn);
+}
+
+// Dialogs kept by statics, and the login pages' own, go when the frame's window goes, even
+// those made before the frame was the main window (they have no owner to take them).
+TEST_F(WebFixture, StaticWebDialogsGoWithTheFrame)
+{
+    CWnd* pMain = app.m_pMainWnd;
+    app.m_pMainWnd = nullptr;
+    ASSERT_TRUE(ShowTodayCommentDialog(L"每日点评", L"https://svc.example.com/t", CRect(0, 0, 400, 300), FALSE, 0));
+    CDlgWebF10::OpenWebF10Dialog(nullptr, nullptr);
+    app.m_pMainWnd = pMain;
+    ASSERT_NE(CDlgTodayComment::GetInstance(), nullptr);
+    ASSERT_NE(CDlgWebF10::GetInstance(), nullptr);
+    EXPECT_EQ(::GetWindow(CDlgTodayComment::GetInstance()->GetSafeHwnd(), GW_OWNER), nullptr);
+    frame->DestroyWindow();
+    frame = nullptr;
+    EXPECT_EQ(CDlgTodayComment::GetInstance(), nullptr);
+    EXPECT_EQ(CDlgWebF10::GetInstance(), nullptr);
+}

@@ -151,6 +151,10 @@ public:
     // Scrolls so that iTab is the first tab shown.
     void SetShowBeginIndex(int iTab);
     int GetShowBeginIndex() const { return m_iBeginIndex; }
+    // Shows only the tabs iFirst..iEnd-1, without arrow buttons of its own (the owner
+    // scrolls); an iEnd below 0 goes back to scrolling by itself.
+    void SetShowRange(int iFirst, int iEnd);
+    int GetShowRangeEnd() const { return m_iRangeEnd; }
     BOOL IsScrollShown() const { return m_bScroll; }
 
     // Lays the tabs out again for the client rectangle.
@@ -233,6 +237,7 @@ protected:
     CGuiTabWndCB* m_pUserCB;
     CToolTipCtrl* m_pTip;
     BOOL m_bScroll;           // the arrow buttons are shown
+    int m_iRangeEnd = -1;     // SetShowRange's end; -1: the strip scrolls by itself
     CRect m_rcScrollPrev, m_rcScrollNext;
     BOOL m_bTrackLeave;
     BOOL m_bImplicitCur;      // the current tab was never selected explicitly

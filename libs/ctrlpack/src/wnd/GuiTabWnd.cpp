@@ -492,8 +492,9 @@ void CGuiTabWnd::AjustTabs()
         }
     }
 
-    m_bScroll = n > 0 && length > 0 && start + total + kStripMargin > length;
-    if (!m_bScroll)
+    const bool bRange = m_iRangeEnd >= 0;  // the owner chose the tabs shown
+    m_bScroll = !bRange && n > 0 && length > 0 && start + total + kStripMargin > length;
+    if (!m_bScroll && !bRange)
         m_iBeginIndex = 0;
     m_iBeginIndex = std::clamp(m_iBeginIndex, 0, std::max(0, n - 1));
     const int end = m_bScroll ? length - 2 * kScrollBtn - 2 : length - kStripMargin;
@@ -516,7 +517,7 @@ void CGuiTabWnd::AjustTabs()
         if (i < m_iBeginIndex)
             continue;
         const int e = extent[size_t(i)];
-        if (pos + e > end && i > m_iBeginIndex)
+        if (bRange ? i >= m_iRangeEnd : (pos + e > end && i > m_iBeginIndex))
             continue;   // does not fit: scrolled away
         tab.m_rect = vert ? CRect(c0, pos, c1, pos + e) : CRect(pos, c0, pos + e, c1);
         pos += e + m_iTabSpace;
@@ -581,6 +582,13 @@ int CGuiTabWnd::HitTestTab(CPoint point) const
         if (m_aTabs[size_t(i)].m_rect.PtInRect(point))
             return i;
     return -1;
+}
+
+void CGuiTabWnd::SetShowRange(int iFirst, int iEnd)
+{
+    m_iRangeEnd = iEnd < 0 ? -1 : iEnd;
+    m_iBeginIndex = std::clamp(iFirst, 0, std::max(0, GetCount() - 1));
+    Relayout();
 }
 
 void CGuiTabWnd::SetShowBeginIndex(int iTab)

@@ -399,6 +399,7 @@ TEST_F(PriceTabTest, ThePriceBandTakesTheColourOfThePriceAgainstTheReference)
 TEST_F(PriceTabTest, DiagnoseOpensTheConfiguredPageForTheMerchandise)
 {
     owner.SetMerch(Merch(L"600000", 1));
+    frame->MoveWindow(0, 0, 1600, 1000);  // larger than the page: it is centred at its size
     // Not configured: nothing opens.
     Command(CPriceTab::kIdDiagnose);
     EXPECT_FALSE(frame->GetNewCommentDlg()->IsWindowVisible());
