@@ -142,6 +142,7 @@ BOOL CDlgNoteListBase::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     CLanguage::GetInistance().TranslateDialog(this, m_nTemplateId);
+    SetNeedChangeColor(TRUE);  // list, reader and bar in the skin's colours
     m_iMode = kModeDiary;
     m_rcTopBar.SetRectEmpty();
     m_aNotes.clear();

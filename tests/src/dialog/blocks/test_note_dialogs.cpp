@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -723,4 +724,82 @@ TEST_F(NoteDialogs, DiaryPopupOpensFromTheKLineMenu)
     ShowDialyDialog(CDlgNotePad::kModeDiary, nullptr, &views.kline);
     EXPECT_TRUE(::IsWindow(dlg->GetSafeHwnd()));
     dlg->DestroyWindow();
+}
+
+// What the user sees of the diary and the mines, in both skins: the docked panel's diary list and a
+// note read, the embedded market's mines of a stock and one read with its text, and the popup
+// (note_*_black.png, note_*_white.png).
+TEST_F(NoteDialogs, PanelPicturesInBothSkins)
+{
+    CMerch* merch = nullptr;
+    ASSERT_TRUE(center->GetMerchManager()->FindMerch(L"600000", 1, merch));
+    const CMerchKey key(1, L"600000");
+    const struct Written {
+        const wchar_t* title;
+        const wchar_t* text;
+        CGmtTime time;
+        E_UserNoteWeather weather;
+    } written[] = {
+        {L"银行板块午后走弱，减仓一半", L"午后大盘回落，银行板块领跌。\r\n按计划在 8.20 附近减仓一半，留底仓观察年线支撑。", CGmtTime(2026, 12, 17, 6, 30, 0), EUNW_Cloudy},
+        {L"年线附近建仓", L"股价回踩年线，成交缩量，分两笔买入。", CGmtTime(2026, 12, 3, 2, 15, 0), EUNW_Sunny},
+        {L"关注分红预案", L"", CGmtTime(2026, 11, 20, 7, 45, 0), EUNW_Rain},
+    };
+    for (const Written& w : written) {
+        T_UserNoteInfo n;
+        CUserNoteInfoManager::InitNewUserNote(n);
+        n.m_MerchKey = key;
+        n.m_StrTitle = w.title;
+        n.m_StrContent = w.text;
+        n.m_Time = w.time;
+        n.m_eWeather = w.weather;
+        ASSERT_TRUE(CUserNoteInfoManager::Instance().NewUserNote(n));
+    }
+    auto Settle = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            center->WaitWorkerIdle(2000);
+            pt::Pump();
+        }
+        return done();
+    };
+    NoteViews views(merch);
+    frame->MoveWindow(0, 0, 1400, 800);
+    for (int skin : {ESTBlack, ESTWhite}) {
+        const char* suffix = skin == ESTBlack ? "_black.png" : "_white.png";
+        ::SendMessageW(hFrame, WM_COMMAND, skin == ESTBlack ? CMainFrame::SettingsCmd::SkinBlack : CMainFrame::SettingsCmd::SkinWhite, 0);
+        pt::Pump();
+        frame->ShowNotePad(CDlgNotePad::kModeDiary, nullptr, &views.kline);
+        pt::Pump();
+        CDlgNotePad* pad = GetNotePadDialog(false);
+        ASSERT_NE(pad, nullptr);
+        ASSERT_EQ(pad->GetNotes().size(), std::size(written));
+        EXPECT_TRUE(pt::RenderToPng(hFrame, pt::OutputPath(std::string("note_diary_list") + suffix)));
+        ::SendMessageW(pad->GetSafeHwnd(), WM_COMMAND, CDlgNotePad::IDC_TOGGLE, 0);
+        pt::Pump();
+        ASSERT_TRUE(pad->IsReaderShown());
+        EXPECT_NE(pad->GetLabelText().Find(written[0].title), -1);
+        EXPECT_TRUE(pt::RenderToPng(hFrame, pt::OutputPath(std::string("note_diary_reader") + suffix)));
+
+        // The mines come from the embedded market; the one read brings its text.
+        frame->ShowNotePad(CDlgNotePad::kModeMines, nullptr, &views.kline);
+        ASSERT_TRUE(Settle([&] { return pad->GetList().GetCount() > 10; }));
+        EXPECT_TRUE(pt::RenderToPng(hFrame, pt::OutputPath(std::string("note_mines") + suffix)));
+        pad->GetList().SetCurSel(pad->GetList().GetCount() - 1);
+        ::SendMessageW(pad->GetSafeHwnd(), WM_COMMAND, CDlgNotePad::IDC_TOGGLE, 0);
+        ASSERT_TRUE(Settle([&] {
+            CString text;
+            pad->GetReader().GetWindowText(text);
+            return text.Find(L"仅供参考") >= 0;
+        }));
+        EXPECT_TRUE(pt::RenderToPng(hFrame, pt::OutputPath(std::string("note_mine_reader") + suffix)));
+
+        ShowDialyDialog(CDlgNotePad::kModeDiary, nullptr, &views.kline);
+        pt::Pump();
+        CDlgDialy* dlg = GetDialyDialog(false);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->GetList().GetCount(), int(std::size(written)));
+        EXPECT_TRUE(pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath(std::string("note_popup") + suffix)));
+        dlg->DestroyWindow();
+    }
+    ::SendMessageW(hFrame, WM_COMMAND, CMainFrame::SettingsCmd::SkinBlack, 0);
+    pt::Pump();
 }
