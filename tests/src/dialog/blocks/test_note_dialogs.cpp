@@ -385,9 +385,17 @@ T_LandMineTitle MineAt(int id, const wchar_t* time, const wchar_t* title, int si
     return t;
 }
 
+struct NoteKLine : CIoViewKLine {
+    using CIoViewKLine::OpenInvestDiaryHook;
+    using CIoViewKLine::OpenNotePad;
+};
+struct NoteTrend : CIoViewTrend {
+    using CIoViewTrend::ShowMineNotePad;
+};
+
 struct NoteViews {
-    CIoViewKLine kline;
-    CIoViewTrend trend;
+    NoteKLine kline;
+    NoteTrend trend;
     explicit NoteViews(CMerch* merch)
     {
         kline.m_pMerchXml = merch;
@@ -696,7 +704,7 @@ TEST_F(NoteDialogs, DiaryPopupOpensFromTheKLineMenu)
     CMerch* merch = FirstMerch();
     ASSERT_NE(merch, nullptr);
     NoteViews views(merch);
-    ShowDialyDialog(CDlgNotePad::kModeDiary, nullptr, &views.kline);
+    views.kline.OpenInvestDiaryHook();  // the chart menu's 投资日记 (46895)
     CDlgDialy* dlg = GetDialyDialog(false);
     ASSERT_NE(dlg, nullptr);
     ASSERT_TRUE(::IsWindow(dlg->GetSafeHwnd()));
@@ -802,4 +810,58 @@ TEST_F(NoteDialogs, PanelPicturesInBothSkins)
     }
     ::SendMessageW(hFrame, WM_COMMAND, CMainFrame::SettingsCmd::SkinBlack, 0);
     pt::Pump();
+}
+
+// A click on a chart's diary or mine mark opens the docked panel at the mark's time: the diary at
+// that day's newest note, the mines at that day (K-line) or that moment of the trading day (trend).
+TEST_F(NoteDialogs, ChartMarksOpenThePanelAtTheirTime)
+{
+    CMerch* merch = FirstMerch();
+    ASSERT_NE(merch, nullptr);
+    const CMerchKey key(merch->m_MerchInfo.m_iMarketId, merch->m_MerchInfo.m_StrMerchCode);
+    for (const auto& [title, time] : {std::pair{L"前一天", CGmtTime(2026, 12, 9, 2, 0, 0)}, std::pair{L"当天早", CGmtTime(2026, 12, 10, 1, 0, 0)},
+                                      std::pair{L"当天晚", CGmtTime(2026, 12, 10, 6, 0, 0)}}) {
+        T_UserNoteInfo n;
+        CUserNoteInfoManager::InitNewUserNote(n);
+        n.m_MerchKey = key;
+        n.m_StrTitle = title;
+        n.m_Time = time;
+        ASSERT_TRUE(CUserNoteInfoManager::Instance().NewUserNote(n));
+    }
+    const LandMineMap keptMines = merch->m_mapLandMine;
+    merch->m_mapLandMine.clear();
+    merch->m_mapLandMine[CGmtTime(2026, 12, 16, 1, 0, 0).GetTime()].push_back(MineAt(21, L"2026-12-16 01:00:00", L"昨日"));
+    merch->m_mapLandMine[CGmtTime(2026, 12, 17, 0, 5, 0).GetTime()].push_back(MineAt(22, L"2026-12-17 00:05:00", L"早盘"));
+    merch->m_mapLandMine[CGmtTime(2026, 12, 17, 5, 41, 0).GetTime()].push_back(MineAt(23, L"2026-12-17 05:41:00", L"午后"));
+    NoteViews views(merch);
+    auto Selected = [] {
+        CDlgNotePad* pad = GetNotePadDialog(false);
+        CString line;
+        if (pad && pad->GetList().GetCurSel() >= 0)
+            pad->GetList().GetText(pad->GetList().GetCurSel(), line);
+        return line;
+    };
+    const struct Case {
+        std::function<void()> click;
+        int mode;
+        bool history;             // mines: all of them with dates
+        const wchar_t* selected;  // the selected line holds it
+    } cases[] = {
+        {[&] { views.kline.OpenNotePad(1, CGmtTime(2026, 12, 10, 3, 0, 0)); }, CDlgNotePad::kModeDiary, true, L"当天晚"},
+        {[&] { views.kline.OpenNotePad(0, CGmtTime(2026, 12, 17, 5, 41, 0)); }, CDlgNotePad::kModeMines, true, L"2026-12-17  早盘"},
+        {[&] { views.trend.ShowMineNotePad(CGmtTime(2026, 12, 17, 5, 41, 0)); }, CDlgNotePad::kModeMines, false, L"13:41:00  午后"},
+        {[&] { views.kline.OpenNotePad(1, CGmtTime(2026, 12, 9, 8, 0, 0)); }, CDlgNotePad::kModeDiary, true, L"前一天"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        cases[i].click();
+        CDlgNotePad* pad = GetNotePadDialog(false);
+        ASSERT_NE(pad, nullptr) << i;
+        EXPECT_TRUE(pad->IsWindowVisible()) << i;
+        EXPECT_EQ(pad->GetMode(), cases[i].mode) << i;
+        if (cases[i].mode == CDlgNotePad::kModeMines) {
+            EXPECT_EQ(pad->IsHistory(), cases[i].history) << i;
+        }
+        EXPECT_NE(Selected().Find(cases[i].selected), -1) << i << ": " << std::string(CW2A(Selected(), CP_UTF8));
+    }
+    merch->m_mapLandMine = keptMines;
 }
