@@ -366,9 +366,12 @@ void CDlgNoteListBase::UpdateMerch(bool bPost)
     if (!pMerch)
         return;
     const CMerchKey Key(pMerch->m_MerchInfo.m_iMarketId, pMerch->m_MerchInfo.m_StrMerchCode);
-    if (!Key.IsSameMerch(m_MerchKey)) {
+    const bool bChanged = !Key.IsSameMerch(m_MerchKey);
+    // The view's object is the one to read, also for the same key (the market may have been
+    // loaded anew).
+    m_pMerch = pMerch;
+    if (bChanged) {
         m_MerchKey = Key;
-        m_pMerch = pMerch;
         if (bPost)
             PostMessage(UM_MerchChanged, 0, 0);
     }
