@@ -5,7 +5,7 @@
 #include "dialog/blocks/DlgNotePad.h"
 #include "toolbar/MyContainerBar.h"
 
-void CMainFrame::ShowNotePad(int iMode)
+void CMainFrame::ShowNotePad(int iMode, const CGmtTime* pTime, CIoViewBase* pView)
 {
     CDlgNotePad* pPad = GetNotePadDialog(true);
     CWnd* pHost = m_pFloatingBar && ::IsWindow(m_pFloatingBar->GetSafeHwnd()) ? static_cast<CWnd*>(m_pFloatingBar) : this;
@@ -23,7 +23,7 @@ void CMainFrame::ShowNotePad(int iMode)
         rc.top = std::max(rc.top, rc.bottom - 300);
         pPad->MoveWindow(&rc);
     }
-    pPad->OpenDialy(iMode, nullptr, nullptr);
+    pPad->OpenDialy(iMode, pTime, pView);
     pPad->ShowWindow(SW_SHOW);
     pPad->BringWindowToTop();
 }

@@ -613,6 +613,14 @@ def check_page_title_changed(s, p, args):
     return None if n > 60 else "the page's title band looks as in picture '%s' (%d pixels differ)" % (args, n)
 
 
+def check_panel_changed(s, p, args):
+    """panel_changed SHOT: the lowest third of the page area, where the frame's bottom bar shows
+    its panel (the diary, the information mines), differs from that in picture SHOT."""
+    x, y, w, h = view_rect(s)
+    n = p.differs(s.shots[args.strip()], (x, y + h * 2 // 3, w, h // 3))
+    return None if n > 600 else "the bottom panel looks as in picture '%s' (%d pixels differ)" % (args.strip(), n)
+
+
 def check_page_part_changed(s, p, args):
     """page_part_changed left|right SHOT: the left pane of a page split 40:60 (its first 35%) or
     the leading columns of the right pane (numbers, codes and names, which price ticks leave
@@ -1949,6 +1957,7 @@ CHECKS = {
     "board_rows": (check_board_rows, True),
     "top_row": (check_top_row, True),
     "page_title_changed": (check_page_title_changed, True),
+    "panel_changed": (check_panel_changed, True),
     "rank_page": (check_rank_page, False),
     "hk_futures": (check_hk_futures, False),
     "tquote": (check_tquote, False),

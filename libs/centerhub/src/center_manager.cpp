@@ -748,6 +748,16 @@ void CenterManager::DelDataListner(CViewDataListner* pListener)
     m_Datas.Remove(pListener);
 }
 
+void CenterManager::AddViewNewsListner(CViewNewsListner* pListener)
+{
+    m_News.Add(pListener);
+}
+
+void CenterManager::DelViewNewsListner(CViewNewsListner* pListener)
+{
+    m_News.Remove(pListener);
+}
+
 void CenterManager::SetAttendMerchs(const CSmartAttendMerchArray& aAttends, int iAttendKind)
 {
     auto& list = m_mapAttendKinds[iAttendKind];
@@ -832,7 +842,13 @@ void CenterManager::ApplyReply(Reply& r)
     }
     auto views = m_Views.Snapshot();
     auto datas = m_Datas.Snapshot();
+    auto newsListners = m_News.Snapshot();
     auto merchOf = [this](int market, const CString& code) { return m_Model.Manager().FindMerch(code, market); };
+    auto toNews = [&](const CMmiCommBase* pResp, CMerch* pMerch) {
+        for (CViewNewsListner* n : newsListners.items)
+            if (newsListners.Alive(n))
+                n->OnNewsResponse(r.id, pResp, pMerch);
+    };
 
     if (priceReply) {
         for (int i = 0; i < int(priceMerchs.GetSize()); ++i) {
@@ -939,10 +955,12 @@ void CenterManager::ApplyReply(Reply& r)
             for (CIoViewListner* v : views.items)
                 if (views.Alive(v))
                     v->OnVDataNewsTitleUpdate(nt->m_aNews);
+            toNews(nt, nullptr);
         } else if (auto* nc = MmiCast<CMmiNewsRespNewsContent>(resp.get())) {
             for (CIoViewListner* v : views.items)
                 if (views.Alive(v))
                     v->OnVDataNewsContentUpdate(nc->m_News);
+            toNews(nc, nullptr);
         } else if (auto* np = MmiCast<CMmiNewsRespPushTitle>(resp.get())) {
             for (CIoViewListner* v : views.items)
                 if (views.Alive(v))
@@ -950,12 +968,12 @@ void CenterManager::ApplyReply(Reply& r)
         } else if (auto* lm = MmiCast<CMmiNewsRespLandMine>(resp.get())) {
             CMerch* m = merchOf(lm->m_iMarketId, lm->m_StrMerchCode);
             if (m) {
-                for (const auto& [day, items] : lm->m_mapLandMine)
-                    m->m_mapLandMine[day] = items;
+                MergeLandMines(m->m_mapLandMine, lm->m_mapLandMine);
                 for (CIoViewListner* v : views.items)
                     if (views.Alive(v))
                         v->OnVDataLandMineUpdate(m);
             }
+            toNews(lm, m);
             toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, lm); });
         } else if (auto* l2 = MmiCast<CMmiRespRealtimeLevel2>(resp.get())) {
             CMerch* m = merchOf(l2->m_iMarketId, l2->m_StrMerchCode);

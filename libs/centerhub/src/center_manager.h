@@ -125,6 +125,8 @@ public:
     void DelViewListner(CIoViewListner* pListener) override;
     void AddDataListner(CViewDataListner* pListener) override;
     void DelDataListner(CViewDataListner* pListener) override;
+    void AddViewNewsListner(CViewNewsListner* pListener) override;
+    void DelViewNewsListner(CViewNewsListner* pListener) override;
 
     int RequestData(const CMmiCommBase& Req, int iCommunicationId, int iFlag) override;
     int RequestPluginData(const CMmiQuotePluginBase* pReq, int iCommunicationId) override;
@@ -294,6 +296,7 @@ private:
     // listeners and attention (UI thread)
     ListenerList<CIoViewListner> m_Views;
     ListenerList<CViewDataListner> m_Datas;
+    ListenerList<CViewNewsListner> m_News;
     std::map<int, std::vector<std::pair<CMerch*, DWORD>>> m_mapAttendKinds;
     AttendList m_LastAttends;
     bool m_bAttendCollectPending = false;

@@ -6,6 +6,7 @@
 #include "quotemodel/Merch.h"
 
 #include <marketsim/calendar.h>
+#include <marketsim/land_mines.h>
 
 #include <algorithm>
 #include <climits>
@@ -21,6 +22,9 @@ using marketsim::Date;
 
 constexpr std::int64_t kMinTime = std::numeric_limits<std::int64_t>::min() / 4;
 constexpr std::int64_t kMaxTime = std::numeric_limits<std::int64_t>::max() / 4;
+// A mine request with this count and list kind 0 asks for the content of the mine it names.
+constexpr int kLandMineContentCount = 10000;
+constexpr int kLandMineMaxCount = 1000;
 
 Date UtcDateOf(std::int64_t t)
 {
@@ -537,11 +541,41 @@ void Feed::ServeBlockReport(const CMmiReqBlockReport& req, Reply& r)
 
 void Feed::ServeLandMine(const CMmiNewsReqLandMine& req, Reply& r)
 {
-    // The embedded market publishes no news: an empty list.
     auto resp = std::make_unique<CMmiNewsRespLandMine>();
     resp->m_iCommunicationId = r.id;
     resp->m_iMarketId = req.m_iMarketId;
     resp->m_StrMerchCode = req.m_StrMerchCode;
+    const marketsim::MerchKey key(req.m_iMarketId, ToUtf8(req.m_StrMerchCode));
+    const std::int64_t now = m_Engine.Now();
+    auto Add = [&](const marketsim::LandMine& m, bool bContent) {
+        T_LandMineTitle t;
+        t.m_iInfoIndex = int32_t(m.id);
+        t.m_iType = 4;
+        t.m_StrTitle = FromUtf8(m.title);
+        t.m_iConLen = int32_t(m.size);
+        t.m_StrUpdateTime = CGmtTime(m.time).Format(L"%Y-%m-%d %H:%M:%S");
+        if (bContent) {
+            t.m_bContent = TRUE;
+            t.m_StrContent = FromUtf8(m.content);
+        }
+        resp->m_mapLandMine[m.time].push_back(t);
+    };
+    if (req.m_iCount == kLandMineContentCount && req.m_iInfoType == 0) {
+        // One mine's content, asked for by its id.
+        marketsim::LandMine m;
+        if (marketsim::LandMineById(m_Universe, key, std::uint32_t(req.m_iIndexInfo), now, m))
+            Add(m, true);
+    } else {
+        // The list up to the given day (market time), newest first, at most the count asked.
+        std::int64_t before = kMaxTime;
+        int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+        if (std::swscanf(req.m_StrUpdateTime.GetString(), L"%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &sec) >= 3 &&
+            marketsim::IsValidDate(y * 10000 + mo * 100 + d))
+            before = marketsim::BeijingTime(y * 10000 + mo * 100 + d, h, mi, sec);
+        const size_t count = size_t(std::clamp(req.m_iCount, 0, kLandMineMaxCount));
+        for (const marketsim::LandMine& m : marketsim::LandMinesBefore(m_Universe, key, before, now, count))
+            Add(m, false);
+    }
     r.resps.push_back(std::move(resp));
 }
 

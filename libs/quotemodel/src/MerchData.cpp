@@ -1,5 +1,6 @@
 #include "quotemodel/MerchData.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -147,4 +148,27 @@ bool CFinanceData::FromFileData(const char* pData, int iLen)
         return false;
     Assign(Data);
     return true;
+}
+
+void MergeLandMines(LandMineMap& Kept, const LandMineMap& Reply)
+{
+    for (const auto& [iTime, aMines] : Reply) {
+        std::vector<T_LandMineTitle>& aKept = Kept[iTime];
+        for (const T_LandMineTitle& Mine : aMines) {
+            auto it = std::find_if(aKept.begin(), aKept.end(),
+                                   [&](const T_LandMineTitle& k) { return k.m_iInfoIndex == Mine.m_iInfoIndex; });
+            if (it == aKept.end()) {
+                aKept.push_back(Mine);
+                continue;
+            }
+            // A list reply carries no content: what a content reply brought stays.
+            const bool bKeepContent = it->m_bContent && !Mine.m_bContent;
+            const CString StrContent = it->m_StrContent;
+            *it = Mine;
+            if (bKeepContent) {
+                it->m_bContent = TRUE;
+                it->m_StrContent = StrContent;
+            }
+        }
+    }
 }

@@ -203,9 +203,10 @@ unsigned long CUserNoteInfoManager::NewUserNote(T_UserNoteInfo& Note)
     while (Used(uId))
         ++uId;
     Note.m_uUniqueId = uId;
+    const std::vector<T_UserNoteInfo> aBefore = aNotes;
     InsertByTime(aNotes, Note);
     m_mapNotes.SetAt(Note.m_MerchKey, aNotes);
-    return SaveUserNote(Note);
+    return SaveOrRestore(Note, aBefore);
 }
 
 unsigned long CUserNoteInfoManager::ModifyUserNote(T_UserNoteInfo& Note)
@@ -217,6 +218,7 @@ unsigned long CUserNoteInfoManager::ModifyUserNote(T_UserNoteInfo& Note)
                            [&](const T_UserNoteInfo& n) { return n.m_uUniqueId == Note.m_uUniqueId; });
     if (it == aNotes.end())
         return 0;
+    const std::vector<T_UserNoteInfo> aBefore = aNotes;
     if (it->m_Time.GetTime() == Note.m_Time.GetTime()) {
         *it = Note;
     } else {
@@ -224,7 +226,16 @@ unsigned long CUserNoteInfoManager::ModifyUserNote(T_UserNoteInfo& Note)
         InsertByTime(aNotes, Note);
     }
     m_mapNotes.SetAt(Note.m_MerchKey, aNotes);
-    return SaveUserNote(Note);
+    return SaveOrRestore(Note, aBefore);
+}
+
+unsigned long CUserNoteInfoManager::SaveOrRestore(const T_UserNoteInfo& Note, const std::vector<T_UserNoteInfo>& aBefore)
+{
+    const unsigned long uSaved = SaveUserNote(Note);
+    // What did not reach the disk is not kept either: the list stays as it was.
+    if (!uSaved)
+        m_mapNotes.SetAt(Note.m_MerchKey, aBefore);
+    return uSaved;
 }
 
 unsigned long CUserNoteInfoManager::SaveUserNote(const T_UserNoteInfo& Note)
@@ -289,26 +300,38 @@ unsigned long CUserNoteInfoManager::WriteUserNoteHeader(const std::vector<T_User
     return platform::sys::AtomicWriteFile(StrPath, Bytes) ? 1 : 0;
 }
 
-void CUserNoteInfoManager::DelUserNote(const T_UserNoteInfo& Note)
+bool CUserNoteInfoManager::DelUserNote(const T_UserNoteInfo& Note)
 {
     const CString StrPath = GetUserNoteContentPath(Note.m_MerchKey, Note.m_uUniqueId);
     std::error_code ec;
-    if (!StrPath.IsEmpty())
-        fs::remove(FsPath(StrPath), ec);
     std::vector<T_UserNoteInfo> aNotes;
-    if (!m_mapNotes.Lookup(Note.m_MerchKey, aNotes))
-        return;
+    GetUserNotesHeaderArray(Note.m_MerchKey, aNotes);
     auto it = std::find_if(aNotes.begin(), aNotes.end(),
                            [&](const T_UserNoteInfo& n) { return n.m_uUniqueId == Note.m_uUniqueId; });
-    if (it == aNotes.end())
-        return;
+    if (it == aNotes.end()) {
+        if (!StrPath.IsEmpty())
+            fs::remove(FsPath(StrPath), ec);
+        return false;
+    }
     aNotes.erase(it);
     if (aNotes.empty()) {
         ClearUserAllNote(Note.m_MerchKey);
-        return;
+        return !HasUserNoteFiles(Note.m_MerchKey);
     }
+    // The list first: while it still names the note, its text stays too.
+    if (!WriteUserNoteHeader(aNotes))
+        return false;
+    if (!StrPath.IsEmpty())
+        fs::remove(FsPath(StrPath), ec);
     m_mapNotes.SetAt(Note.m_MerchKey, aNotes);
-    WriteUserNoteHeader(aNotes);
+    return true;
+}
+
+bool CUserNoteInfoManager::HasUserNoteFiles(const CMerchKey& Key)
+{
+    const CString StrFolder = GetUserNoteFolder(Key);
+    std::error_code ec;
+    return !StrFolder.IsEmpty() && fs::exists(FsPath(WithoutTrailingSlashes(StrFolder)), ec);
 }
 
 long CUserNoteInfoManager::ClearUserAllNote(const CMerchKey& Key)

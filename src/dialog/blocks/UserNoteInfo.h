@@ -44,8 +44,9 @@ public:
     // Replaces the kept note of the same id (moved when its time changed) and saves it; 0
     // when the merchandise's list was never read, no such note or a file not written.
     unsigned long ModifyUserNote(T_UserNoteInfo& Note);
-    // Deletes the note's text file and the note; the last one takes the folder with it.
-    void DelUserNote(const T_UserNoteInfo& Note);
+    // Deletes the note's text file and the note; the last one takes the folder with it. False
+    // when the files could not be changed (the note is still on disk).
+    bool DelUserNote(const T_UserNoteInfo& Note);
     // Deletes the merchandise's folder; the number of notes its kept list held.
     long ClearUserAllNote(const CMerchKey& Key);
     // Fills the text (at most 8191 characters); 1 when it was there or at least a byte was read.
@@ -60,6 +61,8 @@ public:
     static CString GetUserNoteFolder(const CMerchKey& Key);
     static CString GetUserNoteHeaderPath(const CMerchKey& Key);
     static CString GetUserNoteContentPath(const CMerchKey& Key, uint32_t uId);
+    // Whether the merchandise's note folder is on disk.
+    static bool HasUserNoteFiles(const CMerchKey& Key);
 
     // Forgets the kept lists (tests, a new user).
     void ResetForTest() { m_mapNotes.RemoveAll(); }
@@ -73,6 +76,7 @@ public:
 private:
     CUserNoteInfoManager() = default;
     unsigned long SaveUserNote(const T_UserNoteInfo& Note);
+    unsigned long SaveOrRestore(const T_UserNoteInfo& Note, const std::vector<T_UserNoteInfo>& aBefore);
     unsigned long WriteUserNoteHeader(const std::vector<T_UserNoteInfo>& aNotes);
     static void InsertByTime(std::vector<T_UserNoteInfo>& aNotes, const T_UserNoteInfo& Note);
 

@@ -505,7 +505,8 @@ protected:
     virtual UINT TrackKLinePopup(CMenu* pPopup, CPoint ptScreen, UINT nFlags);
     // Subsystems this build does not have (each logs and does nothing): the stock chooser
     // (false: nothing chosen), the chart data export, the quant statistics dialog over
-    // m_aIntervalKLines from bar iBegin, the intraday recall of a day bar, the investment diary.
+    // m_aIntervalKLines from bar iBegin, the intraday recall of a day bar. The investment diary
+    // opens the diary popup for the chart's merchandise.
     virtual bool ChooseOverlayMerchs(CArray<CMerch*, CMerch*>& aMerchs);
     virtual void ExportChartDataHook();
     virtual void RunQuantDialogHook(T_MerchNodeUserData* pData, int iBegin);

@@ -5,6 +5,7 @@
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
 #include "ctrlpack/NewMenu.h"
+#include "dialog/blocks/DlgNotePad.h"
 #include "dialog/settings/DlgSetValue.h"
 #include "ioview/chart/ChartUpdateMsg.h"
 #include "ioview/chart/IoViewChouMa.h"
@@ -607,7 +608,7 @@ void CIoViewKLine::ShowHistoryTrendHook(const CKLine& KLine)
 
 void CIoViewKLine::OpenInvestDiaryHook()
 {
-    TRACE(L"K-line view: the investment diary is not available in this build\n");
+    ShowDialyDialog(1, nullptr, this);
 }
 
 // ---- dialogs and pop-ups --------------------------------------------------------------------------

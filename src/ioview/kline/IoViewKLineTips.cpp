@@ -6,6 +6,7 @@
 #include "centerhub/BlockConfig.h"
 #include "commonlib/NumberFormat.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "dialog/blocks/DlgNotePad.h"
 #include "dialog/blocks/UserNoteInfo.h"
 #include "indicalc/FormulaLib.h"
 #include "plotcore/Drawers.h"
@@ -383,8 +384,7 @@ void CIoViewKLine::OnChartDBClick(CPoint pt, int iNodeIndex)
 
 void CIoViewKLine::OpenNotePad(int iMode, const CGmtTime& Time)
 {
-    // The note pad comes with the notes' dialogs.
-    TRACE(L"note pad (mode %d, %lld) is not available\n", iMode, (long long)Time.GetTime());
+    ShowNotePadDialog(iMode, &Time, this);
 }
 
 void CIoViewKLine::OnDropCurve(CChartRegion* pSrc, CChartCurve* pCurve, CChartRegion* pDest)

@@ -352,9 +352,8 @@ void CIoViewTrend::OnChartDBClick(CPoint pt, int iNodeIndex)
 
 void CIoViewTrend::ShowMineNotePad(const CGmtTime& Time)
 {
-    (void)Time;
     if (CMainFrame* pMain = CMainFrame::GetGlobal())
-        pMain->ShowNotePad(0);
+        pMain->ShowNotePad(0, &Time, this);
 }
 
 void CIoViewTrend::ForwardChartDoubleClick(CPoint pt, int iNodeIndex)

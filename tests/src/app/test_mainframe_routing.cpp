@@ -172,7 +172,7 @@ public:
     }
     void ShowKLineAndRun(int iCommand) override { Call("kline-run:" + std::to_string(iCommand)); }
     void ShowNewArbitrage(CIoViewBase* pView) override { Call("arbitrage:" + Who(pView)); }
-    void ShowNotePad(int iMode) override { Call("notepad:" + std::to_string(iMode)); }
+    void ShowNotePad(int iMode, const CGmtTime*, CIoViewBase*) override { Call("notepad:" + std::to_string(iMode)); }
     void ShowReportRank(int iBlock) override { Call("rank:" + std::to_string(iBlock)); }
     void RunMarkManager() override { Call("mark-manager"); }
     bool OpenCfmPage(const CString& StrName) override

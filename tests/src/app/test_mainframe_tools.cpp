@@ -89,7 +89,7 @@ protected:
             a.Add(chosenMerch);
         return chosenMerch != nullptr;
     }
-    void ShowNotePad(int iMode) override { Log("note-pad " + std::to_string(iMode)); }
+    void ShowNotePad(int iMode, const CGmtTime*, CIoViewBase*) override { Log("note-pad " + std::to_string(iMode)); }
     void ShowMarketRadarList() override { Log("radar-list"); }
     bool IsMarketRadarRunning() const override { return radarRunning; }
     int ShowConditionAlarmDialog() override

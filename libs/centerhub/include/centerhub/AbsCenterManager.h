@@ -18,6 +18,7 @@
 #include "centerhub/OffLineData.h"
 #include "centerhub/OptionProduct.h"
 #include "centerhub/ViewDataListner.h"
+#include "centerhub/ViewNewsListner.h"
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/MmiComm.h"
 #include "afxcoll.h"
@@ -261,6 +262,9 @@ public:
     virtual void DelViewListner(CIoViewListner* pListener) = 0;
     virtual void AddDataListner(CViewDataListner* pListener) = 0;
     virtual void DelDataListner(CViewDataListner* pListener) = 0;
+    // News listeners hear every news reply (information mines, titles, contents).
+    virtual void AddViewNewsListner(CViewNewsListner* pListener) { (void)pListener; }
+    virtual void DelViewNewsListner(CViewNewsListner* pListener) { (void)pListener; }
 
     // Sends a request (any thread). Returns the request id its replies carry (the given id
     // when it is not -1), or -1 when the request cannot be served.

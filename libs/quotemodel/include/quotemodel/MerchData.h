@@ -161,18 +161,27 @@ public:
 
 // One information mine (news item marked on a K-line).
 struct T_LandMineTitle {
-    int32_t m_iInfoIndex = 0;
+    int32_t m_iInfoIndex = 0;   // the mine's id: its content is asked for by it
     int32_t m_iType = 0;
     CString m_StrTitle;
     CString m_StrUrl;
+    int32_t m_iConLen = 0;      // size of the item in bytes
+    CString m_StrUpdateTime;    // GMT "YYYY-MM-DD hh:mm:ss" (as the service writes it; may be odd)
+    BOOL m_bContent = FALSE;    // the content has arrived
+    CString m_StrContent;
 
     friend bool operator==(const T_LandMineTitle& a, const T_LandMineTitle& b)
     {
-        return a.m_iInfoIndex == b.m_iInfoIndex && a.m_iType == b.m_iType && a.m_StrTitle == b.m_StrTitle && a.m_StrUrl == b.m_StrUrl;
+        return a.m_iInfoIndex == b.m_iInfoIndex && a.m_iType == b.m_iType && a.m_StrTitle == b.m_StrTitle &&
+               a.m_StrUrl == b.m_StrUrl && a.m_iConLen == b.m_iConLen && a.m_StrUpdateTime == b.m_StrUpdateTime &&
+               a.m_bContent == b.m_bContent && a.m_StrContent == b.m_StrContent;
     }
 };
-// Keyed by the day (00:00 UTC of the date, seconds).
+// Keyed by the mine's time (GMT seconds); mines of the same moment share a key.
 typedef std::map<int64_t, std::vector<T_LandMineTitle>> LandMineMap;
+// Merges a reply into a merchandise's mines: a mine already kept (same time and id) is
+// replaced, keeping its content when the reply carries none; others are added.
+void MergeLandMines(LandMineMap& Kept, const LandMineMap& Reply);
 
 // A news item (title list, pushed title, content).
 struct T_NewsInfo {

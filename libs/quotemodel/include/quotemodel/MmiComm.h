@@ -163,7 +163,8 @@ MMI_RECORD(CRealtimePrice,
 MMI_RECORD(CLevel2Detail, s(v.m_iValue, v.m_iKind, v.m_dwFlag, v.m_StrText1, v.m_StrText2, v.m_StrText))
 MMI_RECORD(CRealtimeLevel2, s(v.m_iMarketId, v.m_StrMerchCode, v.m_aBuyDetails, v.m_aSellDetails))
 MMI_RECORD(CMarketSnapshotInfo, s(v.m_iMarketId, v.m_iRiseCount, v.m_iFallCount, v.m_iEqualCount))
-MMI_RECORD(T_LandMineTitle, s(v.m_iInfoIndex, v.m_iType, v.m_StrTitle, v.m_StrUrl))
+MMI_RECORD(T_LandMineTitle, s(v.m_iInfoIndex, v.m_iType, v.m_StrTitle, v.m_StrUrl, v.m_iConLen, v.m_StrUpdateTime, v.m_bContent,
+                               v.m_StrContent))
 MMI_RECORD(T_NewsInfo, s(v.m_iInfoIndex, v.m_iIndexID, v.m_iChildDataType, v.m_StrTimeUpdate, v.m_StrContent, v.m_StrURL))
 
 template <class T>

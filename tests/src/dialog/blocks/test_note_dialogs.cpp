@@ -9,6 +9,9 @@
 #include "dialog/blocks/DlgNewNote.h"
 #include "dialog/blocks/DlgNotePad.h"
 #include "dialog/blocks/UserNoteInfo.h"
+#include "ioview/kline/IoViewKLine.h"
+#include "ioview/trend/IoViewTrend.h"
+#include "quotemodel/MmiComm.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,13 +33,28 @@ public:
     std::vector<T_UserNoteInfo> edits;  // what the editor answers, in turn; none left: cancelled
     int reply = IDYES;
     int asked = 0;
+    std::vector<CMmiNewsReqLandMine> requests;  // mine requests, kept instead of sent
+    bool ownActive = false;                     // the active view is `active`, not the frame's
+    CIoViewBase* active = nullptr;
+    bool trendDayKnown = true;
+    CGmtTime trendDay;
+    int refreshed = 0;
     using CDlgNotePad::OnClear;
     using CDlgNotePad::OnDelete;
     using CDlgNotePad::OnModify;
     using CDlgNotePad::OnToggle;
     using CDlgNotePad::OnWrite;
+    void Idle() { SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0); }
 
 protected:
+    CIoViewBase* GetFrameActiveView() const override { return ownActive ? active : CDlgNotePad::GetFrameActiveView(); }
+    void SendLandMineRequest(const CMmiNewsReqLandMine& Req) override { requests.push_back(Req); }
+    bool GetTrendDay(CIoViewBase*, CGmtTime& Day) const override
+    {
+        Day = trendDay;
+        return trendDayKnown;
+    }
+    void RefreshActiveView() override { ++refreshed; }
     bool EditNote(T_UserNoteInfo& Note) override
     {
         if (edits.empty())
@@ -336,4 +355,513 @@ TEST_F(NoteDialogs, FrameShowsTheOnePanel)
     }
     ::SendMessageW(hFrame, WM_COMMAND, CMainFrame::SettingsCmd::SkinBlack, 0);
     pt::Pump();
+}
+
+namespace {
+
+T_UserNoteInfo DatedNote(const wchar_t* title, const CGmtTime& time)
+{
+    T_UserNoteInfo n;
+    n.m_StrTitle = title;
+    n.m_Time = time;
+    return n;
+}
+
+std::vector<CString> NoteTitles(const std::vector<T_UserNoteInfo>& notes)
+{
+    std::vector<CString> out;
+    for (const auto& n : notes)
+        out.push_back(n.m_StrTitle);
+    return out;
+}
+
+T_LandMineTitle MineAt(int id, const wchar_t* time, const wchar_t* title, int size = 100)
+{
+    T_LandMineTitle t;
+    t.m_iInfoIndex = id;
+    t.m_StrTitle = title;
+    t.m_StrUpdateTime = time;
+    t.m_iConLen = size;
+    return t;
+}
+
+struct NoteKLine : CIoViewKLine {
+    using CIoViewKLine::OpenInvestDiaryHook;
+    using CIoViewKLine::OpenNotePad;
+};
+struct NoteTrend : CIoViewTrend {
+    using CIoViewTrend::ShowMineNotePad;
+};
+
+struct NoteViews {
+    NoteKLine kline;
+    NoteTrend trend;
+    explicit NoteViews(CMerch* merch)
+    {
+        kline.m_pMerchXml = merch;
+        trend.m_pMerchXml = merch;
+    }
+};
+
+}  // namespace
+
+// Where a new note's line goes: where the store's order puts it, the selection staying on its note;
+// a changed time moves the note, an unchanged one keeps its line; opening at a time selects the
+// newest note of that day.
+TEST_F(NoteDialogs, DiaryLinesFollowTheStoresOrder)
+{
+    CMerch* merch = FirstMerch();
+    ASSERT_NE(merch, nullptr);
+    TestNotePad pad;
+    ASSERT_TRUE(pad.Create(CDlgNotePad::IDD, frame));
+    pad.SetMerch(merch);
+    pad.OpenDialy(CDlgNotePad::kModeDiary, nullptr, nullptr);
+    CListBox& list = pad.GetList();
+    auto SelectedTitle = [&] {
+        const int sel = list.GetCurSel();
+        for (const auto& n : pad.GetNotes())
+            if (sel >= 0 && n.m_uUniqueId == uint32_t(list.GetItemData(sel)))
+                return n.m_StrTitle;
+        return CString(L"-");
+    };
+    pad.edits = {DatedNote(L"中", CGmtTime(2026, 12, 10, 1, 0, 0)), DatedNote(L"早", CGmtTime(2026, 12, 5, 1, 0, 0))};
+    pad.OnWrite();
+    pad.OnWrite();
+    list.SetCurSel(0);
+    const struct Step {
+        T_UserNoteInfo edit;
+        bool modify;  // else written new
+        std::vector<CString> order;
+        const wchar_t* selected;
+    } steps[] = {
+        {DatedNote(L"最早", CGmtTime(2026, 12, 1, 1, 0, 0)), false, {L"中", L"早", L"最早"}, L"中"},  // appended
+        {DatedNote(L"最新", CGmtTime(2026, 12, 20, 1, 0, 0)), false, {L"最新", L"中", L"早", L"最早"}, L"中"},
+        {DatedNote(L"中改", CGmtTime(0)), true, {L"最新", L"中改", L"早", L"最早"}, L"中改"},  // same time: in place
+        {DatedNote(L"中再改", CGmtTime(2026, 11, 1, 1, 0, 0)), true, {L"最新", L"早", L"最早", L"中再改"}, L"中再改"},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        pad.edits = {steps[i].edit};
+        if (steps[i].modify)
+            pad.OnModify();
+        else
+            pad.OnWrite();
+        EXPECT_EQ(NoteTitles(pad.GetNotes()), steps[i].order) << i;
+        ASSERT_EQ(list.GetCount(), int(steps[i].order.size())) << i;
+        for (int k = 0; k < list.GetCount(); ++k) {
+            CString line;
+            list.GetText(k, line);
+            EXPECT_NE(line.Find(steps[i].order[size_t(k)]), -1) << i << " line " << k;
+            EXPECT_EQ(uint32_t(list.GetItemData(k)), pad.GetNotes()[size_t(k)].m_uUniqueId) << i << " line " << k;
+        }
+        EXPECT_EQ(SelectedTitle(), CString(steps[i].selected)) << i;
+    }
+    EXPECT_EQ(pad.refreshed, 6) << "every stored change refreshes the active view's marks";
+
+    // Two notes on one day: opening at any time of that day selects the newer one.
+    pad.edits = {DatedNote(L"同日早", CGmtTime(2026, 12, 5, 0, 30, 0)), DatedNote(L"同日晚", CGmtTime(2026, 12, 5, 9, 0, 0))};
+    pad.OnWrite();
+    pad.OnWrite();
+    const CGmtTime at(2026, 12, 5, 3, 0, 0);
+    pad.OpenDialy(CDlgNotePad::kModeDiary, &at, nullptr);
+    EXPECT_EQ(SelectedTitle(), CString(L"同日晚"));
+    pad.DestroyWindow();
+}
+
+// A change that does not reach the disk is told and leaves the diary as it was on disk.
+TEST_F(NoteDialogs, FailedDiaryChangesAreTold)
+{
+    CMerch* merch = FirstMerch();
+    ASSERT_NE(merch, nullptr);
+    const CMerchKey key(merch->m_MerchInfo.m_iMarketId, merch->m_MerchInfo.m_StrMerchCode);
+    TestNotePad pad;
+    ASSERT_TRUE(pad.Create(CDlgNotePad::IDD, frame));
+
+    // No merchandise yet: nothing can be stored.
+    pad.OpenDialy(CDlgNotePad::kModeDiary, nullptr, nullptr);
+    pad.edits = {DatedNote(L"无处", CGmtTime(2026, 12, 1, 1, 0, 0))};
+    pad.OnWrite();
+    EXPECT_TRUE(Contains(toasts, L"添加投资日记失败"));
+
+    pad.SetMerch(merch);
+    pad.OpenDialy(CDlgNotePad::kModeDiary, nullptr, nullptr);
+    pad.edits = {DatedNote(L"甲", CGmtTime(2026, 12, 10, 1, 0, 0)), DatedNote(L"乙", CGmtTime(2026, 12, 5, 1, 0, 0))};
+    pad.OnWrite();
+    pad.OnWrite();
+    ASSERT_EQ(pad.GetList().GetCount(), 2);
+    // The list file cannot be replaced any more: a folder with a file stands in its place.
+    const std::filesystem::path header(std::wstring(CUserNoteInfoManager::GetUserNoteHeaderPath(key).GetString()));
+    const std::filesystem::path saved = header.string() + ".kept";
+    std::filesystem::rename(header, saved);
+    std::filesystem::create_directories(header / "x");
+    const struct Case {
+        void (TestNotePad::*action)();
+        const wchar_t* told;
+    } cases[] = {{&TestNotePad::OnModify, L"修改投资日记失败"}, {&TestNotePad::OnDelete, L"删除投资日记失败"}};
+    for (const Case& c : cases) {
+        toasts.clear();
+        pad.GetList().SetCurSel(0);
+        pad.edits = {DatedNote(L"甲改", CGmtTime(0))};
+        (pad.*c.action)();
+        EXPECT_TRUE(Contains(toasts, c.told)) << std::string(CW2A(c.told, CP_UTF8));
+        EXPECT_FALSE(Contains(toasts, L"成功"));
+        EXPECT_EQ(NoteTitles(pad.GetNotes()), (std::vector<CString>{L"甲", L"乙"}));
+        EXPECT_EQ(pad.GetList().GetCount(), 2);
+    }
+    // The first note's text is still there for the list that names it.
+    std::filesystem::remove_all(header);
+    std::filesystem::rename(saved, header);
+    CUserNoteInfoManager::Instance().ResetForTest();
+    std::vector<T_UserNoteInfo> notes;
+    CUserNoteInfoManager::Instance().GetUserNotesHeaderArray(key, notes);
+    EXPECT_EQ(NoteTitles(notes), (std::vector<CString>{L"甲", L"乙"}));
+
+    // Deleting the last note takes the merchandise's folder: the panel is empty and says nothing.
+    pad.OpenDialy(CDlgNotePad::kModeDiary, nullptr, nullptr);
+    toasts.clear();
+    for (int i = 0; i < 2; ++i) {
+        pad.GetList().SetCurSel(0);
+        pad.OnDelete();
+    }
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_EQ(pad.GetList().GetCount(), 0);
+    EXPECT_FALSE(CUserNoteInfoManager::HasUserNoteFiles(key));
+    EXPECT_FALSE(Enabled(pad, CDlgNotePad::IDC_CLEAR));
+    EXPECT_FALSE(Enabled(pad, CDlgNotePad::IDC_MODIFY));
+    pad.DestroyWindow();
+}
+
+// A mine's line: its date in the history, its local time of day for one day's mines; time texts
+// that are not a full time keep what they say.
+TEST(NoteMines, LinesShowTheTimeTheTextHolds)
+{
+    const struct Case {
+        const wchar_t* time;  // GMT, as the service writes it
+        const wchar_t* history;
+        const wchar_t* realtime;
+    } cases[] = {
+        {L"2026-12-17 02:05:09", L"2026-12-17", L"10:05:09"},
+        {L"2026-12-16 17:30:00", L"2026-12-17", L"01:30:00"},  // the next local day
+        {L"2026-12-17 盘后", L"2026-12-17", L"盘后"},
+        {L"2026-12-17", L"2026-12-17", L"2026-12-17"},
+        {L"2026-12-17 ", L"2026-12-17", L"2026-12-17 "},
+        {L"盘前 提示", L"盘前", L"提示"},
+        {L"昨日", L"昨日", L"昨日"},
+        {L"", L"", L""},
+    };
+    for (const Case& c : cases) {
+        const T_LandMineTitle mine = MineAt(1, c.time, L"公告", 321);
+        EXPECT_EQ(CDlgNotePad::GetLandMineString(mine, true), CString(c.history) + L"  公告 (321B)")
+            << std::string(CW2A(c.time, CP_UTF8));
+        EXPECT_EQ(CDlgNotePad::GetLandMineString(mine, false), CString(c.realtime) + L"  公告 (321B)")
+            << std::string(CW2A(c.time, CP_UTF8));
+    }
+}
+
+// One day's mines are those whose time text lies in that local day (as GMT text); the history
+// takes them all, in the map's order.
+TEST(NoteMines, OneDayTakesTheLocalDaysMines)
+{
+    LandMineMap mines;
+    const struct Row {
+        int64_t key;
+        const wchar_t* time;
+        bool inDay;
+    } rows[] = {
+        {1, L"2026-12-16 15:59:59", false}, {2, L"2026-12-16 16:00:00", true}, {3, L"2026-12-17 07:00:00", true},
+        {4, L"2026-12-17 15:59:59", true},  {5, L"2026-12-17 16:00:00", false}, {6, L"", false},
+        {7, L"2026-12-17 盘后", false},
+    };
+    for (const Row& r : rows)
+        mines[r.key].push_back(MineAt(int(r.key), r.time, L"t"));
+    const CGmtTime day(2026, 12, 17, 6, 0, 0);  // 14:00 local on the 17th
+    std::vector<int> want, all;
+    for (const Row& r : rows) {
+        all.push_back(int(r.key));
+        if (r.inDay)
+            want.push_back(int(r.key));
+    }
+    auto Ids = [](const std::vector<T_LandMineTitle>& a) {
+        std::vector<int> out;
+        for (const auto& m : a)
+            out.push_back(m.m_iInfoIndex);
+        return out;
+    };
+    EXPECT_EQ(Ids(CDlgNotePad::BuildLandMineArray(mines, false, day)), want);
+    EXPECT_EQ(Ids(CDlgNotePad::BuildLandMineArray(mines, true, day)), all);
+}
+
+// The docked panel's mines follow the active view: one trading day with times while a trend view
+// is active, every mine with dates otherwise; the list is asked for up to the day after the market
+// clock, a mine's content by its id.
+TEST_F(NoteDialogs, MinePanelFollowsTheActiveViewsKind)
+{
+    CMerch* merch = FirstMerch();
+    ASSERT_NE(merch, nullptr);
+    const LandMineMap keptMines = merch->m_mapLandMine;
+    merch->m_mapLandMine.clear();
+    merch->m_mapLandMine[CGmtTime(2026, 12, 10, 1, 0, 0).GetTime()].push_back(MineAt(11, L"2026-12-10 01:00:00", L"旧公告"));
+    merch->m_mapLandMine[CGmtTime(2026, 12, 17, 2, 5, 0).GetTime()].push_back(MineAt(12, L"2026-12-17 02:05:00", L"今日一"));
+    merch->m_mapLandMine[CGmtTime(2026, 12, 17, 5, 41, 0).GetTime()].push_back(MineAt(13, L"2026-12-17 05:41:00", L"今日二"));
+    NoteViews views(merch);
+    TestNotePad pad;
+    pad.ownActive = true;
+    pad.active = &views.kline;
+    pad.trendDay = CGmtTime(2026, 12, 17, 0, 0, 0);
+    ASSERT_TRUE(pad.Create(CDlgNotePad::IDD, frame));
+    pad.ShowWindow(SW_SHOW);
+    pad.OpenDialy(CDlgNotePad::kModeMines, nullptr, nullptr);
+    const CString name = merch->m_MerchInfo.m_StrMerchCnName, code = merch->m_MerchInfo.m_StrMerchCode;
+
+    ASSERT_FALSE(pad.requests.empty());
+    const CMmiNewsReqLandMine& req = pad.requests.back();
+    EXPECT_EQ(req.m_StrMerchCode, code);
+    EXPECT_EQ(req.m_iIndexInfo, 4);
+    EXPECT_EQ(req.m_iCount, 200);
+    EXPECT_EQ(req.m_iInfoType, 2);
+    CGmtTime tomorrow = center->GetServerTime() + CGmtTimeSpan(86400);
+    SaveDay(tomorrow);
+    EXPECT_EQ(req.m_StrUpdateTime, tomorrow.Format(L"%Y-%m-%d 00:00:00"));
+
+    const struct Step {
+        CIoViewBase* view;
+        bool history;
+        const wchar_t* title;
+        std::vector<CString> lines;
+    } steps[] = {
+        {&views.kline, true, L"信息地雷", {L"2026-12-10  旧公告 (100B)", L"2026-12-17  今日一 (100B)", L"2026-12-17  今日二 (100B)"}},
+        {&views.trend, false, L"实时信息地雷", {L"10:05:00  今日一 (100B)", L"13:41:00  今日二 (100B)"}},
+        {&views.kline, true, L"信息地雷", {L"2026-12-10  旧公告 (100B)", L"2026-12-17  今日一 (100B)", L"2026-12-17  今日二 (100B)"}},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        pad.active = steps[i].view;
+        pad.Idle();
+        pt::Pump();
+        EXPECT_EQ(pad.IsHistory(), steps[i].history) << i;
+        EXPECT_EQ(Lines(pad.GetList()), steps[i].lines) << i;
+        CString title;
+        pad.GetWindowText(title);
+        EXPECT_EQ(title, CString(steps[i].title) + L" [" + name + L"-" + code + L"]") << i;
+        EXPECT_EQ(pad.GetLabelText(), title) << i;
+    }
+
+    // A trend view without its trading day yet leaves the history as it is.
+    pad.trendDayKnown = false;
+    pad.active = &views.trend;
+    pad.Idle();
+    pt::Pump();
+    EXPECT_TRUE(pad.IsHistory());
+
+    // Reading a mine asks for its content once; its arrival refreshes the reader only.
+    pad.GetList().SetCurSel(1);
+    pad.requests.clear();
+    pad.OnToggle();
+    ASSERT_TRUE(pad.IsReaderShown());
+    ASSERT_EQ(pad.requests.size(), 1u);
+    EXPECT_EQ(pad.requests[0].m_iIndexInfo, 12);
+    EXPECT_EQ(pad.requests[0].m_iCount, 10000);
+    EXPECT_EQ(pad.requests[0].m_iInfoType, 0);
+    EXPECT_EQ(pad.GetLabelText(), CString(L"2026-12-17  今日一 (100B)"));
+    T_LandMineTitle& shown = merch->m_mapLandMine[CGmtTime(2026, 12, 17, 2, 5, 0).GetTime()].front();
+    shown.m_bContent = TRUE;
+    shown.m_StrContent = L"今日一的正文";
+    CMmiNewsRespLandMine reply;
+    reply.m_iMarketId = merch->m_MerchInfo.m_iMarketId;
+    reply.m_StrMerchCode = code;
+    pad.OnNewsResponse(1, &reply, merch);
+    pt::Pump();
+    CString text;
+    pad.GetReader().GetWindowText(text);
+    EXPECT_EQ(text, CString(L"今日一的正文"));
+    EXPECT_EQ(pad.requests.size(), 1u) << "no second request for a content that came";
+
+    // A new mine rebuilds the list; the selection stays on its line's text.
+    merch->m_mapLandMine[CGmtTime(2026, 12, 1, 1, 0, 0).GetTime()].push_back(MineAt(14, L"2026-12-01 01:00:00", L"更早"));
+    pad.OnNewsResponse(2, &reply, merch);
+    pt::Pump();
+    EXPECT_EQ(pad.GetList().GetCount(), 4);
+    EXPECT_EQ(pad.GetList().GetCurSel(), 2);
+    EXPECT_TRUE(pad.IsReaderShown());
+    pad.GetReader().GetWindowText(text);
+    EXPECT_EQ(text, CString(L"今日一的正文"));
+    EXPECT_EQ(pad.requests.size(), 1u);
+
+    // Replies about other merchandise or of other kinds are not the panel's business.
+    CMmiNewsRespNewsContent other;
+    const int lines = pad.GetList().GetCount();
+    merch->m_mapLandMine[CGmtTime(2026, 11, 1, 1, 0, 0).GetTime()].push_back(MineAt(15, L"2026-11-01 01:00:00", L"不报"));
+    pad.OnNewsResponse(3, &other, merch);
+    pad.OnNewsResponse(3, &reply, nullptr);
+    pt::Pump();
+    EXPECT_EQ(pad.GetList().GetCount(), lines);
+    pad.DestroyWindow();
+    merch->m_mapLandMine = keptMines;
+}
+
+// The popup of the K-line's "投资日记": a window of its own, centred on the frame, that lists
+// every mine with dates even with a trend view; Esc closes its window and a new show makes one.
+TEST_F(NoteDialogs, DiaryPopupOpensFromTheKLineMenu)
+{
+    CMerch* merch = FirstMerch();
+    ASSERT_NE(merch, nullptr);
+    NoteViews views(merch);
+    views.kline.OpenInvestDiaryHook();  // the chart menu's 投资日记 (46895)
+    CDlgDialy* dlg = GetDialyDialog(false);
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(::IsWindow(dlg->GetSafeHwnd()));
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    EXPECT_EQ(dlg->GetMode(), CDlgNotePad::kModeDiary);
+    CString title;
+    dlg->GetWindowText(title);
+    EXPECT_EQ(title, L"投资日记 [" + merch->m_MerchInfo.m_StrMerchCnName + L"-" + merch->m_MerchInfo.m_StrMerchCode + L"]");
+    CRect rcDlg, rcFrame;
+    dlg->GetWindowRect(&rcDlg);
+    frame->GetWindowRect(&rcFrame);
+    EXPECT_NEAR(rcDlg.CenterPoint().x, rcFrame.CenterPoint().x, 2);
+    EXPECT_EQ(::GetParent(dlg->GetSafeHwnd()) == hFrame || ::GetWindow(dlg->GetSafeHwnd(), GW_OWNER) == hFrame, true);
+
+    ShowDialyDialog(CDlgNotePad::kModeMines, nullptr, &views.trend);
+    EXPECT_TRUE(dlg->IsHistory()) << "the popup lists every mine";
+    dlg->GetWindowText(title);
+    EXPECT_EQ(title.Left(2), CString(L"资讯"));
+
+    const HWND first = dlg->GetSafeHwnd();
+    ::SendMessageW(first, WM_COMMAND, IDCANCEL, 0);
+    pt::Pump();
+    EXPECT_FALSE(::IsWindow(first));
+    EXPECT_EQ(GetDialyDialog(false), dlg) << "the object stays for the next show";
+    ShowDialyDialog(CDlgNotePad::kModeDiary, nullptr, &views.kline);
+    EXPECT_TRUE(::IsWindow(dlg->GetSafeHwnd()));
+    dlg->DestroyWindow();
+}
+
+// What the user sees of the diary and the mines, in both skins: the docked panel's diary list and a
+// note read, the embedded market's mines of a stock and one read with its text, and the popup
+// (note_*_black.png, note_*_white.png).
+TEST_F(NoteDialogs, PanelPicturesInBothSkins)
+{
+    CMerch* merch = nullptr;
+    ASSERT_TRUE(center->GetMerchManager()->FindMerch(L"600000", 1, merch));
+    const CMerchKey key(1, L"600000");
+    const struct Written {
+        const wchar_t* title;
+        const wchar_t* text;
+        CGmtTime time;
+        E_UserNoteWeather weather;
+    } written[] = {
+        {L"银行板块午后走弱，减仓一半", L"午后大盘回落，银行板块领跌。\r\n按计划在 8.20 附近减仓一半，留底仓观察年线支撑。", CGmtTime(2026, 12, 17, 6, 30, 0), EUNW_Cloudy},
+        {L"年线附近建仓", L"股价回踩年线，成交缩量，分两笔买入。", CGmtTime(2026, 12, 3, 2, 15, 0), EUNW_Sunny},
+        {L"关注分红预案", L"", CGmtTime(2026, 11, 20, 7, 45, 0), EUNW_Rain},
+    };
+    for (const Written& w : written) {
+        T_UserNoteInfo n;
+        CUserNoteInfoManager::InitNewUserNote(n);
+        n.m_MerchKey = key;
+        n.m_StrTitle = w.title;
+        n.m_StrContent = w.text;
+        n.m_Time = w.time;
+        n.m_eWeather = w.weather;
+        ASSERT_TRUE(CUserNoteInfoManager::Instance().NewUserNote(n));
+    }
+    auto Settle = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            center->WaitWorkerIdle(2000);
+            pt::Pump();
+        }
+        return done();
+    };
+    NoteViews views(merch);
+    frame->MoveWindow(0, 0, 1400, 800);
+    for (int skin : {ESTBlack, ESTWhite}) {
+        const char* suffix = skin == ESTBlack ? "_black.png" : "_white.png";
+        ::SendMessageW(hFrame, WM_COMMAND, skin == ESTBlack ? CMainFrame::SettingsCmd::SkinBlack : CMainFrame::SettingsCmd::SkinWhite, 0);
+        pt::Pump();
+        frame->ShowNotePad(CDlgNotePad::kModeDiary, nullptr, &views.kline);
+        pt::Pump();
+        CDlgNotePad* pad = GetNotePadDialog(false);
+        ASSERT_NE(pad, nullptr);
+        ASSERT_EQ(pad->GetNotes().size(), std::size(written));
+        EXPECT_TRUE(pt::RenderToPng(hFrame, pt::OutputPath(std::string("note_diary_list") + suffix)));
+        ::SendMessageW(pad->GetSafeHwnd(), WM_COMMAND, CDlgNotePad::IDC_TOGGLE, 0);
+        pt::Pump();
+        ASSERT_TRUE(pad->IsReaderShown());
+        EXPECT_NE(pad->GetLabelText().Find(written[0].title), -1);
+        EXPECT_TRUE(pt::RenderToPng(hFrame, pt::OutputPath(std::string("note_diary_reader") + suffix)));
+
+        // The mines come from the embedded market; the one read brings its text.
+        frame->ShowNotePad(CDlgNotePad::kModeMines, nullptr, &views.kline);
+        ASSERT_TRUE(Settle([&] { return pad->GetList().GetCount() > 10; }));
+        EXPECT_TRUE(pt::RenderToPng(hFrame, pt::OutputPath(std::string("note_mines") + suffix)));
+        pad->GetList().SetCurSel(pad->GetList().GetCount() - 1);
+        ::SendMessageW(pad->GetSafeHwnd(), WM_COMMAND, CDlgNotePad::IDC_TOGGLE, 0);
+        ASSERT_TRUE(Settle([&] {
+            CString text;
+            pad->GetReader().GetWindowText(text);
+            return text.Find(L"仅供参考") >= 0;
+        }));
+        EXPECT_TRUE(pt::RenderToPng(hFrame, pt::OutputPath(std::string("note_mine_reader") + suffix)));
+
+        ShowDialyDialog(CDlgNotePad::kModeDiary, nullptr, &views.kline);
+        pt::Pump();
+        CDlgDialy* dlg = GetDialyDialog(false);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->GetList().GetCount(), int(std::size(written)));
+        EXPECT_TRUE(pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath(std::string("note_popup") + suffix)));
+        dlg->DestroyWindow();
+    }
+    ::SendMessageW(hFrame, WM_COMMAND, CMainFrame::SettingsCmd::SkinBlack, 0);
+    pt::Pump();
+}
+
+// A click on a chart's diary or mine mark opens the docked panel at the mark's time: the diary at
+// that day's newest note, the mines at that day (K-line) or that moment of the trading day (trend).
+TEST_F(NoteDialogs, ChartMarksOpenThePanelAtTheirTime)
+{
+    CMerch* merch = FirstMerch();
+    ASSERT_NE(merch, nullptr);
+    const CMerchKey key(merch->m_MerchInfo.m_iMarketId, merch->m_MerchInfo.m_StrMerchCode);
+    for (const auto& [title, time] : {std::pair{L"前一天", CGmtTime(2026, 12, 9, 2, 0, 0)}, std::pair{L"当天早", CGmtTime(2026, 12, 10, 1, 0, 0)},
+                                      std::pair{L"当天晚", CGmtTime(2026, 12, 10, 6, 0, 0)}}) {
+        T_UserNoteInfo n;
+        CUserNoteInfoManager::InitNewUserNote(n);
+        n.m_MerchKey = key;
+        n.m_StrTitle = title;
+        n.m_Time = time;
+        ASSERT_TRUE(CUserNoteInfoManager::Instance().NewUserNote(n));
+    }
+    const LandMineMap keptMines = merch->m_mapLandMine;
+    merch->m_mapLandMine.clear();
+    merch->m_mapLandMine[CGmtTime(2026, 12, 16, 1, 0, 0).GetTime()].push_back(MineAt(21, L"2026-12-16 01:00:00", L"昨日"));
+    merch->m_mapLandMine[CGmtTime(2026, 12, 17, 0, 5, 0).GetTime()].push_back(MineAt(22, L"2026-12-17 00:05:00", L"早盘"));
+    merch->m_mapLandMine[CGmtTime(2026, 12, 17, 5, 41, 0).GetTime()].push_back(MineAt(23, L"2026-12-17 05:41:00", L"午后"));
+    NoteViews views(merch);
+    auto Selected = [] {
+        CDlgNotePad* pad = GetNotePadDialog(false);
+        CString line;
+        if (pad && pad->GetList().GetCurSel() >= 0)
+            pad->GetList().GetText(pad->GetList().GetCurSel(), line);
+        return line;
+    };
+    const struct Case {
+        std::function<void()> click;
+        int mode;
+        bool history;             // mines: all of them with dates
+        const wchar_t* selected;  // the selected line holds it
+    } cases[] = {
+        {[&] { views.kline.OpenNotePad(1, CGmtTime(2026, 12, 10, 3, 0, 0)); }, CDlgNotePad::kModeDiary, true, L"当天晚"},
+        {[&] { views.kline.OpenNotePad(0, CGmtTime(2026, 12, 17, 5, 41, 0)); }, CDlgNotePad::kModeMines, true, L"2026-12-17  早盘"},
+        {[&] { views.trend.ShowMineNotePad(CGmtTime(2026, 12, 17, 5, 41, 0)); }, CDlgNotePad::kModeMines, false, L"13:41:00  午后"},
+        {[&] { views.kline.OpenNotePad(1, CGmtTime(2026, 12, 9, 8, 0, 0)); }, CDlgNotePad::kModeDiary, true, L"前一天"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        cases[i].click();
+        CDlgNotePad* pad = GetNotePadDialog(false);
+        ASSERT_NE(pad, nullptr) << i;
+        EXPECT_TRUE(pad->IsWindowVisible()) << i;
+        EXPECT_EQ(pad->GetMode(), cases[i].mode) << i;
+        if (cases[i].mode == CDlgNotePad::kModeMines) {
+            EXPECT_EQ(pad->IsHistory(), cases[i].history) << i;
+        }
+        EXPECT_NE(Selected().Find(cases[i].selected), -1) << i << ": " << std::string(CW2A(Selected(), CP_UTF8));
+    }
+    merch->m_mapLandMine = keptMines;
 }
