@@ -16,17 +16,31 @@ BEGIN_MESSAGE_MAP(CDlgFinanceData, CDialogEx)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
+namespace {
+CDlgFinanceData* g_pFinanceDataDlg = nullptr;
+}
+
 CDlgFinanceData::CDlgFinanceData() : CDialogEx(IDD, nullptr) {}
 
 CDlgFinanceData::~CDlgFinanceData()
 {
+    if (g_pFinanceDataDlg == this)
+        g_pFinanceDataDlg = nullptr;
     DeleteView();
 }
 
 CDlgFinanceData& CDlgFinanceData::Instance()
 {
-    static CDlgFinanceData s_Dlg;
-    return s_Dlg;
+    // On the heap and gone with its window: a window object left to the static destructors
+    // would outlive the program's windowing.
+    if (!g_pFinanceDataDlg)
+        g_pFinanceDataDlg = new CDlgFinanceData;
+    return *g_pFinanceDataDlg;
+}
+
+CDlgFinanceData* CDlgFinanceData::GetExisting()
+{
+    return g_pFinanceDataDlg;
 }
 
 int CDlgFinanceData::ShowModelessFor(CMerch* pMerch)
@@ -46,6 +60,8 @@ int CDlgFinanceData::ShowModelessFor(CMerch* pMerch)
     }
     if (Dlg.Create(IDD, AfxGetMainWnd()))
         Dlg.ShowWindow(SW_SHOW);
+    else
+        delete &Dlg;  // nothing shown: the next showing tries anew
     return 2;
 }
 
@@ -113,9 +129,11 @@ void CDlgFinanceData::OnPaint()
 
 void CDlgFinanceData::PostNcDestroy()
 {
-    // The object stays for the next showing; only the view goes with the window.
     CDialogEx::PostNcDestroy();
     DeleteView();
+    if (g_pFinanceDataDlg == this)
+        g_pFinanceDataDlg = nullptr;
+    delete this;
 }
 
 void CDlgFinanceData::DeleteView()

@@ -1,7 +1,8 @@
 // CDlgFinanceData: the resizable "基本数据" window, one per process, showing the basic finance
 // data of one merchandise in a finance data view that fills it. Showing it again hands the
 // open window the new merchandise; closing only hides it. When its window goes (with the main
-// window that owns it) the view goes too, and the next showing makes both anew. UI thread.
+// window that owns it) the dialog and its view go too, and the next showing makes both anew;
+// nothing of it is left for the end of the process. UI thread.
 #pragma once
 
 #include "ctrlpack/DialogEx.h"
@@ -14,8 +15,10 @@ class CDlgFinanceData : public CDialogEx {
 public:
     enum { IDD = 892, IDC_VIEW = 358, kWidth = 850, kHeight = 500 };
 
-    // The process's dialog object (its window may not exist yet).
+    // The process's dialog object, made on first use (its window may not exist yet).
     static CDlgFinanceData& Instance();
+    // The dialog object while there is one, else null.
+    static CDlgFinanceData* GetExisting();
     // Shows the window for the merchandise (nothing for null); returns 2.
     static int ShowModelessFor(CMerch* pMerch);
 

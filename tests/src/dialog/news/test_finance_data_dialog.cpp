@@ -26,9 +26,12 @@ protected:
     }
     void TearDown() override
     {
-        CDlgFinanceData& d = CDlgFinanceData::Instance();
-        if (::IsWindow(d.GetSafeHwnd()))
-            d.DestroyWindow();
+        if (CDlgFinanceData* d = CDlgFinanceData::GetExisting()) {
+            if (::IsWindow(d->GetSafeHwnd()))
+                d->DestroyWindow();
+            else
+                delete d;
+        }
         pt::Pump();
         SignalsTest::TearDown();
     }
@@ -45,15 +48,16 @@ protected:
 
 TEST_F(FinanceDialogTest, OneWindowReusedRestoredHiddenAndMadeAnew)
 {
-    CDlgFinanceData& d = CDlgFinanceData::Instance();
     EXPECT_EQ(CDlgFinanceData::ShowModelessFor(nullptr), 2);
-    EXPECT_FALSE(::IsWindow(d.GetSafeHwnd()));
+    EXPECT_EQ(CDlgFinanceData::GetExisting(), nullptr);
 
     CMerch* pA = Find(2002, L"00700");
     CMerch* pB = Find(1, L"600000");
     ASSERT_TRUE(pA && pB);
     EXPECT_EQ(CDlgFinanceData::ShowModelessFor(pA), 2);
     pt::Pump();
+    ASSERT_TRUE(CDlgFinanceData::GetExisting());
+    CDlgFinanceData& d = *CDlgFinanceData::GetExisting();
     ASSERT_TRUE(::IsWindow(d.GetSafeHwnd()));
     EXPECT_TRUE(d.IsWindowVisible());
     CString StrTitle;
@@ -109,14 +113,15 @@ TEST_F(FinanceDialogTest, OneWindowReusedRestoredHiddenAndMadeAnew)
     pView->GetWindowRect(&rcView);
     EXPECT_EQ(rcView.Size(), rcClient.Size());
 
-    // Its window gone, the view goes too; the next showing makes both anew.
+    // Its window gone, the dialog and its view go too; the next showing makes both anew.
     d.DestroyWindow();
     pt::Pump();
-    EXPECT_EQ(d.GetView(), nullptr);
+    EXPECT_EQ(CDlgFinanceData::GetExisting(), nullptr);
     CDlgFinanceData::ShowModelessFor(pA);
-    ASSERT_TRUE(::IsWindow(d.GetSafeHwnd()));
-    ASSERT_TRUE(d.GetView());
-    EXPECT_EQ(d.GetView()->m_pMerchXml, pA);
+    CDlgFinanceData* pAgain = CDlgFinanceData::GetExisting();
+    ASSERT_TRUE(pAgain && ::IsWindow(pAgain->GetSafeHwnd()));
+    ASSERT_TRUE(pAgain->GetView());
+    EXPECT_EQ(pAgain->GetView()->m_pMerchXml, pA);
 }
 
 TEST_F(FinanceDialogTest, PicturesInBothSkins)
@@ -127,8 +132,9 @@ TEST_F(FinanceDialogTest, PicturesInBothSkins)
     for (int skin = 0; skin <= 1; ++skin) {
         SCOPED_TRACE(skin ? "white" : "black");
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
-        CDlgFinanceData& d = CDlgFinanceData::Instance();
         CDlgFinanceData::ShowModelessFor(pMerch);
+        ASSERT_TRUE(CDlgFinanceData::GetExisting());
+        CDlgFinanceData& d = *CDlgFinanceData::GetExisting();
         ASSERT_TRUE(d.GetView());
         Settle([&] { return pMerch->m_pFinanceData && !d.GetView()->GetGrid().GetItemText(1, 1).IsEmpty(); });
         d.Invalidate();
