@@ -34,7 +34,9 @@ protected:
     {
         ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"F", WS_POPUP | WS_VISIBLE, 0, 0, cx, cy, nullptr, nullptr));
         v.SetCenterManager(s_pMarket);
-        ASSERT_TRUE(v.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, cx, cy), &frame, 9));
+        // Made empty and sized afterwards, as a page does.
+        ASSERT_TRUE(v.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &frame, 9));
+        v.MoveWindow(0, 0, cx, cy);
         v.OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
     }
     // Until the market's answer came (the link list or the warrant's underlying).
@@ -209,7 +211,8 @@ TEST_F(EcotopeTest, PicturesOfAStockAndAWarrant)
         int market;
         const wchar_t* code;
         int height;
-    } cases[] = {{"ecotope_stock", 2002, L"00700", 60}, {"ecotope_warrant", 2003, L"13502", 30}};
+    } cases[] = {{"ecotope_stock", 2002, L"00700", 60}, {"ecotope_warrant", 2003, L"13502", 30},
+                 {"ecotope_stock_page", 2002, L"00700", 400}};
     for (const auto& c : cases)
         for (int skin = 0; skin <= 1; ++skin) {
             SCOPED_TRACE(std::string(c.name) + (skin ? " white" : " black"));
@@ -219,6 +222,7 @@ TEST_F(EcotopeTest, PicturesOfAStockAndAWarrant)
             EcoView v;
             Open(v, pMerch, 420, c.height);
             Settle([&] { return c.height == 30 ? v.GetUnderlying() != nullptr : !v.GetBullBears().empty(); });
+            EXPECT_FALSE(Text(v, 0, 1).IsEmpty());
             v.Invalidate();
             pt::Pump();
             EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath(std::string(c.name) + (skin ? "_white.png" : "_black.png"))));
