@@ -1058,9 +1058,9 @@ void CMainFrame::DoJsH5Mounted(const T_CefFunctionCall& Call)
     if (auto* pFlow = dynamic_cast<CIoViewWebCapitalFlow*>(pView))
         pFlow->SetPageReady();
     else if (auto* pNews = dynamic_cast<CIoViewMerchNews*>(pView))
-        pNews->SetPageReady();
+        pNews->MarkPageReady();
     else if (auto* pRadar = dynamic_cast<CIoViewRadar*>(pView))
-        pRadar->SetPageReady();
+        pRadar->MarkPageReady();
     pView->RequestViewData();
 }
 
@@ -1129,7 +1129,7 @@ void CMainFrame::DoJsHotRadar(const T_CefFunctionCall& Call)
                     aMerchs.push_back(pMerch);
             }
         if (strCmd == "RealtimePrice")
-            pRadar->SetRealtimeMerchs(aMerchs);
+            pRadar->SetListMerchs(aMerchs);
         else
             pRadar->RequestBlockPrices(aMerchs);
     } else if (strCmd == "RButtonDown") {
