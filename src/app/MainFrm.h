@@ -907,6 +907,8 @@ protected:
     virtual void DoJsHotRadar(const T_CefFunctionCall& Call);
     // The view that hosts a page's browser window (the nearest view above it); null for none.
     CIoViewBase* FindJsHostView(int iBrowserId) const;
+    // The active view when it is a news view hosting that browser's page; null otherwise.
+    CIoViewNews* FindActiveJsNewsView(int iBrowserId) const;
     // The trade download page that hosts a page's browser window; null for none.
     CDlgTradeDownload* FindJsTradeDownloadDlg(int iBrowserId) const;
     // The merchandise of a page call's code: market -1 a cloud block, else the code alone.
