@@ -984,7 +984,8 @@ protected:
     // workers' results for objects of later subsystems
     // A K-line reply of the index stock-picking core (MainFrmIndexPick.cpp).
     virtual void PassIndexPickMerch(int iMarketId, const CString& StrCode, LPARAM lRequestId);
-    virtual void HandNewStockData(const std::string& StrData, bool bFlag) { (void)StrData, (void)bFlag; }
+    // A new-stock service reply for the listed (bFlag) or unlisted list (MainFrmNewStock.cpp).
+    virtual void HandNewStockData(const std::string& StrData, bool bFlag);
     // wParam: an owned std::vector<T_OptAlarmContract>* of the option alarm window (taken here).
     virtual void OptAlarmSysNotify(WPARAM wParam, LPARAM lParam);
     virtual void InitFutureAlarmMerchAndIndexInfo();
@@ -1940,7 +1941,8 @@ protected:
     virtual void ShowDrawAlarmBar() {}                             // ShowDrawAlarmBar
     virtual void ToggleSelfDrawBar() {}                            // CDlgSDBar::ToggleShow
     virtual CMerch* GetToolBarMerch() const { return m_pNewWndTB ? m_pNewWndTB->GetCurrentMerch() : nullptr; }
-    virtual void ShowFinanceDataDlg(CMerch* pMerch) { (void)pMerch; }    // the finance data dialog
+    // The finance data dialog (CDlgFinanceData) for the merchandise (MainFrmNewStock.cpp).
+    virtual void ShowFinanceDataDlg(CMerch* pMerch);
     // The "四度空间" window (CDlgMarketProfileContainer) for the merchandise: the one open takes
     // it, else one is made, centred.
     virtual void ShowMarketProfileDlg(CMerch* pMerch);

@@ -7,6 +7,7 @@
 #include "centerhub/ServerList.h"
 #include "centerhub/UserBlockManager.h"
 #include "digest.h"
+#include "new_stock_reply.h"
 #include "paths.h"
 #include "text_util.h"
 
@@ -243,6 +244,7 @@ bool CenterManager::Init()
     m_pEngine = std::make_unique<marketsim::Engine>(ec);
     m_Model.Build(m_pEngine->GetUniverse());
     centerhub::BuildOptionProducts(m_pEngine->GetUniverse(), m_mapOptionProducts);
+    centerhub::BuildOptionSeriesTable(m_pEngine->GetUniverse(), m_mapOptionSeries);
     // The A/H pairs are part of the merchandise list: known before any view asks.
     {
         CAHPairArray pairs;
@@ -296,6 +298,25 @@ bool CenterManager::GetOptionProducts(COptionProductMap& aProducts) const
 {
     aProducts = m_mapOptionProducts;
     return !aProducts.empty();
+}
+
+bool CenterManager::GetOptionSeries(COptionSeriesMap& aSeries) const
+{
+    aSeries = m_mapOptionSeries;
+    return !aSeries.empty();
+}
+
+bool CenterManager::RequestNewStockReply(bool bListed)
+{
+    HWND h = m_hNotifyWnd.load();
+    if (!h || !m_pEngine)
+        return false;
+    auto* p = new std::string(centerhub::detail::NewStockReplyText(*m_pEngine, bListed));
+    if (!PostMessageW(h, UM_CENTER_NEW_STOCKS, reinterpret_cast<WPARAM>(p), bListed ? 1 : 0)) {
+        delete p;
+        return false;
+    }
+    return true;
 }
 
 void CenterManager::PublishShared()

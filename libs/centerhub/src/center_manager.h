@@ -183,6 +183,8 @@ public:
     void GetMainMerchList(CMerchPtrArray& aMerchs) override;
     CString GetMarketDataAddress() override;  // center_manager_daystats.cpp
     bool GetOptionProducts(COptionProductMap& aProducts) const override;
+    bool GetOptionSeries(COptionSeriesMap& aSeries) const override;
+    bool RequestNewStockReply(bool bListed) override;
     float GetRiskFreeRate() const override { return m_Config.m_fRiskFreeRate; }
 
     // Counters for the connection component.
@@ -269,6 +271,7 @@ private:
     std::unique_ptr<marketsim::Engine> m_pEngine;
     MarketModel m_Model;
     COptionProductMap m_mapOptionProducts;  // from the universe, fixed after Init
+    COptionSeriesMap m_mapOptionSeries;     // likewise
     std::unique_ptr<Feed> m_pFeed;  // worker thread only
     UiDelivery m_Delivery;
     CAccountStore m_Accounts;

@@ -9,6 +9,7 @@
 #include "quotemodel/Merch.h"
 
 #include <marketsim/calendar.h>
+#include <marketsim/option_series.h>
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +96,11 @@ void MarketModel::Build(const marketsim::Universe& universe)
         markets[mi.id] = market;
     }
 
+    // An underlying's option key is its first series by name.
+    std::map<std::pair<int, std::string>, std::string> underlyingSeries;
+    for (const auto& series : marketsim::BuildOptionSeries(universe))
+        underlyingSeries.emplace(std::make_pair(series.underlyingMarket, series.underlyingCode), series.name);
+
     std::map<std::pair<int, int>, bool> ownSessions;
     m_aMerchs.reserve(universe.Merchs().size());
     for (const auto& m : universe.Merchs()) {
@@ -120,6 +126,13 @@ void MarketModel::Build(const marketsim::Universe& universe)
         info.m_StrUnderlyingCode = FromUtf8(m.underlying);
         info.m_iExpiryDate = m.expiry;
         info.m_fStrikePrice = float(m.strike);
+        if (m.kind == marketsim::Kind::Option) {
+            info.m_StrOptionKey = FromUtf8(marketsim::OptionSeriesName(m));
+        } else {
+            auto series = underlyingSeries.find(std::make_pair(int(m.market), m.code));
+            if (series != underlyingSeries.end())
+                info.m_StrOptionKey = FromUtf8(series->second);
+        }
         info.m_iBlockId = m.blockId;
         const auto& mk = universe.MarketOf(m);
         FillHkFuturesInfo(mk, m, info);

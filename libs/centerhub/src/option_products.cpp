@@ -2,6 +2,7 @@
 
 #include "text_util.h"
 
+#include <marketsim/option_series.h>
 #include <marketsim/universe.h>
 
 #include <algorithm>
@@ -65,6 +66,19 @@ void BuildOptionProducts(const marketsim::Universe& universe, COptionProductMap&
     for (auto& [code, p] : out)
         for (int32_t expiry : months[code])
             p.m_aMonths.push_back(T_OptionMonth{expiry, OptionMonthSuffix(expiry)});
+}
+
+void BuildOptionSeriesTable(const marketsim::Universe& universe, COptionSeriesMap& out)
+{
+    out.clear();
+    for (const marketsim::OptionSeries& s : marketsim::BuildOptionSeries(universe)) {
+        T_OptionSeries& r = out[detail::FromUtf8(s.name)];
+        r.m_StrName = detail::FromUtf8(s.name);
+        r.m_iMarketId = s.underlyingMarket;
+        r.m_StrCode = detail::FromUtf8(s.underlyingCode);
+        for (const marketsim::OptionSeriesMonth& m : s.months)
+            r.m_aMonths.push_back(T_OptionSeriesMonth{m.expiry, detail::FromUtf8(m.label)});
+    }
 }
 
 }  // namespace centerhub

@@ -143,7 +143,7 @@ void CIoViewContainer_DPBJ::CalcFixedHeights()
             h = p->GetTotalHeight();
             iKind = MerchKind(v);
         } else if (auto* p = DYNAMIC_DOWNCAST(CIoViewMerchEcotope, v)) {
-            h = p->GetPreferredHeight();
+            h = p->GetShowHeight();
         } else if (auto* p = DYNAMIC_DOWNCAST(CIoViewHKBuySellInfo, v)) {
             h = p->GetTotalHeight();
         } else if (DYNAMIC_DOWNCAST(CIoViewKLine, v)) {

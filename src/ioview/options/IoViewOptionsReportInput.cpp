@@ -228,6 +228,12 @@ LRESULT CIoViewOptionsReport::OnHotKeyMerch(WPARAM wParam, LPARAM)
     if (!pMerch)
         return 0;
     CString Str = pMerch->m_MerchInfo.m_StrProductCode;
+    // An underlying stands for the option product named by its option key.
+    if (Str.IsEmpty() && !pMerch->m_MerchInfo.m_StrOptionKey.IsEmpty() && m_pAbsCenterManager) {
+        COptionProductMap aProducts;
+        if (m_pAbsCenterManager->GetOptionProducts(aProducts) && aProducts.count(pMerch->m_MerchInfo.m_StrOptionKey))
+            Str = pMerch->m_MerchInfo.m_StrOptionKey;
+    }
     if (Str.IsEmpty())
         return 0;
     const int iExpiry = pMerch->m_MerchInfo.m_iExpiryDate;

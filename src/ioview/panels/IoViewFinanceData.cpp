@@ -189,7 +189,7 @@ void CIoViewFinanceData::OnPaint()
 BOOL CIoViewFinanceData::PreTranslateMessage(MSG* pMsg)
 {
     // Keys go to the focused child (the grid or the search box) by normal dispatch.
-    if (pMsg && pMsg->message == WM_RBUTTONDOWN)
+    if (pMsg && pMsg->message == WM_RBUTTONDOWN && !m_bHostedInDialog)
         return CIoViewBase::PreTranslateMessage(pMsg);
     return FALSE;
 }

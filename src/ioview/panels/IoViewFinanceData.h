@@ -69,6 +69,9 @@ public:
     static CString GetAmountUnitText(const CString& StrCurrency, float fAmountUnit);
 
     void RecalcLayout();
+    // Hosted in a dialog, right-button presses are left to the dialog instead of the view base.
+    void SetHostedInDialog(BOOL bHosted) { m_bHostedInDialog = bHosted; }
+    BOOL IsHostedInDialog() const { return m_bHostedInDialog; }
     CGridCtrlSys& GetGrid() { return m_Grid; }
     CSpecialCEdit& GetSearchEdit() { return m_Search; }
     const CRect& GetSearchRect() const { return m_RectSearch; }
@@ -102,4 +105,5 @@ private:
     CRect m_RectGrid;
     CRect m_RectSearch;
     bool m_bSettingSearchText = false;
+    BOOL m_bHostedInDialog = FALSE;
 };

@@ -6,6 +6,7 @@
 #include "app/session_support.h"
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
+#include "ioview/report/NewStockManager.h"
 #include "app/MainFrmMsgs.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
@@ -145,6 +146,11 @@ protected:
         Note("index-pick " + std::to_string(m) + " " + U8(c) + " " + std::to_string(id));
     }
     void HandNewStockData(const std::string& d, bool b) override { Note("new-stock " + d + " " + std::to_string(b)); }
+
+public:
+    void FrameNewStockData(const std::string& d, bool b) { CMainFrame::HandNewStockData(d, b); }
+
+protected:
     void OptAlarmSysNotify(WPARAM w, LPARAM l) override { Note("opt-alarm " + std::to_string(w) + " " + std::to_string(l)); }
     void InitFutureAlarmMerchAndIndexInfo() override { Note("future-merchs"); }
     void InitFutureAlarmRecordList() override { Note("future-records"); }
@@ -446,6 +452,18 @@ TEST_F(MsgsFixture, EachMessageDoesItsActionAndFreesItsPayload)
         EXPECT_EQ(frame->Send(r.message, p.w, p.l), r.result) << r.what;
         EXPECT_EQ(frame->log, r.expected) << r.what;
     }
+}
+
+TEST_F(MsgsFixture, NewStockRepliesReachTheCalendarAndABadOneKeepsIt)
+{
+    CNewStockManager* pCalendar = CNewStockManager::Instance();
+    pCalendar->Reset();
+    frame->FrameNewStockData(R"({"code":0,"message":"","result":{"records":[{"code":"688721"},{"code":"301592"}]}})", false);
+    ASSERT_EQ(pCalendar->GetList(false).size(), 2u);
+    EXPECT_TRUE(pCalendar->GetList(true).empty());
+    frame->FrameNewStockData("not a reply", false);
+    EXPECT_EQ(pCalendar->GetList(false).size(), 2u);
+    pCalendar->Reset();
 }
 
 TEST_F(MsgsFixture, PostedPayloadsAreFreedThroughTheQueue)

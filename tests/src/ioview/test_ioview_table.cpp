@@ -80,6 +80,8 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33402,  // the multi-cycle grid: built from its page element
             33420,  // the merchandise grid: built from its page element
             33382,  // the options T-quote: its code comes from its page element
+            33405,  // the new-stock report: its mode comes from its view manager
+            33423,  // the merchandise ecotope: it follows its page's merchandise
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)

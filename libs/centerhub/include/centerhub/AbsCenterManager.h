@@ -67,6 +67,9 @@ enum E_CenterMessage : UINT {
     UM_CENTER_STOCK_PICK = 0xBC0,        // wParam: T_StockPickResult*, a stock-picking answer or push
     UM_CENTER_MARKET_STATE = 0xBC1,      // wParam: T_CenterhubStateRecord*, a market-state answer
     UM_CENTER_CHOOSE_STOCK_STATE = 0xBC2,  // wParam: T_CenterhubStateRecord*, a stock-picking status answer
+    // wParam: std::string* (the receiver deletes it), the new-stock service's JSON reply;
+    // lParam: 1 the listed issues, 0 the issues to come.
+    UM_CENTER_NEW_STOCKS = 0xBD2,
 };
 
 // A request as the request service registered it: the answer carries m_iCommunicationId.
@@ -319,6 +322,18 @@ public:
     }
     // The annual risk-free rate of the option pricing (decimal: 0.03 = 3 %).
     virtual float GetRiskFreeRate() const { return kDefaultRiskFreeRate; }
+    // The option series table (one record per product and underlying, with its expiry
+    // months) copied into the caller's map (emptied first); false when there is none.
+    virtual bool GetOptionSeries(COptionSeriesMap& aSeries) const
+    {
+        aSeries.clear();
+        return false;
+    }
+
+    // The new-share calendar: the new-stock service's reply for the listed issues (bListed)
+    // or the issues to come is posted to the notification window (UM_CENTER_NEW_STOCKS);
+    // false when nothing was posted.
+    virtual bool RequestNewStockReply(bool /*bListed*/) { return false; }
 
     // Attention: what the views attend (their GetSmartAttendArray) plus lists set here get
     // realtime pushes (prices; deals for entries with EDSTTick/EDSTTimeSale or kind 0) while

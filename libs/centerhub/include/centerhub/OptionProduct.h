@@ -30,6 +30,21 @@ struct T_OptionProduct {
 // Keyed by product code.
 typedef std::map<CString, T_OptionProduct> COptionProductMap;
 
+// The option series table: one record per option product on one underlying, named as the
+// option key of its contracts and its underlying (CMerchInfo::m_StrOptionKey).
+struct T_OptionSeriesMonth {
+    int32_t m_iDate = 0;  // expiry, yyyymmdd
+    CString m_StrLabel;   // "2612"
+};
+struct T_OptionSeries {
+    int32_t m_iMarketId = -1;  // the underlying's market
+    CString m_StrCode;         // the underlying's code
+    CString m_StrName;         // "TCH", "HSI", "50ETF"
+    std::vector<T_OptionSeriesMonth> m_aMonths;  // earliest first
+};
+// Keyed by series name.
+typedef std::map<CString, T_OptionSeries> COptionSeriesMap;
+
 // Default annual risk-free rate of the option pricing (decimal: 0.03 = 3 %).
 constexpr float kDefaultRiskFreeRate = 0.03f;
 
@@ -44,6 +59,8 @@ CString OptionMonthSuffix(int32_t iExpiry);
 // letters before the strike) with the months its contracts expire in. Products without a
 // known underlying are left out.
 void BuildOptionProducts(const marketsim::Universe& universe, COptionProductMap& out);
+// The option series table of the universe's option markets.
+void BuildOptionSeriesTable(const marketsim::Universe& universe, COptionSeriesMap& out);
 
 // The Hong Kong option market of the embedded market.
 constexpr int32_t kHkOptionMarket = 2007;

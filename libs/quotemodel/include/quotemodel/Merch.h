@@ -49,6 +49,9 @@ public:
     CString m_StrUnderlyingCode;
     int32_t m_iExpiryDate = 0;     // yyyymmdd
     float m_fStrikePrice = 0;
+    // The option series an option belongs to, or that a stock or index underlies (the name
+    // of its record in the center manager's option series table); empty when none.
+    CString m_StrOptionKey;
     // Block placeholder merchandise carry their block id (-1 none).
     int32_t m_iBlockId = -1;
 };

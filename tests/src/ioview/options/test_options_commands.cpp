@@ -107,6 +107,18 @@ TEST_F(OptionsInputView, SpiritChoiceWithoutAnOptionChangesNothing)
     EXPECT_EQ(Code(), L"HHIZ6");
 }
 
+TEST_F(OptionsInputView, SpiritChoiceOfAnUnderlyingNamesItsProductThisMonth)
+{
+    // Tencent's options, completed with this month as a contract without expiry is.
+    view.SetInputCodeText(L"old");
+    EXPECT_EQ(Choose(new CHotKey(EHKTMerch, L"00700", L"", CString(), 2002)), 1);
+    EXPECT_EQ(Code(), L"TCHZ6");
+    // The ETF underlies options this list does not quote: nothing changes.
+    view.SetInputCodeText(L"HHIZ6");
+    EXPECT_EQ(Choose(new CHotKey(EHKTMerch, L"510050", L"", CString(), 3)), 0);
+    EXPECT_EQ(Code(), L"HHIZ6");
+}
+
 TEST_F(OptionsInputView, MonthSpinWalksTheListedMonthsAndWraps)
 {
     COptionProductMap products;
