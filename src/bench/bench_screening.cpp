@@ -21,7 +21,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -121,9 +120,7 @@ void BM_ScreeningEngine(benchmark::State& state)
         CSelectStockCenter engine(nullptr, d.pCenter);
         engine.SetFormulaRequest(Req);
         engine.Start();
-        while (!engine.IsRunDone())
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        engine.Stop();
+        engine.Wait();
         CSelectMerchSet aResult;
         engine.GetResult(aResult);
         nSelected = aResult.size();
