@@ -219,6 +219,9 @@ bool IsExtendedKey(int qtKey, Qt::KeyboardModifiers mods);
 // scan code, with 0x100 for an extended key (the navigation block, the keypad's Enter...).
 UINT KeyScanBits(int qtKey, Qt::KeyboardModifiers mods, quint32 nativeScan, int vk);
 void SetFocusInternal(Window* w, bool moveQtFocus);
+// True when the window system's activation of `h` answers the program's own earlier request
+// (the request is then consumed).
+bool TakeAskedActivation(HWND h);
 Window* CaptureWindow();
 void ForgetInputWindow(Window* w);
 void SetLastCursorPos(QPoint screen);

@@ -9,7 +9,9 @@
 #include <QCursor>
 #include <QPixmap>
 
+#include <chrono>
 #include <cstring>
+#include <deque>
 
 namespace platform::core {
 
@@ -516,6 +518,40 @@ BOOL SetForegroundWindow(HWND hWnd)
 }
 
 namespace {
+// Activations the program asked the window system for. The window system's answer comes
+// later, and by then the program may have activated another window (the drop-down a click
+// opens after the click activated its frame): such a late answer is no activation of the
+// user's and must not take the activation back. Entries expire, so a request the window
+// system never answered cannot hide a later activation of the same window.
+struct T_AskedActivation {
+    HWND hwnd;
+    std::chrono::steady_clock::time_point at;
+};
+std::deque<T_AskedActivation> g_askedActivations;
+constexpr auto kAskedActivationLife = std::chrono::seconds(2);
+
+void NoteActivationAsked(HWND h)
+{
+    g_askedActivations.push_back({h, std::chrono::steady_clock::now()});
+    if (g_askedActivations.size() > 16)
+        g_askedActivations.pop_front();
+}
+} // namespace
+
+bool platform::core::TakeAskedActivation(HWND h)
+{
+    const auto now = std::chrono::steady_clock::now();
+    while (!g_askedActivations.empty() && now - g_askedActivations.front().at > kAskedActivationLife)
+        g_askedActivations.pop_front();
+    for (auto it = g_askedActivations.begin(); it != g_askedActivations.end(); ++it)
+        if (it->hwnd == h) {
+            g_askedActivations.erase(g_askedActivations.begin(), it + 1);
+            return true;
+        }
+    return false;
+}
+
+namespace {
 // Owned windows stay above their owner, as Windows keeps them: an owner raised by its
 // activation (the window system's, after another window closed) would otherwise cover its
 // open dialogs where no window manager stacks them. Click-through windows (shadows) stay
@@ -575,6 +611,7 @@ HWND SetActiveWindow(HWND hWnd)
         w->widget->raiseWindow();
         RaiseOwnedWindows(w);
         w->widget->activateWindow();
+        NoteActivationAsked(next);
     }
     Send(w, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(old));
     if (!HandleAlive(next))

@@ -254,8 +254,11 @@ bool WndWidget::event(QEvent* e)
         // Windows never activates WS_EX_NOACTIVATE windows (pop-up menus, tips),
         // whatever the window system does with them.
         // Nor a window it showed without activating (SW_SHOWNOACTIVATE, SWP_NOACTIVATE).
+        // Nor an answer to the program's own request once the program has activated another.
         if (m_window && m_window->skipShowActivation)
             m_window->skipShowActivation = false;
+        else if (m_window && isWindow() && TakeAskedActivation(m_window->hwnd))
+            ;
         else if (m_window && isWindow() && GetActiveWindow() != m_window->hwnd && !(m_window->exStyle & WS_EX_NOACTIVATE))
             SetActiveWindow(m_window->hwnd);
         AfterQtEventDispatch();

@@ -700,12 +700,17 @@ void CDlgFormularManager::ToggleOften()
     if (!pFormula || !m_pLib)
         return;
     pFormula->bOften = pFormula->bOften ? FALSE : TRUE;
-    // Kept in the store the formula belongs to.
-    for (CIndexContentXml* pStore : {m_pLib->m_pUserIndex, m_pLib->m_pModifyIndex, m_pLib->m_pSysIndex})
+    // Kept in the store the formula belongs to. The system store is built from the program's own
+    // text and never saved: a system formula's mark goes into its changed copy, made if need be.
+    bool bStored = false;
+    for (CIndexContentXml* pStore : {m_pLib->m_pUserIndex, m_pLib->m_pModifyIndex})
         if (T_IndexMapPtr* p = pStore->Get(pFormula->name); p && p->pContent == pFormula) {
             pStore->Modify(*pFormula);
+            bStored = true;
             break;
         }
+    if (!bStored && pFormula->bSystem)
+        m_pLib->StoreFormula(*pFormula);
     m_aStrRemembered[m_iCurrentPane] = pFormula->name;
     RefreshAll();
 }

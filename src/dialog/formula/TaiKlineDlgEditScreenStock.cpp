@@ -533,7 +533,10 @@ BOOL CTaiKlineDlgEditScreenStock::TestFormula(bool bShow)
     int iPos = compute.m_errpos;
     CString StrMessage = compute.m_errmsg;
     const int iEnd = StrBox.GetLength();
-    if (!bFailed) {
+    // The rules of the kinds judge a formula that compiled (a syntax error stays the finding),
+    // after the line count, so their message is the one that stands.
+    const bool bCompiled = !bFailed;
+    if (bCompiled) {
         const int iLines = compute.m_RlineNum;
         if (iLines <= 0) {
             bFailed = true;
@@ -544,15 +547,14 @@ BOOL CTaiKlineDlgEditScreenStock::TestFormula(bool bShow)
             iPos = iEnd;
             StrMessage = EditorText(L"CTaiKlineDlgEditScreenStock_356_0", L"公式最多只能计算64条线.");
         }
-        // The rules of the kinds judge a formula that compiled; a syntax error stays the finding.
-        if (!bFailed && m_pContent->m_eFormularType == EFTCdtChose && iLines != 1) {
+        if (m_pContent->m_eFormularType == EFTCdtChose && iLines != 1) {
             bFailed = true;
             iPos = iEnd;
             StrMessage = iLines < 1
                              ? EditorText(L"CTaiKlineDlgEditScreenStock_362_0", L"条件选股公式至少需要一个输出条件.")
                              : EditorText(L"CTaiKlineDlgEditScreenStock_364_0", L"条件选股公式只能有一个输出条件.");
         }
-        if (!bFailed && m_pContent->m_eFormularType == EFTTradeChose) {
+        if (m_pContent->m_eFormularType == EFTTradeChose) {
             for (int i = 0; i < compute.m_RlineName.GetSize(); ++i) {
                 const CString& n = compute.m_RlineName[i];
                 if (n.CompareNoCase(L"ENTERLONG") && n.CompareNoCase(L"EXITLONG") && n.CompareNoCase(L"ENTERSHORT") &&
@@ -605,7 +607,10 @@ void CTaiKlineDlgEditScreenStock::OnOK()
         GetDlgItem(IDC_NAME)->SetFocus();
         return;
     }
-    if (m_pContent->bNew && m_pLib) {
+    // A new formula, or one renamed, must not take another formula's name: storing it would
+    // replace that formula (or hide a system one).
+    const bool bRenamed = !m_pContent->bNew && m_pOriginal && m_StrName != m_pOriginal->name;
+    if ((m_pContent->bNew || bRenamed) && m_pLib) {
         const bool bTaken = (m_pLib->m_pSysIndex && m_pLib->m_pSysIndex->Get(m_StrName)) ||
                             (m_pLib->m_pUserIndex && m_pLib->m_pUserIndex->Get(m_StrName));
         if (bTaken) {

@@ -686,10 +686,10 @@ LRESULT CDlgCustomSockPt::OnWorkerFinished(WPARAM, LPARAM)
     if (aResult.GetSize() > 0) {
         CString StrText;
         if (m_bBuySell) {
-            StrText.Format(L"本次筛选结果数%d个商品，即将加入买卖筛选！", int(aResult.GetSize()));
+            StrText.Format(LgConvertTS(L"本次筛选结果数%d个商品，即将加入买卖筛选！"), int(aResult.GetSize()));
             TipsMessageBoxEx(m_hWnd, StrText, StrCaption, MB_YESNO | MB_ICONQUESTION);
         } else {
-            StrText.Format(L"本次筛选结果数%d个商品，是否收入到板块【%s】中?", int(aResult.GetSize()),
+            StrText.Format(LgConvertTS(L"本次筛选结果数%d个商品，是否收入到板块【%s】中?"), int(aResult.GetSize()),
                            m_TargetBlock.m_StrName.GetString());
             if (TipsMessageBoxEx(m_hWnd, StrText, StrCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
                 CUserBlockManager* pBlocks = CUserBlockManager::Instance();

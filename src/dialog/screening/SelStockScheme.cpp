@@ -147,9 +147,10 @@ T_SelStockReadResult ReadDocument(const TiXmlDocument& Doc, int bSystem, CMerchM
         return Result;
     Result.m_bRead = true;
     for (const TiXmlElement* pProject = pRoot->FirstChildElement(); pProject; pProject = pProject->NextSiblingElement()) {
-        if (std::string(pProject->Value() ? pProject->Value() : "") != "project")
-            continue;  // "merchinfo" and the like
+        // A scheme is any child that names itself; "merchinfo" and the like name nothing.
         const char* pszName = pProject->Attribute("prjname");
+        if (!pszName && std::string(pProject->Value() ? pProject->Value() : "") != "project")
+            continue;
         if (!pszName || !*pszName) {
             ++Result.m_iRefused;
             continue;

@@ -186,6 +186,8 @@ TEST_F(FormulaEditor, TestAndSaveFindTheFirstFault)
         {"too many lines", 0, L"KDJ", many.c_str(), {}, L"输出线太多，最多64条"},
         {"screening with one line", 2, L"XG", L"CROSS(MA(C,5),MA(C,10));", {}, L"测试通过."},
         {"screening with two lines", 2, L"XG", L"A:C>O;B:C<O;", {}, L"条件选股公式只能有一个输出条件."},
+        // The kind's rule, not the line count, speaks for a screening formula without a line.
+        {"screening without a line", 2, L"XG", L"X:=CLOSE;", {}, L"条件选股公式至少需要一个输出条件."},
         {"trading with its lines", 3, L"JY", L"ENTERLONG:CROSS(C,MA(C,5));exitlong:CROSS(MA(C,5),C);", {},
          L"测试通过."},
         {"trading with BUY", 3, L"JY", L"BUY:CROSS(C,MA(C,5));", {}, L"交易公式输出变量名错误."},
@@ -331,22 +333,26 @@ TEST_F(FormulaEditor, SaveRefusesBadNamesAndAxisValues)
     struct Case {
         const char* what;
         bool isNew;
+        const wchar_t* original;  // the name the formula had
         const wchar_t* name;
         const wchar_t* axis;  // first coordinate line
         std::wstring refusal;  // empty: saved
     };
+    const std::wstring taken = std::wstring(StrSystemName.GetString()) + L"名称已存在,请重新选择.";
     const Case cases[] = {
-        {"empty", true, L"  ", L"", L"指标名为空或非法,请重新输入"},
-        {"reserved", true, L"STOCKFILTER", L"", L"指标名为空或非法,请重新输入"},
-        {"reserved name in another case", true, L"stockfilter", L"", L""},
-        {"a system formula's name", true, StrSystemName.GetString(), L"",
-         std::wstring(StrSystemName.GetString()) + L"名称已存在,请重新选择."},
-        {"an existing formula keeps its name", false, StrSystemName.GetString(), L"", L""},
-        {"an axis value that is no number", true, L"MYNEW", L"5.5.5", L"输入值不合法."},
-        {"a good axis value", true, L"MYNEW", L"-5.5", L""},
+        {"empty", true, L"", L"  ", L"", L"指标名为空或非法,请重新输入"},
+        {"reserved", true, L"", L"STOCKFILTER", L"", L"指标名为空或非法,请重新输入"},
+        {"reserved name in another case", true, L"", L"stockfilter", L"", L""},
+        {"a system formula's name", true, L"", StrSystemName.GetString(), L"", taken},
+        {"an existing formula keeps its name", false, StrSystemName.GetString(), StrSystemName.GetString(), L"", L""},
+        // Storing it would replace the other formula.
+        {"an existing formula renamed onto another's name", false, L"MINE", StrSystemName.GetString(), L"", taken},
+        {"an existing formula renamed to a free name", false, L"MINE", L"MINE2", L"", L""},
+        {"an axis value that is no number", true, L"", L"MYNEW", L"5.5.5", L"输入值不合法."},
+        {"a good axis value", true, L"", L"MYNEW", L"-5.5", L""},
     };
     for (const Case& k : cases) {
-        CFormularContent content = Formula(0, L"", L"K:CLOSE;");
+        CFormularContent content = Formula(0, k.original, L"K:CLOSE;");
         content.bNew = k.isNew;
         CScriptedEditor Dlg(pLib, &content);
         Dlg.SetNameEditable(1);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -350,6 +352,32 @@ TEST_F(FormulaManager, OftenUsedTogglesTheTagAndKeepsTheRowSelected)
         EXPECT_EQ(User.GetItemText(i, 0), CString(expected));
     }
     Dlg.DestroyWindow();
+}
+
+// The system store is the program's own text and is never saved: a system formula's mark lives
+// in its changed copy and so outlasts a restart.
+TEST_F(FormulaManager, OftenUsedOnASystemFormulaOutlastsARestart)
+{
+    char tmpl[] = "/tmp/formula-often-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    CFormulaLib::SetStoreFolder(CString(tmpl));
+    CFormulaLib::DelInstance();
+    const BOOL bWas = Lib()->GetFomular(L"MA")->bOften;
+    {
+        CTestManager Dlg;
+        ASSERT_TRUE(Open(Dlg));
+        ASSERT_TRUE(SelectFormula(Dlg, CDlgFormularManager::kPaneAll, L"MA"));
+        Dlg.ToggleOften();
+        Dlg.DestroyWindow();
+    }
+    CFormulaLib::DelInstance();
+    const CFormularContent* pMa = Lib()->GetFomular(L"MA");
+    ASSERT_NE(pMa, nullptr);
+    EXPECT_EQ(pMa->bOften, !bWas);
+    EXPECT_EQ(pMa->formular, Lib()->m_pSysIndex->Get(L"MA")->pContent->formular);
+    CFormulaLib::DelInstance();
+    CFormulaLib::SetStoreFolder(L"");
+    std::filesystem::remove_all(tmpl);
 }
 
 TEST_F(FormulaManager, SearchFindsByNameThenByDescription)

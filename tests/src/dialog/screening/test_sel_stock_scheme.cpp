@@ -137,7 +137,8 @@ TEST_F(SelStockSchemeFile, ElementsWithAMissingOrInvalidAttributeAreRefusedAndCo
          "<project prjname=\"a\"><selstockcondition><formulars name=\"MACD金叉\"><Params name=\"short\"/>"
          "<Params name=\"long\" value=\"1.5.2\"/><Params name=\"mid\" value=\"7\"/></formulars></selstockcondition></project>\n",
          1, 2},
-        {"other elements are not schemes", "<merchinfo prjname=\"x\"/>\n", 0, 0},
+        {"any child that names itself is a scheme", "<older prjname=\"x\"/>\n", 1, 0},
+        {"a child naming nothing is none", "<merchinfo/>\n", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
