@@ -1215,7 +1215,10 @@ def check_formula_list(s, p, args):
     return None
 
 
-PICK_PINK = [(190, 255), (90, 170), (190, 255)]  # the smart picker's accuracy under 50, RGB(224, 128, 224)
+# The smart picker's accuracy under 50, RGB(224, 128, 224): its text blends darker on the black
+# skin's grid, lighter on the white one.
+PICK_PINK_DARK = [(150, 255), (60, 140), (150, 255)]
+PICK_PINK_LIGHT = [(200, 255), (110, 195), (200, 255)]  # no grey: G stays below R
 
 
 def check_smartpick_rows(s, p, args):
@@ -1232,7 +1235,8 @@ def check_smartpick_rows(s, p, args):
         x, y, w, h = shown[0][2]
         # The grid fills the lower part, below its header row; the names' column at its left.
         rect = (x + int(w * 0.4), y + int(h * 0.64), int(w * 0.55), int(h * 0.34))
-        accuracy = ink_bands([r | k for r, k in zip(p.mask(rect, RED), p.mask(rect, PICK_PINK))])
+        accuracy = ink_bands([r | k | l for r, k, l in
+                              zip(p.mask(rect, RED), p.mask(rect, PICK_PINK_DARK), p.mask(rect, PICK_PINK_LIGHT))])
         returns = ink_bands([r | g for r, g in zip(p.mask(rect, RED), p.mask(rect, GREEN))])
         if len(accuracy) >= want and len(returns) >= want:
             return None
