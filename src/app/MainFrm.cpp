@@ -658,8 +658,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     BuildQuoteTableTypeMenu();
     // The caption and borders, drawn at once.
     SendMessage(WM_NCPAINT);
-    // The news-bar switch, pull-down list, advertisement board and micro trade come with
-    // their subsystems. The caption clock.
+    // The start-up advertisement board, hidden until a picture comes.
+    CreateAdvertisingBoard();
+    // The news-bar switch, pull-down list and micro trade come with their subsystems. The
+    // caption clock.
     SetTimer(kCaptionClockTimer, 1000, nullptr);
     return 0;
 }

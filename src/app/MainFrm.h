@@ -108,6 +108,7 @@ class CMainFrame : public CMDIFrameWnd, public CObserverUserBlock, public COptim
     DECLARE_DYNAMIC(CMainFrame)
     friend class CNewTBWnd;  // the main tool bar runs the frame's operations
     friend int ShowSpecialPageView(int iKind, int iIgnored);
+    friend class CDlgPushMessage;  // the pushed message opens its stock-model page
 public:
     // Ids the frame gives its windows and its timers.
     enum {
@@ -606,10 +607,8 @@ protected:
     // The home address a run asks for instead of the configured one (VEXA_HOME_PAGE); empty
     // for none.
     static CString HomePageOverride();
-    virtual void ShowHomeAdvertisement(const CString& StrLink, const CString& StrImageFolder)
-    {
-        (void)StrLink, (void)StrImageFolder;  // the advertisement board
-    }
+    // The advertisement board with the picture file and its link (CDlgAdversitingBoard).
+    virtual void ShowHomeAdvertisement(const CString& StrLink, const CString& StrImageFolder);
     // The last step of the start-up; the service asks for nothing at start, so it sends nothing.
     void RequestStartupData();
     virtual void ShowWelcomeDlg();  // the welcome picture, at most once a day (MainFrmActions.cpp)
@@ -907,6 +906,8 @@ protected:
     virtual void DoJsHotRadar(const T_CefFunctionCall& Call);
     // The view that hosts a page's browser window (the nearest view above it); null for none.
     CIoViewBase* FindJsHostView(int iBrowserId) const;
+    // The active view when it is a news view hosting that browser's page; null otherwise.
+    CIoViewNews* FindActiveJsNewsView(int iBrowserId) const;
     // The trade download page that hosts a page's browser window; null for none.
     CDlgTradeDownload* FindJsTradeDownloadDlg(int iBrowserId) const;
     // The merchandise of a page call's code: market -1 a cloud block, else the code alone.
@@ -1413,7 +1414,9 @@ protected:
             m_pNewWndTB->OffsetImDialogRect(dl, dt);
     }
     // The advertisement board moves itself to its corner of the frame (with its dialog).
-    virtual void RepositionAdvertisingBoard() {}
+    virtual void RepositionAdvertisingBoard();
+    // The hidden board, made once while the frame is made (MainFrmNewsWindows.cpp).
+    void CreateAdvertisingBoard();
     bool IsAuthComponentLoaded() const;
     void EnsureCaptionButtons();
     // New pictures and text colours of the skin in force for the title-bar buttons.

@@ -639,12 +639,12 @@ void CMainFrame::ShowPushPopup(const T_PushMessage& Msg)
 
 void CMainFrame::ShowPushMessagePopup(const T_PushMessage& Msg, const CRect& rcPopup)
 {
-    auto* pDlg = dynamic_cast<CDlgPushMessage*>(m_pDlgPushMessage);
-    if (!pDlg || !::IsWindow(pDlg->GetSafeHwnd()))
+    CDlgPushMessage* pDlg = EnsurePushMessagePopup();
+    if (!pDlg)
         return;
-    pDlg->SetMessage(Msg);
+    pDlg->AssignPushMessage(Msg);
     pDlg->MoveWindow(rcPopup);
-    pDlg->ShowPopup();
+    pDlg->ShowPushMessage();
 }
 
 // ---- the welcome picture -------------------------------------------------------------------------

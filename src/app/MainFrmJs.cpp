@@ -22,6 +22,7 @@
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/panels/IoViewMerchNews.h"
+#include "ioview/panels/IoViewNews.h"
 #include "ioview/panels/IoViewRadar.h"
 #include "ioview/panels/IoViewWebCapitalFlow.h"
 #include "ioview/warzone/WarZoneCloudClient.h"
@@ -432,6 +433,15 @@ bool CMainFrame::OnJsMerchRealtimeprice(int iBrowserId, const std::string& strCo
                 }
             }
         }
+    if (CIoViewNews* pNews = FindActiveJsNewsView(iBrowserId)) {
+        std::vector<CMerchKey> aKeys;
+        if (!Req.m_StrMerchCode.IsEmpty())
+            aKeys.push_back(CMerchKey(Req.m_iMarketId, Req.m_StrMerchCode));
+        for (INT_PTR i = 0; i < Req.m_aMerchMore.GetSize(); ++i)
+            aKeys.push_back(Req.m_aMerchMore[i]);
+        if (pNews->RequestRealtimePrices(aKeys, iBrowserId, Call.m_StrRealtimeSortField, Call.m_StrRealtimeSortOrder))
+            return true;
+    }
     WaitForJsData(Call, Req, false);
     return true;
 }
@@ -927,6 +937,10 @@ void CMainFrame::DoJsMerchsHistoryKLine(const T_CefFunctionCall& Call)
         ReplyJsNull(Call);  // nothing to wait for
         return;
     }
+    // A page of the active news view: the view asks and hands the answer back.
+    if (CIoViewNews* pNews = FindActiveJsNewsView(Call.m_iBrowserId))
+        if (pNews->RequestHistoryKLine(pMerch->GetKey(), Call.m_iHistoryCount, Call.m_iBrowserId))
+            return;
     CMmiReqMerchKLine Req;
     Req.m_iMarketId = pMerch->GetMarketId();
     Req.m_StrMerchCode = pMerch->GetCode();
@@ -1058,10 +1072,21 @@ void CMainFrame::DoJsH5Mounted(const T_CefFunctionCall& Call)
     if (auto* pFlow = dynamic_cast<CIoViewWebCapitalFlow*>(pView))
         pFlow->SetPageReady();
     else if (auto* pNews = dynamic_cast<CIoViewMerchNews*>(pView))
-        pNews->SetPageReady();
+        pNews->MarkPageReady();
     else if (auto* pRadar = dynamic_cast<CIoViewRadar*>(pView))
-        pRadar->SetPageReady();
+        pRadar->MarkPageReady();
+    // A news page is told to refresh, not reloaded: a reloaded page reports itself again.
+    if (auto* pNews = dynamic_cast<CIoViewNews*>(pView)) {
+        pNews->OnPageMounted();
+        return;
+    }
     pView->RequestViewData();
+}
+
+CIoViewNews* CMainFrame::FindActiveJsNewsView(int iBrowserId) const
+{
+    auto* pNews = dynamic_cast<CIoViewNews*>(GetActiveIoView());
+    return pNews && FindJsHostView(iBrowserId) == pNews ? pNews : nullptr;
 }
 
 CIoViewBase* CMainFrame::FindJsHostView(int iBrowserId) const
@@ -1129,7 +1154,7 @@ void CMainFrame::DoJsHotRadar(const T_CefFunctionCall& Call)
                     aMerchs.push_back(pMerch);
             }
         if (strCmd == "RealtimePrice")
-            pRadar->SetRealtimeMerchs(aMerchs);
+            pRadar->SetListMerchs(aMerchs);
         else
             pRadar->RequestBlockPrices(aMerchs);
     } else if (strCmd == "RButtonDown") {

@@ -227,7 +227,7 @@ void CMainFrame::StartLoggedInServices()
             CConfigManager* pConfig = CConfigManager::Instance();
             bool bEnabled = false;
             const CString StrHomeLink = pConfig->FindAuthLink(pConfig->GetHomeBottomAdvst(), 1, &bEnabled);
-            if (!StrHomeLink.IsEmpty() && m_pDlgAdvertisingBoard)
+            if (!StrHomeLink.IsEmpty() && bEnabled && m_pDlgAdvertisingBoard)
                 ShowHomeAdvertisement(StrHomeLink, bChinese ? CPathFactory::GetImageHomeAdvsPathSimple()
                                                             : CPathFactory::GetImageHomeAdvsPathTraditional());
             if (!pConfig->FindAuthLink(pConfig->GetWelcomAdvs(), 1, &bEnabled).IsEmpty())

@@ -10,6 +10,7 @@
 #include "app/CfmManager.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/UrlParser.h"
+#include "ctrlpack/TabSplitWnd.h"
 #include "config/ConfigManager.h"
 #include "dialog/news/DlgNewCommentIE.h"
 #include "dialog/news/DlgTodayComment.h"
@@ -243,7 +244,20 @@ CIoViewNews* CMainFrame::FindNewsView(BOOL bActiveOnly)
 {
     if (bActiveOnly) {
         CMDIChildWnd* pActive = m_hWndMDIClient ? MDIGetActive() : nullptr;
-        return pActive ? WebFindInSubtree<CIoViewNews>(pActive->GetSafeHwnd()) : nullptr;
+        if (!pActive)
+            return nullptr;
+        // A page of tabs: the news view of the tab shown, not one of a hidden tab.
+        const HWND hContent = ::GetDlgItem(pActive->GetSafeHwnd(), AFX_IDW_PANE_FIRST);
+        if (auto* pTabs = DYNAMIC_DOWNCAST(CTabSplitWnd, CWnd::FromHandlePermanent(hContent))) {
+            // The tab shown is the window of the page pane.
+            CWnd* pPage = CWnd::FromHandlePermanent(::GetDlgItem(pTabs->GetSafeHwnd(), CTabSplitWnd::kIdPage));
+            if (!pPage)
+                return nullptr;
+            if (auto* pNews = dynamic_cast<CIoViewNews*>(pPage))
+                return pNews;
+            return WebFindInSubtree<CIoViewNews>(pPage->GetSafeHwnd());
+        }
+        return WebFindInSubtree<CIoViewNews>(pActive->GetSafeHwnd());
     }
     return WebFindInSubtree<CIoViewNews>(m_hWndMDIClient);
 }

@@ -749,8 +749,6 @@ LRESULT CIoViewTextNews::OnShowContent(WPARAM, LPARAM)
 void CIoViewTextNews::ShowNewsDialog(const CString& StrTitle, const CString& StrBody, const CString& StrTime)
 {
     CDlgNews Dlg(this);
-    Dlg.m_clrText = GetIoViewColor(ESCText);
-    Dlg.m_clrBack = GetIoViewColor(ESCBackground);
     Dlg.m_StrTitle = StrTitle;
     Dlg.m_StrBody = StrBody;
     Dlg.m_StrTime = StrTime;

@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr UINT kFmtLeft = 0x824;
-constexpr UINT kFmtRight = 0x826;
+constexpr UINT kCellFmtLeft = 0x824;
+constexpr UINT kCellFmtRight = 0x826;
 
 bool Outside(float f)
 {
@@ -180,19 +180,19 @@ void CIoViewReport::FormatCell(int eHeader, const CMerch* pMerch, int iRowNumber
 
     switch (eHeader) {
     case 0:
-        Cell.m_uFormat = kFmtLeft;
+        Cell.m_uFormat = kCellFmtLeft;
         Cell.m_StrText.Format(L"%d", iRowNumber);
         Cell.m_iColor = 1;
         Sort(float(iRowNumber));
         return;
     case 1:
-        Cell.m_uFormat = kFmtLeft;
+        Cell.m_uFormat = kCellFmtLeft;
         Cell.m_StrText = pMerch->GetCode();
         Cell.m_iColor = 46;
         Sort(FLT_MAX);
         return;
     case 2:
-        Cell.m_uFormat = kFmtLeft;
+        Cell.m_uFormat = kCellFmtLeft;
         Cell.m_StrText = pMerch->m_MerchInfo.m_StrMerchCnName;
         Cell.m_iColor = 45;
         Sort(FLT_MAX);

@@ -1,5 +1,7 @@
 #include "ioview/warzone/WarZoneCloudClient.h"
 
+#include "ioview/panels/IoViewRadar.h"
+
 namespace zvq_cloudengine {
 
 namespace {
@@ -72,6 +74,57 @@ void CWarZoneCloudClient::SubscribeRadarPush(bool bSubscribe)
     const T_WarZoneRadarParam Param = GetRadarParam();
     if (!Param.IsEmpty())
         SendWssEvent(EWWERadar, Param.period, bSubscribe);
+}
+
+void CWarZoneCloudClient::ConnectRadarView(CIoViewRadar* pView)
+{
+    std::lock_guard g(m_ViewLock);
+    m_hRadarView = pView ? pView->GetSafeHwnd() : nullptr;
+}
+
+void CWarZoneCloudClient::DisconnectRadarView(CIoViewRadar*)
+{
+    std::lock_guard g(m_ViewLock);
+    m_hRadarView = nullptr;
+}
+
+bool CWarZoneCloudClient::HasRadarView() const
+{
+    std::lock_guard g(m_ViewLock);
+    return m_hRadarView != nullptr;
+}
+
+bool CWarZoneCloudClient::ForwardRadarData(const std::string& strEvent, const std::string& strText)
+{
+    int iKind = -1;
+    if (strEvent == kEvRadars)
+        iKind = CIoViewRadar::ERTRadarData;
+    else if (strEvent == kEvRadarStocks)
+        iKind = CIoViewRadar::ERTRadarStocks;
+    else if (strEvent.empty())
+        iKind = CIoViewRadar::ERTRadarPush;
+    if (iKind < 0)
+        return false;
+    std::lock_guard g(m_ViewLock);
+    if (!m_hRadarView)
+        return false;
+    auto* pText = new std::string(strText);
+    if (!::PostMessage(m_hRadarView, CIoViewRadar::kMsgRadarText, WPARAM(iKind), LPARAM(pText))) {
+        delete pText;
+        return false;
+    }
+    return true;
+}
+
+void CWarZoneCloudClient::OnEvent(const std::string& strEvent, const std::string& strReply)
+{
+    ForwardRadarData(strEvent, strReply);
+}
+
+void CWarZoneCloudClient::OnWssEvent(int eKind, const std::string& strText)
+{
+    if (eKind == EWWERadar)
+        ForwardRadarData(std::string(), strText);
 }
 
 }  // namespace zvq_cloudengine

@@ -20,6 +20,7 @@
 #include "config/ConfigManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
+#include "centerhub/BlockConfig.h"
 #include "ioview/panels/IoViewRadar.h"
 #include "ioview/price/MerchFieldReader.h"
 #include "platform_test.h"
@@ -862,6 +863,29 @@ TEST_F(JsFixture, RadarPageGetsItsPricesAndItsMenu)
         for (int i = 0; i < 5; ++i)
             platform::test::Pump();
         EXPECT_EQ(radar.menus, m.shown ? std::vector<std::string>{m.shown} : std::vector<std::string>{});
+    }
+
+    // A cloud block (market -1) stands for its index merchandise; with the add flag clear the
+    // menu offers the removal.
+    {
+        CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
+        CBlockConfig::Instance()->GetBlocksByMerch(1, L"600000", blocks);
+        CBlockLikeMarket* cloud = nullptr;
+        for (INT_PTR i = 0; i < blocks.GetSize() && !cloud; ++i)
+            if (blocks[i]->m_blockInfo.m_iType == CBlockInfo::EBTNormal)
+                cloud = blocks[i];
+        ASSERT_NE(cloud, nullptr);
+        const CString oldCode = cloud->m_blockInfo.m_StrBlockCode;
+        CMerch* const oldIndex = cloud->m_blockInfo.m_pIndexMerch;
+        cloud->m_blockInfo.m_StrBlockCode = L"BKRADAR";
+        cloud->m_blockInfo.m_pIndexMerch = Find(L"600036");
+        radar.menus.clear();
+        Send("HotRadar", R"({"cmd":"RButtonDown","symbol":{"code":"BKRADAR","market":-1,"addUserBlock":0}})", radar.pageId);
+        for (int i = 0; i < 5; ++i)
+            platform::test::Pump();
+        EXPECT_EQ(radar.menus, std::vector<std::string>{"del 600036"});
+        cloud->m_blockInfo.m_StrBlockCode = oldCode;
+        cloud->m_blockInfo.m_pIndexMerch = oldIndex;
     }
 
     // A page no radar view hosts: nothing is asked and no menu shows.

@@ -207,6 +207,7 @@ protected:
     void DeleteMessageCenter() override { Note("msgcenter-delete"); }
     void ShowHomePage() override { Note("home"); }
     void ShowWelcomeDlg() override { Note("welcome"); }
+    void ShowHomeAdvertisement(const CString& StrLink, const CString&) override { Note("advertisement " + Utf8(StrLink)); }
     void ShowMicroTradeAtLogin() override { Note("microtrade-show"); }
     void LogoutMicroTrade() override { Note("microtrade-logout"); }
     void BindIndicatorLibrary(CAbsCenterManager*) override { Note("completion"); }
@@ -994,4 +995,30 @@ TEST_F(LoginFixture, TheLoginReadsTheUsersFollowedBrokersBack)
         EXPECT_TRUE(FileExists(path));
         std::filesystem::remove_all(folder);
     }
+}
+
+TEST_F(LoginFixture, TheFirstStartUpShowsTheHomeAdvertisementOnlyForAnEnabledLink)
+{
+    LogInOnline(L"loginuser");
+    const CString StrName = CConfigManager::Instance()->GetHomeBottomAdvst();
+    struct Case {
+        int enabled;
+        CString url;
+        size_t shown;
+    };
+    for (const Case& c : {Case{0, L"https://ads.example/h", 0}, Case{1, L"", 0}, Case{1, L"https://ads.example/h", 1}}) {
+        SCOPED_TRACE(c.enabled);
+        CConfigManager::Instance()->SetAuthLinkSource([StrName, c] {
+            T_AuthLink Link;
+            Link.m_StrName = StrName;
+            Link.m_StrUrl1 = c.url;
+            Link.m_iEnabled = c.enabled;
+            return std::vector<T_AuthLink>{Link};
+        });
+        g_bFirstLoggedInStart = true;
+        log.clear();
+        frame->StartLoggedInServices();
+        EXPECT_EQ(Count("advertisement https://ads.example/h"), c.shown);
+    }
+    CConfigManager::Instance()->SetAuthLinkSource(nullptr);
 }

@@ -13,6 +13,7 @@
 #include "dialog/blocks/BlockDialogs.h"
 #include "dialog/blocks/scripted_block_server.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/panels/IoViewRadar.h"
 #include "ioview/plain_test_view.h"
 #include "ioview/price/PriceTab.h"
 #include "ioview/report/IoViewReport.h"
@@ -346,4 +347,37 @@ TEST_F(UserBlockRequests, EveryCallerFollowsTheTwoStepProtocol)
             pt::Pump();
         }
     }
+}
+
+// The hot radar's "删除自选股": the merchandise the page's right click chose leaves the user's
+// watch list once the server agrees; without a merchandise nothing is asked.
+TEST_F(UserBlockRequests, TheHotRadarsMenuRemovesFromTheWatchListThroughTheServer)
+{
+    const CString kDefault = CUserBlockManager::GetDefaultUserOptionsBlockName();
+    const std::vector<CMerch*> m = Merchs(1);
+    ASSERT_EQ(m.size(), 1u);
+    SetBlocks({kDefault, kA});
+    Store().AddMerchToUserBlock(m[0], kDefault, 1, false, false);
+    Store().AddMerchToUserBlock(m[0], kA, 1, false, false);
+    ScriptedBlockServer& server = scripted->server;
+    CIoViewRadar radar;
+    radar.SetCenterManager(center);
+    ASSERT_TRUE(radar.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 50, 50), host, 4790));
+    pt::Pump();
+    server.Reset();
+
+    radar.SendMessage(WM_COMMAND, CIoViewRadar::kCmdDelFromWatch);
+    pt::Pump();
+    EXPECT_TRUE(server.asked.empty()) << "no merchandise chosen yet";
+
+    radar.OnVDataMerchChanged(m[0]->GetMarketId(), m[0]->GetCode(), m[0]);
+    radar.SendMessage(WM_COMMAND, CIoViewRadar::kCmdDelFromWatch);
+    pt::Pump();
+    ASSERT_EQ(server.asked.size(), 1u);
+    EXPECT_EQ(server.asked[0].request.m_StrName, kDefault);
+    EXPECT_TRUE(In(m[0], kDefault)) << "nothing changes before the answer";
+    server.AnswerAll(true);
+    EXPECT_FALSE(In(m[0], kDefault));
+    EXPECT_TRUE(In(m[0], kA)) << "only the watch list";
+    radar.DestroyWindow();
 }

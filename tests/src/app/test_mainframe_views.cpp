@@ -15,9 +15,12 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
+#include "ioview/panels/IoViewMerchNews.h"
+#include "ioview/panels/IoViewRadar.h"
 #include "ioview/price/IoViewPrice.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/trend/IoViewTrend.h"
+#include "ioview/warzone/WarZoneCloudClient.h"
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
 
@@ -574,3 +577,38 @@ TEST_F(GroupsTest, AColourChangeReachesTheViewsOfEachFaceEffectRange)
 }
 
 } // namespace
+
+namespace {
+
+// The web views' commands open their views in the active pane, each with the page's
+// merchandise; the radar is the war-zone client's radar view from then on.
+TEST_F(ViewsTest, TheWebViewCommandsOpenTheirViewsInTheActivePane)
+{
+    CMPIChildFrame* page = frame->NewReportChildFrame();
+    pt::Pump();
+    ASSERT_NE(page, nullptr);
+    const struct {
+        UINT command;
+        CRuntimeClass* kind;
+    } cases[] = {
+        {33425, RUNTIME_CLASS(CIoViewMerchNews)},
+        {33434, RUNTIME_CLASS(CIoViewRadar)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        frame->SendMessage(WM_COMMAND, c.command);
+        pt::Pump();
+        CIoViewBase* view = frame->FindIoViewInFrame(int(c.command), page, false);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->IsKindOf(c.kind));
+        EXPECT_EQ(ManagerOf(page).GetIoView(ManagerOf(page).GetCurTab()), view) << "the current tab";
+        EXPECT_EQ(view->GetMerchXml(), frame->FindMerch(L"600000", 1));
+    }
+    auto* news = DYNAMIC_DOWNCAST(CIoViewMerchNews, frame->FindIoViewInFrame(33425, page, false));
+    ASSERT_NE(news, nullptr);
+    EXPECT_TRUE(news->IsBarCreated());
+    EXPECT_TRUE(news->IsStockShown());
+    EXPECT_TRUE(zvq_cloudengine::CWarZoneCloudClient::GetInstance()->HasRadarView());
+}
+
+}  // namespace

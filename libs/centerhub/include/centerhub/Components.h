@@ -148,4 +148,7 @@ public:
     virtual void CloseUser() {}
     // The service's hot line as the logged-in user's record gives it; empty without a user.
     virtual CString GetHotline() const { return CString(); }
+    // The web code the service gave this installation (news pages carry it); empty when
+    // the service gave none (the embedded market gives none).
+    virtual CString GetWebCode() const { return CString(); }
 };

@@ -62,8 +62,6 @@ TEST_F(TextNewsPictures, LiveAndFeaturedTabsAndTheNewsDialog)
         frame.DestroyWindow();
 
         CDlgNews dlg;
-        dlg.m_clrText = skin ? RGB(0x20, 0x20, 0x20) : RGB(0xC8, 0xC8, 0xC8);
-        dlg.m_clrBack = skin ? RGB(0xFF, 0xFF, 0xFF) : RGB(0x10, 0x10, 0x14);
         dlg.m_StrTitle = L"上证指数报3312.45点，涨0.52%";
         dlg.m_StrTime = L"12/17/2026 14:35";
         dlg.m_StrBody = L"截至14:35，上证指数报3312.45点，较前一交易日涨0.52%。\n银行板块表现活跃。";
