@@ -7,6 +7,7 @@
 //   the bars adjusted, the formula computed, the window walked) on its worker.
 // BM_FormulaIndexAnchor: formula_index over the same bars held in memory, one merchandise after
 //   the other on this thread.
+// BM_ScreeningAgainstAnchor: the two in turns, round after round; the ratio of their medians.
 #include "dialog/screening/SelectStockCenter.h"
 
 #include "bench_support.h"
@@ -18,15 +19,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
 
 double g_fEngineMs = 0, g_fAnchorMs = 0;
+double g_fTurnEngineMs = 0, g_fTurnAnchorMs = 0;  // medians of the rounds taken in turns
 
 struct ScreeningData {
     CAbsCenterManager* pCenter = nullptr;
@@ -102,6 +104,41 @@ ScreeningData& Data()
     return d;
 }
 
+T_FormulaSelectRequest ScreeningRequest(const ScreeningData& d)
+{
+    T_FormulaSelectRequest Req;
+    Req.m_aMerchs.insert(d.aMerchs.begin(), d.aMerchs.end());
+    Req.m_aFormulas.insert(d.pCross.get());
+    Req.m_iRecentBars = 5;
+    Req.m_iUseDateRange = 0;
+    Req.m_iCycle = ENTIDay;
+    return Req;
+}
+
+// One run of the engine, as a dialog starts it; the number selected.
+size_t RunScreening(const ScreeningData& d, const T_FormulaSelectRequest& Req)
+{
+    CSelectStockCenter engine(nullptr, d.pCenter);
+    engine.SetFormulaRequest(Req);
+    engine.Start();
+    engine.Wait();
+    CSelectMerchSet aResult;
+    engine.GetResult(aResult);
+    return aResult.size();
+}
+
+// formula_index over every merchandise's bars; the number whose last bar signals.
+size_t RunAnchor(const ScreeningData& d)
+{
+    size_t nSignals = 0;
+    for (const CKLineArray& a : d.aBars) {
+        std::unique_ptr<T_IndexOutArray> pOut(formula_index(d.pCross.get(), a.GetData(), int(a.GetSize())));
+        if (pOut && pOut->iIndexNum == 1 && pOut->index[0].iPointNum > 0)
+            nSignals += pOut->index[0].pPoint[pOut->index[0].iPointNum - 1] >= 1.0f ? 1 : 0;
+    }
+    return nSignals;
+}
+
 void BM_ScreeningEngine(benchmark::State& state)
 {
     ScreeningData& d = Data();
@@ -109,25 +146,11 @@ void BM_ScreeningEngine(benchmark::State& state)
         state.SkipWithError("the local store could not be filled");
         return;
     }
-    T_FormulaSelectRequest Req;
-    Req.m_aMerchs.insert(d.aMerchs.begin(), d.aMerchs.end());
-    Req.m_aFormulas.insert(d.pCross.get());
-    Req.m_iRecentBars = 5;
-    Req.m_iUseDateRange = 0;
-    Req.m_iCycle = ENTIDay;
+    const T_FormulaSelectRequest Req = ScreeningRequest(d);
     size_t nSelected = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        CSelectStockCenter engine(nullptr, d.pCenter);
-        engine.SetFormulaRequest(Req);
-        engine.Start();
-        while (!engine.IsRunDone())
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        engine.Stop();
-        CSelectMerchSet aResult;
-        engine.GetResult(aResult);
-        nSelected = aResult.size();
-    }
+    for (auto _ : state)
+        nSelected = RunScreening(d, Req);
     g_fEngineMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
                   double(state.iterations());
     state.counters["merchs"] = double(d.aMerchs.size());
@@ -145,12 +168,7 @@ void BM_FormulaIndexAnchor(benchmark::State& state)
     size_t nSignals = 0;
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        nSignals = 0;
-        for (const CKLineArray& a : d.aBars) {
-            std::unique_ptr<T_IndexOutArray> pOut(formula_index(d.pCross.get(), a.GetData(), int(a.GetSize())));
-            if (pOut && pOut->iIndexNum == 1 && pOut->index[0].iPointNum > 0)
-                nSignals += pOut->index[0].pPoint[pOut->index[0].iPointNum - 1] >= 1.0f ? 1 : 0;
-        }
+        nSignals = RunAnchor(d);
         benchmark::DoNotOptimize(nSignals);
     }
     g_fAnchorMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
@@ -158,14 +176,50 @@ void BM_FormulaIndexAnchor(benchmark::State& state)
     state.counters["merchs"] = double(d.aBars.size());
 }
 
+// The engine and the anchor taken in turns, one after the other in each round: both see the
+// machine as it is at that moment, so a busy spell weighs on both alike. The medians of the
+// rounds give the ratio.
+void BM_ScreeningAgainstAnchor(benchmark::State& state)
+{
+    ScreeningData& d = Data();
+    if (!d.bReady) {
+        state.SkipWithError("the local store could not be filled");
+        return;
+    }
+    const T_FormulaSelectRequest Req = ScreeningRequest(d);
+    std::vector<double> aEngine, aAnchor;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(RunScreening(d, Req));
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(RunAnchor(d));
+        const auto t2 = std::chrono::steady_clock::now();
+        aEngine.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        aAnchor.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    auto Median = [](std::vector<double>& a) {
+        std::nth_element(a.begin(), a.begin() + long(a.size() / 2), a.end());
+        return a.empty() ? 0.0 : a[a.size() / 2];
+    };
+    g_fTurnEngineMs = Median(aEngine);
+    g_fTurnAnchorMs = Median(aAnchor);
+    state.counters["engine_ms"] = g_fTurnEngineMs;
+    state.counters["anchor_ms"] = g_fTurnAnchorMs;
+    state.counters["ratio"] = g_fTurnAnchorMs > 0 ? g_fTurnEngineMs / g_fTurnAnchorMs : 0;
+}
+
 BENCHMARK(BM_ScreeningEngine)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_FormulaIndexAnchor)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ScreeningAgainstAnchor)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void PrintScreeningRatio()
 {
     if (g_fEngineMs > 0 && g_fAnchorMs > 0)
-        std::printf("ratio: engine %.1f ms / formula_index %.1f ms = %.2fx (target 1.3x)\n", g_fEngineMs, g_fAnchorMs,
+        std::printf("ratio: engine %.2f ms / formula_index %.2f ms = %.2fx (target 1.3x)\n", g_fEngineMs, g_fAnchorMs,
                     g_fEngineMs / g_fAnchorMs);
+    if (g_fTurnEngineMs > 0 && g_fTurnAnchorMs > 0)
+        std::printf("in turns (medians): engine %.2f ms / formula_index %.2f ms = %.2fx (target 1.3x)\n",
+                    g_fTurnEngineMs, g_fTurnAnchorMs, g_fTurnEngineMs / g_fTurnAnchorMs);
     if (ScreeningData& d = Data(); d.pCenter) {
         d.pCenter->Release();
         d.pCenter = nullptr;

@@ -50,6 +50,7 @@ class Case:
         self.home_files = []  # (relative path, text) written into the fresh home before start
         self.home_page = None  # the address the home page shows (tools/run --home)
         self.home_served = None  # or a page of the source tree served over http by the case
+        self.start_commands = []  # frame commands sent once the main window shows (no menu holds them)
         self.steps = []  # (line number, verb, arguments)
 
 
@@ -75,6 +76,10 @@ def read_paths(path):
             if verb == "home":
                 rel, _, text = rest.strip().partition(" ")
                 case.home_files.append((rel, text.replace("\\n", "\n")))  # \n: a line break
+            elif verb == "start_command":  # a frame command, as its menu item would send it
+                if not rest.strip().isdigit():
+                    raise SystemExit("%s:%d: start_command takes a command id" % (path, number))
+                case.start_commands.append(rest.strip())
             elif verb == "home_page":  # a page of the source tree or an http(s) address
                 page = rest.strip()
                 if page.startswith("served:"):  # the page's folder served on a local port
@@ -131,7 +136,7 @@ class Session:
         self.prepare_home()
         self.start_xvfb()
         env = dict(os.environ)
-        for k in ("VEXA_SCREENSHOT", "VEXA_SHOW_ACTIONS", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+        for k in ("VEXA_SCREENSHOT", "VEXA_SHOW_ACTIONS", "VEXA_START_ACTIONS", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
             env.pop(k, None)
         xdg = {k: os.path.join(self.tmp, k.lower()) for k in
                ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR")}
@@ -140,6 +145,8 @@ class Session:
         env.update(xdg)
         env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", VEXA_HOME=self.home,
                    VEXA_LOGIN_USER="guest", VEXA_MARKET_TIME=MARKET_TIME)
+        if self.case.start_commands:  # done by the program once its main window has shown
+            env["VEXA_START_ACTIONS"] = "\n".join("command " + c for c in self.case.start_commands)
         if self.case.home_page:
             env["VEXA_HOME_PAGE"] = self.case.home_page
         if self.case.home_served:
@@ -1216,6 +1223,38 @@ def check_formula_list(s, p, args):
     return None
 
 
+# The smart picker's accuracy under 50, RGB(224, 128, 224): its text blends darker on the black
+# skin's grid, lighter on the white one.
+PICK_PINK_DARK = [(150, 255), (60, 140), (150, 255)]
+PICK_PINK_LIGHT = [(200, 255), (110, 195), (200, 255)]  # no grey: G stays below R
+
+
+def check_smartpick_rows(s, p, args):
+    """smartpick_rows N: the smart stock picker (智能选股器) lists N or more ranked merchandise in
+    its result grid: accuracies in red or pink, returns in the rise or fall colours. A run over a
+    block takes a while (a pause between the requests of its merchandise): this waits up to 90 s."""
+    want = int(args or 1)
+    deadline = time.time() + 90 * s.slow
+    while True:
+        p = s.screenshot()
+        shown = [w for w in s.windows() if w[1] == "智能选股器" and w[2][2] >= 300 and w[2][3] >= 400]
+        if not shown:
+            return "no window titled 智能选股器 is shown"
+        x, y, w, h = shown[0][2]
+        # The grid fills the lower part, below its header row; the names' column at its left.
+        rect = (x + int(w * 0.4), y + int(h * 0.64), int(w * 0.55), int(h * 0.34))
+        accuracy = ink_bands([r | k | l for r, k, l in
+                              zip(p.mask(rect, RED), p.mask(rect, PICK_PINK_DARK), p.mask(rect, PICK_PINK_LIGHT))])
+        returns = ink_bands([r | g for r, g in zip(p.mask(rect, RED), p.mask(rect, GREEN))])
+        if len(accuracy) >= want and len(returns) >= want:
+            return None
+        if time.time() > deadline:
+            s.save(p, "failed-smartpick_rows")
+            return "the smart picker lists %d rows of accuracies and %d of returns, not %d or more" % (
+                len(accuracy), len(returns), want)
+        time.sleep(1.0)
+
+
 def check_formula_colours(s, p, args):
     """formula_colours TITLE: the formula editor titled TITLE shows its formula coloured by kind
     on the white box: function names in blue, output lines in red, numbers in green."""
@@ -1969,6 +2008,7 @@ CHECKS = {
     "gauge_needle_up": (check_gauge_needle_up, True),
     "formula_list": (check_formula_list, True),
     "formula_colours": (check_formula_colours, True),
+    "smartpick_rows": (check_smartpick_rows, False),
 }
 
 

@@ -158,6 +158,11 @@ public:
     {
         return OfflineStore::ReadKLines(GetReadFolder(), iMarketId, StrCode, eKLineType, TimeEnd, iCount, aKLines);
     }
+    std::shared_ptr<const CKLineArray> ReadOffLineKLinesShared(int iMarketId, const CString& StrCode,
+                                                               int eKLineType) const override
+    {
+        return OfflineStore::ReadKLinesShared(GetReadFolder(), iMarketId, StrCode, eKLineType);
+    }
     bool ReadOffLineRealtimePrice(int iMarketId, const CString& StrCode, CRealtimePrice& Price) const override
     {
         return OfflineStore::ReadRealtimePrice(GetReadFolder(), iMarketId, StrCode, Price);

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <fstream>
 #include <sstream>
@@ -136,11 +137,12 @@ std::string KeptPath(const CString& StrPrivate, const wchar_t* kind, int iMarket
 namespace {
 
 // Parsed bar files by path, taken again when the file's time or size changed: a screening run
-// reads every file of a market, and the next run finds most of them as they were.
+// reads every file of a market, and the next run finds most of them as they were. Entries are
+// shared and never changed once made, so a reader may hold one while the cache moves on.
 struct KLineCacheEntry {
     int64_t iModified = 0;
     int64_t iSize = -1;
-    CKLineArray aKLines;
+    std::shared_ptr<const CKLineArray> pKLines;
 };
 std::mutex g_KLineCacheLock;
 std::unordered_map<std::string, KLineCacheEntry> g_KLineCache;
@@ -149,35 +151,44 @@ constexpr size_t kKLineCacheBars = 1000000;  // about 48 MB of bars; beyond it t
 
 }  // namespace
 
-bool OfflineStore::CachedKLines(const std::string& path, CKLineArray& aKLines)
+std::shared_ptr<const CKLineArray> OfflineStore::SharedKLines(const std::string& path)
 {
     int64_t iModified = 0, iSize = -1;
     if (!COffLineReadRun::FileStamp(path, iModified, iSize))
-        return false;
+        return nullptr;
     {
         std::lock_guard<std::mutex> Guard(g_KLineCacheLock);
         auto it = g_KLineCache.find(path);
-        if (it != g_KLineCache.end() && it->second.iModified == iModified && it->second.iSize == iSize) {
-            aKLines.Copy(it->second.aKLines);
-            return true;
-        }
+        if (it != g_KLineCache.end() && it->second.iModified == iModified && it->second.iSize == iSize)
+            return it->second.pKLines;
     }
     std::string text;
     if (!ReadWhole(path, text))
-        return false;
-    ParseKLines(text, aKLines);
+        return nullptr;
+    auto pParsed = std::make_shared<CKLineArray>();
+    ParseKLines(text, *pParsed);
+    std::shared_ptr<const CKLineArray> pKLines = std::move(pParsed);
     std::lock_guard<std::mutex> Guard(g_KLineCacheLock);
     KLineCacheEntry& e = g_KLineCache[path];
-    g_nKLineCacheBars -= std::min(g_nKLineCacheBars, size_t(e.aKLines.GetSize()));
-    if (g_nKLineCacheBars + size_t(aKLines.GetSize()) > kKLineCacheBars) {
+    g_nKLineCacheBars -= std::min(g_nKLineCacheBars, size_t(e.pKLines ? e.pKLines->GetSize() : 0));
+    if (g_nKLineCacheBars + size_t(pKLines->GetSize()) > kKLineCacheBars) {
         g_KLineCache.clear();
         g_nKLineCacheBars = 0;
     }
     KLineCacheEntry& entry = g_KLineCache[path];
     entry.iModified = iModified;
     entry.iSize = iSize;
-    entry.aKLines.Copy(aKLines);
-    g_nKLineCacheBars += size_t(aKLines.GetSize());
+    entry.pKLines = pKLines;
+    g_nKLineCacheBars += size_t(pKLines->GetSize());
+    return pKLines;
+}
+
+bool OfflineStore::CachedKLines(const std::string& path, CKLineArray& aKLines)
+{
+    const std::shared_ptr<const CKLineArray> pKLines = SharedKLines(path);
+    if (!pKLines)
+        return false;
+    aKLines.Copy(*pKLines);
     return true;
 }
 
@@ -232,6 +243,16 @@ bool OfflineStore::ReadKLines(const CString& StrPrivate, int iMarketId, const CS
     if (iCount >= 0 && aKLines.GetSize() > iCount)
         aKLines.RemoveAt(0, aKLines.GetSize() - iCount);
     return aKLines.GetSize() > 0;
+}
+
+std::shared_ptr<const CKLineArray> OfflineStore::ReadKLinesShared(const CString& StrPrivate, int iMarketId,
+                                                                  const CString& StrCode, int iKLineType)
+{
+    const wchar_t* kind = KindFolder(EOLRTKLine, iKLineType);
+    if (StrPrivate.IsEmpty() || !*kind || !IsPlainFileCode(StrCode))
+        return nullptr;
+    std::shared_ptr<const CKLineArray> pKLines = SharedKLines(KeptPath(StrPrivate, kind, iMarketId, StrCode, ".csv"));
+    return pKLines && pKLines->GetSize() > 0 ? pKLines : nullptr;
 }
 
 bool OfflineStore::ReadRealtimePrice(const CString& StrPrivate, int iMarketId, const CString& StrCode,

@@ -47,6 +47,10 @@ public:
     // iCount (-1: all), oldest first; false when none are kept.
     static bool ReadKLines(const CString& StrPrivate, int iMarketId, const CString& StrCode, int iKLineType,
                            const CGmtTime& End, int iCount, CKLineArray& aKLines);
+    // All kept bars of a kind as the store holds them, shared and never changed (null when none
+    // are kept): a run over many merchandise reads them without a copy.
+    static std::shared_ptr<const CKLineArray> ReadKLinesShared(const CString& StrPrivate, int iMarketId,
+                                                               const CString& StrCode, int iKLineType);
     // The newest kept quote of a merchandise; false when none is kept.
     static bool ReadRealtimePrice(const CString& StrPrivate, int iMarketId, const CString& StrCode, CRealtimePrice& Price);
     // The kept file of a kind (1: finance, "<private>/kline/finance/<market>_<code>.fin"); false
@@ -56,6 +60,8 @@ public:
     static void ParseKLines(const std::string& strText, CKLineArray& aKLines);
     // A bar file's bars, parsed anew only when the file changed since it was last read.
     static bool CachedKLines(const std::string& path, CKLineArray& aKLines);
+    // The same bars shared with the cache (null when the file is missing or unreadable).
+    static std::shared_ptr<const CKLineArray> SharedKLines(const std::string& path);
 
     void OnRealtimePriceGroup(CMerch* pFirst, int iCommunicationId, const CArray<CMerch*, CMerch*>& aMerchs) override;
     void OnDataRespMerchKLine(int iCommunicationId, const CMmiRespMerchKLine* pResp) override;

@@ -3,6 +3,9 @@
 // after the other as the user would do them (showactions.h), each followed by a pause for
 // the program to settle; then a PNG of the screen is saved and the program quits.
 // tools/run --screenshot uses this, under Xvfb or offscreen.
+// `VEXA_START_ACTIONS` (without VEXA_SCREENSHOT): the same actions once the main window has
+// shown, and the program runs on, no picture taken (the end-to-end cases open windows that
+// no menu holds this way).
 // `VEXA_STARTUP_TRACE=1`: the moment the main window first paints to the screen and the
 // process's peak memory then go to stderr, for tools/startup.
 #include "screenshot.h"
@@ -62,11 +65,13 @@ Shot* ShotState()
 {
     static Shot* s = [] {
         const char* p = std::getenv("VEXA_SCREENSHOT");
-        if (!p || !*p)
+        const char* start = std::getenv("VEXA_START_ACTIONS");
+        const bool picture = p && *p;
+        if (!picture && !(start && *start))
             return static_cast<Shot*>(nullptr);
         auto* shot = new Shot;
-        shot->path = QString::fromLocal8Bit(p);
-        if (const char* a = std::getenv("VEXA_SHOW_ACTIONS"))
+        shot->path = picture ? QString::fromLocal8Bit(p) : QString();  // empty: no picture, the program runs on
+        if (const char* a = picture ? std::getenv("VEXA_SHOW_ACTIONS") : start)
             ParseShowActions(QString::fromUtf8(a), &shot->actions, &shot->parseError);
         return shot;
     }();
@@ -398,6 +403,8 @@ void ScreenshotIdleCheck()
         return;
     }
     s->done = true;
+    if (s->path.isEmpty())
+        return;  // start-up actions only
     const bool ok = ComposeScreen().save(s->path, "PNG");
     if (!ok)
         ShotFail(QStringLiteral("cannot write %1").arg(s->path), 1);

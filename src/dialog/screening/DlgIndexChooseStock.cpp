@@ -5,6 +5,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/NumberFormat.h"
+#include "ctrlpack/SkinManager.h"
 #include "dialog/screening/DlgChooseStockBlock.h"
 #include "dialog/settings/DlgOffLineDataTypeChoose.h"
 #include "ioview/base/IoViewBase.h"
@@ -33,10 +34,26 @@ CMainFrame* IcsFrame()
 
 }  // namespace
 
+void CIcsProgressCtrl::TakeSkinColours()
+{
+    const CSkinManager* pSkin = CSkinManager::Ins();
+    SetBkColour(pSkin->GetOneColor(ESOCEditBk1));
+    SetTextColour(pSkin->GetOneColor(ESOCEditText1));
+    SetFrameColour(pSkin->GetOneColor(ESOCEditFrame1));
+}
+
+LRESULT CIcsProgressCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SYSCOLORCHANGE)
+        TakeSkinColours();
+    return CTextProgressCtrl::WindowProc(message, wParam, lParam);
+}
+
 IMPLEMENT_DYNAMIC(CDlgIndexChooseStock, CDialogEx)
 
 BEGIN_MESSAGE_MAP(CDlgIndexChooseStock, CDialogEx)
     ON_WM_SIZE()
+    ON_WM_DRAWITEM()
     ON_WM_TIMER()
     ON_WM_CLOSE()
     ON_BN_CLICKED(IDC_START, &CDlgIndexChooseStock::OnStart)
@@ -92,6 +109,8 @@ BOOL CDlgIndexChooseStock::OnInitDialog()
     m_ProgressWeight.SetForeColour(kIcsWeightColour);
     m_ProgressKLine.SetForeColour(kIcsKLineColour);
     m_ProgressCalc.SetForeColour(kIcsCalcColour);
+    for (CIcsProgressCtrl* p : {&m_ProgressWeight, &m_ProgressKLine, &m_ProgressCalc})
+        p->TakeSkinColours();
     ResetProgress(0);
     InitGrid();
     InitCycles();
@@ -178,6 +197,47 @@ void CDlgIndexChooseStock::InitBlockTree()
         if (!bSkip)
             m_Tree.InsertItem(Info.m_StrName, hRoot);
     }
+}
+
+void CDlgIndexChooseStock::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (nIDCtl != IDC_CYCLE || !lpDrawItemStruct || lpDrawItemStruct->CtlType != ODT_COMBOBOX) {
+        CDialogEx::OnDrawItem(nIDCtl, lpDrawItemStruct);
+        return;
+    }
+    const DRAWITEMSTRUCT& Item = *lpDrawItemStruct;
+    CDC* pDC = CDC::FromHandle(Item.hDC);
+    if (!pDC)
+        return;
+    const CSkinManager* pSkin = CSkinManager::Ins();
+    const COLORREF clrBk = pSkin->GetOneColor(ESOCEditBk1), clrText = pSkin->GetOneColor(ESOCEditText1);
+    const bool bField = (Item.itemState & ODS_COMBOBOXEDIT) != 0;
+    const bool bDisabled = (Item.itemState & ODS_DISABLED) != 0;
+    // Chosen rows of the open list stand out; the closed field stays in the field colours.
+    const bool bChosen = !bField && (Item.itemState & ODS_SELECTED) != 0;
+    COLORREF clrFill = bChosen ? ::GetSysColor(COLOR_HIGHLIGHT) : clrBk;
+    COLORREF clrInk = bChosen ? ::GetSysColor(COLOR_HIGHLIGHTTEXT) : clrText;
+    if (bDisabled)  // halfway between the text and the field
+        clrInk = RGB((GetRValue(clrText) + GetRValue(clrBk)) / 2, (GetGValue(clrText) + GetGValue(clrBk)) / 2,
+                     (GetBValue(clrText) + GetBValue(clrBk)) / 2);
+    CRect rc(Item.rcItem);
+    pDC->FillSolidRect(&rc, clrFill);
+    if (bField && (Item.itemState & ODS_FOCUS))
+        pDC->DrawFocusRect(&rc);
+    CString StrText;
+    if (int(Item.itemID) >= 0 && int(Item.itemID) < m_Cycle.GetCount())
+        m_Cycle.GetLBText(int(Item.itemID), StrText);
+    if (StrText.IsEmpty())
+        return;
+    rc.DeflateRect(2, 0);
+    const int iOldMode = pDC->SetBkMode(TRANSPARENT);
+    const COLORREF clrOld = pDC->SetTextColor(clrInk);
+    CFont* pOldFont = pDC->SelectObject(m_Cycle.GetFont() ? m_Cycle.GetFont() : GetFont());
+    pDC->DrawText(StrText, &rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (pOldFont)
+        pDC->SelectObject(pOldFont);
+    pDC->SetTextColor(clrOld);
+    pDC->SetBkMode(iOldMode);
 }
 
 void CDlgIndexChooseStock::ResetProgress(int iRange)

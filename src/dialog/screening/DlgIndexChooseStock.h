@@ -18,6 +18,16 @@
 #include <mutex>
 #include <vector>
 
+// A progress bar of the picker in the skin's field colours, taken again at every skin change
+// (the dialog passes the change on to its controls).
+class CIcsProgressCtrl : public CTextProgressCtrl {
+public:
+    void TakeSkinColours();
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
 class CDlgIndexChooseStock : public CDialogEx, public CIndexChsStkSink {
     DECLARE_DYNAMIC(CDlgIndexChooseStock)
 public:
@@ -79,6 +89,9 @@ protected:
     void PostNcDestroy() override;
 
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    // The cycle box is drawn here, in the skin's field colours (a drop-down list's field
+    // would keep the system's button colour under the skin's text colour).
+    afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnClose();
     afx_msg void OnCycleChanged();
@@ -114,5 +127,5 @@ private:
     CTreeCtrl m_Tree;
     CGridCtrlSys m_Grid;
     CXScrollBar m_GridVScroll, m_GridHScroll;
-    CTextProgressCtrl m_ProgressWeight, m_ProgressKLine, m_ProgressCalc;
+    CIcsProgressCtrl m_ProgressWeight, m_ProgressKLine, m_ProgressCalc;
 };

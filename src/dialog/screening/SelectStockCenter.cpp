@@ -20,6 +20,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -55,15 +57,17 @@ bool SscReadFinanceFile(CAbsCenterManager* pSource, const CMerch* pMerch, std::v
     return bOk;
 }
 
-// What each merchandise last took from its stored finance file (the file's time and size): an
-// unchanged file is not parsed again into the same record.
+// What each merchandise last took from its stored finance file (the file's path, time and
+// size): an unchanged file is not parsed again into the same record.
 struct SscFinanceTaken {
+    std::wstring strPath;
+    std::string strPathUtf8;
     int64_t iModified = 0;
     int64_t iSize = -1;
     const CFinanceDataNew* pRecord = nullptr;
 };
 std::mutex g_SscFinanceLock;
-std::unordered_map<std::wstring, SscFinanceTaken> g_SscFinanceTaken;
+std::unordered_map<const CMerch*, SscFinanceTaken> g_SscFinanceTaken;
 
 // Gives the merchandise's finance record its stored file (formula mode); nothing when the file
 // is missing, empty, too long, unreadable, or the same the record took last.
@@ -72,18 +76,24 @@ void SscTakeFinanceFile(CAbsCenterManager* pSource, CMerch* pMerch)
     CString StrPath;
     if (!pSource->GetOffLineFilePath(1, pMerch->GetMarketId(), pMerch->GetCode(), StrPath) || StrPath.IsEmpty())
         return;
-    const CStringA StrPathA(CW2A(StrPath, CP_UTF8));
-    int64_t iModified = 0, iSize = -1;
-    if (!COffLineReadRun::FileStamp(std::string(StrPathA.GetString()), iModified, iSize))
-        return;
-    const std::wstring key(StrPath.GetString());
+    const std::wstring_view path(StrPath.GetString(), size_t(StrPath.GetLength()));
+    std::string strPathUtf8;
+    SscFinanceTaken Last;
     {
         std::lock_guard<std::mutex> Guard(g_SscFinanceLock);
-        auto it = g_SscFinanceTaken.find(key);
-        if (it != g_SscFinanceTaken.end() && it->second.iModified == iModified && it->second.iSize == iSize &&
-            it->second.pRecord && it->second.pRecord == pMerch->m_pFinanceData)
-            return;
+        auto it = g_SscFinanceTaken.find(pMerch);
+        if (it != g_SscFinanceTaken.end() && it->second.strPath == path)
+            Last = it->second;
     }
+    if (Last.pRecord)
+        strPathUtf8 = Last.strPathUtf8;
+    else
+        strPathUtf8 = CStringA(CW2A(StrPath, CP_UTF8)).GetString();
+    int64_t iModified = 0, iSize = -1;
+    if (!COffLineReadRun::FileStamp(strPathUtf8, iModified, iSize))
+        return;
+    if (Last.pRecord && Last.iModified == iModified && Last.iSize == iSize && Last.pRecord == pMerch->m_pFinanceData)
+        return;
     std::vector<char> aBytes;
     if (!SscReadFinanceFile(pSource, pMerch, aBytes))
         return;
@@ -91,7 +101,7 @@ void SscTakeFinanceFile(CAbsCenterManager* pSource, CMerch* pMerch)
     if (!pRecord->ProcessData(aBytes.data(), int(aBytes.size())))
         return;
     std::lock_guard<std::mutex> Guard(g_SscFinanceLock);
-    g_SscFinanceTaken[key] = SscFinanceTaken{iModified, iSize, pRecord};
+    g_SscFinanceTaken[pMerch] = SscFinanceTaken{std::wstring(path), std::move(strPathUtf8), iModified, iSize, pRecord};
 }
 
 // The last point of a named output line of a formula over the day bars.
@@ -187,6 +197,12 @@ void CSelectStockCenter::Stop()
         m_Thread.join();
 }
 
+void CSelectStockCenter::Wait()
+{
+    if (m_Thread.joinable())
+        m_Thread.join();
+}
+
 void CSelectStockCenter::GetResult(CSelectMerchSet& aResult)
 {
     CLockSingleGuard Guard(m_ResultLock);
@@ -217,14 +233,20 @@ void CSelectStockCenter::RunFormula()
         return;
     }
     m_aResult.clear();
-    // The store's folders are checked once for the whole run, not once per file.
+    // The store's folders are checked once for the whole run, not once per file; the markets'
+    // trading days once for the run's server time.
     COffLineReadRun Run;
+    m_mapRunTradingDays.clear();
+    m_RunServerTime = m_pDataSource->GetServerTime();
+    m_bInRun = true;
     for (CMerch* pMerch : m_FormulaReq.m_aMerchs) {
         if (m_iStop.load())
             break;
         if (TestFormulaMerch(pMerch))
             m_aResult.insert(pMerch);
     }
+    m_bInRun = false;
+    m_mapRunTradingDays.clear();
     m_iStop.store(1);
     Post(CLanguage::GetInistance().TranslateText(L"SelectStockCenter_355_0", L"选股完成"), ESSNEnd);
 }
@@ -244,10 +266,12 @@ bool CSelectStockCenter::TestFormulaMerch(CMerch* pMerch)
         return false;
     // The local store keeps no hour bars: the hour cycles are built from its 5-minute bars.
     const E_KLineTypeBase eRead = eType == EKTBHour ? EKTB5Min : eType;
-    CKLineArray& aBars = m_aRunBars;
-    if (!m_pDataSource->ReadOffLineKLines(pMerch->GetMarketId(), pMerch->GetCode(), eRead, 2, CGmtTime(0), -1, 0, aBars) ||
-        aBars.GetSize() == 0)
+    // The store's own bars, shared and read only: no copy per merchandise.
+    const std::shared_ptr<const CKLineArray> pStored =
+        m_pDataSource->ReadOffLineKLinesShared(pMerch->GetMarketId(), pMerch->GetCode(), eRead);
+    if (!pStored || pStored->GetSize() == 0)
         return false;
+    const CKLineArray& aBars = *pStored;
     // The day cycle is screened on the adjusted bars themselves; the others on bars merged
     // from them (no copies of a merchandise's whole history on the way).
     CKLineArray aAdjusted;
@@ -257,8 +281,7 @@ bool CSelectStockCenter::TestFormulaMerch(CMerch* pMerch)
         pBars = &aAdjusted;
     SscTakeFinanceFile(m_pDataSource, pMerch);
 
-    CMarketIOCTimeInfo TimeInfo;
-    if (!pMerch->m_Market.GetRecentTradingDay(m_pDataSource->GetServerTime(), TimeInfo, pMerch, 0))
+    if (!HasRecentTradingDay(pMerch))
         return false;
 
     CKLineArray aMerged;
@@ -315,6 +338,21 @@ bool CSelectStockCenter::TestFormulaMerch(CMerch* pMerch)
         return !(iEnd > 0 && iEnd < iToday);
     }
     return false;
+}
+
+bool CSelectStockCenter::HasRecentTradingDay(const CMerch* pMerch)
+{
+    CMarketIOCTimeInfo TimeInfo;
+    if (!m_bInRun)
+        return pMerch->m_Market.GetRecentTradingDay(m_pDataSource->GetServerTime(), TimeInfo, pMerch, 0);
+    // The answer depends on the market and the merchandise's trading times alone.
+    const auto key = std::make_tuple(&pMerch->m_Market, pMerch->m_MerchInfo.m_iTradeTimeType, pMerch->m_MerchInfo.m_iTradeTimeID);
+    auto it = m_mapRunTradingDays.find(key);
+    if (it == m_mapRunTradingDays.end())
+        it = m_mapRunTradingDays
+                 .emplace(key, pMerch->m_Market.GetRecentTradingDay(m_RunServerTime, TimeInfo, pMerch, 0) != FALSE)
+                 .first;
+    return it->second;
 }
 
 void CSelectStockCenter::FoldSignals(const float* pValues, int iCount, bool bFirst, bool bAnd, CArray<int, int>& aFlags)

@@ -22,11 +22,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <thread>
+#include <tuple>
 
 class CAbsCenterManager;
 class CFormularContent;
+class CMarket;
 class CMerch;
 
 // UM_SELECT_STOCK: WPARAM a CString* the receiver deletes; LPARAM 0 a progress step (the name
@@ -95,6 +98,8 @@ public:
     void Start();
     // Asks the worker to stop and waits for it (it leaves after its current merchandise).
     void Stop();
+    // Waits for the run to come to its end by itself (nothing is stopped).
+    void Wait();
     // The last run's selection (replaces the set's contents); waits while a run goes on.
     void GetResult(CSelectMerchSet& aResult);
 
@@ -124,6 +129,9 @@ private:
     void RunFormula();
     void RunCondition();
     void Post(const CString& StrText, int iKind);
+    // Whether the merchandise's market has a recent trading day (asked once per market and
+    // trading times during a run).
+    bool HasRecentTradingDay(const CMerch* pMerch);
 
     std::atomic<int> m_iStop{1};
     std::atomic<bool> m_bRunDone{true};
@@ -133,7 +141,10 @@ private:
     T_FormulaSelectRequest m_FormulaReq;
     T_ConditionSelectRequest m_ConditionReq;
     CSelectMerchSet m_aResult;
-    CKLineArray m_aRunBars;  // the bars of the merchandise being tested, kept between merchandise of a run
+    // The worker's run state: the run's server time and each market's trading-day answer.
+    bool m_bInRun = false;
+    CGmtTime m_RunServerTime;
+    std::map<std::tuple<const CMarket*, int, int>, bool> m_mapRunTradingDays;
     LockSingle m_ResultLock;
     std::thread m_Thread;
 };

@@ -307,6 +307,34 @@ TEST(OfflineStoreParse, AChangedFileIsParsedAgain)
     EXPECT_FALSE(centerhub::detail::OfflineStore::CachedKLines(path, bars)) << "a removed file reads nothing";
 }
 
+// Shared bars are the cache's own: the same object while the file stays, a new one after it
+// changed, and one already handed out keeps its bars.
+TEST(OfflineStoreParse, SharedBarsStayAsTheyWereWhenTheFileChanges)
+{
+    const std::string path = TestFolder("offline-shared") + "/1_600000.csv";
+    auto Write = [&](const char* close) {
+        std::ofstream(path, std::ios::trunc) << "date,open,high,low,close,volume,amount\n20261201,10,11,9," << close
+                                             << ",1000,10500\n20261202,10,11,9,10.6,1000,10600\n";
+    };
+    Write("10.5");
+    const auto first = centerhub::detail::OfflineStore::SharedKLines(path);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->GetSize(), 2);
+    EXPECT_EQ(centerhub::detail::OfflineStore::SharedKLines(path), first) << "an unchanged file is not parsed again";
+    Write("10.7");
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+    const auto second = centerhub::detail::OfflineStore::SharedKLines(path);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_FLOAT_EQ((*second)[0].m_fPriceClose, 10.7f);
+    EXPECT_FLOAT_EQ((*first)[0].m_fPriceClose, 10.5f) << "bars handed out before are never changed";
+    CKLineArray copy;
+    ASSERT_TRUE(centerhub::detail::OfflineStore::CachedKLines(path, copy));
+    EXPECT_EQ(copy.GetSize(), second->GetSize());
+    std::filesystem::remove(path);
+    EXPECT_FALSE(centerhub::detail::OfflineStore::SharedKLines(path));
+}
+
 // Runs check each folder once: what changes between two runs is still read by the second.
 TEST(OfflineStoreParse, ARunReadsWhatChangedSinceTheRunBefore)
 {

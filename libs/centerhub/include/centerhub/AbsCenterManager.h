@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class CMerchManager;
 typedef CArray<CKLine, const CKLine&> CKLineArray;  // as quotemodel/MerchKLineNode.h names it
@@ -378,6 +379,16 @@ public:
     {
         aKLines.RemoveAll();
         return false;
+    }
+    // All stored bars of a server kind, oldest first, shared with the store and never to be
+    // changed; null when none are stored. A run over many merchandise reads them without a copy.
+    virtual std::shared_ptr<const CKLineArray> ReadOffLineKLinesShared(int iMarketId, const CString& StrCode,
+                                                                       int eKLineType) const
+    {
+        auto pKLines = std::make_shared<CKLineArray>();
+        if (!ReadOffLineKLines(iMarketId, StrCode, eKLineType, 2, CGmtTime(0), -1, 0, *pKLines) || pKLines->GetSize() == 0)
+            return nullptr;
+        return pKLines;
     }
     // The stored realtime price of the merchandise (its newest stored quote); false when none.
     virtual bool ReadOffLineRealtimePrice(int /*iMarketId*/, const CString& /*StrCode*/, CRealtimePrice& /*Price*/) const

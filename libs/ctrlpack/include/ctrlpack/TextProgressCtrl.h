@@ -1,5 +1,6 @@
 // CTextProgressCtrl: a progress bar that writes a text over itself (the text of the window,
-// centred, in a colour that reads on both the bar and the empty part). It takes the place of
+// centred): over the empty part in the text colour, over the bar in black or white, whichever
+// reads on the bar's colour. It takes the place of
 // a static of a template (SubclassDlgItem). UI thread only.
 #pragma once
 
@@ -27,6 +28,11 @@ public:
     COLORREF SetForeColour(COLORREF clr);
     COLORREF GetForeColour() const { return m_clrFore; }
     COLORREF SetBkColour(COLORREF clr);
+    COLORREF GetBkColour() const { return m_clrBk; }
+    // The text colour over the empty part and the frame's colour.
+    COLORREF SetTextColour(COLORREF clr);
+    COLORREF GetTextColour() const { return m_clrText; }
+    COLORREF SetFrameColour(COLORREF clr);
     // The text shown over the bar (the window text).
     void SetText(const CString& StrText);
     CString GetText() const;
@@ -40,4 +46,6 @@ protected:
     int m_iStep = 1;
     COLORREF m_clrFore = RGB(0, 255, 0);
     COLORREF m_clrBk = RGB(255, 255, 255);
+    COLORREF m_clrText = RGB(0, 0, 0);
+    COLORREF m_clrFrame = RGB(128, 128, 128);
 };

@@ -59,6 +59,24 @@ COLORREF CTextProgressCtrl::SetBkColour(COLORREF clr)
     return old;
 }
 
+COLORREF CTextProgressCtrl::SetTextColour(COLORREF clr)
+{
+    const COLORREF old = m_clrText;
+    m_clrText = clr;
+    if (GetSafeHwnd())
+        Invalidate();
+    return old;
+}
+
+COLORREF CTextProgressCtrl::SetFrameColour(COLORREF clr)
+{
+    const COLORREF old = m_clrFrame;
+    m_clrFrame = clr;
+    if (GetSafeHwnd())
+        Invalidate();
+    return old;
+}
+
 void CTextProgressCtrl::SetText(const CString& StrText)
 {
     if (GetSafeHwnd()) {
@@ -86,14 +104,26 @@ void CTextProgressCtrl::Paint(CDC& dc)
     const int iWidth = iSpan > 0 ? int(int64_t(bar.Width()) * (m_iPos - m_iLower) / iSpan) : 0;
     if (iWidth > 0)
         dc.FillSolidRect(CRect(bar.left, bar.top, bar.left + iWidth, bar.bottom), m_clrFore);
-    CBrush frame(RGB(128, 128, 128));
+    CBrush frame(m_clrFrame);
     dc.FrameRect(&rc, &frame);
     const CString text = GetText();
     if (!text.IsEmpty()) {
         dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(RGB(0, 0, 0));
         CFont* pOld = dc.SelectObject(GetFont());
-        dc.DrawText(text, &bar, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        // The part over the bar and the empty part each in a colour that reads there.
+        const int iLuma = (GetRValue(m_clrFore) * 299 + GetGValue(m_clrFore) * 587 + GetBValue(m_clrFore) * 114) / 1000;
+        const CRect aParts[2] = {CRect(bar.left, bar.top, bar.left + iWidth, bar.bottom),
+                                 CRect(bar.left + std::max(iWidth, 0), bar.top, bar.right, bar.bottom)};
+        const COLORREF aColours[2] = {iLuma < 128 ? RGB(255, 255, 255) : RGB(0, 0, 0), m_clrText};
+        for (int i = 0; i < 2; ++i) {
+            if (aParts[i].IsRectEmpty())
+                continue;
+            const int iSaved = dc.SaveDC();
+            dc.IntersectClipRect(&aParts[i]);
+            dc.SetTextColor(aColours[i]);
+            dc.DrawText(text, &bar, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            dc.RestoreDC(iSaved);
+        }
         if (pOld)
             dc.SelectObject(pOld);
     }

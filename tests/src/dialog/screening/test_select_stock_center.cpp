@@ -499,6 +499,28 @@ TEST_F(SelectStockCenterTest, ResultWaitsForTheRunAndStopLeavesAfterTheCurrentMe
         Run(engine);
         EXPECT_EQ(store.reads.load(), 1 + int(merchs.size()));
     }
+    // Wait lets the run come to its end by itself: every merchandise is read and selected.
+    {
+        store.reads = 0;
+        CSelectStockCenter engine(nullptr, &store);
+        engine.SetFormulaRequest(r);
+        store.Hold();
+        engine.Start();
+        while (store.reads.load() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::thread releaser([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            store.Release();
+        });
+        engine.Wait();
+        releaser.join();
+        EXPECT_TRUE(engine.IsRunDone());
+        EXPECT_FALSE(engine.IsRunning());
+        EXPECT_EQ(store.reads.load(), int(merchs.size()));
+        CSelectMerchSet result;
+        engine.GetResult(result);
+        EXPECT_EQ(result.size(), merchs.size());
+    }
 }
 
 TEST(CustomCdtCellText, NameSignValueAndUnit)

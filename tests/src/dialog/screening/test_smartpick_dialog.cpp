@@ -415,3 +415,81 @@ TEST_F(SmartPickDialog, TheTimeOutStopsTheRunTellsItAndGivesTheControlsBack)
     pt::Pump();  // what the stopped run had posted changes nothing
     EXPECT_FALSE(dlg->IsRunning());
 }
+
+// The progress bars and the cycle box wear the skin's field colours, from the start and after a
+// skin change while the dialog is open, idle or running (the box then disabled); the text of
+// each stays readable on its field.
+TEST_F(SmartPickDialog, ProgressBarsAndTheCycleBoxFollowTheSkin)
+{
+    auto Distance = [](COLORREF a, COLORREF b) {
+        return std::abs(int(GetRValue(a)) - int(GetRValue(b))) + std::abs(int(GetGValue(a)) - int(GetGValue(b))) +
+               std::abs(int(GetBValue(a)) - int(GetBValue(b)));
+    };
+    // Whether some pixel of the rectangle stands out from the field (text is drawn there).
+    auto HasInk = [&](const pt::Capture& cap, const CRect& rc, COLORREF field) {
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                if (Distance(cap.at(x, y), field) > 150)
+                    return true;
+        return false;
+    };
+    struct Case {
+        const char* name;
+        int first, then;
+        bool running;
+    } cases[] = {
+        {"black from the start", ESTBlack, ESTBlack, false},
+        {"white to black while idle", ESTWhite, ESTBlack, false},
+        {"black to white while idle", ESTBlack, ESTWhite, false},
+        {"white to black while running", ESTWhite, ESTBlack, true},
+    };
+    ASSERT_FALSE(TickFirstBlock().IsEmpty());
+    for (const Case& c : cases) {
+        CSkinManager::Ins()->ChangeSkinType(c.first, CString(), true);
+        pt::Pump();
+        if (c.running) {
+            dlg->OnStart();
+            ASSERT_TRUE(dlg->IsRunning()) << c.name;
+        }
+        // While running nothing is pumped: the run's own messages would end it meanwhile.
+        CSkinManager::Ins()->ChangeSkinType(c.then, CString(), true);
+        if (!c.running)
+            pt::Pump();
+        const COLORREF field = CSkinManager::Ins()->GetOneColor(ESOCEditBk1);
+        const std::string shot = std::string("smartpick_skin_") + (c.first == ESTBlack ? "black" : "white") + "_to_" +
+                                 (c.then == ESTBlack ? "black" : "white") + (c.running ? "_running.png" : ".png");
+        EXPECT_TRUE(pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath(shot)));
+
+        for (int kind = 0; kind < 3; ++kind) {
+            CTextProgressCtrl& bar = dlg->GetProgress(kind);
+            bar.SetRange32(0, 4);
+            bar.SetPos(1);
+            bar.SetText(L"上证180 [1/4]");
+            if (!c.running)
+                pt::Pump();
+            CRect rc;
+            bar.GetClientRect(&rc);
+            const pt::Capture cap = pt::CaptureWindow(bar.GetSafeHwnd());
+            EXPECT_EQ(cap.at(rc.right - 3, rc.Height() / 2), field) << c.name << ": the empty part of bar " << kind;
+            EXPECT_TRUE(HasInk(cap, CRect(rc.Width() / 4, 2, rc.right - 2, rc.bottom - 2), field))
+                << c.name << ": the text of bar " << kind;
+        }
+        CWnd* box = dlg->GetDlgItem(CDlgIndexChooseStock::IDC_CYCLE);
+        EXPECT_EQ(box->IsWindowEnabled() != FALSE, !c.running) << c.name;
+        CRect rcBox;
+        box->GetClientRect(&rcBox);
+        const pt::Capture capBox = pt::CaptureWindow(box->GetSafeHwnd());
+        // Right of the short label, left of the arrow button.
+        EXPECT_EQ(capBox.at(rcBox.Width() * 3 / 5, rcBox.Height() / 2), field) << c.name << ": the cycle box's field";
+        EXPECT_TRUE(HasInk(capBox, CRect(3, 3, rcBox.Width() / 2, rcBox.bottom - 3), field)) << c.name << ": its label";
+
+        if (c.running) {
+            dlg->stopAnswer = true;
+            dlg->OnStopPicking();
+            pt::Pump();
+            ASSERT_FALSE(dlg->IsRunning()) << c.name;
+        }
+        for (int kind = 0; kind < 3; ++kind)
+            dlg->GetProgress(kind).SetText(CString());
+    }
+}
