@@ -304,8 +304,13 @@ LRESULT CDlgCustomStock::OnSelectStock(WPARAM wParam, LPARAM lParam)
     if (!CUserBlockManager::Instance()->AddMerchsToUserBlock(Desc.m_aMerchs, m_TargetBlock.m_StrName, TRUE, TRUE) &&
         !Desc.m_aMerchs.IsEmpty())
         ShowToastMessage(LgConvertTS(L"选股结果加入板块失败！"), 0, kCsToastMs);
-    if (auto* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+    if (auto* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd())) {
         pFrame->ShowBlockInReport(Desc, false);
+        // Showing the block activates its page in the frame, which this modal dialog keeps
+        // disabled: the dialog takes the activation back, so its keys still reach it.
+        if (::IsWindow(m_hWnd) && (GetStyle() & WS_VISIBLE))
+            SetActiveWindow();
+    }
     return 0;
 }
 
