@@ -160,6 +160,9 @@ public:
     // exists: 1. Otherwise 0, remembering the drop when bRememberIgnored.
     DWORD DoRequestViewData(CMmiCommBase& Req, DWORD bForce = 0, DWORD bRememberIgnored = 1);
     DWORD DoRequestViewData(CMmiQuotePluginBase& Req, DWORD bForce = 0, DWORD bRememberIgnored = 1);
+    // The F10 files of the first iCount merchandise of the attention list (all when -1) whose
+    // services include them, sent as DoRequestViewData(File, 0, 1) until one is refused.
+    void RequestAttendF10Files(INT_PTR iCount = -1);
     // The communication id of the last plug-in request sent (-1 before any): its replies
     // carry it, so a view can tell its own replies from other views'.
     int GetLastPluginRequestId() const { return m_iLastPluginRequestId; }

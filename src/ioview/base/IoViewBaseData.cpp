@@ -43,6 +43,22 @@ DWORD CIoViewBase::DoRequestViewData(CMmiQuotePluginBase& Req, DWORD bForce, DWO
     return 0;
 }
 
+void CIoViewBase::RequestAttendF10Files(INT_PTR iCount)
+{
+    if (iCount < 0 || iCount > m_aSmartAttendMerchs.GetSize())
+        iCount = m_aSmartAttendMerchs.GetSize();
+    CMmiReqPublicFile File;
+    File.m_ePublicFileType = EPFTF10;
+    for (INT_PTR i = 0; i < iCount; ++i) {
+        if (!(m_aSmartAttendMerchs[i].m_iDataServiceTypes & 1) || !m_aSmartAttendMerchs[i].m_pMerch)
+            continue;
+        File.m_iMarketId = m_aSmartAttendMerchs[i].m_pMerch->GetMarketId();
+        File.m_StrMerchCode = m_aSmartAttendMerchs[i].m_pMerch->GetCode();
+        if (!DoRequestViewData(File, 0, 1))
+            break;
+    }
+}
+
 void CIoViewBase::SetKillerTimer(DWORD bRestart)
 {
     if (!m_hWnd)

@@ -491,16 +491,7 @@ void CIoViewNewStockReport::RequestData()
     for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize(); ++i)
         AddRequestMerch(Req, m_aSmartAttendMerchs[i].m_pMerch->GetKey());
     DoRequestViewData(Req, FALSE, TRUE);
-    for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize(); ++i) {
-        if (!(m_aSmartAttendMerchs[i].m_iDataServiceTypes & 1))
-            continue;
-        CMmiReqPublicFile File;
-        File.m_iMarketId = m_aSmartAttendMerchs[i].m_pMerch->GetMarketId();
-        File.m_StrMerchCode = m_aSmartAttendMerchs[i].m_pMerch->GetCode();
-        File.m_ePublicFileType = EPFTF10;
-        if (!DoRequestViewData(File, FALSE, TRUE))
-            break;
-    }
+    RequestAttendF10Files();
     if (m_pAbsCenterManager)
         m_pAbsCenterManager->OnAttendChanged();
 }

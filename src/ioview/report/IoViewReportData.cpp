@@ -126,16 +126,7 @@ void CIoViewReport::RequestRealtimeData()
         DoRequestViewData(Index, 0, 1);
     }
 
-    CMmiReqPublicFile File;
-    File.m_ePublicFileType = E_PublicFileType(1);
-    for (INT_PTR i = 0; i < n; ++i) {
-        if (!(m_aSmartAttendMerchs[i].m_iDataServiceTypes & 1))
-            continue;
-        File.m_iMarketId = m_aSmartAttendMerchs[i].m_pMerch->GetMarketId();
-        File.m_StrMerchCode = m_aSmartAttendMerchs[i].m_pMerch->GetCode();
-        if (!DoRequestViewData(File, 0, 1))
-            break;
-    }
+    RequestAttendF10Files(n);
 }
 
 bool CIoViewReport::RequestSortedPage(bool bSend)
