@@ -38,6 +38,8 @@ public:
     CString GetText() const;
 
 protected:
+    // Sets one of the colours and repaints; the old colour back.
+    COLORREF ReplaceColour(COLORREF& clrMember, COLORREF clr);
     void Paint(CDC& dc) override;
 
     int m_iLower = 0;

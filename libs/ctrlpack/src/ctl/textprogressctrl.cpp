@@ -41,41 +41,22 @@ CString CTextProgressCtrl::GetPosText() const
     return s;
 }
 
-COLORREF CTextProgressCtrl::SetForeColour(COLORREF clr)
+COLORREF CTextProgressCtrl::ReplaceColour(COLORREF& clrMember, COLORREF clr)
 {
-    const COLORREF old = m_clrFore;
-    m_clrFore = clr;
+    const COLORREF old = clrMember;
+    clrMember = clr;
     if (GetSafeHwnd())
         Invalidate();
     return old;
 }
 
-COLORREF CTextProgressCtrl::SetBkColour(COLORREF clr)
-{
-    const COLORREF old = m_clrBk;
-    m_clrBk = clr;
-    if (GetSafeHwnd())
-        Invalidate();
-    return old;
-}
+COLORREF CTextProgressCtrl::SetForeColour(COLORREF clr) { return ReplaceColour(m_clrFore, clr); }
 
-COLORREF CTextProgressCtrl::SetTextColour(COLORREF clr)
-{
-    const COLORREF old = m_clrText;
-    m_clrText = clr;
-    if (GetSafeHwnd())
-        Invalidate();
-    return old;
-}
+COLORREF CTextProgressCtrl::SetBkColour(COLORREF clr) { return ReplaceColour(m_clrBk, clr); }
 
-COLORREF CTextProgressCtrl::SetFrameColour(COLORREF clr)
-{
-    const COLORREF old = m_clrFrame;
-    m_clrFrame = clr;
-    if (GetSafeHwnd())
-        Invalidate();
-    return old;
-}
+COLORREF CTextProgressCtrl::SetTextColour(COLORREF clr) { return ReplaceColour(m_clrText, clr); }
+
+COLORREF CTextProgressCtrl::SetFrameColour(COLORREF clr) { return ReplaceColour(m_clrFrame, clr); }
 
 void CTextProgressCtrl::SetText(const CString& StrText)
 {
