@@ -6,7 +6,7 @@
 #include "centerhub/ReportScheme.h"
 #include "commonlib/FileUtil.h"
 #include "commonlib/Thread.h"
-#include "dialog/export/ExportHelpers.h"
+#include "export/ExportHelpers.h"
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"

@@ -2,7 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
-#include "dialog/export/ExportHelpers.h"
+#include "export/ExportHelpers.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/panels/IoViewWarrantsReport.h"
 

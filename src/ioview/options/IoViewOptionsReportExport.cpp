@@ -8,7 +8,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/FileUtil.h"
 #include "ctrlpack/ButtonSTMain.h"
-#include "dialog/export/ExportHelpers.h"
+#include "export/ExportHelpers.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "afxdlgs.h"

@@ -9,7 +9,7 @@
 #include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
-#include "dialog/export/ExportHelpers.h"
+#include "export/ExportHelpers.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/UtilTool.h"

@@ -11,7 +11,7 @@
 #include "commonlib/NumberFormat.h"
 #include "ctrlpack/NewMenu.h"
 #include "dialog/export/DialogExportSaleData.h"
-#include "dialog/export/ExportHelpers.h"
+#include "export/ExportHelpers.h"
 #include "dialog/settings/DlgFilterTimeSale.h"
 #include "dialog/settings/DlgHistoryTrend.h"
 #include "dialog/trade/DlgShowDetailInfo.h"

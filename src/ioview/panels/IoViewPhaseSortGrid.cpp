@@ -10,7 +10,7 @@
 #include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
-#include "dialog/export/ExportHelpers.h"
+#include "export/ExportHelpers.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/chart/ChartIndexHelpers.h"

@@ -7,7 +7,7 @@
 #include "app/TabTables.h"
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
-#include "dialog/export/ExportHelpers.h"
+#include "export/ExportHelpers.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 

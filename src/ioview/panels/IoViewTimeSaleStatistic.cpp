@@ -5,7 +5,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
 #include "ctrlpack/NewMenu.h"
-#include "dialog/export/ExportHelpers.h"
+#include "export/ExportHelpers.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"

@@ -9,7 +9,7 @@
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/blocks/dlg_support.h"
-#include "dialog/export/export_test_support.h"
+#include "export/export_test_support.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/trend/IoViewTrend.h"
 

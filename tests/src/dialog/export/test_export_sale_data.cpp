@@ -5,7 +5,7 @@
 #include "dialog/export/DialogExportSaleData.h"
 
 #include "ctrlpack/SkinManager.h"
-#include "dialog/export/export_test_support.h"
+#include "export/export_test_support.h"
 #include "dialog/blocks/dlg_support.h"
 #include "quotemodel/Market.h"
 

@@ -3,7 +3,7 @@
 // month, and the security kinds read as call or put.
 #include "ioview/options/IoViewOptionsReport.h"
 
-#include "dialog/export/export_test_support.h"
+#include "export/export_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/OptionProduct.h"
 #include "commonlib/HotKey.h"
-#include "dialog/export/export_test_support.h"
+#include "export/export_test_support.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"

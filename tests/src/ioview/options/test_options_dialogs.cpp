@@ -6,7 +6,7 @@
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
-#include "dialog/export/export_test_support.h"
+#include "export/export_test_support.h"
 #include "dialog/options/DlgOptList.h"
 #include "dialog/options/DlgOptStrategy.h"
 #include "ctrlpack/ButtonSTMain.h"

@@ -7,8 +7,8 @@
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/ButtonSTMain.h"
 #include "ctrlpack/GridCtrlSys.h"
-#include "dialog/export/ExportHelpers.h"
-#include "dialog/export/export_test_support.h"
+#include "export/ExportHelpers.h"
+#include "export/export_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dialog/export/ExportHelpers.h"
+#include "export/ExportHelpers.h"
 
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"

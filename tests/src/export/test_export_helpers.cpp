@@ -1,11 +1,11 @@
 // The export services: fields as the text files hold them, a grid written with and without
 // its hidden rows (the cells asked from the owner as the grid shows them), a second grid, a
 // file that cannot be written, and the tick workbook opened back as the zip it is.
-#include "dialog/export/ExportHelpers.h"
+#include "export/ExportHelpers.h"
 
 #include "commonlib/Zip.h"
 #include "ctrlpack/GridCtrlSys.h"
-#include "dialog/export/export_test_support.h"
+#include "export/export_test_support.h"
 #include "dialog/blocks/dlg_support.h"
 
 #include <gtest/gtest.h>
