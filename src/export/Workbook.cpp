@@ -88,7 +88,7 @@ lxw_error WbWriteSheet(lxw_workbook* pBook, lxw_worksheet* pSheet, const _Worksh
             if (Cell.bNumber)
                 e = worksheet_write_number(pSheet, r, c, Cell.dValue, pFormat);
             else if (Cell.StrText.IsEmpty())
-                e = pFormat ? worksheet_write_blank(pSheet, r, c, pFormat) : LXW_NO_ERROR;
+                e = Cell.bColor ? worksheet_write_blank(pSheet, r, c, pFormat) : LXW_NO_ERROR;  // only a colour to keep
             else
                 e = worksheet_write_string(pSheet, r, c, WbUtf8(Cell.StrText).c_str(), pFormat);
             if (e != LXW_NO_ERROR)
