@@ -32,30 +32,6 @@ CString ExportTr(LPCTSTR pszKey, LPCTSTR pszDefault)
     return CLanguage::GetInistance().TranslateText(pszKey, pszDefault);
 }
 
-// The rows a grid exports: [first, end) in display rows.
-void GridRows(CGridCtrlSys& Grid, bool bVisibleOnly, int& iFirst, int& iEnd)
-{
-    const int iRows = Grid.GetRowCount();
-    iFirst = 1;
-    iEnd = iRows;
-    if (!bVisibleOnly)
-        return;
-    iEnd = 1;
-    const int iTop = Grid.GetTopleftNonFixedCell().row;
-    if (iRows < 2 || iTop <= 0)
-        return;
-    CRect rc;
-    Grid.GetClientRect(&rc);
-    const int iRowHeight = Grid.GetRowHeight(1);
-    iFirst = iTop;
-    if (iRowHeight <= 0) {
-        iEnd = iRows;
-        return;
-    }
-    const int iCount = (rc.Height() - Grid.GetRowHeight(0)) / iRowHeight + 1;
-    iEnd = min(iFirst + max(iCount, 0), iRows);
-}
-
 // The header and the rows of one grid; each grid has its own code column.
 void AddGridLines(CCsvTextWriter& Writer, CGridCtrlSys& Grid, bool bVisibleOnly, bool bSkipFirstColumn)
 {
@@ -77,7 +53,7 @@ void AddGridLines(CCsvTextWriter& Writer, CGridCtrlSys& Grid, bool bVisibleOnly,
     }
     Writer.AddLine(aFields);
     int iFirst = 1, iEnd = 1;
-    GridRows(Grid, bVisibleOnly, iFirst, iEnd);
+    GetGridVisibleRows(Grid, bVisibleOnly, iFirst, iEnd);
     for (int r = iFirst; r < iEnd; ++r) {
         aFields.clear();
         for (int c = iFirstCol; c < iCols; ++c) {
@@ -161,6 +137,29 @@ CString ExportMerchName(const CMerch* pMerch)
 }
 
 // ---- grid export ------------------------------------------------------------------------------
+
+void GetGridVisibleRows(CGridCtrlSys& Grid, bool bVisibleOnly, int& iFirst, int& iEnd)
+{
+    const int iRows = Grid.GetRowCount();
+    iFirst = 1;
+    iEnd = max(iRows, 1);
+    if (!bVisibleOnly)
+        return;
+    iEnd = 1;
+    const int iTop = Grid.GetTopleftNonFixedCell().row;
+    if (iRows < 2 || iTop <= 0)
+        return;
+    CRect rc;
+    Grid.GetClientRect(&rc);
+    const int iRowHeight = Grid.GetRowHeight(1);
+    iFirst = iTop;
+    if (iRowHeight <= 0) {
+        iEnd = iRows;
+        return;
+    }
+    const int iCount = (rc.Height() - Grid.GetRowHeight(0)) / iRowHeight + 1;
+    iEnd = min(iFirst + max(iCount, 0), iRows);
+}
 
 void ExportGridToCSV(CGridCtrlSys* pGrid, CGridCtrlSys* pGrid2, const CString& StrTitle, DWORD dwVisibleOnly,
                      DWORD dwSkipFirstColumn)

@@ -522,6 +522,13 @@ CString WorkbookErrorText(E_WorkbookError eError)
     return CString();
 }
 
+bool IsValidSheetName(const CString& StrName)
+{
+    const int n = StrName.GetLength();
+    return n >= 1 && n <= kMaxSheetNameLength && StrName.FindOneOf(L"[]:*?/\\") < 0 && StrName[0] != L'\'' &&
+           StrName[n - 1] != L'\'';
+}
+
 bool IsOldBinaryWorkbook(const std::string& Head)
 {
     static const char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
