@@ -140,9 +140,11 @@ TEST(ExcelExportDialog, StartsInThePrivateFolderMadeWhenMissing)
     const CString folder = CPathFactory::GetPrivateExcelPath(L"xl-user");
     std::error_code ec;
     std::filesystem::remove_all(std::filesystem::path(std::string(CW2A(folder.GetString(), CP_UTF8))), ec);
+    const std::filesystem::path cwd = std::filesystem::current_path();
     SaveAnswer save;
     CString path;
     EXPECT_FALSE(AskExcelExportPath(L"a.xlsx", L"Excel(*.xlsx)|*.xlsx||", L"xl-user", path));
+    EXPECT_EQ(std::filesystem::current_path(), cwd) << "the process's current folder is left as it was";
     ASSERT_EQ(save.initialDirs.size(), 1u);
     EXPECT_EQ(save.initialDirs[0], std::wstring(folder.GetString()));
     EXPECT_TRUE(std::filesystem::is_directory(std::string(CW2A(folder.GetString(), CP_UTF8))));
