@@ -204,7 +204,7 @@ bool WbParseIndex(const char* psz, long& lValue)
     char* pEnd = nullptr;
     errno = 0;
     const long long ll = std::strtoll(psz, &pEnd, 10);
-    if (errno || *pEnd || ll < 0 || ll > (1LL << 31))
+    if (errno || *pEnd || ll < 0 || ll >= (1LL << 31))
         return false;
     lValue = long(ll);
     return true;
