@@ -266,7 +266,10 @@ int CSoftUserBlockScanner::FindInstalls(int iKind, bool bView64)
         if (!SubReadRegFile(StrPrefix + L"/system.reg", file))
             continue;
         // A 32-bit program sees the 32-bit view by default; on a 64-bit system that is the
-        // Wow6432Node branch, on a 32-bit one both views are the same keys.
+        // Wow6432Node branch. A 32-bit system has that view alone: reading its keys again as
+        // the 64-bit view would list every install, and every list, twice.
+        if (bView64 && !file.m_bWin64)
+            continue;
         const std::wstring root = SubLower(bView64 || !file.m_bWin64
                                                ? L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
                                                : L"Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\");

@@ -369,3 +369,19 @@ TEST(SoftUserBlockScannerMarket, TheListsResolveInTheEmbeddedMarket)
     EXPECT_EQ(scanner.m_aResults[0].m_aMerchs[0].m_StrName, pMerch->m_MerchInfo.m_StrMerchCnName);
     apptest::EndHomeSession(center, home);
 }
+
+// A 32-bit prefix has one registry view: its installs and lists are found once.
+TEST_F(ScannerTest, AThirtyTwoBitPrefixHasOneView)
+{
+    const fs::path prefix = dir / "pfx32";
+    ScWrite(prefix / "system.reg", "WINE REGISTRY Version 2\n#arch=win32\n\n"
+                                   "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\QuoteTwo] 1\n"
+                                   "\"DisplayIcon\"=\"C:\\\\QT\\\\dzhtool.exe\"\n\"DisplayName\"=\"Quote Two\"\n"
+                                   "\"Inno Setup: App Path\"=\"C:\\\\QT\"\n");
+    ScWrite(prefix / "drive_c/QT/u/自选股.blk", DzhBytes({{"SH600000", 1}, {"SZ000001", 1}}));
+    scanner.SetWinePrefixes({ScW(prefix.string())});
+    scanner.ScanDzh();
+    EXPECT_EQ(scanner.GetInstalls().size(), 1u);
+    ASSERT_EQ(scanner.m_aResults.size(), 1u);
+    EXPECT_EQ(Codes(scanner.m_aResults[0]), (std::vector<std::string>{"600000", "000001"}));
+}
