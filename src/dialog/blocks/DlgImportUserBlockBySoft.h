@@ -70,6 +70,7 @@ public:
     CDlgImportUserBlockBySoft(const CString& StrBlockName, CWnd* pParent = nullptr);
     ~CDlgImportUserBlockBySoft() override;
 
+    const CString& GetBlockName() const { return m_StrBlockName; }
     bool IsSearching() const { return m_bSearching != 0; }
     CListCtrl& GetList() { return m_List; }
     CDlgImpUserBlockDetails* GetDetails() { return m_pDetails.get(); }
