@@ -161,6 +161,19 @@ struct ImportDialogTest : ::testing::Test {
         n.iSubItem = column;
         ::SendMessageW(dlg.GetSafeHwnd(), WM_NOTIFY, CDlgImportUserBlockBySoft::IDC_LIST, LPARAM(&n));
     }
+    // A thread of this process named "SearchUserBlockFile" (as far as the system keeps names).
+    static bool SearchThreadRuns()
+    {
+        std::error_code ec;
+        for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+            std::ifstream in(task.path() / "comm");
+            std::string name;
+            std::getline(in, name);
+            if (!name.empty() && std::string("SearchUserBlockFile").rfind(name, 0) == 0 && name.size() >= 10)
+                return true;
+        }
+        return false;
+    }
     void Prepare(CProbeImportDialog& dlg) const { dlg.prefix = CString(prefix.c_str()); }
 };
 
@@ -180,6 +193,7 @@ TEST_F(ImportDialogTest, ClosingIsRefusedWhileTheSearchRunsThenTheListsShow)
         EXPECT_EQ(U8(wsptest::WindowText(::GetDlgItem(h, CDlgImportUserBlockBySoft::IDC_STATUS))),
                   " 正在扫描已安装股票软件的自选股，请稍后...");
         EXPECT_EQ(dlg.GetList().GetItemCount(), 0);
+        EXPECT_TRUE(SearchThreadRuns()) << "the worker is named after its job";
         // The close box, "退出" and Esc: each refused with the waiting message.
         const std::function<void()> kCloses[] = {
             [&] { ::SendMessageW(h, WM_CLOSE, 0, 0); },
@@ -319,12 +333,19 @@ TEST_F(ImportDialogTest, PicturesOfTheDialogAndItsDetailsInBothSkins)
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
         CProbeImportDialog dlg(block);
         Prepare(dlg);
+        dlg.hold = true;
         wsptest::RunModal(dlg, [&](HWND h) {
+            const std::string suffix = skin ? "_white.png" : "_black.png";
+            for (int i = 0; i < 50 && dlg.GetProgress().GetPos() < 15; ++i) {
+                pt::Pump();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath("import_user_block_searching" + suffix)));
+            dlg.hold = false;
             ASSERT_TRUE(WaitSearched(dlg));
             dlg.GetList().SetCheck(0, TRUE);
             ClickCell(dlg, 0, 3);
             pt::Pump();
-            const std::string suffix = skin ? "_white.png" : "_black.png";
             EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath("import_user_block" + suffix)));
             EXPECT_TRUE(pt::RenderToPng(dlg.GetDetails()->GetSafeHwnd(), pt::OutputPath("import_user_block_details" + suffix)));
         });
