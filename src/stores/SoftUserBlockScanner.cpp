@@ -415,7 +415,7 @@ void CSoftUserBlockScanner::ParseTdxFile(const CString& StrPath, int iKind, cons
                 StrMarket = m_aMarketNames[0];
         }
         if (CMerch* pMerch = Find(StrMarket, StrCode))
-            aItems.push_back({pMerch->m_MerchInfo.m_StrMerchCode, pMerch->m_MerchInfo.m_StrMerchCnName});
+            aItems.push_back({pMerch->m_MerchInfo.m_StrMerchCode, pMerch->m_MerchInfo.m_StrMerchCnName, pMerch->GetMarketId()});
     }
     Merge(std::move(aItems), StrUserName, true);
 }
@@ -455,7 +455,7 @@ void CSoftUserBlockScanner::ParseDzhFile(const CString& StrPath, int iKind, cons
         else
             continue;
         if (CMerch* pMerch = Find(StrMarket, CString(CA2W(code.substr(2).c_str(), CP_UTF8))))
-            aItems.push_back({pMerch->m_MerchInfo.m_StrMerchCode, pMerch->m_MerchInfo.m_StrMerchCnName});
+            aItems.push_back({pMerch->m_MerchInfo.m_StrMerchCode, pMerch->m_MerchInfo.m_StrMerchCnName, pMerch->GetMarketId()});
     }
     Merge(std::move(aItems), StrUserName, false);
 }

@@ -25,10 +25,12 @@ struct T_SoftInstallInfo {
 };
 
 // One merchandise of a watch list, as the merchandise manager has it. Items compare by their
-// code followed by their name (ordinal).
+// code followed by their name (ordinal). The market is kept too: a code alone can name
+// merchandise of several markets (000001: an index in Shanghai, a stock in Shenzhen).
 struct T_SoftMerchItem {
     CString m_StrCode;
     CString m_StrName;
+    int m_iMarketId = -1;
     CString Key() const { return m_StrCode + m_StrName; }
     bool operator==(const T_SoftMerchItem& o) const { return Key() == o.Key(); }
     bool operator<(const T_SoftMerchItem& o) const { return Key().Compare(o.Key()) < 0; }

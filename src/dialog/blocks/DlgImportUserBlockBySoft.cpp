@@ -1,12 +1,15 @@
 #include "dialog/blocks/DlgImportUserBlockBySoft.h"
 
 #include "app/AppServices.h"
+#include "app/PlexarDoc.h"
+#include "centerhub/AbsCenterManager.h"
 #include "centerhub/UserBlockManager.h"
 #include "commdlg.h"
 #include "commonlib/Thread.h"
 #include "export/ImportUserBlock.h"
 #include "ioview/chart/ChartIndexHelpers.h"
 #include "quotemodel/Language.h"
+#include "quotemodel/MerchManager.h"
 
 #include <chrono>
 #include <thread>
@@ -234,6 +237,8 @@ void CDlgImportUserBlockBySoft::OnBtnImport()
     if (m_bSearching)
         return;
     CUserBlockManager* pBlocks = CUserBlockManager::Instance();
+    auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
+    CMerchManager* pManager = pDoc && pDoc->m_pAbsCenterManager ? pDoc->m_pAbsCenterManager->GetMerchManager() : nullptr;
     const T_Block* pBlock = pBlocks->GetBlock(m_StrBlockName);
     const INT_PTR iBefore = pBlock ? pBlock->m_aMerchs.GetSize() : 0;
     bool bTicked = false;
@@ -246,8 +251,9 @@ void CDlgImportUserBlockBySoft::OnBtnImport()
             continue;
         CArray<CMerch*, CMerch*> aMerchs;
         for (const T_SoftMerchItem& Item : pSoft->m_aMerchs) {
-            CMerch* pMerch = nullptr;
-            if (FindTradeMerchByCodeAndName(Item.m_StrCode, pMerch) && pMerch)
+            // The market the list named, so that 000001 of Shenzhen does not become the index.
+            CMerch* pMerch = pManager && Item.m_iMarketId >= 0 ? pManager->FindMerch(Item.m_StrCode, Item.m_iMarketId) : nullptr;
+            if (pMerch || (FindTradeMerchByCodeAndName(Item.m_StrCode, pMerch) && pMerch))
                 aMerchs.Add(pMerch);
         }
         if (!aMerchs.IsEmpty())

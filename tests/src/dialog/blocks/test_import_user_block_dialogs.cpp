@@ -9,6 +9,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "dialog/blocks/dlg_support.h"
 #include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,14 @@ TEST_F(ImportDialogTest, TheTickedListsGoIntoTheBlockWithTheCountAdded)
         wsptest::Click(h, CDlgImportUserBlockBySoft::IDC_IMPORT);
         EXPECT_EQ(Members(), (std::vector<std::string>{"600000", "000001", "600004"}));
         EXPECT_EQ(U8(toasts.texts.back()), "导入自选股数目：3");
+        // The lists' 0000001 is Shenzhen's 000001, not the Shanghai index of that code.
+        CArray<CMerch*, CMerch*> members;
+        CUserBlockManager::Instance()->GetMerchsInBlock(block, members);
+        ASSERT_EQ(members.GetSize(), 3);
+        CMerch* byCode = nullptr;
+        center->GetMerchManager()->FindMerch(L"000001", byCode);
+        ASSERT_NE(byCode, center->GetMerchManager()->FindMerch(L"000001", 1001)) << "the code alone names the index";
+        EXPECT_EQ(members[1], center->GetMerchManager()->FindMerch(L"000001", 1001));
         // The same again adds nothing, and says so; the dialog stays open.
         wsptest::Click(h, CDlgImportUserBlockBySoft::IDC_IMPORT);
         EXPECT_EQ(U8(toasts.texts.back()), "导入自选股失败，没有可添加的新股票");
