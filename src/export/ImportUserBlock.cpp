@@ -1,12 +1,15 @@
 #include "export/ImportUserBlock.h"
 
 #include "app/AppServices.h"
+#include "app/PlexarDoc.h"
+#include "centerhub/AbsCenterManager.h"
 #include "centerhub/UserBlockManager.h"
 #include "commdlg.h"
 #include "commonlib/CodeConvert.h"
 #include "export/Workbook.h"
 #include "ioview/chart/ChartIndexHelpers.h"
 #include "quotemodel/Language.h"
+#include "quotemodel/MerchManager.h"
 
 #include <cwctype>
 #include <filesystem>
@@ -83,19 +86,22 @@ bool ImpIsBlank(const CString& StrLine)
 
 } // namespace
 
-bool ReadUserBlockCodesFromText(const std::string& Bytes, std::vector<CString>& aCodes, CString& StrError)
+bool ReadUserBlockCodesFromText(const std::string& Bytes, std::vector<CString>& aCodes, CString& StrError,
+                                std::vector<CString>* pNames)
 {
     aCodes.clear();
+    if (pNames)
+        pNames->clear();
     if (Bytes.size() < 2) {
         StrError = ImpTr(L"ImportUserBlock_2_0", L"打开文件失败, 文件格式不正确.");
         return false;
     }
     const CString StrFormat = ImpTr(L"ImportUserBlock_3_0", L"导入自选股失败,格式错误.");
     const CString StrText = ImpDecode(Bytes);
-    const CString StrCodeHeader = LgConvertTS(L"代码");
-    int iCodeColumn = -1;
+    const CString StrCodeHeader = LgConvertTS(L"代码"), StrNameHeader = LgConvertTS(L"名称");
+    int iCodeColumn = -1, iNameColumn = -1;
     bool bHeader = false;
-    std::vector<CString> aFound;
+    std::vector<CString> aFound, aNames;
     int iAt = 0;
     while (iAt < StrText.GetLength()) {
         int iEnd = StrText.Find(L'\n', iAt);
@@ -113,11 +119,13 @@ bool ReadUserBlockCodesFromText(const std::string& Bytes, std::vector<CString>& 
             continue;
         if (!bHeader) {
             bHeader = true;
-            for (int i = 0; i < int(aFields.GetSize()); ++i)
-                if (ImpTrimField(LgConvertTS(aFields[i])).CompareNoCase(StrCodeHeader) == 0) {
+            for (int i = 0; i < int(aFields.GetSize()); ++i) {
+                const CString StrHeader = ImpTrimField(LgConvertTS(aFields[i]));
+                if (iCodeColumn < 0 && StrHeader.CompareNoCase(StrCodeHeader) == 0)
                     iCodeColumn = i;
-                    break;
-                }
+                else if (iNameColumn < 0 && StrHeader.CompareNoCase(StrNameHeader) == 0)
+                    iNameColumn = i;
+            }
             if (iCodeColumn < 0) {
                 StrError = StrFormat;
                 return false;
@@ -129,18 +137,50 @@ bool ReadUserBlockCodesFromText(const std::string& Bytes, std::vector<CString>& 
             return false;
         }
         const CString StrCode = ImpTrimField(aFields[iCodeColumn]);
-        if (!StrCode.IsEmpty())
-            aFound.push_back(StrCode);
+        if (StrCode.IsEmpty())
+            continue;
+        aFound.push_back(StrCode);
+        aNames.push_back(iNameColumn >= 0 && iNameColumn < int(aFields.GetSize()) ? ImpTrimField(aFields[iNameColumn])
+                                                                                   : CString());
     }
     if (!bHeader) {
         StrError = ImpTr(L"ImportUserBlock_4_0", L"导入自选股失败,文件中没有数据.");
         return false;
     }
     aCodes = std::move(aFound);
+    if (pNames)
+        *pNames = std::move(aNames);
     return true;
 }
 
-int AddCodesToUserBlock(const CString& StrBlockName, const std::vector<CString>& aCodes, CString& StrError)
+namespace {
+
+// The merchandise of the code; among several of that code, the one of that name.
+CMerch* ImpResolve(const CString& StrCode, const CString& StrName)
+{
+    CMerch* pMerch = nullptr;
+    if (!FindTradeMerchByCodeAndName(StrCode, pMerch) || !pMerch || StrName.IsEmpty())
+        return pMerch;
+    auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
+    CMerchManager* pManager = pDoc && pDoc->m_pAbsCenterManager ? pDoc->m_pAbsCenterManager->GetMerchManager() : nullptr;
+    CArray<CMerch*, CMerch*> aFound;
+    if (pManager)
+        pManager->FindMerchsByKeyword(StrCode, aFound);
+    for (int i = 0; i < int(aFound.GetSize()); ++i) {
+        CMerch* p = aFound[i];
+        const CMerchInfo& Info = p->m_MerchInfo;
+        if (Info.m_StrMerchCode == StrCode &&
+            (Info.m_StrMerchCnName == StrName || LgConvertTS(Info.m_StrMerchCnName) == StrName ||
+             (!Info.m_StrMerchEnName.IsEmpty() && Info.m_StrMerchEnName == StrName)))
+            return p;
+    }
+    return pMerch;
+}
+
+} // namespace
+
+int AddCodesToUserBlock(const CString& StrBlockName, const std::vector<CString>& aCodes, CString& StrError,
+                        const std::vector<CString>* pNames)
 {
     CUserBlockManager* pBlocks = CUserBlockManager::Instance();
     const T_Block* pBlock = pBlocks->GetBlock(StrBlockName);
@@ -149,11 +189,9 @@ int AddCodesToUserBlock(const CString& StrBlockName, const std::vector<CString>&
         return 0;
     }
     CArray<CMerch*, CMerch*> aMerchs;
-    for (const CString& StrCode : aCodes) {
-        CMerch* pMerch = nullptr;
-        if (FindTradeMerchByCodeAndName(StrCode, pMerch) && pMerch)
+    for (size_t i = 0; i < aCodes.size(); ++i)
+        if (CMerch* pMerch = ImpResolve(aCodes[i], pNames && i < pNames->size() ? (*pNames)[i] : CString()))
             aMerchs.Add(pMerch);
-    }
     if (aMerchs.IsEmpty()) {
         StrError = ImpTr(L"ImportUserBlock_6_0", L"导入自选股失败,文件中没有可识别的股票代码.");
         return 0;
@@ -171,10 +209,11 @@ int AddCodesToUserBlock(const CString& StrBlockName, const std::vector<CString>&
 namespace {
 
 // Adds the codes and says how it went, the success text first.
-void ImpAddAndReport(const CString& StrBlockName, const std::vector<CString>& aCodes, const CString& StrSuccess)
+void ImpAddAndReport(const CString& StrBlockName, const std::vector<CString>& aCodes, const std::vector<CString>& aNames,
+                     const CString& StrSuccess)
 {
     CString StrError;
-    const int iAdded = AddCodesToUserBlock(StrBlockName, aCodes, StrError);
+    const int iAdded = AddCodesToUserBlock(StrBlockName, aCodes, StrError, &aNames);
     if (iAdded <= 0) {
         ImpMessage(StrError);
         return;
@@ -200,18 +239,21 @@ void ImportUserBlockFromText(const CString& StrBlockName, const CString& StrPath
         return;
     }
     In.close();
-    std::vector<CString> aCodes;
+    std::vector<CString> aCodes, aNames;
     CString StrError;
-    if (!ReadUserBlockCodesFromText(Bytes, aCodes, StrError)) {
+    if (!ReadUserBlockCodesFromText(Bytes, aCodes, StrError, &aNames)) {
         ImpMessage(StrError);
         return;
     }
-    ImpAddAndReport(StrBlockName, aCodes, ImpTr(L"ImportUserBlock_9_0", L"导入自选股成功."));
+    ImpAddAndReport(StrBlockName, aCodes, aNames, ImpTr(L"ImportUserBlock_9_0", L"导入自选股成功."));
 }
 
-bool ReadUserBlockCodesFromWorkbook(const excel::_Workbook& Book, std::vector<CString>& aCodes, CString& StrError)
+bool ReadUserBlockCodesFromWorkbook(const excel::_Workbook& Book, std::vector<CString>& aCodes, CString& StrError,
+                                    std::vector<CString>* pNames)
 {
     aCodes.clear();
+    if (pNames)
+        pNames->clear();
     const CString StrFailed = ImpTr(L"ImportUserBlock_11_0", L"导入自选股失败");
     const excel::_Worksheet* pSheet = Book.GetActiveSheet();
     long lFirstRow = 0, lFirstCol = 0, lLastRow = 0, lLastCol = 0;
@@ -242,8 +284,11 @@ bool ReadUserBlockCodesFromWorkbook(const excel::_Workbook& Book, std::vector<CS
     }
     for (long r = lHeaderRow + 1; r <= lLastRow; ++r) {
         const CString StrText = ImpTrimField(pSheet->GetText(r, lCodeCol));  // text cells only
-        if (!StrText.IsEmpty())
-            aCodes.push_back(StrText);
+        if (StrText.IsEmpty())
+            continue;
+        aCodes.push_back(StrText);
+        if (pNames)
+            pNames->push_back(ImpTrimField(pSheet->GetText(r, lNameCol)));
     }
     return true;
 }
@@ -260,13 +305,13 @@ void ImportUserBlockFromExcel(const CString& StrBlockName, const CString& StrPat
         TipsMessageBoxEx(::GetActiveWindow(), StrText, nullptr, MB_OK, false, nullptr);
         return;
     }
-    std::vector<CString> aCodes;
+    std::vector<CString> aCodes, aNames;
     CString StrError;
-    if (!ReadUserBlockCodesFromWorkbook(Book, aCodes, StrError)) {
+    if (!ReadUserBlockCodesFromWorkbook(Book, aCodes, StrError, &aNames)) {
         ImpMessage(StrError);
         return;
     }
-    ImpAddAndReport(StrBlockName, aCodes, ImpTr(L"ImportUserBlock_12_0", L"导入EXCEL成功."));
+    ImpAddAndReport(StrBlockName, aCodes, aNames, ImpTr(L"ImportUserBlock_12_0", L"导入EXCEL成功."));
 }
 
 void ImportUserBlockToGrid(const CString& StrBlockName)

@@ -30,11 +30,17 @@ void ImportUserBlockFromText(const CString& StrBlockName, const CString& StrPath
 // The codes of a text file's code column, in file order, repeats kept. False with the
 // message for the user when the file cannot be taken (no header, no code column, a data line
 // that ends before the code column: then no code at all is returned).
-bool ReadUserBlockCodesFromText(const std::string& Bytes, std::vector<CString>& aCodes, CString& StrError);
+// pNames, when given, gets each code's text in the column "名称" (empty without that column).
+bool ReadUserBlockCodesFromText(const std::string& Bytes, std::vector<CString>& aCodes, CString& StrError,
+                                std::vector<CString>* pNames = nullptr);
 // The codes of the workbook's active sheet: the row holding the text cells "名称" and "代码"
 // is the header, the code column's text cells below it the codes. False with the message
 // when either header is missing.
-bool ReadUserBlockCodesFromWorkbook(const excel::_Workbook& Book, std::vector<CString>& aCodes, CString& StrError);
+bool ReadUserBlockCodesFromWorkbook(const excel::_Workbook& Book, std::vector<CString>& aCodes, CString& StrError,
+                                    std::vector<CString>* pNames = nullptr);
 // Resolves the codes and adds the merchandise to the block; returns how many were added (the
-// block keeps a merchandise once) and, when none was, why in StrError.
-int AddCodesToUserBlock(const CString& StrBlockName, const std::vector<CString>& aCodes, CString& StrError);
+// block keeps a merchandise once) and, when none was, why in StrError. A code is resolved
+// alone, except that where several markets hold it the one of that name (pNames, as the
+// exports write names) is taken.
+int AddCodesToUserBlock(const CString& StrBlockName, const std::vector<CString>& aCodes, CString& StrError,
+                        const std::vector<CString>* pNames = nullptr);

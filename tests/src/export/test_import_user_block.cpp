@@ -11,6 +11,7 @@
 #include "export/Workbook.h"
 #include "export/export_test_support.h"
 #include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
 
 #include <gtest/gtest.h>
 
@@ -313,4 +314,46 @@ TEST_F(ImportTest, TheOpenDialogsChoiceDecidesTheReader)
     ImportUserBlockToGrid(block);
     EXPECT_EQ(Members(), std::vector<std::string>{"600000"});
     platform::ui::SetCommonDialogHook(std::move(old));
+}
+
+TEST_F(ImportTest, ACodeOfSeveralMarketsTakesTheOneOfTheRowsName)
+{
+    CMerchManager* manager = center->GetMerchManager();
+    CMerch* stock = manager->FindMerch(L"000001", 1001);
+    CMerch* byCode = nullptr;
+    ASSERT_NE(stock, nullptr);
+    ASSERT_TRUE(manager->FindMerch(L"000001", byCode));
+    ASSERT_NE(byCode, stock) << "the code alone names another merchandise";
+    const std::wstring name(stock->m_MerchInfo.m_StrMerchCnName.GetString());
+    const struct {
+        std::string bytes;
+        CMerch* expected;
+    } kCases[] = {
+        {Utf16(L"\"名称\"\t\"\t代码\t\"\r\n\"" + name + L"\"\t\"\t000001\t\"\r\n"), stock},
+        {Utf8(L"代码\t名称\n000001\t" + name + L"\n"), stock},
+        {Utf8(L"代码\t名称\n000001\t没有这个名字\n"), byCode},
+        {Utf8(L"代码\n000001\n"), byCode},
+    };
+    for (const auto& c : kCases) {
+        Empty();
+        ImportUserBlockFromText(block, W(Write("several.csv", c.bytes)));
+        CArray<CMerch*, CMerch*> members;
+        CUserBlockManager::Instance()->GetMerchsInBlock(block, members);
+        ASSERT_EQ(members.GetSize(), 1);
+        EXPECT_EQ(members[0], c.expected);
+    }
+    // A workbook's name column counts the same way.
+    Empty();
+    excel::_Workbook book;
+    excel::_Worksheet* sheet = book.Add(L"list");
+    sheet->SetItem(1, 1, L"名称");
+    sheet->SetItem(1, 2, L"代码");
+    sheet->SetItem(2, 1, name.c_str());
+    sheet->SetItem(2, 2, L"000001");
+    ASSERT_TRUE(book.SaveAs(W(home / "several.xlsx")));
+    ImportUserBlockFromExcel(block, W(home / "several.xlsx"));
+    CArray<CMerch*, CMerch*> members;
+    CUserBlockManager::Instance()->GetMerchsInBlock(block, members);
+    ASSERT_EQ(members.GetSize(), 1);
+    EXPECT_EQ(members[0], stock);
 }
