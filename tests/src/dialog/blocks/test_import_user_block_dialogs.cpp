@@ -329,9 +329,20 @@ TEST_F(ImportDialogTest, APickedFolderIsSearchedTooAndTheBatchImportTakesTheBloc
         const auto rows = Rows(dlg.GetList(), 3);
         ASSERT_EQ(rows.size(), 4u);
         EXPECT_EQ(rows[3], (std::vector<std::string>{"通达信", "T0002", "1"}));
-        wsptest::Click(h, CDlgImportUserBlockBySoft::IDC_BATCH);
+        // The link-style button: a real click reaches the dialog; its caption is blue.
+        HWND batch = ::GetDlgItem(h, CDlgImportUserBlockBySoft::IDC_BATCH);
+        CRect rc;
+        ::GetClientRect(batch, &rc);
+        pt::Click(batch, 10, rc.Height() / 2);
+        pt::Pump();
         ASSERT_EQ(dlg.batches.size(), 1u);
         EXPECT_EQ(dlg.batches[0], block);
+        const pt::Capture face = pt::CaptureWindow(batch);
+        int blue = 0;
+        for (int y = 0; y < face.height; ++y)
+            for (int x = 0; x < face.width; ++x)
+                blue += face.at(x, y) == RGB(0, 0, 255) ? 1 : 0;
+        EXPECT_GT(blue, 20);
     });
 }
 
