@@ -161,6 +161,7 @@ void CDlgImportUserBlockBySoft::StartSearch(const CString& StrFolder)
     m_Progress.SetPos(0);
     ShowSearchControls(true);
     const HWND hWnd = GetSafeHwnd();
+    m_hSearchWnd = hWnd;
     m_SearchThread = std::thread([this, hWnd, StrFolder] {
         SetThreadName("SearchUserBlockFile");
         ::PostMessage(hWnd, UM_SearchProgress, 15, 0);
@@ -192,7 +193,7 @@ void CDlgImportUserBlockBySoft::RunScans(const CString& StrFolder)
         return;
     }
     m_Scanner.ScanTdx();
-    ::PostMessage(GetSafeHwnd(), UM_SearchProgress, 45, 0);
+    ::PostMessage(m_hSearchWnd, UM_SearchProgress, 45, 0);
     m_Scanner.ScanDzh();
 }
 

@@ -119,4 +119,5 @@ protected:
     CStaticEx m_Status;
     CHButton m_BtnBatch;
     std::thread m_SearchThread;
+    HWND m_hSearchWnd = nullptr;  // where the search thread posts; set before it starts
 };
