@@ -99,6 +99,7 @@ bool ReadUserBlockCodesFromText(const std::string& Bytes, std::vector<CString>& 
     const CString StrFormat = ImpTr(L"ImportUserBlock_3_0", L"导入自选股失败,格式错误.");
     const CString StrText = ImpDecode(Bytes);
     const CString StrCodeHeader = LgConvertTS(L"代码"), StrNameHeader = LgConvertTS(L"名称");
+    const CString StrSection = LgConvertTS(L"自选股");
     int iCodeColumn = -1, iNameColumn = -1;
     bool bHeader = false;
     std::vector<CString> aFound, aNames;
@@ -130,6 +131,12 @@ bool ReadUserBlockCodesFromText(const std::string& Bytes, std::vector<CString>& 
                 StrError = StrFormat;
                 return false;
             }
+            continue;
+        }
+        // The exports' second section ("自选股" on a line of its own) has a header of its own.
+        if (aFields.GetSize() == 1 && ImpTrimField(LgConvertTS(aFields[0])) == StrSection) {
+            bHeader = false;
+            iCodeColumn = iNameColumn = -1;
             continue;
         }
         if (iCodeColumn >= int(aFields.GetSize())) {

@@ -73,6 +73,10 @@ TEST(ImportUserBlockText, CodesComeFromTheCodeColumnAfterTheHeader)
         {"a header alone", Utf8(L"名称\t代码\r\n"), {}},
         {"repeats kept, empty codes skipped", Utf8(L"名称\t代码\nA\t600000\nB\t\"\"\nC\t600000\n"), {"600000", "600000"}},
         {"a long line", Utf8(L"名称\t代码\n" + std::wstring(3000, L'x') + L"\t600000\n"), {"600000"}},
+        // Our exports' second section under "自选股" has its own header.
+        {"two sections", Utf16(L"\"名称\"\t\"\t代码\t\"\r\n\"A\"\t\"\t600000\t\"\r\n\"自选股\"\r\n"
+                               L"\"\t代码\t\"\t\"名称\"\r\n\"\t000001\t\"\t\"B\"\r\n"),
+         {"600000", "000001"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
