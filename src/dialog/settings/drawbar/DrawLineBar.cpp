@@ -18,7 +18,7 @@ ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
-constexpr UINT kTipDelayMs = 2000;
+constexpr UINT kDrawBarTipMs = 2000;
 }
 
 CDrawLineBar::CDrawLineBar(UINT nIDTemplate, UINT nTipTimer)
@@ -240,7 +240,7 @@ BOOL CDrawLineBar::PreTranslateMessage(MSG* pMsg)
         if (!m_TipWnd.IsShowing() || m_TipWnd.GetShowText() != StrTip)
             m_TipWnd.Show(pt, StrTip, nullptr, 0, false);
         KillTimer(m_nTipTimer);
-        SetTimer(m_nTipTimer, kTipDelayMs, nullptr);
+        SetTimer(m_nTipTimer, kDrawBarTipMs, nullptr);
     }
     return CDialogEx::PreTranslateMessage(pMsg);
 }

@@ -4,6 +4,7 @@
 // 设置线型 and 删除全部 with a K-line, an intraday chart and no chart; the alarm-line bar.
 #include "app/session_support.h"
 #include "dialog/settings/drawbar/DlgDrawAlarmBar.h"
+#include "ctrlpack/SkinManager.h"
 #include "dialog/settings/drawbar/DlgSDBar.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/trend/IoViewTrend.h"
@@ -294,6 +295,32 @@ TEST_F(DrawLineBars, TheFrameCommandTogglesTheBarAtTheActiveViewsCorner)
     frame->ShowSelfDrawBarChecked();
     pt::Pump();
     EXPECT_FALSE(pBar->IsWindowVisible());
+}
+
+// A skin change gives every button the new skin's picture in its place; a hidden bar shown again
+// reloads them too.
+TEST_F(DrawLineBars, ASkinChangeReloadsThePicturesInPlace)
+{
+    ShowKLine();
+    CDlgSDBar* pBar = OpenBar();
+    ASSERT_NE(pBar, nullptr);
+    const int iSkin = CSkinManager::GetSkinType();
+    std::map<int, std::pair<Gdiplus::Image*, CRect>> before;
+    for (const auto& [iId, Btn] : pBar->GetButtons())
+        before[iId] = {Btn.GetImage(), Btn.GetRect()};
+    ASSERT_EQ(before.size(), 35u);
+    CSkinManager::Ins()->ChangeSkinType(1 - iSkin, L"drawuser");
+    pt::Pump();
+    for (const auto& [iId, Btn] : pBar->GetButtons()) {
+        EXPECT_NE(Btn.GetImage(), before[iId].first) << iId;
+        EXPECT_EQ(Btn.GetRect(), before[iId].second) << iId;
+    }
+    CSkinManager::Ins()->ChangeSkinType(iSkin, L"drawuser");
+    pt::Pump();
+    OpenBar();  // hidden
+    Gdiplus::Image* pShown = pBar->FindButton(33500)->GetImage();
+    OpenBar();  // shown again
+    EXPECT_NE(pBar->FindButton(33500)->GetImage(), pShown);
 }
 
 TEST_F(DrawLineBars, ClosingTheBarSwitchesTheLockOffAndCancelsTheTool)
