@@ -2,6 +2,7 @@
 // ascending hand-over) and the anchor dialog of a drawn line (the points per kind of line, a
 // time with no bar, values kept to the price range, Cancel).
 #include "app/AppServices.h"
+#include "ctrlpack/SkinManager.h"
 #include "dialog/settings/drawbar/DialogSDSetting.h"
 #include "dialog/settings/drawbar/DlgSelfDrawParamSet.h"
 #include "plotcore/MerchNodeUserData.h"
@@ -332,6 +333,30 @@ TEST_F(AnchorDialog, CancelAndAValueThatIsNoNumberLeaveTheLineAsItWas)
         EXPECT_FLOAT_EQ(n.m_fPrice1, 10.5f);
         EXPECT_FALSE(n.m_bChanged);
     }
+}
+
+// Both dialogs as the user sees them in each skin: the nine parameters in three columns with
+// their buttons, the three points with their bars and values.
+TEST_F(AnchorDialog, PicturesInBothSkins)
+{
+    for (int skin : {ESTBlack, ESTWhite}) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), true);
+        const std::string suffix = skin == ESTBlack ? "_black.png" : "_white.png";
+        CDlgSelfDrawParamSet Params;
+        for (const wchar_t* p : kValid)
+            Params.m_aPercent.Add(p);
+        RunModal(Params, [&](HWND h) {
+            pt::Pump();
+            EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath("selfdraw_params" + suffix)));
+        });
+        CSelfDrawNode n = Node(3);
+        CDialogSDSetting Anchors(&n, &data, 5, 20, nullptr);
+        RunModal(Anchors, [&](HWND h) {
+            pt::Pump();
+            EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath("selfdraw_anchors" + suffix)));
+        });
+    }
+    CSkinManager::Ins()->ChangeSkinType(ESTBlack, CString(), true);
 }
 
 } // namespace
