@@ -285,7 +285,7 @@ void CSelectStockCenter::RunFormula()
         if (m_iStop.load())
             break;
         if (TestFormulaMerch(pMerch))
-            m_aResult.insert(pMerch);
+            m_aResult.insert(m_aResult.end(), pMerch);  // in set order: each goes last
     }
     m_bInRun = false;
     m_mapRunTradingDays.clear();
