@@ -273,7 +273,7 @@ void CSelectStockCenter::RunFormula()
     // The store keeps every finance file in one folder: its epoch is asked once for the run.
     m_strRunFinanceFolder.clear();
     m_iRunFinanceEpoch = 0;
-    if (CMerch* pFirst = *m_FormulaReq.m_aMerchs.begin()) {
+    if (CMerch* pFirst = m_FormulaReq.m_aMerchs.empty() ? nullptr : *m_FormulaReq.m_aMerchs.begin()) {
         CString StrPath;
         if (m_pDataSource->GetOffLineFilePath(1, pFirst->GetMarketId(), pFirst->GetCode(), StrPath) && !StrPath.IsEmpty()) {
             m_strRunFinanceFolder = SscFolderOf(CStringA(CW2A(StrPath, CP_UTF8)).GetString());
