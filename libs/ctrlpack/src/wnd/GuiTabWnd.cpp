@@ -15,9 +15,9 @@ constexpr int kTextPad = 10;      // space left and right of a tab's text
 constexpr int kScrollBtn = 16;    // size of an arrow button
 constexpr int kStripMargin = 2;   // space before the first tab
 constexpr int kIconGap = 4;
-constexpr int kCloseMark = 12;    // the close mark's square, kCloseGap from the tab's far end
-constexpr int kCloseGap = 6;
-constexpr COLORREF kCloseHot = RGB(255, 70, 69);
+constexpr int kTabCloseMark = 12;    // the close mark's square, kTabCloseGap from the tab's far end
+constexpr int kTabCloseGap = 6;
+constexpr COLORREF kTabCloseHot = RGB(255, 70, 69);
 
 }  // namespace
 
@@ -591,12 +591,12 @@ BOOL CGuiTabWnd::GetCloseMarkRect(int iTab, CRect& rect) const
 {
     CRect rcTab;
     if (!m_bCloseMark || IsVertical() || iTab != m_iCurTab || !GetTabRect(iTab, rcTab) ||
-        rcTab.Width() < kCloseMark + 2 * kCloseGap) {
+        rcTab.Width() < kTabCloseMark + 2 * kTabCloseGap) {
         rect.SetRectEmpty();
         return FALSE;
     }
-    const int top = rcTab.top + (rcTab.Height() - kCloseMark) / 2;
-    rect.SetRect(rcTab.right - kCloseGap - kCloseMark, top, rcTab.right - kCloseGap, top + kCloseMark);
+    const int top = rcTab.top + (rcTab.Height() - kTabCloseMark) / 2;
+    rect.SetRect(rcTab.right - kTabCloseGap - kTabCloseMark, top, rcTab.right - kTabCloseGap, top + kTabCloseMark);
     return TRUE;
 }
 
@@ -809,7 +809,7 @@ void CGuiTabWnd::DrawTab(CDC* pDC, int iTab, const T_Tab& tab)
     if (sel && GetCloseMarkRect(iTab, rcMark)) {
         // A drawn cross; the text keeps clear of it.
         rcText.right = std::min<LONG>(rcText.right, rcMark.left - 2);
-        CPen pen(PS_SOLID, 2, m_bCloseHot ? kCloseHot : text);
+        CPen pen(PS_SOLID, 2, m_bCloseHot ? kTabCloseHot : text);
         CPen* oldPen = pDC->SelectObject(&pen);
         const CRect rcCross(rcMark.left + 3, rcMark.top + 3, rcMark.right - 3, rcMark.bottom - 3);
         pDC->MoveTo(rcCross.left, rcCross.top);
