@@ -926,6 +926,10 @@ void CGuiTabWnd::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CGuiTabWnd::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
+    // The first press closed a tab: the second one must not close the tab now under it.
+    CRect rcMark;
+    if (GetCloseMarkRect(HitTestTab(point), rcMark) && rcMark.PtInRect(point))
+        return;
     OnLButtonDown(nFlags, point);
 }
 

@@ -171,6 +171,11 @@ TEST_F(GuiTabWndTest, CloseMarkOnTheCurrentTabAsksTheOwnerToCloseIt)
     EXPECT_TRUE(m_cb.m_calls.empty());
     EXPECT_EQ(m_strip.GetCount(), 3);
     EXPECT_EQ(m_strip.GetCurtab(), 0);
+    // A double click on it asks once: its second press may find the next tab's mark there.
+    m_host.m_notifies.clear();
+    pt::DoubleClick(m_strip.m_hWnd, rcMark.CenterPoint().x, rcMark.CenterPoint().y);
+    pt::Pump();
+    EXPECT_EQ(m_host.Codes(), (std::vector<UINT>{UINT(CGuiTabWnd::kNotifyTabClose)}));
 
     // Another tab made current takes the mark; the mark's old place now selects as before.
     m_host.m_notifies.clear();
