@@ -317,7 +317,6 @@ bool CMainFrame::IsMenuEntryAvailable(int iCommandId) const
     // it joins (the frame's hook named beside each still does nothing).
     static const int kWaiting[] = {
         2338,  // ToggleSelfDrawBar: the line-drawing bar
-        2532,  // RunSystemSettingDlg: the appearance settings
     };
     for (int id : kWaiting)
         if (id == iCommandId)
