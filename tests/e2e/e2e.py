@@ -1016,6 +1016,15 @@ def check_window(s, p, args):
         time.sleep(0.25)
 
 
+def check_chart_background(s, p, args):
+    """chart_background R G B: the chart area's most frequent colour is RGB (within 24)."""
+    want = tuple(int(v) for v in args.split()[:3])
+    got = p.dominant(chart_rect(s))
+    if all(abs(a - b) <= 24 for a, b in zip(got, want)):
+        return None
+    return "the chart's background is %s, not %s" % (got, want)
+
+
 def check_page_prices(s, p, args):
     """page_prices N: the page area shows N rows of prices in the rise and fall colours (N+: N or
     more)."""
@@ -1970,6 +1979,7 @@ CHECKS = {
     "data_window": (check_data_window, True),
     "chip_profile": (check_chip_profile, True),
     "window": (check_window, False),
+    "chart_background": (check_chart_background, True),
     "page_prices": (check_page_prices, True),
     "turnover_chart": (check_turnover_chart, True),
     "home_file": (check_home_file, False),
