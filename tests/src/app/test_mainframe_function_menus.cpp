@@ -150,7 +150,7 @@ TEST_F(FunctionMenuFixture, EntriesAreEnabledExactlyWhenWhatTheyOpenExists)
         const char* waitsFor;  // the frame's hook that still does nothing
     };
     const Row waiting[] = {
-        {2338, "ToggleSelfDrawBar"}, {2532, "RunSystemSettingDlg"},
+        {2338, "ToggleSelfDrawBar"},
     };
     auto waits = [&](int id) {
         for (const Row& row : waiting)
