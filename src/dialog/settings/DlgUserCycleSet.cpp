@@ -1,5 +1,7 @@
 #include "dialog/settings/DlgUserCycleSet.h"
 
+#include "app/AppServices.h"
+#include "dialog/settings/DlgMenuUserCycleSet.h"
 #include "gdiplus.h"
 #include "ioview/chart/IoViewKLineArbitrage.h"
 #include "ioview/kline/IoViewKLine.h"
@@ -124,6 +126,13 @@ BOOL CDlgUserCycleSet::OnInitDialog()
     ShowCurrentPeriod();
     m_StrLabel = m_iCycle == kKindDays ? PickerDaysLabel() : PickerMinutesLabel();
     SetDlgItemText(IDC_STATIC_RANGE, m_StrLabel);
+    // No caption is drawn; the name is the window's own.
+    SetWindowText(LgConvertTS(L"自定义周期"));
+    if (IsEditShown()) {
+        m_EditCount.SetFocus();
+        m_EditCount.SetSel(0, -1);
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -170,6 +179,9 @@ void CDlgUserCycleSet::ShowCurrentPeriod()
     }
     if (iPeriod < 1440)
         ShowCount();
+    // Opened for user days, the count field stays: no button of the picker would bring it back.
+    if (m_iCycle == kKindDays)
+        ShowCountEdit(true);
 }
 
 bool CDlgUserCycleSet::IsEditShown() const
@@ -243,13 +255,28 @@ int CDlgUserCycleSet::ReadCount() const
 
 void CDlgUserCycleSet::OnEditKillFocus()
 {
-    m_iCount = ReadCount();
+    // A day, week, month or year button hides the field: its period's minutes stay the count.
+    if (IsEditShown() && (m_iCycle == kKindMinutes || m_iCycle == kKindDays))
+        m_iCount = ReadCount();
 }
 
 void CDlgUserCycleSet::OnOK()
 {
-    if (IsEditShown())
+    if (IsEditShown() && (m_iCycle == kKindDays || m_iCycle == kKindMinutes)) {
+        // An empty count is refused, never taken for the smallest or the largest.
+        CString Str;
+        m_EditCount.GetWindowText(Str);
+        int iCount = 0;
+        if (!CDlgMenuUserCycleSet::ParseCount(m_iCycle, Str, iCount)) {
+            ShowToastMessageAt(GetSafeHwnd(),
+                               LgConvertTS(m_iCycle == kKindDays ? L"请输入1到364之间的天数" : L"请输入1到720之间的分钟数"),
+                               0, 2000);
+            return;
+        }
+        m_iCount = iCount;
+    } else if (IsEditShown()) {
         m_iCount = ReadCount();
+    }
     int iRemember = m_iCount;
     if (m_iCycle == kKindDays || m_iCycle == kKindMinutes) {
         m_iCount = ClampCount(m_iCycle, m_iCount);

@@ -2,8 +2,9 @@
 // buttons (1 minute to a year) and a count field for user minutes (1 to 720) or days (1 to
 // 364); it opens on the frame's remembered K-line period and, on OK, applies the period to the
 // view that opened it and remembers it. User days are remembered and compared in minutes
-// (days x 1440), so 5 days never passes for 5 minutes. It closes without applying anything
-// when another window is activated. UI thread only.
+// (days x 1440), so 5 days never passes for 5 minutes. Opened for user days it keeps its count
+// field whatever period it opens on, and an empty count is refused. It closes without applying
+// anything when another window is activated. UI thread only.
 #pragma once
 
 #include "afx.h"

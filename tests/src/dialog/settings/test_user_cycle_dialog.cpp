@@ -173,7 +173,7 @@ TEST_F(UserCycleDialog, PickerOpensOnTheRememberedPeriod)
         const wchar_t* label;
     } const cases[] = {
         {15, 6, 5004, true, L"15", L"分钟(1 - 720)"},
-        {1440, 7, 5010, false, nullptr, L"天 ( 1 - 364)"},
+        {1440, 7, 5010, true, L"", L"天 ( 1 - 364)"},  // the days' field stays, empty
         {1440, 6, 5010, false, nullptr, L"分钟(1 - 720)"},
         {7, 6, -1, true, L"0", L"分钟(1 - 720)"},
         {5 * 1440, 7, -1, true, L"", L"天 ( 1 - 364)"},
@@ -245,6 +245,26 @@ TEST_F(UserCycleDialog, PickerButtonsReturnAndDeactivation)
         EXPECT_EQ(r, IDOK);
         EXPECT_EQ(detail.GetCycle(0).m_iUserDays, 5);
         EXPECT_EQ(CDlgUserCycleSet::GetRememberedPeriod(), 5 * 1440);
+    }
+    // An empty count is refused with a toast; the picker stays open and applies nothing.
+    {
+        CDlgUserCycleSet::SetRememberedPeriod(15);
+        const int iDaysBefore = detail.GetCycle(0).m_iUserDays;
+        PickerToasts toasts;
+        CPickerUnderTest Dlg;
+        Dlg.SetIoView(&detail);
+        Dlg.SetCycle(7, 0);
+        bool bOpen = false;
+        const int r = RunDialog(Dlg, [&](HWND h) {
+            ::SetDlgItemTextW(h, CDlgUserCycleSet::IDC_EDIT_COUNT, L"");
+            Press(h, IDOK);
+            bOpen = ::IsWindowVisible(h) != FALSE;
+        });
+        EXPECT_TRUE(bOpen);
+        EXPECT_EQ(r, IDCANCEL);
+        EXPECT_EQ(toasts.texts.size(), 1u);
+        EXPECT_EQ(detail.GetCycle(0).m_iUserDays, iDaysBefore);
+        EXPECT_EQ(CDlgUserCycleSet::GetRememberedPeriod(), 15);
     }
     // Another window activated: the picker closes and applies nothing.
     {
