@@ -233,11 +233,7 @@ public:
     virtual void ActivateImClient();
     CDlgIm* GetImDialog();
     // The status-bar list's settings dialog, modal: true (OK) with the user's entries and period.
-    virtual bool RunStatusMerchSettings(T_StatusBarMerch* pEntries, const T_StatusBarMerch* pDefaults, int& iSeconds)
-    {
-        (void)pEntries, (void)pDefaults, (void)iSeconds;
-        return false;
-    }
+    virtual bool RunStatusMerchSettings(T_StatusBarMerch* pEntries, const T_StatusBarMerch* pDefaults, int& iSeconds);
     // The shortcut bar's actions: the trade program, and the single-view pages of the
     // main tool bar (kind 2: the K-line view); false when nothing was shown.
     void RunTradeProgram() { LaunchTradeProgram(); }
@@ -1192,7 +1188,7 @@ protected:
 
     // Dialogs and pages of later subsystems; each answers "cancelled" (false) or does
     // nothing until its owner joins.
-    virtual bool RunSystemSettingDlg(CIoViewBase* pView) { (void)pView; return false; }  // CDlgSystemSetting
+    virtual bool RunSystemSettingDlg(CIoViewBase* pView);  // CDlgSystemSetting (MainFrmSettings.cpp)
     // The column-scheme page (CDlgSetMerch), its scheme combo locked when iLocked; true on OK.
     virtual bool RunColumnSchemeDlg(int iLocked);
     // The page-name dialog: a new page's name (false when cancelled).

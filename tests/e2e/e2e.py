@@ -1081,6 +1081,15 @@ def check_drawn_line(s, p, args):
     return "the drawn line's colour lies at %d of 41 places along the drag (%d before it)" % (now, then)
 
 
+def check_chart_background(s, p, args):
+    """chart_background R G B: the chart area's most frequent colour is RGB (within 24)."""
+    want = tuple(int(v) for v in args.split()[:3])
+    got = p.dominant(chart_rect(s))
+    if all(abs(a - b) <= 24 for a, b in zip(got, want)):
+        return None
+    return "the chart's background is %s, not %s" % (got, want)
+
+
 def check_page_prices(s, p, args):
     """page_prices N: the page area shows N rows of prices in the rise and fall colours (N+: N or
     more)."""
@@ -2037,6 +2046,9 @@ CHECKS = {
     "window": (check_window, False),
     "drawbar": (check_drawbar, True),
     "drawn_line": (check_drawn_line, True),
+
+
+    "chart_background": (check_chart_background, True),
     "page_prices": (check_page_prices, True),
     "turnover_chart": (check_turnover_chart, True),
     "home_file": (check_home_file, False),

@@ -149,9 +149,7 @@ TEST_F(FunctionMenuFixture, EntriesAreEnabledExactlyWhenWhatTheyOpenExists)
         int id;
         const char* waitsFor;  // the frame's hook that still does nothing
     };
-    const Row waiting[] = {
-        {2532, "RunSystemSettingDlg"},
-    };
+    const std::vector<Row> waiting = {};  // none today: every entry opens its window
     auto waits = [&](int id) {
         for (const Row& row : waiting)
             if (row.id == id)
