@@ -2046,8 +2046,6 @@ CHECKS = {
     "window": (check_window, False),
     "drawbar": (check_drawbar, True),
     "drawn_line": (check_drawn_line, True),
-
-
     "chart_background": (check_chart_background, True),
     "page_prices": (check_page_prices, True),
     "turnover_chart": (check_turnover_chart, True),
