@@ -50,7 +50,7 @@ class Case:
         self.home_files = []  # (relative path, text) written into the fresh home before start
         self.home_page = None  # the address the home page shows (tools/run --home)
         self.home_served = None  # or a page of the source tree served over http by the case
-        self.start_commands = []  # frame commands sent once the main window shows (no menu holds them)
+        self.start_commands = []  # done once the main window shows: "command ID" (no menu holds it), "keys TEXT"
         self.steps = []  # (line number, verb, arguments)
 
 
@@ -79,7 +79,11 @@ def read_paths(path):
             elif verb == "start_command":  # a frame command, as its menu item would send it
                 if not rest.strip().isdigit():
                     raise SystemExit("%s:%d: start_command takes a command id" % (path, number))
-                case.start_commands.append(rest.strip())
+                case.start_commands.append("command " + rest.strip())
+            elif verb == "start_keys":  # typed before the start commands that follow, with Enter
+                if not rest.strip():
+                    raise SystemExit("%s:%d: start_keys takes the text to type" % (path, number))
+                case.start_commands.append("keys " + rest.strip())  # the program adds the Enter
             elif verb == "home_page":  # a page of the source tree or an http(s) address
                 page = rest.strip()
                 if page.startswith("served:"):  # the page's folder served on a local port
@@ -146,7 +150,7 @@ class Session:
         env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", VEXA_HOME=self.home,
                    VEXA_LOGIN_USER="guest", VEXA_MARKET_TIME=MARKET_TIME)
         if self.case.start_commands:  # done by the program once its main window has shown
-            env["VEXA_START_ACTIONS"] = "\n".join("command " + c for c in self.case.start_commands)
+            env["VEXA_START_ACTIONS"] = "\n".join(self.case.start_commands)
         if self.case.home_page:
             env["VEXA_HOME_PAGE"] = self.case.home_page
         if self.case.home_served:
@@ -168,8 +172,14 @@ class Session:
                 raise Failure("start: no main window within %.0f s" % (40 * self.slow))
             time.sleep(0.2)
         self.note("main window %s" % (self.main,))
+        shown_at = time.time()
         if not self.clock_ticks(10 * self.slow):
             raise Failure("start: " + self.frozen_or("the caption clock did not start"))
+        # The program's start actions take their time (1.5 s before each, 0.4 s a key typed):
+        # the steps begin once they are through, so an expectation's wait is its own.
+        busy = sum(1.5 + (0.4 * len(a.partition(" ")[2]) if a.startswith("keys ") else 0)
+                   for a in self.case.start_commands)
+        time.sleep(max(0.0, shown_at + busy - time.time()))
 
     def serve_page(self, path):
         """Serves the page's folder over http on a free local port; the page's address."""
