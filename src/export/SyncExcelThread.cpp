@@ -37,6 +37,7 @@ private:
 
 // The default drivers (SyncExcelDrivers.cpp).
 std::unique_ptr<CSyncWorkbookDriver> CreateDefaultSyncDriver();
+std::unique_ptr<CSyncWorkbookDriver> CreateFileSyncDriver();
 bool SyncLiveOfficeInstalled();
 
 struct T_SyncRequest {
@@ -417,8 +418,14 @@ bool CSyncExcelThread::InitExcel()
     }
     m_bLive = m_pDriver->IsLive();
     if (!m_pDriver->HasApplication() && FAILED(m_pDriver->StartApplication())) {
-        Notify(L"启动Excel程序失败.", L"Excel启动失败", MB_ICONEXCLAMATION);
-        return false;
+        // An office that will not start leaves the sync to the workbook file, as when none is
+        // installed; a driver given by the tests is kept.
+        if (SyncDriverFactory() || !m_pDriver->IsLive()) {
+            Notify(L"启动Excel程序失败.", L"Excel启动失败", MB_ICONEXCLAMATION);
+            return false;
+        }
+        m_pDriver = CreateFileSyncDriver();
+        m_pDriver->StartApplication();
     }
     m_bLive = m_pDriver->IsLive();
     CString StrPath;
