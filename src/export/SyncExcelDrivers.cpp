@@ -52,14 +52,12 @@ public:
     bool IsLive() const override { return true; }
     HRESULT StartApplication() override
     {
-        // No window system: the office runs without windows (the cells are still live in it).
-        bool bHeadless = !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY");
-        return SyncStatusCode(m_Session.Connect(SyncOfficeConnect(), true, bHeadless, 20000));
+        return SyncStatusCode(m_Session.Connect(SyncOfficeConnect(), true, m_bHeadless, 20000));
     }
     bool HasApplication() const override { return m_Session.IsConnected(); }
     HRESULT OpenWorkbook(const CString& StrPath, CString& StrError) override
     {
-        calcuno::Status eStatus = m_Session.OpenOrCreate(SyncWide(StrPath), false);
+        calcuno::Status eStatus = m_Session.OpenOrCreate(SyncWide(StrPath), m_bHeadless);
         if (eStatus != calcuno::Status::Ok)
             StrError = m_Session.LastError().c_str();
         return eStatus == calcuno::Status::Ok ? S_OK : SyncStatusCode(eStatus) == S_OK ? kSyncFailed
@@ -90,7 +88,8 @@ public:
         return SyncStatusCode(m_Session.ClearRange(SyncWide(StrSheet), iRows, iColumns));
     }
     HRESULT IsVisible(bool& bVisible) override { return SyncStatusCode(m_Session.IsVisible(bVisible)); }
-    HRESULT Show() override { return SyncStatusCode(m_Session.Show()); }
+    // A hidden document of an office without windows has nothing to show.
+    HRESULT Show() override { return m_bHeadless ? S_OK : SyncStatusCode(m_Session.Show()); }
     void CloseWorkbook() override
     {
         if (m_Session.HasDocument())
@@ -101,6 +100,8 @@ public:
 
 private:
     calcuno::CalcSession m_Session;
+    // No window system: the office runs without windows (the cells are still live in it).
+    bool m_bHeadless = !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY");
 };
 
 // Without an office: the workbook lives in memory and is saved whole, replacing the file in

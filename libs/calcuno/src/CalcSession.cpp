@@ -10,6 +10,8 @@
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
@@ -214,7 +216,8 @@ std::string CalcSession::OfficeProgram()
         return Status::Failed;                                                                                         \
     }
 
-Status CalcSession::Connect(const std::string& connect, bool start, bool headless, int timeoutMs)
+Status CalcSession::Connect(const std::string& connect, bool start, bool headless, int timeoutMs,
+                            const std::string& profileUrl)
 {
     m_error.clear();
     Reference<css::uno::XComponentContext> local = LocalContext(m_error);
@@ -248,12 +251,26 @@ Status CalcSession::Connect(const std::string& connect, bool start, bool headles
                                      "--nodefault", "--nolockcheck"};
     if (headless)
         args.push_back("--headless");
+    if (!profileUrl.empty())
+        args.push_back("-env:UserInstallation=" + profileUrl);
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    // The office starts with default signal handling and nothing blocked, whatever this
+    // process changed for itself.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    int rc = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
         m_error = L"LibreOffice could not be started";
         return Status::Failed;
     }
@@ -292,13 +309,23 @@ Status CalcSession::OpenOrCreate(const std::wstring& path, bool hidden)
     CALCUNO_GUARD_BEGIN
     Reference<css::frame::XComponentLoader> loader(m_impl->desktop, UNO_QUERY_THROW);
     OUString url = FileUrl(path);
+    // The user may have the workbook open already: that document is the one to follow.
+    Reference<css::container::XEnumerationAccess> open = m_impl->desktop->getComponents();
+    Reference<css::container::XEnumeration> each = open.is() ? open->createEnumeration() : nullptr;
+    while (each.is() && each->hasMoreElements()) {
+        Reference<css::frame::XModel> model(each->nextElement(), UNO_QUERY);
+        if (model.is() && model->getURL() == url && Reference<css::sheet::XSpreadsheetDocument>(model, UNO_QUERY).is()) {
+            m_impl->model = model;
+            return Status::Ok;
+        }
+    }
     std::string narrow = ToOUString(path).toUtf8().getStr();
     struct stat st {};
     bool exists = ::stat(narrow.c_str(), &st) == 0;
     css::uno::Sequence<css::beans::PropertyValue> props(1);
     props[0] = Prop("Hidden", css::uno::Any(bool(hidden)));
-    Reference<css::lang::XComponent> doc =
-        loader->loadComponentFromURL(exists ? url : OUString("private:factory/scalc"), "_blank", 0, props);
+    OUString source = exists ? url : OUString("private:factory/scalc");
+    Reference<css::lang::XComponent> doc = loader->loadComponentFromURL(source, "_blank", 0, props);
     Reference<css::sheet::XSpreadsheetDocument> sheets(doc, UNO_QUERY);
     if (!sheets.is()) {
         Reference<css::util::XCloseable> c(doc, UNO_QUERY);
@@ -331,7 +358,11 @@ namespace {
 Reference<css::sheet::XSpreadsheets> SheetsOf(const Reference<css::frame::XModel>& model)
 {
     Reference<css::sheet::XSpreadsheetDocument> doc(model, UNO_QUERY_THROW);
-    return doc->getSheets();
+    Reference<css::sheet::XSpreadsheets> sheets = doc->getSheets();
+    // A closed document answers no sheets rather than throwing.
+    if (!sheets.is())
+        throw css::lang::DisposedException("the document was closed", nullptr);
+    return sheets;
 }
 
 Reference<css::sheet::XSpreadsheet> SheetOf(const Reference<css::frame::XModel>& model, const OUString& name)

@@ -8,7 +8,7 @@ struct CalcSession::Impl {};
 CalcSession::CalcSession() = default;
 CalcSession::~CalcSession() = default;
 std::string CalcSession::OfficeProgram() { return {}; }
-Status CalcSession::Connect(const std::string&, bool, bool, int)
+Status CalcSession::Connect(const std::string&, bool, bool, int, const std::string&)
 {
     m_error = L"built without LibreOffice";
     return Status::Failed;

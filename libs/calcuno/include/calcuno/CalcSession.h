@@ -32,12 +32,16 @@ public:
     // Connects to an office that accepts UNO connections on `connect` (the part of a UNO URL
     // between "uno:" and ";urp", such as "pipe,name=x"); when none answers and `start` is set,
     // starts one accepting there and waits up to timeoutMs for it. `headless` starts it without
-    // windows.
-    Status Connect(const std::string& connect, bool start, bool headless, int timeoutMs);
+    // windows; `profileUrl` (a file URL) gives it a profile folder of its own, else the user's.
+    // An office this session started ends when the session disconnects.
+    Status Connect(const std::string& connect, bool start, bool headless, int timeoutMs,
+                   const std::string& profileUrl = std::string());
     bool IsConnected() const;
 
     // Opens the spreadsheet at path (a local file) or, when no file is there, creates a new one
     // and stores it there (the format follows the extension: .xlsx, .xls or .ods).
+    // A document of that file open in the office already is taken as it is. An office without
+    // windows (headless) must be asked for hidden documents.
     Status OpenOrCreate(const std::wstring& path, bool hidden);
     bool HasDocument() const;
 
