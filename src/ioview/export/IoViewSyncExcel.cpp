@@ -86,9 +86,12 @@ void CIoViewSyncExcel::PrepareSyncThread()
     CSyncExcelThread* pThread = CSyncExcelThread::GetSyncThread();
     if (!pThread)
         return;
-    // The worker shows no window: the workbook is chosen here, before it opens it.
-    if (!pThread->HasWorkbook() && s_pInstance)
+    // The worker shows no window: the workbook is chosen here, before it opens it, once for
+    // the blocks that wait for the same preparation.
+    if (!pThread->HasWorkbook() && s_pInstance && !s_pInstance->m_bPreparing)
         pThread->SetWorkbookPath(s_pInstance->ChooseWorkbookPath());
+    if (s_pInstance)
+        s_pInstance->m_bPreparing = true;
     pThread->SetOwner(s_pInstance ? s_pInstance->GetSafeHwnd() : nullptr, UM_SYNC_SHEETGONE, UM_SYNC_EXCELGONE);
 }
 
@@ -498,6 +501,7 @@ LRESULT CIoViewSyncExcel::OnExcelGone(WPARAM, LPARAM)
 
 LRESULT CIoViewSyncExcel::OnSyncReady(WPARAM wParam, LPARAM)
 {
+    m_bPreparing = false;
     CSyncExcelThread* pThread = CSyncExcelThread::PeekSyncThread();
     CStringArray aFailed;
     CArray<T_Block, const T_Block&> aPending;

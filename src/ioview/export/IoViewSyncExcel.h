@@ -149,6 +149,7 @@ private:
     std::map<const CMerch*, T_PluginSignals> m_mapPluginSignals;
     std::map<CString, CString> m_mapSheetNames;  // block name -> sheet name
     CString m_StrLastFolder;                     // the folder of the workbook chosen this run
+    bool m_bPreparing = false;                   // a preparation was asked for and not answered
 
     static CIoViewSyncExcel* s_pInstance;
 };
