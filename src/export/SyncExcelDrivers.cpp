@@ -83,6 +83,32 @@ public:
         // A sheet deleted between the lookup and the write is a failed write of that sheet.
         return eStatus == calcuno::Status::NotFound ? kSyncFailed : SyncStatusCode(eStatus);
     }
+    HRESULT WriteCells(const CString& StrSheet, const std::vector<T_SyncWrite>& aWrites,
+                       const std::function<bool(int, int, CString&)>& known) override
+    {
+        // Few calls across to the office: the texts by bands of rows, the colours by colour.
+        std::vector<calcuno::CalcSession::CellWrite> aCells;
+        aCells.reserve(aWrites.size());
+        for (const T_SyncWrite& w : aWrites) {
+            calcuno::CalcSession::CellWrite c;
+            c.row = w.m_iRow;
+            c.column = w.m_iColumn;
+            c.text = SyncWide(w.m_StrText);
+            c.clearFirst = w.m_bClearFirst;
+            c.setColour = w.m_bColorChanged;
+            c.rgb = SyncOfficeRgb(w.m_dwColor);
+            aCells.push_back(std::move(c));
+        }
+        calcuno::Status eStatus = m_Session.WriteCells(
+            SyncWide(StrSheet), aCells, [&known](int iRow, int iColumn, std::wstring& text) {
+                CString Str;
+                if (!known(iRow, iColumn, Str))
+                    return false;
+                text = SyncWide(Str);
+                return true;
+            });
+        return eStatus == calcuno::Status::NotFound ? kSyncFailed : SyncStatusCode(eStatus);
+    }
     HRESULT ClearRange(const CString& StrSheet, int iRows, int iColumns) override
     {
         return SyncStatusCode(m_Session.ClearRange(SyncWide(StrSheet), iRows, iColumns));

@@ -5,6 +5,7 @@
 #include "quotemodel/Language.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -177,6 +178,9 @@ DWORD CSyncExcelThread::Run()
         }
         if (bHave)
             Dispatch(Msg);
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        m_fWorkerCpuMicros = double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
         auto now = std::chrono::steady_clock::now();
         if (now - lastIdle >= std::chrono::milliseconds(kSyncIdleBeatMs)) {
             lastIdle = now;
@@ -299,6 +303,28 @@ void CSyncExcelThread::QueueCell(const CString& StrSheet, WORD wRow, WORD wColum
         m_mapPending[StrSheet][Cell.Key()] = std::move(Cell);
     }
     // One flush request stands for everything queued before the worker takes it.
+    if (!m_bFlushQueued.exchange(true))
+        Post(UM_SYNC_FLUSH);
+}
+
+void CSyncExcelThread::QueueCells(const CString& StrSheet, std::vector<T_SyncCell>& aCells)
+{
+    {
+        CSyncLock lock(m_csWritten);
+        if (m_mapWritten.find(StrSheet) == m_mapWritten.end())
+            return;
+    }
+    {
+        CSyncLock lock(m_csPending);
+        std::map<DWORD, T_SyncCell>& Pending = m_mapPending[StrSheet];
+        for (T_SyncCell& Cell : aCells) {
+            if (!Cell.IsValid())
+                continue;
+            Cell.m_StrSheet = StrSheet;
+            Cell.m_StrText = LgConvertTS(Cell.m_StrText);
+            Pending[Cell.Key()] = std::move(Cell);
+        }
+    }
     if (!m_bFlushQueued.exchange(true))
         Post(UM_SYNC_FLUSH);
 }
@@ -554,30 +580,56 @@ void CSyncExcelThread::FlushCells()
             continue;
         }
         bWritten = true;
+        // The cells that differ from what their places show, then all of them in one call.
+        std::vector<T_SyncWrite> aWrites;
+        std::vector<const T_SyncCell*> aCells;
+        {
+            CSyncLock lock(m_csWritten);
+            auto itSheet = m_mapWritten.find(StrName);
+            if (itSheet == m_mapWritten.end())
+                continue;  // dropped meanwhile
+            for (auto& Place : Sheet.second) {
+                const T_SyncCell& Cell = Place.second;
+                if (!Cell.IsValid())
+                    continue;
+                auto itCell = itSheet->second.find(Place.first);
+                const bool bNew = itCell == itSheet->second.end();
+                if (!bNew && !Cell.m_dwForce && itCell->second == Cell)
+                    continue;
+                T_SyncWrite w;
+                w.m_iRow = Cell.m_wRow;
+                w.m_iColumn = Cell.m_wColumn;
+                w.m_StrText = Cell.m_StrText;
+                w.m_bClearFirst = bNew;
+                w.m_bColor = Cell.m_dwColorFlag != 0;
+                w.m_dwColor = Cell.m_dwColor;
+                w.m_bColorChanged = w.m_bColor && (bNew || !itCell->second.m_dwColorFlag ||
+                                                   itCell->second.m_dwColor != Cell.m_dwColor || Cell.m_dwForce);
+                aWrites.push_back(std::move(w));
+                aCells.push_back(&Cell);
+            }
+        }
         HRESULT hrWrite = S_OK;
-        for (auto& Place : Sheet.second) {
-            const T_SyncCell& Cell = Place.second;
-            if (!Cell.IsValid())
-                continue;
-            bool bNew = false;
-            {
+        if (!aWrites.empty()) {
+            auto known = [this, &StrName](int iRow, int iColumn, CString& StrText) {
                 CSyncLock lock(m_csWritten);
                 auto itSheet = m_mapWritten.find(StrName);
                 if (itSheet == m_mapWritten.end())
-                    continue;  // dropped meanwhile
-                auto itCell = itSheet->second.find(Place.first);
-                bNew = itCell == itSheet->second.end();
-                if (!bNew && !Cell.m_dwForce && itCell->second == Cell)
-                    continue;
+                    return false;
+                auto itCell = itSheet->second.find(DWORD(iRow) * 65536u + DWORD(iColumn));
+                if (itCell == itSheet->second.end())
+                    return false;
+                StrText = itCell->second.m_StrText;
+                return true;
+            };
+            hrWrite = m_pDriver->WriteCells(StrName, aWrites, known);
+            if (SUCCEEDED(hrWrite)) {
+                CSyncLock lock(m_csWritten);
+                auto itSheet = m_mapWritten.find(StrName);
+                if (itSheet != m_mapWritten.end())
+                    for (const T_SyncCell* pCell : aCells)
+                        itSheet->second[pCell->Key()] = *pCell;
             }
-            hrWrite = m_pDriver->WriteCell(StrName, Cell.m_wRow, Cell.m_wColumn, Cell.m_StrText, bNew,
-                                           Cell.m_dwColorFlag != 0, Cell.m_dwColor);
-            if (FAILED(hrWrite))
-                break;
-            CSyncLock lock(m_csWritten);
-            auto itSheet = m_mapWritten.find(StrName);
-            if (itSheet != m_mapWritten.end())
-                itSheet->second[Place.first] = Cell;
         }
         if (FAILED(hrWrite)) {
             hrLast = hrWrite;
@@ -638,8 +690,10 @@ void CSyncExcelThread::OnClearArea(WPARAM wKey, LPARAM lSize)
     CSyncLock lock(m_csWritten);
     auto it = m_mapWritten.find(StrName);
     if (it != m_mapWritten.end())
-        for (auto& Cell : it->second)
+        for (auto& Cell : it->second) {
             Cell.second.m_StrText.Empty();
+            Cell.second.m_dwColorFlag = 0;  // the clearing took the colours too
+        }
 }
 
 void CSyncExcelThread::OnShow()

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 // Requests to the worker (its own queue).
 enum : UINT {
@@ -62,6 +63,18 @@ struct T_SyncNotice {
     UINT m_nType = 0;
 };
 
+// One cell to write: bColor with the cell's colour flag, bColorChanged when that colour is not
+// what the place shows already (a live office need not be told again).
+struct T_SyncWrite {
+    int m_iRow = 0;
+    int m_iColumn = 0;
+    CString m_StrText;
+    bool m_bClearFirst = false;
+    bool m_bColor = false;
+    bool m_bColorChanged = false;
+    DWORD m_dwColor = 0;
+};
+
 // What the worker drives. Worker thread only; every call answers S_OK or a failure code.
 class CSyncWorkbookDriver {
 public:
@@ -79,6 +92,19 @@ public:
     virtual HRESULT ActivateSheet(const CString& StrName) = 0;
     virtual HRESULT WriteCell(const CString& StrSheet, int iRow, int iColumn, const CString& StrText, bool bClearFirst,
                               bool bColor, DWORD dwColor) = 0;
+    // The changed cells of one sheet; `known` gives the text a place shows already (for drivers
+    // that write whole ranges). Cell by cell unless the driver does better.
+    virtual HRESULT WriteCells(const CString& StrSheet, const std::vector<T_SyncWrite>& aWrites,
+                               const std::function<bool(int iRow, int iColumn, CString& StrText)>& known)
+    {
+        for (const T_SyncWrite& w : aWrites) {
+            HRESULT hr = WriteCell(StrSheet, w.m_iRow, w.m_iColumn, w.m_StrText, w.m_bClearFirst, w.m_bColor,
+                                   w.m_dwColor);
+            if (FAILED(hr))
+                return hr;
+        }
+        return S_OK;
+    }
     virtual HRESULT ClearRange(const CString& StrSheet, int iRows, int iColumns) = 0;
     virtual HRESULT IsVisible(bool& bVisible) = 0;
     virtual HRESULT Show() = 0;
@@ -108,6 +134,8 @@ public:
     BOOL SheetExists(const CString& StrName);
     void QueueCell(const CString& StrSheet, WORD wRow, WORD wColumn, const CString& StrText, DWORD dwColorFlag,
                    DWORD dwColor, DWORD dwForce);
+    // The same for many cells of one sheet at once (one lock of each map).
+    void QueueCells(const CString& StrSheet, std::vector<T_SyncCell>& aCells);
     void ClearArea(const CString& StrSheet, int iRows, int iColumns);
     void ShowExcel();
     void VerifySheets();
@@ -125,6 +153,8 @@ public:
     std::map<DWORD, T_SyncCell> GetWrittenCells(const CString& StrSheet) const;
     bool IsRegistered(const CString& StrSheet) const;
     size_t PendingCount() const;
+    // The worker thread's processor time so far, in microseconds (the bench).
+    double GetWorkerCpuMicros() const { return m_fWorkerCpuMicros.load(); }
     // Waits until the worker has handled every message posted before (tests). False on timeout.
     bool WaitIdle(DWORD dwTimeoutMs = 10000);
 
@@ -186,6 +216,7 @@ private:
     bool m_bBusy = false;
     DWORD m_dwLastFlush = 0;
     std::atomic<bool> m_bFlushQueued{false};
+    std::atomic<double> m_fWorkerCpuMicros{0};
     DWORD m_dwBusyTime = 0;
     std::unique_ptr<CSyncWorkbookDriver> m_pDriver;
     std::atomic<bool> m_bHasWorkbook{false};

@@ -22,7 +22,12 @@
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
+#include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/sheet/XSheetOperation.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
@@ -39,7 +44,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <algorithm>
 #include <csignal>
+#include <map>
 #include <mutex>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -462,6 +469,107 @@ Status CalcSession::WriteCell(const std::wstring& sheetName, int row, int column
     if (setColour) {
         Reference<css::beans::XPropertySet> props(cell, UNO_QUERY_THROW);
         props->setPropertyValue("CharColor", css::uno::Any(sal_Int32(rgb & 0xFFFFFF)));
+    }
+    return Status::Ok;
+    CALCUNO_GUARD_END
+}
+
+Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<CellWrite>& cells,
+                               const std::function<bool(int, int, std::wstring&)>& known)
+{
+    m_error.clear();
+    if (!m_impl->model.is())
+        return Status::Gone;
+    if (cells.empty())
+        return Status::Ok;
+    CALCUNO_GUARD_BEGIN
+    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
+    if (!sheet.is())
+        return Status::NotFound;
+    std::vector<const CellWrite*> order;
+    for (const CellWrite& c : cells)
+        if (c.row >= 1 && c.column >= 1)
+            order.push_back(&c);
+    std::sort(order.begin(), order.end(), [](const CellWrite* a, const CellWrite* b) {
+        return a->row != b->row ? a->row < b->row : a->column < b->column;
+    });
+    // New places first lose what was there, run by run of a row.
+    for (size_t i = 0; i < order.size();) {
+        if (!order[i]->clearFirst) {
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < order.size() && order[j]->clearFirst && order[j]->row == order[i]->row &&
+               order[j]->column == order[j - 1]->column + 1)
+            ++j;
+        Reference<css::sheet::XSheetOperation> op(
+            sheet->getCellRangeByPosition(order[i]->column - 1, order[i]->row - 1, order[j - 1]->column - 1,
+                                          order[i]->row - 1),
+            UNO_QUERY_THROW);
+        op->clearContents(0x3FF);
+        i = j;
+    }
+    // The texts: one array per band of consecutive rows.
+    for (size_t i = 0; i < order.size();) {
+        size_t j = i + 1;
+        while (j < order.size() && order[j]->row <= order[j - 1]->row + 1)
+            ++j;
+        const int row0 = order[i]->row, row1 = order[j - 1]->row;
+        int col0 = order[i]->column, col1 = order[i]->column;
+        for (size_t k = i; k < j; ++k) {
+            col0 = std::min(col0, order[k]->column);
+            col1 = std::max(col1, order[k]->column);
+        }
+        css::uno::Sequence<css::uno::Sequence<css::uno::Any>> data(row1 - row0 + 1);
+        std::map<std::pair<int, int>, const CellWrite*> at;
+        for (size_t k = i; k < j; ++k)
+            at[{order[k]->row, order[k]->column}] = order[k];
+        for (int r = row0; r <= row1; ++r) {
+            css::uno::Sequence<css::uno::Any> line(col1 - col0 + 1);
+            for (int c = col0; c <= col1; ++c) {
+                std::wstring text;
+                auto it = at.find({r, c});
+                if (it != at.end())
+                    text = it->second->text;
+                else if (known)
+                    known(r, c, text);
+                line[c - col0] <<= ToOUString(text);
+            }
+            data[r - row0] = line;
+        }
+        Reference<css::sheet::XCellRangeData> range(sheet->getCellRangeByPosition(col0 - 1, row0 - 1, col1 - 1, row1 - 1),
+                                                    UNO_QUERY_THROW);
+        range->setDataArray(data);
+        i = j;
+    }
+    // The colours: the places of each colour as one set of ranges, coloured at once.
+    std::map<uint32_t, std::vector<css::table::CellRangeAddress>> byColour;
+    Reference<css::sheet::XCellRangeAddressable> addressable(sheet, UNO_QUERY_THROW);
+    const sal_Int16 sheetIndex = addressable->getRangeAddress().Sheet;
+    for (const CellWrite* c : order)
+        if (c->setColour) {
+            auto& list = byColour[c->rgb & 0xFFFFFF];
+            if (!list.empty() && list.back().StartRow == c->row - 1 && list.back().EndColumn == c->column - 2) {
+                list.back().EndColumn = c->column - 1;
+                continue;
+            }
+            css::table::CellRangeAddress a;
+            a.Sheet = sheetIndex;
+            a.StartColumn = a.EndColumn = c->column - 1;
+            a.StartRow = a.EndRow = c->row - 1;
+            list.push_back(a);
+        }
+    if (!byColour.empty()) {
+        Reference<css::lang::XMultiServiceFactory> factory(m_impl->model, UNO_QUERY_THROW);
+        for (const auto& [rgb, list] : byColour) {
+            Reference<css::sheet::XSheetCellRangeContainer> ranges(
+                factory->createInstance("com.sun.star.sheet.SheetCellRanges"), UNO_QUERY_THROW);
+            ranges->addRangeAddresses(css::uno::Sequence<css::table::CellRangeAddress>(list.data(), sal_Int32(list.size())),
+                                      false);
+            Reference<css::beans::XPropertySet> props(ranges, UNO_QUERY_THROW);
+            props->setPropertyValue("CharColor", css::uno::Any(sal_Int32(rgb)));
+        }
     }
     return Status::Ok;
     CALCUNO_GUARD_END

@@ -28,6 +28,11 @@ Status CalcSession::WriteCell(const std::wstring&, int, int, const std::wstring&
 {
     return Status::Gone;
 }
+Status CalcSession::WriteCells(const std::wstring&, const std::vector<CellWrite>&,
+                               const std::function<bool(int, int, std::wstring&)>&)
+{
+    return Status::Gone;
+}
 Status CalcSession::ReadCell(const std::wstring&, int, int, std::wstring&, uint32_t&) { return Status::Gone; }
 Status CalcSession::ClearRange(const std::wstring&, int, int) { return Status::Gone; }
 Status CalcSession::IsVisible(bool& visible)

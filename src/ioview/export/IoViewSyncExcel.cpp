@@ -390,6 +390,7 @@ void CIoViewSyncExcel::OnVDataPublicFileUpdate(CMerch* pMerch, E_PublicFileType 
 
 void CIoViewSyncExcel::OnVDataGridHeaderChanged(E_ReportType eReportType)
 {
+    m_mapColumnTypes.erase(int(eReportType));
     for (INT_PTR i = 0; i < m_aSyncBlocks.GetSize(); ++i)
         if (m_aSyncBlocks[i].m_iHeadType == int(eReportType))
             WriteBlock(m_aSyncBlocks[i]);

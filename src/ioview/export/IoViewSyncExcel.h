@@ -12,6 +12,7 @@
 #include "quotemodel/RealtimePrice.h"
 
 #include <map>
+#include <vector>
 
 class CMerch;
 
@@ -137,7 +138,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool BuildRowSource(CMerch* pMerch, T_SyncRowSource& Src) const;
+    bool BuildRowSource(CMerch* pMerch, T_SyncRowSource& Src, const std::vector<int>& aTypes) const;
+    // The column types of a report type's scheme, looked up once (again after a header change).
+    const std::vector<int>& ColumnTypes(int iReportType);
     void AssignSheetName(const CString& StrBlockName);
 
     CArray<T_Block, const T_Block&> m_aSyncBlocks;
@@ -148,6 +151,7 @@ private:
     };
     std::map<const CMerch*, T_PluginSignals> m_mapPluginSignals;
     std::map<CString, CString> m_mapSheetNames;  // block name -> sheet name
+    std::map<int, std::vector<int>> m_mapColumnTypes;
     CString m_StrLastFolder;                     // the folder of the workbook chosen this run
     bool m_bPreparing = false;                   // a preparation was asked for and not answered
 

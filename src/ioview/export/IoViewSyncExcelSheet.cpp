@@ -353,7 +353,7 @@ int CIoViewSyncExcel::GetColumnCaptions(int iReportType, CStringArray& aCaptions
     return int(aCaptions.GetSize());
 }
 
-bool CIoViewSyncExcel::BuildRowSource(CMerch* pMerch, T_SyncRowSource& S) const
+bool CIoViewSyncExcel::BuildRowSource(CMerch* pMerch, T_SyncRowSource& S, const std::vector<int>& aTypes) const
 {
     if (!pMerch || !pMerch->m_pRealtimePrice)
         return false;
@@ -364,56 +364,37 @@ bool CIoViewSyncExcel::BuildRowSource(CMerch* pMerch, T_SyncRowSource& S) const
     S.m_bHK = CReportScheme::IsHKMerch(iReportType);
     S.m_bFuture = CReportScheme::IsFuture(iReportType);
     S.m_bMarketReportType0 = iReportType == 0;
-    if (pMerch->m_pFinanceData) {
+    // Only what the block's columns show is looked up.
+    auto needs = [&](int lo, int hi) {
+        for (int t : aTypes)
+            if (t >= lo && t <= hi)
+                return true;
+        return false;
+    };
+    if (pMerch->m_pFinanceData && needs(76, 88)) {
         static thread_local float s_afWords[CFinanceDataNew::kWordCount];
         for (int k = 0; k < CFinanceDataNew::kWordCount; ++k)
             s_afWords[k] = pMerch->m_pFinanceData->GetWord(k);
         S.m_pafFinance = s_afWords;
         S.m_iFinanceWords = CFinanceDataNew::kWordCount;
     }
-    if (auto it = m_mapPluginSignals.find(pMerch); it != m_mapPluginSignals.end()) {
-        S.m_bSignals = true;
-        S.m_iSignal1 = it->second.m_iSignal1;
-        S.m_iSignal2 = it->second.m_iSignal2;
+    if (needs(73, 74))
+        if (auto it = m_mapPluginSignals.find(pMerch); it != m_mapPluginSignals.end()) {
+            S.m_bSignals = true;
+            S.m_iSignal1 = it->second.m_iSignal1;
+            S.m_iSignal2 = it->second.m_iSignal2;
+        }
+    if (needs(18, 18))
+        if (CAbsCenterManager* pCenter = GetCenterManager())
+            S.m_fRatio = pCenter->GetMerchRatio(pMerch);
+    if (needs(88, 88)) {
+        float f88 = 0;
+        GetMerchFieldFloat(pMerch, 88, &f88);
+        S.m_fField88 = f88;
     }
-    if (CAbsCenterManager* pCenter = GetCenterManager())
-        S.m_fRatio = pCenter->GetMerchRatio(pMerch);
-    float f88 = 0;
-    GetMerchFieldFloat(pMerch, 88, &f88);
-    S.m_fField88 = f88;
-    S.m_StrName = CUtilTool::GetMerchNameUseLanguage(pMerch, 0);
-    return true;
-}
-
-int CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool bForce, int iRow)
-{
-    if (!pMerch || !pMerch->m_pRealtimePrice)
-        return 0;
-    // The rows to write: the given one, or every row that lists the merchandise.
-    CArray<int, int> aRows;
-    if (iRow >= 0) {
-        if (iRow >= int(Block.m_aMerchs.GetSize()))
-            return 0;
-        aRows.Add(iRow);
-    } else {
-        for (int i = 0; i < int(Block.m_aMerchs.GetSize()); ++i)
-            if (Block.m_aMerchs[i] == pMerch)
-                aRows.Add(i);
-        if (aRows.IsEmpty())
-            return 0;
-    }
-    if (!bForce && IsPriceUnchanged(Block, pMerch))
-        return 1;
-    CArray<T_HeadInfo, const T_HeadInfo&> aHeads;
-    if (!GetHeadInfoList(Block.m_iHeadType, aHeads))
-        return 0;
-    T_SyncRowSource S;
-    if (!BuildRowSource(pMerch, S))
-        return 0;
-    bool bIndustry = false;
-    for (INT_PTR j = 0; j < aHeads.GetSize(); ++j)
-        bIndustry |= CReportScheme::GetReportHeaderEType(aHeads[j].m_StrHeadNameCn) == 125;
-    if (bIndustry) {
+    if (needs(2, 2))
+        S.m_StrName = CUtilTool::GetMerchNameUseLanguage(pMerch, 0);
+    if (needs(125, 125)) {
         CBlockConfig* pConfig = CBlockConfig::Instance();
         CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
         if (pConfig)
@@ -426,17 +407,73 @@ int CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool b
             }
         }
     }
+    return true;
+}
+
+const std::vector<int>& CIoViewSyncExcel::ColumnTypes(int iReportType)
+{
+    auto it = m_mapColumnTypes.find(iReportType);
+    if (it != m_mapColumnTypes.end())
+        return it->second;
+    std::vector<int>& aTypes = m_mapColumnTypes[iReportType];
+    CArray<T_HeadInfo, const T_HeadInfo&> aHeads;
+    GetHeadInfoList(iReportType, aHeads);
+    for (INT_PTR j = 0; j < aHeads.GetSize(); ++j)
+        aTypes.push_back(int(CReportScheme::GetReportHeaderEType(aHeads[j].m_StrHeadNameCn)));
+    return aTypes;
+}
+
+int CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool bForce, int iRow)
+{
+    if (!pMerch || !pMerch->m_pRealtimePrice)
+        return 0;
+    // The rows to write: the given one, or every row that lists the merchandise.
+    int aRowsSmall[4];
+    std::vector<int> aRows;
+    int nRows = 0;
+    if (iRow >= 0) {
+        if (iRow >= int(Block.m_aMerchs.GetSize()))
+            return 0;
+        aRowsSmall[nRows++] = iRow;
+    } else {
+        for (int i = 0; i < int(Block.m_aMerchs.GetSize()); ++i)
+            if (Block.m_aMerchs[i] == pMerch) {
+                if (nRows < 4)
+                    aRowsSmall[nRows] = i;
+                else
+                    aRows.push_back(i);
+                ++nRows;
+            }
+        if (!nRows)
+            return 0;
+    }
+    if (!bForce && IsPriceUnchanged(Block, pMerch))
+        return 1;
+    const std::vector<int>& aTypes = ColumnTypes(Block.m_iHeadType);
+    if (aTypes.empty())
+        return 0;
+    T_SyncRowSource S;
+    if (!BuildRowSource(pMerch, S, aTypes))
+        return 0;
     CSyncExcelThread* pThread = CSyncExcelThread::GetSyncThread();
     if (!pThread)
         return 0;
-    const CString StrSheet = GetSheetName(Block.m_StrName);
-    for (INT_PTR r = 0; r < aRows.GetSize(); ++r)
-        for (INT_PTR j = 0; j < aHeads.GetSize(); ++j) {
-            int iType = int(CReportScheme::GetReportHeaderEType(aHeads[j].m_StrHeadNameCn));
-            T_SyncCellValue Cell = MakeCell(iType, S, aRows[r]);
-            pThread->QueueCell(StrSheet, WORD(aRows[r] + 2), WORD(j + 1), Cell.m_StrText, Cell.m_dwColorFlag,
-                               Cell.m_dwColor, 0);
+    std::vector<T_SyncCell> aCells;
+    aCells.reserve(aTypes.size() * size_t(nRows));
+    for (int r = 0; r < nRows; ++r) {
+        const int iRowIndex = r < 4 ? aRowsSmall[r] : aRows[size_t(r - 4)];
+        for (size_t j = 0; j < aTypes.size(); ++j) {
+            T_SyncCellValue Value = MakeCell(aTypes[j], S, iRowIndex);
+            T_SyncCell Cell;
+            Cell.m_wRow = WORD(iRowIndex + 2);
+            Cell.m_wColumn = WORD(j + 1);
+            Cell.m_StrText = std::move(Value.m_StrText);
+            Cell.m_dwColorFlag = Value.m_dwColorFlag;
+            Cell.m_dwColor = Value.m_dwColor;
+            aCells.push_back(std::move(Cell));
         }
+    }
+    pThread->QueueCells(GetSheetName(Block.m_StrName), aCells);
     StorePriceCopy(Block, pMerch);
     return 1;
 }

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace calcuno {
 
@@ -55,6 +57,18 @@ public:
     // colour is 0xRRGGBB, used when setColour.
     Status WriteCell(const std::wstring& sheet, int row, int column, const std::wstring& text, bool clearFirst,
                      bool setColour, uint32_t rgb);
+    // Many cells of one sheet in few calls: the texts of each band of consecutive rows in one
+    // array (places between the written ones filled by `known`, empty when it has none), the
+    // colours one call per colour, places cleared first where asked.
+    struct CellWrite {
+        int row = 0, column = 0;
+        std::wstring text;
+        bool clearFirst = false;
+        bool setColour = false;
+        uint32_t rgb = 0;
+    };
+    Status WriteCells(const std::wstring& sheet, const std::vector<CellWrite>& cells,
+                      const std::function<bool(int row, int column, std::wstring& text)>& known);
     Status ReadCell(const std::wstring& sheet, int row, int column, std::wstring& text, uint32_t& rgb);
     // Clears contents and formats of rows 1..rows, columns 1..columns.
     Status ClearRange(const std::wstring& sheet, int rows, int columns);
