@@ -3,8 +3,9 @@
 // turns each push into its row's cells and the worker writes the changed ones. The figure is
 // the whole process's processor time per second (UI thread, worker, UNO bridge), as a share
 // of one core (target 2 %): with the sync's own work alone (a workbook that takes every write
-// at once), with the workbook file of the fallback (saved whole at most once a second), and
-// with a headless LibreOffice (its own processor time is given beside).
+// at once), with the workbook file of the fallback (saved whole every five seconds), and
+// with a headless LibreOffice (its own processor time is given beside); a baseline without
+// blocks gives what the moving prices and the loop cost alone.
 #include "bench_support.h"
 
 #include "calcuno/CalcSession.h"
@@ -210,6 +211,19 @@ void SyncReport(benchmark::State& state, const SyncRun& run, double processMicro
     state.counters["worker_pct"] = run.workerMicros / 1e4;
     state.counters["process_pct"] = processMicros / 1e4;
 }
+
+// The same seconds without any block synchronised: the prices moved and the loop run, which the
+// sync cases' UI-thread figures include.
+void BM_SyncBaseline(benchmark::State& state)
+{
+    SyncRun run;
+    CSyncExcelThread::SetDriverFactory([] { return std::make_unique<SyncNullDriver>(); });
+    if (run.Open(state))
+        for (auto _ : state)
+            SyncReport(state, run, run.RunSeconds());
+    run.Close();
+}
+BENCHMARK(BM_SyncBaseline)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SyncOwnWork(benchmark::State& state)
 {

@@ -131,9 +131,12 @@ private:
 };
 
 // Without an office: the workbook lives in memory and is saved whole, replacing the file in
-// one step, when it changed and a second has passed since the last save.
+// one step, when it changed and five seconds have passed since the last save (a save of three
+// blocks of 500 rows costs some 70 ms of a core: every second it would take 7 % of one), and
+// when the sync ends.
 class CSyncFileDriver final : public CSyncWorkbookDriver {
 public:
+    static constexpr DWORD kSyncFileSaveMs = 5000;
     bool IsLive() const override { return false; }
     HRESULT StartApplication() override
     {
@@ -232,7 +235,7 @@ public:
     }
     void Idle() override
     {
-        if (m_bOpen && m_bDirty && GetTickCount() - m_dwLastSave >= 1000)
+        if (m_bOpen && m_bDirty && GetTickCount() - m_dwLastSave >= kSyncFileSaveMs)
             Save();
     }
 

@@ -184,7 +184,7 @@ DWORD CSyncExcelThread::Run()
         auto now = std::chrono::steady_clock::now();
         if (now - lastIdle >= std::chrono::milliseconds(kSyncIdleBeatMs)) {
             lastIdle = now;
-            if (!m_bFlushQueued && HasPending())
+            if (m_bFlushDeferred || (!m_bFlushQueued && HasPending()))
                 FlushCells();
             if (m_pDriver)
                 m_pDriver->Idle();
@@ -547,13 +547,16 @@ void CSyncExcelThread::RequeueCells(const CString& StrSheet, std::map<DWORD, T_S
 void CSyncExcelThread::FlushCells()
 {
     m_bFlushQueued = false;
+    m_bFlushDeferred = false;
     DWORD dwNow = GetTickCount();
     // While the office rejects calls, and within the write interval, the cells stay pending;
-    // the worker's beat comes back for them.
-    if (m_bBusy && dwNow - m_dwBusyTime < kSyncBusyPauseMs)
+    // the worker's beat comes back for them, and until then queuing cells wakes nobody.
+    if ((m_bBusy && dwNow - m_dwBusyTime < kSyncBusyPauseMs) ||
+        (m_dwLastFlush && dwNow - m_dwLastFlush < s_dwFlushIntervalMs)) {
+        m_bFlushDeferred = true;
+        m_bFlushQueued = true;
         return;
-    if (m_dwLastFlush && dwNow - m_dwLastFlush < s_dwFlushIntervalMs)
-        return;
+    }
     CSheetCells Local;
     {
         CSyncLock lock(m_csPending);

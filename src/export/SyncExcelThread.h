@@ -1,6 +1,6 @@
 // The live spreadsheet synchronisation worker. One worker thread alone drives the workbook:
 // a running LibreOffice Calc through UNO, or, without LibreOffice, the workbook file that it
-// rewrites atomically at most once a second. The UI thread hands it cells through a locked
+// rewrites atomically every few seconds while cells change. The UI thread hands it cells through a locked
 // map and requests through the worker's own queue; the worker answers the owner window only
 // by posted notices that carry copies, and never sends to nor waits for the UI thread.
 #pragma once
@@ -216,6 +216,7 @@ private:
     bool m_bBusy = false;
     DWORD m_dwLastFlush = 0;
     std::atomic<bool> m_bFlushQueued{false};
+    bool m_bFlushDeferred = false;  // worker only
     std::atomic<double> m_fWorkerCpuMicros{0};
     DWORD m_dwBusyTime = 0;
     std::unique_ptr<CSyncWorkbookDriver> m_pDriver;

@@ -68,6 +68,38 @@ float SyncWord(const T_SyncRowSource& S, int k)
     return S.m_pafFinance && k >= 0 && k < S.m_iFinanceWords ? S.m_pafFinance[k] : 0.f;
 }
 
+// Whether a column's text can differ between two prices of the same merchandise; columns
+// fed only by what stays the same are not computed again (a forced write computes all).
+bool SyncColumnMayChange(int iType, const CRealtimePrice& a, const CRealtimePrice& b)
+{
+    const bool bRef = a.m_fPricePrevClose == b.m_fPricePrevClose && a.m_fPricePrevAvg == b.m_fPricePrevAvg;
+    switch (iType) {
+    case 0: case 1: case 2: case 125:
+    case 76: case 77: case 78: case 79: case 80: case 81: case 82: case 84: case 85: case 86: case 88:
+        return false;  // the row, the names, the finance record: rewritten by forced writes
+    case 3: case 4:
+        return !bRef;
+    case 5:
+        return !bRef || a.m_fPriceOpen != b.m_fPriceOpen;
+    case 8:
+        return !bRef || a.m_fPriceHigh != b.m_fPriceHigh;
+    case 9:
+        return !bRef || a.m_fPriceLow != b.m_fPriceLow;
+    case 16:
+        return !bRef || a.m_fPriceHigh != b.m_fPriceHigh || a.m_fPriceLow != b.m_fPriceLow;
+    case 13:
+        return a.m_fHoldTotal != b.m_fHoldTotal;
+    case 26:
+        return a.m_fTradeRate != b.m_fTradeRate;
+    case 27:
+        return a.m_fPeRate != b.m_fPeRate;
+    case 83:
+        return a.m_iSeason != b.m_iSeason;
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 bool SyncPriceEqual(const CRealtimePrice& a, const CRealtimePrice& b)
@@ -458,11 +490,19 @@ int CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool b
     CSyncExcelThread* pThread = CSyncExcelThread::GetSyncThread();
     if (!pThread)
         return 0;
+    // Unforced: the columns whose inputs moved since the row was last written.
+    const CRealtimePrice* pOld = nullptr;
+    if (!bForce)
+        if (auto itBlock = m_mapPriceCopies.find(Block.m_StrName); itBlock != m_mapPriceCopies.end())
+            if (auto it = itBlock->second.find(pMerch); it != itBlock->second.end())
+                pOld = &it->second;
     std::vector<T_SyncCell> aCells;
     aCells.reserve(aTypes.size() * size_t(nRows));
     for (int r = 0; r < nRows; ++r) {
         const int iRowIndex = r < 4 ? aRowsSmall[r] : aRows[size_t(r - 4)];
         for (size_t j = 0; j < aTypes.size(); ++j) {
+            if (pOld && !SyncColumnMayChange(aTypes[j], *pOld, S.m_Price))
+                continue;
             T_SyncCellValue Value = MakeCell(aTypes[j], S, iRowIndex);
             T_SyncCell Cell;
             Cell.m_wRow = WORD(iRowIndex + 2);
