@@ -3,11 +3,14 @@
 // a cleared area is written again, a dropped or unregistered sheet gets nothing), the busy
 // office, the deleted sheet and the closed workbook as the owner window learns of them.
 #include "export/SyncExcelThread.h"
+#include "export/Workbook.h"
 
 #include "platform_test.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -405,6 +408,76 @@ TEST_F(SyncThreadTest, NoWorkbookPathAnswersNotReady)
     Settle();
     EXPECT_EQ(owner.ready, (std::vector<int>{1, 0}));
     EXPECT_FALSE(thread->CreateSheet(L"I")) << "no workbook, no sheet";
+}
+
+} // namespace
+
+namespace {
+
+// Without LibreOffice the workbook file is the sync's only output: it is created where asked,
+// saved whole (replacing the file in one step) when the worker ends, and a workbook that is
+// there already keeps its other sheets; one that cannot be read is left untouched.
+TEST(SyncWorkbookFile, FallbackWritesTheWorkbookAndKeepsTheUsersSheets)
+{
+    setenv("VEXA_SYNC_OFFICE", "0", 1);
+    CSyncExcelThread::SetDriverFactory(nullptr);
+    CSyncExcelThread::SetFlushInterval(0);
+    EXPECT_FALSE(CSyncExcelThread::LiveViewAvailable());
+    const std::filesystem::path dir = std::filesystem::path(std::getenv("VEXA_TEST_HOME")) / "sync-file";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path book = dir / "book.xlsx";
+    std::filesystem::remove(book);
+    const CString path(CA2W(book.string().c_str(), CP_UTF8));
+    {
+        excel::_Workbook user;
+        user.Add(L"我的表")->SetItem(1, 1, L"留着");
+        ASSERT_TRUE(user.SaveAs(path));
+    }
+    SyncOwnerWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    CSyncExcelThread* thread = CSyncExcelThread::GetSyncThread();
+    thread->SetWorkbookPath(path);
+    thread->SetOwner(owner.GetSafeHwnd());
+    ASSERT_TRUE(thread->WaitIdle());
+    pt::Pump();
+    ASSERT_EQ(owner.ready, std::vector<int>{1});
+    EXPECT_FALSE(thread->IsLive()) << "the dialog then says the live view needs LibreOffice";
+    ASSERT_TRUE(thread->CreateSheet(L"自选股"));
+    thread->QueueCell(L"自选股", 1, 1, L"代码", 0, 0, 1);
+    thread->QueueCell(L"自选股", 2, 1, L"600000", 0, 0, 0);
+    thread->QueueCell(L"自选股", 2, 2, L"-0.15", 1, 225, 0);
+    ASSERT_TRUE(thread->WaitIdle());
+    CSyncExcelThread::StopSyncThread();
+    {
+        excel::_Workbook back;
+        ASSERT_EQ(back.Open(path), excel::EWE_None);
+        ASSERT_GT(back.Find(L"我的表"), 0) << "the user's sheet stays";
+        EXPECT_EQ(back.GetItem(back.Find(L"我的表"))->GetText(1, 1), L"留着");
+        ASSERT_GT(back.Find(L"自选股"), 0);
+        const excel::_Worksheet* s = back.GetItem(back.Find(L"自选股"));
+        EXPECT_EQ(s->GetText(1, 1), L"代码");
+        EXPECT_EQ(s->GetText(2, 1), L"600000");
+        EXPECT_EQ(s->GetText(2, 2), L"-0.15") << "a text, minus kept";
+        ASSERT_NE(s->GetItem(2, 2), nullptr);
+        EXPECT_EQ(s->GetItem(2, 2)->dwColor, 225u);
+    }
+    // A damaged file is not replaced: the preparation fails with the reason and the file stays.
+    { std::ofstream(book, std::ios::binary | std::ios::trunc) << "not a workbook"; }
+    thread = CSyncExcelThread::GetSyncThread();
+    thread->SetWorkbookPath(path);
+    thread->SetOwner(owner.GetSafeHwnd());
+    ASSERT_TRUE(thread->WaitIdle());
+    pt::Pump();
+    EXPECT_EQ(owner.ready, (std::vector<int>{1, 0}));
+    ASSERT_EQ(owner.notices.size(), 1u);
+    EXPECT_EQ(owner.notices[0], L"错误");
+    CSyncExcelThread::StopSyncThread();
+    std::ifstream in(book, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "not a workbook");
+    owner.DestroyWindow();
+    CSyncExcelThread::SetFlushInterval(1000);
+    unsetenv("VEXA_SYNC_OFFICE");
 }
 
 } // namespace
