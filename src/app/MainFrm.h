@@ -867,7 +867,7 @@ protected:
     // The user's page files drop their stored fonts (colours) so they open with the new ones.
     virtual void ApplyFontsToUserCfms();
     virtual void ApplyFaceToUserCfms();
-    virtual void UpdateSelfDrawBar() {}
+    virtual void UpdateSelfDrawBar();  // the drawing bar's line buttons enabled again (MainFrmDrawBars.cpp)
     virtual void LaunchTradeProgram();
     // pages and web windows
     // The smart stock-model page of a type or model code ("?" the custom model page) in the
@@ -1938,8 +1938,8 @@ protected:
     virtual int ShowConditionAlarmDialog();                        // CStatusBarEx::ShowAlarmDialog
     virtual bool IsConditionAlarmOn() const;                       // CAlarmCenterNew::GetAlarmFlag
     virtual void ToggleFutureIndexAlarmDlg();                      // CStatusBarEx::ToggleFutureIndexAlarmDialog
-    virtual void ShowDrawAlarmBar() {}                             // ShowDrawAlarmBar
-    virtual void ToggleSelfDrawBar() {}                            // CDlgSDBar::ToggleShow
+    virtual void ShowDrawAlarmBar();                               // the alarm-line bar (MainFrmDrawBars.cpp)
+    virtual void ToggleSelfDrawBar();                              // the drawing bar shown or hidden
     virtual CMerch* GetToolBarMerch() const { return m_pNewWndTB ? m_pNewWndTB->GetCurrentMerch() : nullptr; }
     // The finance data dialog (CDlgFinanceData) for the merchandise (MainFrmNewStock.cpp).
     virtual void ShowFinanceDataDlg(CMerch* pMerch);

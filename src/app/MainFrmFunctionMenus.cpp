@@ -316,7 +316,6 @@ bool CMainFrame::IsMenuEntryAvailable(int iCommandId) const
     // Entries whose dialog or bar comes with a later part of the program: shown disabled until
     // it joins (the frame's hook named beside each still does nothing).
     static const int kWaiting[] = {
-        2338,  // ToggleSelfDrawBar: the line-drawing bar
         2532,  // RunSystemSettingDlg: the appearance settings
     };
     for (int id : kWaiting)

@@ -48,6 +48,10 @@ private:
 // "%02d年%d月%d日%d时%d分", in the market's local time.
 CString ExportTimeText(const CTime& Time, bool bSeconds = true);
 
+// The rows [first, end) a grid exports: all data rows, or with bVisibleOnly those shown from
+// its top-left non-fixed row on (as many as its client height holds, the cut last one counted).
+void GetGridVisibleRows(CGridCtrlSys& Grid, bool bVisibleOnly, int& iFirst, int& iEnd);
+
 // Asks for a file with the save dialog (the title and the time as the proposed name) and
 // writes the grid's header and its rows (only those shown with dwVisibleOnly, without the
 // first column with dwSkipFirstColumn); a second grid follows under the line "自选股".

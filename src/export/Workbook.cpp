@@ -74,7 +74,7 @@ private:
     std::map<long long, lxw_format*> m_Formats;
 };
 
-lxw_error WbWriteSheet(lxw_workbook* pBook, lxw_worksheet* pSheet, const _Worksheet& Sheet, CWbFormats& Formats)
+lxw_error WbWriteSheet(lxw_worksheet* pSheet, const _Worksheet& Sheet, CWbFormats& Formats)
 {
     const bool bCentred = Sheet.GetHorizontalAlignment() == kAlignCenter;
     if (bCentred)
@@ -88,14 +88,13 @@ lxw_error WbWriteSheet(lxw_workbook* pBook, lxw_worksheet* pSheet, const _Worksh
             if (Cell.bNumber)
                 e = worksheet_write_number(pSheet, r, c, Cell.dValue, pFormat);
             else if (Cell.StrText.IsEmpty())
-                e = pFormat ? worksheet_write_blank(pSheet, r, c, pFormat) : LXW_NO_ERROR;
+                e = Cell.bColor ? worksheet_write_blank(pSheet, r, c, pFormat) : LXW_NO_ERROR;  // only a colour to keep
             else
                 e = worksheet_write_string(pSheet, r, c, WbUtf8(Cell.StrText).c_str(), pFormat);
             if (e != LXW_NO_ERROR)
                 return e;
         }
     }
-    (void)pBook;
     return LXW_NO_ERROR;
 }
 
@@ -119,8 +118,10 @@ bool WbSyncFile(const std::filesystem::path& Path)
 // ---- reading --------------------------------------------------------------------------------
 
 // No part of a workbook we read is larger than this once unpacked (a sheet of a million cells
-// is about 60 MB); a larger one is taken for a damaged or hostile file.
-constexpr unsigned long long kMaxPartBytes = 256ull << 20;
+// is about 40 MB), and no workbook holds more cells: a larger one is taken for a damaged or
+// hostile file rather than filling the memory.
+constexpr unsigned long long kMaxPartBytes = 64ull << 20;
+constexpr size_t kMaxReadCells = 2000000;
 
 // TinyXML condenses white space unless told otherwise, which would change texts such as
 // "a  b"; the switch is global, so parses that need it off take turns.
@@ -203,7 +204,7 @@ bool WbParseIndex(const char* psz, long& lValue)
     char* pEnd = nullptr;
     errno = 0;
     const long long ll = std::strtoll(psz, &pEnd, 10);
-    if (errno || *pEnd || ll < 0 || ll > (1LL << 31))
+    if (errno || *pEnd || ll < 0 || ll >= (1LL << 31))
         return false;
     lValue = long(ll);
     return true;
@@ -244,10 +245,13 @@ public:
             return false;
         }
         unz_file_info64 Info{};
-        if (unzGetCurrentFileInfo64(m_pZip, &Info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-            Info.uncompressed_size > kMaxPartBytes || unzOpenCurrentFile(m_pZip) != UNZ_OK)
+        if (unzGetCurrentFileInfo64(m_pZip, &Info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             return Fail("unreadable part " + StrName);
-        Bytes.reserve(size_t(Info.uncompressed_size));
+        if (Info.uncompressed_size > kMaxPartBytes)
+            return Fail("oversized part " + StrName);
+        if (unzOpenCurrentFile(m_pZip) != UNZ_OK)
+            return Fail("unreadable part " + StrName);
+        Bytes.reserve(size_t(min(Info.uncompressed_size, 1ull << 24)));  // the declared size is a hint only
         char aBuffer[64 * 1024];
         int iRead = 0;
         // The declared size is not trusted: reading stops at the limit whatever it says.
@@ -350,7 +354,7 @@ bool WbReadStyles(CWbReader& Reader, std::vector<T_WbStyle>& aStyles)
 }
 
 bool WbReadSheet(CWbReader& Reader, const std::string& StrPart, const std::vector<CString>& aShared,
-                 const std::vector<T_WbStyle>& aStyles, _Worksheet& Sheet)
+                 const std::vector<T_WbStyle>& aStyles, _Worksheet& Sheet, size_t& nCells)
 {
     TiXmlDocument Doc;
     bool bPresent = false;
@@ -380,6 +384,8 @@ bool WbReadSheet(CWbReader& Reader, const std::string& StrPart, const std::vecto
         }
         long lColumn = 0;
         for (const TiXmlElement* pCell = WbChild(pRow, "c"); pCell; pCell = WbNext(pCell, "c")) {
+            if (++nCells > kMaxReadCells)
+                return Reader.Fail("too many cells");
             long lCellRow = lRow;
             if (const char* pszRef = pCell->Attribute("r")) {
                 if (!WbParseRef(pszRef, lCellRow, lColumn) || lCellRow != lRow)
@@ -522,6 +528,13 @@ CString WorkbookErrorText(E_WorkbookError eError)
     return CString();
 }
 
+bool IsValidSheetName(const CString& StrName)
+{
+    const int n = StrName.GetLength();
+    return n >= 1 && n <= kMaxSheetNameLength && StrName.FindOneOf(L"[]:*?/\\") < 0 && StrName[0] != L'\'' &&
+           StrName[n - 1] != L'\'';
+}
+
 bool IsOldBinaryWorkbook(const std::string& Head)
 {
     static const char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
@@ -604,7 +617,8 @@ bool _Workbook::SaveAs(const CString& StrPath, CString* pStrError) const
     for (size_t i = 0; i < pSheets->size() && eError == LXW_NO_ERROR; ++i) {
         const _Worksheet& Sheet = *(*pSheets)[i];
         const std::string StrName = WbUtf8(Sheet.GetName());
-        eError = workbook_validate_sheet_name(pBook, StrName.c_str());
+        eError = IsValidSheetName(Sheet.GetName()) ? workbook_validate_sheet_name(pBook, StrName.c_str())
+                                                   : LXW_ERROR_INVALID_SHEETNAME_CHARACTER;
         lxw_worksheet* pSheet = eError == LXW_NO_ERROR ? workbook_add_worksheet(pBook, StrName.c_str()) : nullptr;
         if (!pSheet) {
             StrWhy = L"(" + Sheet.GetName() + L")";
@@ -612,7 +626,7 @@ bool _Workbook::SaveAs(const CString& StrPath, CString* pStrError) const
                 eError = LXW_ERROR_MEMORY_MALLOC_FAILED;
             break;
         }
-        eError = WbWriteSheet(pBook, pSheet, Sheet, Formats);
+        eError = WbWriteSheet(pSheet, Sheet, Formats);
         if (int(i) + 1 == m_iActive)
             worksheet_activate(pSheet);
     }
@@ -686,13 +700,14 @@ E_WorkbookError _Workbook::Open(const CString& StrPath, CString* pStrDetail)
         std::vector<T_WbStyle> aStyles;
         if (!WbReadStyles(Reader, aStyles))
             return false;
+        size_t nCells = 0;
         for (const TiXmlElement* p = WbChild(WbChild(Book.RootElement(), "sheets"), "sheet"); p; p = WbNext(p, "sheet")) {
             const char* pszId = WbAttr(p, "id");
             auto it = pszId ? mapTargets.find(pszId) : mapTargets.end();
             if (it == mapTargets.end())
                 return Reader.Fail("a sheet without its part");
             _Worksheet* pSheet = Add(WbWide(p->Attribute("name")));
-            if (!WbReadSheet(Reader, WbPartPath(it->second), aShared, aStyles, *pSheet))
+            if (!WbReadSheet(Reader, WbPartPath(it->second), aShared, aStyles, *pSheet, nCells))
                 return false;
         }
         if (m_Sheets.empty())

@@ -132,6 +132,10 @@ private:
     int m_iActive = 1;
 };
 
+// True when a text can name a sheet: 1 to 31 characters, none of []:*?/\, no apostrophe at
+// either end.
+bool IsValidSheetName(const CString& StrName);
+
 // True when the bytes begin as an old binary workbook (the compound-document signature).
 bool IsOldBinaryWorkbook(const std::string& Head);
 

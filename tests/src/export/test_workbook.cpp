@@ -190,6 +190,7 @@ TEST(Workbook, SaveReplacesTheFileOrLeavesItUntouched)
         {"a name with a slash", L"a/b", false},
         {"a name of 32 characters", L"12345678901234567890123456789012", false},
         {"a name taken twice", L"ONE", false},
+        {"a name starting with an apostrophe", L"'x", false},
         {"a folder that does not exist", L"two", true},
     };
     for (const Case& c : cases) {
@@ -228,6 +229,7 @@ TEST(Workbook, DamagedAndForeignFilesAreRefusedWithTheirReason)
         const char* name;
         std::function<void(const std::filesystem::path&)> make;
         excel::E_WorkbookError expected;
+        const wchar_t* because = nullptr;  // a word of the detail
     } cases[] = {
         {"missing", [](const std::filesystem::path&) {}, excel::EWE_OpenFailed},
         {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p); }, excel::EWE_OpenFailed},
@@ -248,7 +250,7 @@ TEST(Workbook, DamagedAndForeignFilesAreRefusedWithTheirReason)
          },
          excel::EWE_Damaged},
         {"no workbook part", [](const std::filesystem::path& p) { PackParts(p, {{"xl/worksheets/sheet1.xml", SheetXml("")}}); },
-         excel::EWE_Damaged},
+         excel::EWE_Damaged, L"missing part xl/workbook.xml"},
         {"no sheet part", [](const std::filesystem::path& p) { PackParts(p, {{"xl/workbook.xml", kBook}, {"xl/_rels/workbook.xml.rels", kRels}}); },
          excel::EWE_Damaged},
         {"malformed sheet",
@@ -262,19 +264,27 @@ TEST(Workbook, DamagedAndForeignFilesAreRefusedWithTheirReason)
              PackParts(p, {{"xl/workbook.xml", kBook}, {"xl/_rels/workbook.xml.rels", kRels},
                            {"xl/worksheets/sheet1.xml", SheetXml("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>3</v></c></row>")}});
          },
-         excel::EWE_Damaged},
+         excel::EWE_Damaged, L"shared string"},
         {"cell beyond the last column",
          [](const std::filesystem::path& p) {
              PackParts(p, {{"xl/workbook.xml", kBook}, {"xl/_rels/workbook.xml.rels", kRels},
                            {"xl/worksheets/sheet1.xml", SheetXml("<row r=\"1\"><c r=\"XFE1\" t=\"str\"><v>x</v></c></row>")}});
          },
-         excel::EWE_Damaged},
+         excel::EWE_Damaged, L"XFE1"},
         {"row beyond the last row",
          [](const std::filesystem::path& p) {
              PackParts(p, {{"xl/workbook.xml", kBook}, {"xl/_rels/workbook.xml.rels", kRels},
                            {"xl/worksheets/sheet1.xml", SheetXml("<row r=\"1048577\"><c t=\"str\"><v>x</v></c></row>")}});
          },
          excel::EWE_Damaged},
+        {"a part larger than any workbook's",
+         [](const std::filesystem::path& p) {
+             // Packed small, unpacked past the reader's limit: refused while it is read.
+             PackParts(p, {{"xl/workbook.xml", kBook}, {"xl/_rels/workbook.xml.rels", kRels},
+                           {"xl/worksheets/sheet1.xml", SheetXml(std::string(65u << 20, ' '))}});
+             std::filesystem::remove_all(p.parent_path() / (p.filename().string() + ".parts"));
+         },
+         excel::EWE_Damaged, L"oversized"},
         {"a number that is none",
          [](const std::filesystem::path& p) {
              PackParts(p, {{"xl/workbook.xml", kBook}, {"xl/_rels/workbook.xml.rels", kRels},
@@ -292,6 +302,9 @@ TEST(Workbook, DamagedAndForeignFilesAreRefusedWithTheirReason)
         EXPECT_EQ(book.GetCount(), 0) << c.name << ": nothing half read is kept";
         if (c.expected == excel::EWE_Damaged) {
             EXPECT_FALSE(detail.IsEmpty()) << c.name;
+        }
+        if (c.because) {
+            EXPECT_NE(detail.Find(c.because), -1) << c.name << ": " << WbU8(detail.GetString());
         }
     }
     EXPECT_NE(excel::WorkbookErrorText(excel::EWE_OldFormat).Find(L".xls"), -1);
