@@ -13,6 +13,7 @@
 #include "commonlib/PathFactory.h"
 #include "config/ConfigManager.h"
 #include "ioview/base/IoViewBase.h"
+#include "ioview/export/IoViewSyncExcel.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
 #include "app/AppNotices.h"
@@ -426,6 +427,9 @@ CMainFrame::~CMainFrame()
         delete p;
         p = nullptr;
     };
+    // The spreadsheet sync goes before the block stores it reads: the view, then its worker.
+    CIoViewSyncExcel::DestroyInstance();
+    CIoViewSyncExcel::StopSyncThread();
     // Leave the user-block store's observers before the store itself goes.
     if (auto* pSubject = CUserBlockManager::Instance())
         pSubject->DelObserver(this);
@@ -902,6 +906,7 @@ void CMainFrame::OnDestroy()
     UnregisterHttpClientCallbacks();
     ReleaseJsDataListener();
     CloseWebDialogWindows();
+    CIoViewSyncExcel::DestroyInstance();  // its window is a child of this one
     CMDIFrameWnd::OnDestroy();
 }
 

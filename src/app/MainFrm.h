@@ -1917,7 +1917,7 @@ protected:
     virtual INT_PTR RunCustomStockDlg();                           // CDlgCustomStock, modal
     virtual INT_PTR RunCustomStockPtDlg();                         // CDlgCustomSockPt, modal
     virtual void ShowIndexChooseStockDlg();                        // CDlgIndexChooseStock (template 443)
-    virtual void SetupSyncExcel() {}                               // CIoViewSyncExcel::GetInstance()->setup
+    virtual void SetupSyncExcel();                                 // CIoViewSyncExcel::GetInstance()->ShowSyncDialog
     // The block-membership window (CDlgBelongBlock, template 499) for the merchandise (null
     // allowed): the one open is shown, else one is made, centred and kept.
     virtual void ShowBelongBlockDlg(CMerch* pMerch);

@@ -1,6 +1,7 @@
 // The main frame's tool commands: dialogs of other subsystems, outside programs, page
 // commands of the tools menu and printing the screen.
 #include "app/MainFrm.h"
+#include "ioview/export/IoViewSyncExcel.h"
 #include "dialog/formula/DlgChooseStockVar.h"
 #include "toolbar/OpenCfmPage.h"
 
@@ -257,6 +258,12 @@ void CMainFrame::OnIndexChooseStockCmd()
 void CMainFrame::OnSyncExcelCmd()
 {
     SetupSyncExcel();
+}
+
+void CMainFrame::SetupSyncExcel()
+{
+    if (CIoViewSyncExcel* pSync = CIoViewSyncExcel::GetInstance())
+        pSync->ShowSyncDialog();
 }
 
 void CMainFrame::OnBelongBlockCmd()

@@ -4,6 +4,7 @@
 #include "app/MainFrm.h"
 #include "export/ExportHelpers.h"
 #include "export/GridWorkbook.h"
+#include "ioview/export/IoViewSyncExcel.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/panels/IoViewWarrantsReport.h"
 
@@ -1113,8 +1114,7 @@ void CIoViewMainWarrantsReport::ShowContextMenu(CPoint ptScreen)
     Menu.AppendMenu(MF_STRING, 34016, T(L"IoViewBase_2001_0", L"打开"));
     Menu.AppendMenu(MF_STRING, 46075, T(L"IoViewBase_2002_0", L"设置条件预警"));
     Menu.AppendMenu(MF_STRING, kCmdExport, T(L"IoViewReport_1538_0", L"导出数据"));
-    // The live Excel synchronisation does not exist yet.
-    Menu.AppendMenu(MF_STRING | MF_GRAYED, kCmdSyncExcel, T(L"IoViewReport_1539_0", L"同步到Excel"));
+    Menu.AppendMenu(MF_STRING, kCmdSyncExcel, T(L"IoViewReport_1539_0", L"同步到Excel"));
     Menu.AppendMenu(MF_SEPARATOR);
     CNewMenu Mark;
     Mark.CreatePopupMenu();
@@ -1152,7 +1152,18 @@ BOOL CIoViewMainWarrantsReport::OnCommand(WPARAM wParam, LPARAM lParam)
         ExportGridToCSV(&m_Grid, nullptr,
                         CLanguage::GetInistance().TranslateText(L"IoViewMainWarrantsReport_1_0", L"认股证主商品"), 1, 0);
         return TRUE;
-    case kCmdSyncExcel:
+    case kCmdSyncExcel: {
+        T_Block Block;
+        Block.m_StrName = L"认股证主商品";
+        Block.m_iHeadType = kReportType;
+        for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize(); ++i)
+            if (CMerch* pMerch = m_aSmartAttendMerchs[i].m_pMerch)
+                Block.m_aMerchs.Add(pMerch);
+        if (!Block.m_aMerchs.IsEmpty())
+            if (CIoViewSyncExcel* pSync = CIoViewSyncExcel::GetInstance())
+                pSync->AddSyncBlock(Block);
+        return TRUE;
+    }
     case 33480:
     case 33481:
         return TRUE;

@@ -250,6 +250,8 @@ public:
     void DeleteSelectedFromUserBlock(const CString& StrBlockName);
     void ClearUserBlock(const CString& StrBlockName);
     void ToggleGridLine();
+    // "同步到Excel": the current tab's block to the live spreadsheet.
+    void SyncCurTabToExcel();
     void CreateUserBlockButtons();
     const std::vector<std::unique_ptr<CTabNcButton>>& GetUserBlockButtons() const { return m_aUserBlockButtons; }
     void SetShowUserBlock(bool bShow);

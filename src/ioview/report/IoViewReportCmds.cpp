@@ -17,6 +17,7 @@
 #include "dialog/blocks/BlockSelect.h"
 #include "dialog/blocks/DlgImportUserBlockBySoft.h"
 #include "dialog/blocks/DlgUserBlockAddMerch.h"
+#include "ioview/export/IoViewSyncExcel.h"
 #include "ioview/report/ReportBar.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
@@ -109,9 +110,9 @@ void CIoViewReport::BuildContextMenu(CNewMenu& Menu, int iRow)
     AppendSeparator(Menu);
     AppendItem(Menu, Tr(L"IoViewBase_2001_0", L"打开"), 34016);
     AppendItem(Menu, Tr(L"IoViewBase_2002_0", L"设置条件预警"), 46075);
-    // The export to a file and the live Excel sheet are not there yet: shown disabled.
+    // The export to a file is not there yet: shown disabled.
     AppendItem(Menu, Tr(L"IoViewReport_1538_0", L"导出数据"), 33478, MF_GRAYED);
-    AppendItem(Menu, Tr(L"IoViewReport_1539_0", L"同步到Excel"), 33479, MF_GRAYED);
+    AppendItem(Menu, Tr(L"IoViewReport_1539_0", L"同步到Excel"), 33479);
     if (CNewMenu* pMark = Menu.AppendODPopupMenu(Tr(L"IoViewBase_1891_0", L"标记当前商品"))) {
         AppendItem(*pMark, Tr(L"IoViewBase_1893_0", L"取消标记"), 46012);
         AppendSeparator(*pMark);
@@ -136,6 +137,10 @@ void CIoViewReport::BuildContextMenu(CNewMenu& Menu, int iRow)
 
 void CIoViewReport::OnUpdateIoViewMenu(CCmdUI* pCmdUI)
 {
+    if (pCmdUI && pCmdUI->m_nID == 33479) {
+        pCmdUI->Enable(TRUE);
+        return;
+    }
     if (pCmdUI && (pCmdUI->m_nID == 33478 || pCmdUI->m_nID == 33479)) {
         pCmdUI->Enable(FALSE);
         return;
@@ -504,9 +509,33 @@ void CIoViewReport::OnForwardToHost()
             pHost->PostMessage(WM_COMMAND, kCmdForwardHost, 0);
 }
 
+// The current tab's block, as the list attends it, to a live spreadsheet.
+void CIoViewReport::SyncCurTabToExcel()
+{
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    if (!pTab)
+        return;
+    T_Block Block;
+    Block.m_StrName = pTab->m_Block.m_StrBlockName;
+    if (Block.m_StrName.IsEmpty())
+        Block.m_StrName = pTab->m_StrShowName;
+    Block.m_iHeadType = GetReportType();
+    for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize(); ++i)
+        if (CMerch* pMerch = m_aSmartAttendMerchs[i].m_pMerch)
+            Block.m_aMerchs.Add(pMerch);
+    if (Block.m_aMerchs.IsEmpty())
+        return;
+    if (CIoViewSyncExcel* pSync = CIoViewSyncExcel::GetInstance())
+        pSync->AddSyncBlock(Block);
+}
+
 BOOL CIoViewReport::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT nId = LOWORD(wParam);
+    if (nId == 33479) {
+        SyncCurTabToExcel();
+        return TRUE;
+    }
     if (nId >= kCmdUbAdd && nId <= kCmdUbExport && OnUserBlockButtonCommand(nId))
         return TRUE;
     if (m_pReportBar && m_bShowTopTabbar) {

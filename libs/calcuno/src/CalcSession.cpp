@@ -1,0 +1,706 @@
+// The UNO side of CalcSession. UNO reports failures by exceptions; every public call turns
+// them into a status: a disposed object (the document closed, the office gone, the bridge
+// broken) is Gone, anything else Failed with its message.
+#include "calcuno/CalcSession.h"
+
+#include <com/sun/star/awt/XTopWindow.hpp>
+#include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
+#include <com/sun/star/table/CellRangeAddress.hpp>
+#include <com/sun/star/sheet/XSheetOperation.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
+#include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <rtl/ustrbuf.hxx>
+#include <rtl/ustring.hxx>
+
+#include <cerrno>
+#include <chrono>
+#include <algorithm>
+#include <csignal>
+#include <map>
+#include <mutex>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace css = com::sun::star;
+using rtl::OString;
+using rtl::OUString;
+using rtl::OUStringBuffer;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+#ifndef CALCUNO_PROGRAM_DIR
+#define CALCUNO_PROGRAM_DIR "/usr/lib/libreoffice/program"
+#endif
+
+namespace calcuno {
+
+namespace {
+
+OUString ToOUString(const std::wstring& s)
+{
+    // wchar_t is UTF-32 here; sal_Unicode UTF-16.
+    OUStringBuffer buf(int(s.size()));
+    for (wchar_t c : s) {
+        auto u = uint32_t(c);
+        if (u >= 0x10000) {
+            u -= 0x10000;
+            buf.append(sal_Unicode(0xD800 + (u >> 10)));
+            buf.append(sal_Unicode(0xDC00 + (u & 0x3FF)));
+        } else {
+            buf.append(sal_Unicode(u));
+        }
+    }
+    return buf.makeStringAndClear();
+}
+
+std::wstring ToWide(const OUString& s)
+{
+    std::wstring out;
+    out.reserve(size_t(s.getLength()));
+    for (sal_Int32 i = 0; i < s.getLength(); ++i) {
+        uint32_t c = s[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.getLength()) {
+            uint32_t lo = s[i + 1];
+            if (lo >= 0xDC00 && lo < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
+                ++i;
+            }
+        }
+        out.push_back(wchar_t(c));
+    }
+    return out;
+}
+
+OUString Utf8(const std::string& s)
+{
+    return OUString(s.data(), sal_Int32(s.size()), RTL_TEXTENCODING_UTF8);
+}
+
+// A file URL of a local path (percent-encoding what URLs may not hold).
+OUString FileUrl(const std::wstring& path)
+{
+    OUString p = ToOUString(path);
+    OString utf8 = p.toUtf8();
+    std::string url = "file://";
+    static const char* kHex = "0123456789ABCDEF";
+    for (sal_Int32 i = 0; i < utf8.getLength(); ++i) {
+        auto c = static_cast<unsigned char>(utf8[i]);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
+            url.push_back(char(c));
+        } else {
+            url.push_back('%');
+            url.push_back(kHex[c >> 4]);
+            url.push_back(kHex[c & 15]);
+        }
+    }
+    return Utf8(url);
+}
+
+css::beans::PropertyValue Prop(const char* name, const css::uno::Any& value)
+{
+    css::beans::PropertyValue v;
+    v.Name = OUString::createFromAscii(name);
+    v.Value = value;
+    return v;
+}
+
+OUString FilterFor(const std::wstring& path)
+{
+    auto ends = [&](const wchar_t* ext) {
+        size_t n = wcslen(ext);
+        if (path.size() < n)
+            return false;
+        for (size_t i = 0; i < n; ++i)
+            if (wchar_t(towlower(path[path.size() - n + i])) != ext[i])
+                return false;
+        return true;
+    };
+    if (ends(L".xls"))
+        return "MS Excel 97";
+    if (ends(L".ods"))
+        return "calc8";
+    return "Calc MS Excel 2007 XML";
+}
+
+// The process's own UNO environment, made once: it only holds the URL resolver.
+Reference<css::uno::XComponentContext> LocalContext(std::wstring& error)
+{
+    static std::mutex s_lock;
+    static Reference<css::uno::XComponentContext> s_ctx;
+    std::lock_guard<std::mutex> lock(s_lock);
+    if (!s_ctx.is()) {
+        try {
+            // The office's own bootstrap file names its type and service libraries.
+            if (!getenv("URE_BOOTSTRAP"))
+                setenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" CALCUNO_PROGRAM_DIR "/fundamentalrc", 0);
+            s_ctx = cppu::defaultBootstrap_InitialComponentContext();
+        } catch (const css::uno::Exception& e) {
+            error = ToWide(e.Message);
+        }
+    }
+    return s_ctx;
+}
+
+} // namespace
+
+struct CalcSession::Impl {
+    Reference<css::uno::XComponentContext> remote;
+    Reference<css::frame::XDesktop2> desktop;
+    Reference<css::frame::XModel> model;
+    pid_t started = 0;  // the office this session started, 0 for one that was running
+};
+
+CalcSession::CalcSession() : m_impl(std::make_unique<Impl>()) {}
+
+CalcSession::~CalcSession()
+{
+    Disconnect();
+}
+
+std::string CalcSession::OfficeProgram()
+{
+    std::string path = std::string(CALCUNO_PROGRAM_DIR) + "/soffice";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IXUSR))
+        return path;
+    return {};
+}
+
+#define CALCUNO_GUARD_BEGIN try {
+#define CALCUNO_GUARD_END                                                                                              \
+    }                                                                                                                  \
+    catch (const css::lang::DisposedException& e)                                                                      \
+    {                                                                                                                  \
+        m_error = ToWide(e.Message);                                                                                   \
+        return Status::Gone;                                                                                           \
+    }                                                                                                                  \
+    catch (const css::uno::Exception& e)                                                                               \
+    {                                                                                                                  \
+        m_error = ToWide(e.Message);                                                                                   \
+        return Status::Failed;                                                                                         \
+    }                                                                                                                  \
+    catch (const std::exception& e)                                                                                    \
+    {                                                                                                                  \
+        m_error = std::wstring(e.what(), e.what() + strlen(e.what()));                                                 \
+        return Status::Failed;                                                                                         \
+    }
+
+Status CalcSession::Connect(const std::string& connect, bool start, bool headless, int timeoutMs,
+                            const std::string& profileUrl)
+{
+    m_error.clear();
+    Reference<css::uno::XComponentContext> local = LocalContext(m_error);
+    if (!local.is())
+        return Status::Failed;
+    auto tryResolve = [&]() -> bool {
+        try {
+            Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local);
+            Reference<css::uno::XInterface> x =
+                resolver->resolve(Utf8("uno:" + connect + ";urp;StarOffice.ComponentContext"));
+            m_impl->remote.set(x, UNO_QUERY_THROW);
+            m_impl->desktop = css::frame::Desktop::create(m_impl->remote);
+            return true;
+        } catch (const css::uno::Exception& e) {
+            m_error = ToWide(e.Message);
+            m_impl->remote.clear();
+            m_impl->desktop.clear();
+            return false;
+        }
+    };
+    if (tryResolve())
+        return Status::Ok;
+    if (!start)
+        return Status::Failed;
+    std::string program = OfficeProgram();
+    if (program.empty()) {
+        m_error = L"LibreOffice is not installed";
+        return Status::Failed;
+    }
+    std::vector<std::string> args = {program, "--accept=" + connect + ";urp;", "--norestore", "--nologo",
+                                     "--nodefault", "--nolockcheck"};
+    if (headless)
+        args.push_back("--headless");
+    if (!profileUrl.empty())
+        args.push_back("-env:UserInstallation=" + profileUrl);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    // The office starts with default signal handling and nothing blocked, whatever this
+    // process changed for itself.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    int rc = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        m_error = L"LibreOffice could not be started";
+        return Status::Failed;
+    }
+    m_impl->started = pid;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+        if (tryResolve())
+            return Status::Ok;
+        int status = 0;
+        // soffice hands its arguments to an office already running and ends: keep trying then.
+        if (m_impl->started && waitpid(m_impl->started, &status, WNOHANG) == m_impl->started)
+            m_impl->started = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    Disconnect();
+    if (m_error.empty())
+        m_error = L"LibreOffice did not answer";
+    return Status::Failed;
+}
+
+bool CalcSession::IsConnected() const
+{
+    return m_impl->desktop.is();
+}
+
+bool CalcSession::HasDocument() const
+{
+    return m_impl->model.is();
+}
+
+Status CalcSession::OpenOrCreate(const std::wstring& path, bool hidden)
+{
+    m_error.clear();
+    if (!m_impl->desktop.is())
+        return Status::Gone;
+    CALCUNO_GUARD_BEGIN
+    Reference<css::frame::XComponentLoader> loader(m_impl->desktop, UNO_QUERY_THROW);
+    OUString url = FileUrl(path);
+    // The user may have the workbook open already: that document is the one to follow.
+    Reference<css::container::XEnumerationAccess> open = m_impl->desktop->getComponents();
+    Reference<css::container::XEnumeration> each = open.is() ? open->createEnumeration() : nullptr;
+    while (each.is() && each->hasMoreElements()) {
+        Reference<css::frame::XModel> model(each->nextElement(), UNO_QUERY);
+        if (model.is() && model->getURL() == url && Reference<css::sheet::XSpreadsheetDocument>(model, UNO_QUERY).is()) {
+            m_impl->model = model;
+            return Status::Ok;
+        }
+    }
+    std::string narrow = ToOUString(path).toUtf8().getStr();
+    struct stat st {};
+    bool exists = ::stat(narrow.c_str(), &st) == 0;
+    css::uno::Sequence<css::beans::PropertyValue> props(1);
+    props[0] = Prop("Hidden", css::uno::Any(bool(hidden)));
+    OUString source = exists ? url : OUString("private:factory/scalc");
+    Reference<css::lang::XComponent> doc = loader->loadComponentFromURL(source, "_blank", 0, props);
+    Reference<css::sheet::XSpreadsheetDocument> sheets(doc, UNO_QUERY);
+    if (!sheets.is()) {
+        Reference<css::util::XCloseable> c(doc, UNO_QUERY);
+        if (c.is())
+            c->close(true);
+        m_error = L"not a spreadsheet";
+        return Status::Failed;
+    }
+    if (!exists) {
+        Reference<css::frame::XStorable> storable(doc, UNO_QUERY_THROW);
+        css::uno::Sequence<css::beans::PropertyValue> save(2);
+        save[0] = Prop("FilterName", css::uno::Any(FilterFor(path)));
+        save[1] = Prop("Overwrite", css::uno::Any(true));
+        try {
+            storable->storeAsURL(url, save);
+        } catch (...) {
+            Reference<css::util::XCloseable> c(doc, UNO_QUERY);
+            if (c.is())
+                c->close(true);
+            throw;
+        }
+    }
+    m_impl->model.set(doc, UNO_QUERY_THROW);
+    return Status::Ok;
+    CALCUNO_GUARD_END
+}
+
+namespace {
+
+Reference<css::sheet::XSpreadsheets> SheetsOf(const Reference<css::frame::XModel>& model)
+{
+    Reference<css::sheet::XSpreadsheetDocument> doc(model, UNO_QUERY_THROW);
+    Reference<css::sheet::XSpreadsheets> sheets = doc->getSheets();
+    // A closed document answers no sheets rather than throwing.
+    if (!sheets.is())
+        throw css::lang::DisposedException("the document was closed", nullptr);
+    return sheets;
+}
+
+Reference<css::sheet::XSpreadsheet> SheetOf(const Reference<css::frame::XModel>& model, const OUString& name)
+{
+    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(model);
+    if (!sheets->hasByName(name))
+        return {};
+    return Reference<css::sheet::XSpreadsheet>(sheets->getByName(name), UNO_QUERY);
+}
+
+} // namespace
+
+Status CalcSession::SheetCount(int& count)
+{
+    m_error.clear();
+    if (!m_impl->model.is())
+        return Status::Gone;
+    CALCUNO_GUARD_BEGIN
+    Reference<css::container::XIndexAccess> index(SheetsOf(m_impl->model), UNO_QUERY_THROW);
+    count = int(index->getCount());
+    return Status::Ok;
+    CALCUNO_GUARD_END
+}
+
+Status CalcSession::FindSheet(const std::wstring& name, bool add, bool& created)
+{
+    m_error.clear();
+    created = false;
+    if (!m_impl->model.is())
+        return Status::Gone;
+    CALCUNO_GUARD_BEGIN
+    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(m_impl->model);
+    OUString n = ToOUString(name);
+    if (sheets->hasByName(n))
+        return Status::Ok;
+    if (!add)
+        return Status::NotFound;
+    Reference<css::container::XIndexAccess> index(sheets, UNO_QUERY_THROW);
+    sheets->insertNewByName(n, sal_Int16(index->getCount()));
+    created = true;
+    return Status::Ok;
+    CALCUNO_GUARD_END
+}
+
+Status CalcSession::ActivateSheet(const std::wstring& name)
+{
+    m_error.clear();
+    if (!m_impl->model.is())
+        return Status::Gone;
+    CALCUNO_GUARD_BEGIN
+    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(name));
+    if (!sheet.is())
+        return Status::NotFound;
+    Reference<css::sheet::XSpreadsheetView> view(m_impl->model->getCurrentController(), UNO_QUERY);
+    if (view.is())
+        view->setActiveSheet(sheet);
+    return Status::Ok;
+    CALCUNO_GUARD_END
+}
+
+Status CalcSession::DeleteSheet(const std::wstring& name)
+{
+    m_error.clear();
+    if (!m_impl->model.is())
+        return Status::Gone;
+    CALCUNO_GUARD_BEGIN
+    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(m_impl->model);
+    OUString n = ToOUString(name);
+    if (!sheets->hasByName(n))
+        return Status::NotFound;
+    sheets->removeByName(n);
+    return Status::Ok;
+    CALCUNO_GUARD_END
+}
+
+Status CalcSession::WriteCell(const std::wstring& sheetName, int row, int column, const std::wstring& text,
+                              bool clearFirst, bool setColour, uint32_t rgb)
+{
+    m_error.clear();
+    if (!m_impl->model.is())
+        return Status::Gone;
+    if (row < 1 || column < 1)
+        return Status::Failed;
+    CALCUNO_GUARD_BEGIN
+    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
+    if (!sheet.is())
+        return Status::NotFound;
+    Reference<css::table::XCell> cell = sheet->getCellByPosition(column - 1, row - 1);
+    if (clearFirst) {
+        Reference<css::sheet::XSheetOperation> op(sheet->getCellRangeByPosition(column - 1, row - 1, column - 1,
+                                                                                row - 1),
+                                                  UNO_QUERY_THROW);
+        op->clearContents(0x3FF);
+    }
+    Reference<css::text::XText> textOf(cell, UNO_QUERY_THROW);
+    textOf->setString(ToOUString(text));
+    if (setColour) {
+        Reference<css::beans::XPropertySet> props(cell, UNO_QUERY_THROW);
+        props->setPropertyValue("CharColor", css::uno::Any(sal_Int32(rgb & 0xFFFFFF)));
+    }
+    return Status::Ok;
+    CALCUNO_GUARD_END
+}
+
+Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<CellWrite>& cells,
+                               const std::function<bool(int, int, std::wstring&)>& known)
+{
+    m_error.clear();
+    if (!m_impl->model.is())
+        return Status::Gone;
+    if (cells.empty())
+        return Status::Ok;
+    CALCUNO_GUARD_BEGIN
+    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
+    if (!sheet.is())
+        return Status::NotFound;
+    std::vector<const CellWrite*> order;
+    for (const CellWrite& c : cells)
+        if (c.row >= 1 && c.column >= 1)
+            order.push_back(&c);
+    std::sort(order.begin(), order.end(), [](const CellWrite* a, const CellWrite* b) {
+        return a->row != b->row ? a->row < b->row : a->column < b->column;
+    });
+    // New places first lose what was there, run by run of a row.
+    for (size_t i = 0; i < order.size();) {
+        if (!order[i]->clearFirst) {
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < order.size() && order[j]->clearFirst && order[j]->row == order[i]->row &&
+               order[j]->column == order[j - 1]->column + 1)
+            ++j;
+        Reference<css::sheet::XSheetOperation> op(
+            sheet->getCellRangeByPosition(order[i]->column - 1, order[i]->row - 1, order[j - 1]->column - 1,
+                                          order[i]->row - 1),
+            UNO_QUERY_THROW);
+        op->clearContents(0x3FF);
+        i = j;
+    }
+    // The texts: one array per band of consecutive rows.
+    for (size_t i = 0; i < order.size();) {
+        size_t j = i + 1;
+        while (j < order.size() && order[j]->row <= order[j - 1]->row + 1)
+            ++j;
+        const int row0 = order[i]->row, row1 = order[j - 1]->row;
+        int col0 = order[i]->column, col1 = order[i]->column;
+        for (size_t k = i; k < j; ++k) {
+            col0 = std::min(col0, order[k]->column);
+            col1 = std::max(col1, order[k]->column);
+        }
+        css::uno::Sequence<css::uno::Sequence<css::uno::Any>> data(row1 - row0 + 1);
+        std::map<std::pair<int, int>, const CellWrite*> at;
+        for (size_t k = i; k < j; ++k)
+            at[{order[k]->row, order[k]->column}] = order[k];
+        for (int r = row0; r <= row1; ++r) {
+            css::uno::Sequence<css::uno::Any> line(col1 - col0 + 1);
+            for (int c = col0; c <= col1; ++c) {
+                std::wstring text;
+                auto it = at.find({r, c});
+                if (it != at.end())
+                    text = it->second->text;
+                else if (known)
+                    known(r, c, text);
+                line[c - col0] <<= ToOUString(text);
+            }
+            data[r - row0] = line;
+        }
+        Reference<css::sheet::XCellRangeData> range(sheet->getCellRangeByPosition(col0 - 1, row0 - 1, col1 - 1, row1 - 1),
+                                                    UNO_QUERY_THROW);
+        range->setDataArray(data);
+        i = j;
+    }
+    // The colours: the places of each colour as one set of ranges, coloured at once.
+    std::map<uint32_t, std::vector<css::table::CellRangeAddress>> byColour;
+    Reference<css::sheet::XCellRangeAddressable> addressable(sheet, UNO_QUERY_THROW);
+    const sal_Int16 sheetIndex = addressable->getRangeAddress().Sheet;
+    for (const CellWrite* c : order)
+        if (c->setColour) {
+            auto& list = byColour[c->rgb & 0xFFFFFF];
+            if (!list.empty() && list.back().StartRow == c->row - 1 && list.back().EndColumn == c->column - 2) {
+                list.back().EndColumn = c->column - 1;
+                continue;
+            }
+            css::table::CellRangeAddress a;
+            a.Sheet = sheetIndex;
+            a.StartColumn = a.EndColumn = c->column - 1;
+            a.StartRow = a.EndRow = c->row - 1;
+            list.push_back(a);
+        }
+    if (!byColour.empty()) {
+        Reference<css::lang::XMultiServiceFactory> factory(m_impl->model, UNO_QUERY_THROW);
+        for (const auto& [rgb, list] : byColour) {
+            Reference<css::sheet::XSheetCellRangeContainer> ranges(
+                factory->createInstance("com.sun.star.sheet.SheetCellRanges"), UNO_QUERY_THROW);
+            ranges->addRangeAddresses(css::uno::Sequence<css::table::CellRangeAddress>(list.data(), sal_Int32(list.size())),
+                                      false);
+            Reference<css::beans::XPropertySet> props(ranges, UNO_QUERY_THROW);
+            props->setPropertyValue("CharColor", css::uno::Any(sal_Int32(rgb)));
+        }
+    }
+    return Status::Ok;
+    CALCUNO_GUARD_END
+}
+
+Status CalcSession::ReadCell(const std::wstring& sheetName, int row, int column, std::wstring& text, uint32_t& rgb)
+{
+    m_error.clear();
+    if (!m_impl->model.is())
+        return Status::Gone;
+    if (row < 1 || column < 1)
+        return Status::Failed;
+    CALCUNO_GUARD_BEGIN
+    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
+    if (!sheet.is())
+        return Status::NotFound;
+    Reference<css::table::XCell> cell = sheet->getCellByPosition(column - 1, row - 1);
+    Reference<css::text::XText> textOf(cell, UNO_QUERY_THROW);
+    text = ToWide(textOf->getString());
+    Reference<css::beans::XPropertySet> props(cell, UNO_QUERY_THROW);
+    sal_Int32 colour = 0;
+    props->getPropertyValue("CharColor") >>= colour;
+    rgb = uint32_t(colour) & 0xFFFFFF;
+    return Status::Ok;
+    CALCUNO_GUARD_END
+}
+
+Status CalcSession::ClearRange(const std::wstring& sheetName, int rows, int columns)
+{
+    m_error.clear();
+    if (!m_impl->model.is())
+        return Status::Gone;
+    if (rows < 1 || columns < 1)
+        return Status::Ok;
+    CALCUNO_GUARD_BEGIN
+    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
+    if (!sheet.is())
+        return Status::NotFound;
+    Reference<css::sheet::XSheetOperation> op(sheet->getCellRangeByPosition(0, 0, columns - 1, rows - 1),
+                                              UNO_QUERY_THROW);
+    op->clearContents(0x3FF);
+    return Status::Ok;
+    CALCUNO_GUARD_END
+}
+
+Status CalcSession::IsVisible(bool& visible)
+{
+    m_error.clear();
+    visible = false;
+    if (!m_impl->model.is())
+        return Status::Gone;
+    CALCUNO_GUARD_BEGIN
+    // A document the user closed is disposed: asking it throws, which the guard turns into Gone.
+    Reference<css::frame::XController> controller = m_impl->model->getCurrentController();
+    visible = controller.is() && controller->getFrame().is();
+    return Status::Ok;
+    CALCUNO_GUARD_END
+}
+
+Status CalcSession::Show()
+{
+    m_error.clear();
+    if (!m_impl->model.is())
+        return Status::Gone;
+    CALCUNO_GUARD_BEGIN
+    Reference<css::frame::XController> controller = m_impl->model->getCurrentController();
+    Reference<css::frame::XFrame> frame = controller.is() ? controller->getFrame() : nullptr;
+    Reference<css::awt::XWindow> window = frame.is() ? frame->getContainerWindow() : nullptr;
+    if (window.is()) {
+        window->setVisible(true);
+        Reference<css::awt::XTopWindow> top(window, UNO_QUERY);
+        if (top.is())
+            top->toFront();
+    }
+    return Status::Ok;
+    CALCUNO_GUARD_END
+}
+
+Status CalcSession::Store()
+{
+    m_error.clear();
+    if (!m_impl->model.is())
+        return Status::Gone;
+    CALCUNO_GUARD_BEGIN
+    Reference<css::frame::XStorable> storable(m_impl->model, UNO_QUERY_THROW);
+    storable->store();
+    return Status::Ok;
+    CALCUNO_GUARD_END
+}
+
+Status CalcSession::CloseDocument()
+{
+    m_error.clear();
+    Reference<css::frame::XModel> model = m_impl->model;
+    m_impl->model.clear();
+    if (!model.is())
+        return Status::Ok;
+    CALCUNO_GUARD_BEGIN
+    Reference<css::util::XCloseable> closeable(model, UNO_QUERY_THROW);
+    closeable->close(true);
+    return Status::Ok;
+    CALCUNO_GUARD_END
+}
+
+void CalcSession::Disconnect()
+{
+    m_impl->model.clear();
+    if (m_impl->started && m_impl->desktop.is()) {
+        try {
+            m_impl->desktop->terminate();
+        } catch (...) {
+            // The office is ending or gone already.
+        }
+    }
+    m_impl->desktop.clear();
+    m_impl->remote.clear();
+    if (m_impl->started) {
+        int status = 0;
+        for (int i = 0; i < 50; ++i) {
+            if (waitpid(m_impl->started, &status, WNOHANG) == m_impl->started) {
+                m_impl->started = 0;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (m_impl->started) {
+            ::kill(m_impl->started, SIGKILL);
+            waitpid(m_impl->started, &status, 0);
+            m_impl->started = 0;
+        }
+    }
+}
+
+} // namespace calcuno

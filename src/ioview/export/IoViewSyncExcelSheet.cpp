@@ -1,0 +1,572 @@
+// What a synchronised sheet holds: row 1 the captions of the block's report columns, then one
+// row per merchandise in block order; each cell's text and colour from the merchandise data.
+#include "ioview/export/IoViewSyncExcel.h"
+
+#include "app/PlexarDoc.h"
+#include "app/AppServices.h"
+#include "centerhub/AbsCenterManager.h"
+#include "centerhub/BlockConfig.h"
+#include "commonlib/NumberFormat.h"
+#include "ioview/price/MerchFieldReader.h"
+#include "quotemodel/Language.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchData.h"
+#include "quotemodel/UtilTool.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr DWORD kSyncVolumeColor = 32896;  // RGB(128, 128, 0)
+constexpr DWORD kSyncRiseColor = 32512;    // RGB(0, 127, 0)
+constexpr DWORD kSyncFallColor = 225;      // RGB(225, 0, 0)
+constexpr DWORD kSyncFlatColor = 8355711;  // RGB(127, 127, 127)
+
+enum E_SyncColorClass { ESyncClsNone, ESyncClsPrice, ESyncClsSigned, ESyncClsVolume, ESyncClsExplicit };
+
+// Sym: a sign mark then the number; a number that carries its own minus keeps it alone.
+CString SyncSym(double v, double ref, int dec)
+{
+    CString Str = Float2SymbolString(v, ref, dec, false, true, false, false);
+    int iMark = GetSymbolStringMark(Str);
+    CString StrBody = StripSymbolStringMark(Str);
+    if (iMark > 0)
+        return StrBody.Left(1) == L"+" ? StrBody : L"+" + StrBody;
+    if (iMark < 0)
+        return StrBody.Left(1) == L"-" ? StrBody : L"-" + StrBody;
+    return L" " + StrBody;
+}
+
+CString SyncNum(double v, int dec)
+{
+    return Float2String(v, dec, false, true, false);
+}
+
+CString SyncVol1(const T_SyncRowSource& S, double v)
+{
+    return S.m_bHK ? Float2DelvoString(true, v, 0, false) : SyncNum(v, 0);
+}
+
+CString SyncVol2(const T_SyncRowSource& S, double v, int dec, int n)
+{
+    return S.m_bHK ? Float2DelvoString2(true, v, dec, true, false) : SyncNum(v, n);
+}
+
+CString SyncVol2Plain(const T_SyncRowSource& S, double v)
+{
+    return S.m_bHK ? Float2DelvoString2(true, v, 0, false, false) : SyncNum(v, 0);
+}
+
+CString SyncHKOr(const T_SyncRowSource& S, double v, int dec)
+{
+    return S.m_bHK ? Float2DelvoString2(true, v, S.m_iDecimals, true, false) : SyncNum(v, dec);
+}
+
+float SyncWord(const T_SyncRowSource& S, int k)
+{
+    return S.m_pafFinance && k >= 0 && k < S.m_iFinanceWords ? S.m_pafFinance[k] : 0.f;
+}
+
+// Whether a column's text can differ between two prices of the same merchandise; columns
+// fed only by what stays the same are not computed again (a forced write computes all).
+bool SyncColumnMayChange(int iType, const CRealtimePrice& a, const CRealtimePrice& b)
+{
+    const bool bRef = a.m_fPricePrevClose == b.m_fPricePrevClose && a.m_fPricePrevAvg == b.m_fPricePrevAvg;
+    switch (iType) {
+    case 0: case 1: case 2: case 125:
+    case 76: case 77: case 78: case 79: case 80: case 81: case 82: case 84: case 85: case 86: case 88:
+        return false;  // the row, the names, the finance record: rewritten by forced writes
+    case 3: case 4:
+        return !bRef;
+    case 5:
+        return !bRef || a.m_fPriceOpen != b.m_fPriceOpen;
+    case 8:
+        return !bRef || a.m_fPriceHigh != b.m_fPriceHigh;
+    case 9:
+        return !bRef || a.m_fPriceLow != b.m_fPriceLow;
+    case 16:
+        return !bRef || a.m_fPriceHigh != b.m_fPriceHigh || a.m_fPriceLow != b.m_fPriceLow;
+    case 13:
+        return a.m_fHoldTotal != b.m_fHoldTotal;
+    case 26:
+        return a.m_fTradeRate != b.m_fTradeRate;
+    case 27:
+        return a.m_fPeRate != b.m_fPeRate;
+    case 83:
+        return a.m_iSeason != b.m_iSeason;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+bool SyncPriceEqual(const CRealtimePrice& a, const CRealtimePrice& b)
+{
+    if (!(a.m_TimeCurrent == b.m_TimeCurrent))
+        return false;
+    const float fa[] = {a.m_fPriceNew, a.m_fPriceOpen, a.m_fPriceHigh, a.m_fPriceLow, a.m_fPriceAvg,
+                        a.m_fPricePrevClose, a.m_fPricePrevAvg, a.m_fVolumeCur, a.m_fVolumeTotal, a.m_fAmountTotal,
+                        a.m_fBuyVolume, a.m_fSellVolume, a.m_fHoldPrev, a.m_fHoldCur, a.m_fHoldTotal,
+                        a.m_fVolumeRate, a.m_fRiseRate, a.m_fTradeRate, a.m_fPeRate, a.m_fCapticalFlow};
+    const float fb[] = {b.m_fPriceNew, b.m_fPriceOpen, b.m_fPriceHigh, b.m_fPriceLow, b.m_fPriceAvg,
+                        b.m_fPricePrevClose, b.m_fPricePrevAvg, b.m_fVolumeCur, b.m_fVolumeTotal, b.m_fAmountTotal,
+                        b.m_fBuyVolume, b.m_fSellVolume, b.m_fHoldPrev, b.m_fHoldCur, b.m_fHoldTotal,
+                        b.m_fVolumeRate, b.m_fRiseRate, b.m_fTradeRate, b.m_fPeRate, b.m_fCapticalFlow};
+    for (size_t i = 0; i < sizeof(fa) / sizeof(fa[0]); ++i)
+        if (fa[i] != fb[i])
+            return false;
+    if (a.m_iSeason != b.m_iSeason)
+        return false;
+    for (int i = 0; i < 5; ++i)
+        if (a.GetBuyPrice(i) != b.GetBuyPrice(i) || a.GetSellPrice(i) != b.GetSellPrice(i) ||
+            a.GetBuyVolume(i) != b.GetBuyVolume(i) || a.GetSellVolume(i) != b.GetSellVolume(i))
+            return false;
+    return true;
+}
+
+T_SyncCellValue CIoViewSyncExcel::MakeCell(int iType, const T_SyncRowSource& S, int iRowIndex)
+{
+    const CRealtimePrice& P = S.m_Price;
+    const int d = S.m_iDecimals;
+    const double R = S.m_bMarketReportType0 ? P.GetPreSettle() : P.m_fPricePrevClose;
+    E_SyncColorClass eClass = ESyncClsNone;
+    DWORD dwExplicit = 0;
+    CString Str;
+    auto futuresForm = [&](double v) { return S.m_bFuture ? SyncVol2(S, v, 0, 0) : CString(L"-"); };
+    switch (iType) {
+    case 0:
+        Str.Format(L"%d", iRowIndex + 1);
+        break;
+    case 1:
+        Str = S.m_pMerch ? S.m_pMerch->GetCode() : CString();
+        break;
+    case 2:
+        Str = S.m_StrName;
+        break;
+    case 3:
+        Str = SyncSym(P.m_fPricePrevClose, P.m_fPricePrevClose, d);
+        eClass = ESyncClsPrice;
+        break;
+    case 4:
+        Str = S.m_bFuture ? SyncSym(P.GetPreSettle(), P.GetPreSettle(), d) : CString(L"-");
+        break;
+    case 5: case 6: case 7: case 8: case 9: {
+        const float v[] = {P.m_fPriceOpen, P.m_fPriceNew, P.m_fPriceAvg, P.m_fPriceHigh, P.m_fPriceLow};
+        Str = SyncSym(v[iType - 5], R, d);
+        eClass = ESyncClsPrice;
+        break;
+    }
+    case 10:
+        Str = SyncVol2Plain(S, P.m_fVolumeCur);
+        eClass = ESyncClsVolume;
+        break;
+    case 11:
+        Str = SyncVol2(S, P.m_fVolumeTotal, 2, 2);
+        eClass = ESyncClsVolume;
+        break;
+    case 12:
+        Str = SyncVol2(S, P.m_fAmountTotal, 0, 0);
+        eClass = ESyncClsVolume;
+        break;
+    case 13:
+        Str = S.m_bFuture ? SyncVol2(S, P.m_fHoldTotal, 0, 0) : CString(L"-");
+        eClass = S.m_bFuture ? ESyncClsVolume : ESyncClsNone;
+        break;
+    case 14:
+        Str = SyncSym(P.m_fPriceNew - R, 0, d);
+        eClass = ESyncClsSigned;
+        break;
+    case 15:
+        if (P.m_fPriceNew != 0 && R != 0) {
+            Str = SyncSym((P.m_fPriceNew - R) / R * 100, 0, 2);
+            eClass = ESyncClsSigned;
+        }
+        break;
+    case 16:
+        if (P.m_fPriceHigh != 0 && P.m_fPriceLow != 0 && R != 0) {
+            double a = (P.m_fPriceHigh - P.m_fPriceLow) * 100 / R;
+            Str = SyncSym(a, a, 2);
+            eClass = ESyncClsPrice;
+        }
+        break;
+    case 17:
+        Str = SyncSym(P.m_fVolumeRate, 1, d);
+        break;
+    case 18:
+        Str = S.m_fRatio != 0 ? Float2String(S.m_fRatio * 100, d, false, false, false) : CString(L" -");
+        break;
+    case 24: {
+        double b = 0, s = 0;
+        for (int i = 0; i < 5; ++i) {
+            b += std::trunc(P.GetBuyVolume(i));
+            s += std::trunc(P.GetSellVolume(i));
+        }
+        Str = SyncSym(b + s == 0 ? 0 : (b - s) * 100 / (b + s), 0, d);
+        eClass = ESyncClsSigned;
+        break;
+    }
+    case 25:
+        Str = SyncSym(P.m_fRiseRate, 0, 2);
+        break;
+    case 26:
+        Str = SyncNum(P.m_fTradeRate, 2);
+        break;
+    case 27:
+        Str = SyncNum(P.m_fPeRate, d);
+        break;
+    case 28:
+        Str = SyncSym(P.GetBuyPrice(0), R, d);
+        eClass = ESyncClsPrice;
+        break;
+    case 29:
+        Str = SyncSym(P.GetSellPrice(0), R, d);
+        eClass = ESyncClsPrice;
+        break;
+    case 30:
+        Str = SyncVol1(S, P.GetBuyVolume(0));
+        break;
+    case 31:
+        Str = SyncVol1(S, P.GetSellVolume(0));
+        break;
+    case 32:
+        Str = S.m_bFuture ? SyncNum(P.m_fHoldTotal - P.m_fHoldPrev, 0) : CString(L"-");
+        eClass = S.m_bFuture ? ESyncClsVolume : ESyncClsNone;
+        break;
+    case 33:
+        if (P.m_TimeCurrent.m_Time.GetTime() != 0) {
+            CTime t(P.m_TimeCurrent.m_Time.GetTime());
+            Str.Format(L"%02d/%02d %02d:%02d:%02d", t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute(),
+                       t.GetSecond());
+        } else {
+            Str = L"-";
+        }
+        break;
+    case 65:
+        Str = futuresForm((P.m_fHoldTotal - P.m_fHoldPrev + P.m_fVolumeTotal) / 2);
+        break;
+    case 66:
+        Str = futuresForm((P.m_fVolumeTotal - (P.m_fHoldTotal - P.m_fHoldPrev)) / 2);
+        break;
+    case 67:
+        Str = futuresForm((P.m_fVolumeCur + P.m_fHoldCur) / 2);
+        break;
+    case 68:
+        Str = futuresForm((P.m_fVolumeCur - P.m_fHoldCur) / 2);
+        break;
+    case 69:
+        Str = futuresForm(P.m_fHoldCur);
+        break;
+    case 70:
+        Str = SyncVol2(S, P.m_fVolumeTotal - P.m_fSellVolume, 0, 0);
+        break;
+    case 71:
+        Str = SyncVol2(S, P.m_fSellVolume, 0, 0);
+        break;
+    case 73: case 74: {
+        int iSignal = iType == 73 ? S.m_iSignal1 : S.m_iSignal2;
+        if (S.m_bSignals && iSignal >= 0 && iSignal <= 3) {
+            static const wchar_t* kSymbols[] = {L"▲", L"▲", L"●", L"■"};
+            static const DWORD kColors[] = {250, 65280, 65535, 16711680};
+            Str = kSymbols[iSignal];
+            dwExplicit = kColors[iSignal];
+            eClass = ESyncClsExplicit;
+        }
+        break;
+    }
+    case 75:
+        Str = SyncSym(P.m_fCapticalFlow, 0, d);
+        eClass = ESyncClsSigned;
+        break;
+    case 76:
+        Str = SyncHKOr(S, SyncWord(S, 10) / 10000, 2);
+        break;
+    case 77:
+        Str = SyncHKOr(S, SyncWord(S, 11) / 10000, 0);
+        break;
+    case 78:
+        Str = SyncHKOr(S, SyncWord(S, 12) / 10000, d);
+        break;
+    case 79:
+        Str = SyncNum(SyncWord(S, 13) / 10000, d);
+        break;
+    case 81:
+        Str = SyncNum(SyncWord(S, 15) / 10000, d);
+        break;
+    case 80: case 82: case 84: case 86:
+        Str = SyncNum(SyncWord(S, 14 + (iType - 80)), d);
+        break;
+    case 83:
+        Str = SyncNum(SyncWord(S, 17), d);
+        if (P.m_iSeason >= 0 && P.m_iSeason <= 3)
+            Str += wchar_t(0x3220 + P.m_iSeason);
+        break;
+    case 85:
+        Str = Float2String(SyncWord(S, 19), d, false, false, false);
+        break;
+    case 87:
+        Str = SyncHKOr(S, double(SyncWord(S, 11)) * P.m_fPriceNew / 10000, d);
+        break;
+    case 88:
+        Str = SyncHKOr(S, S.m_fField88 / 10000, d);
+        break;
+    case 89:
+        Str = SyncNum(P.m_fSellVolume == 0 ? 0 : P.m_fBuyVolume / P.m_fSellVolume, d);
+        break;
+    case 90: case 91: case 92: case 93: case 94:
+        Str = SyncSym(P.GetSellPrice(94 - iType), R, d);
+        eClass = ESyncClsPrice;
+        break;
+    case 95: case 96: case 97: case 98: case 99:
+        Str = SyncVol1(S, P.GetSellVolume(99 - iType));
+        eClass = ESyncClsVolume;
+        break;
+    case 100: case 101: case 102: case 103: case 104:
+        Str = SyncSym(P.GetBuyPrice(104 - iType), R, d);
+        eClass = ESyncClsPrice;
+        break;
+    case 105: case 106: case 107: case 108: case 109:
+        Str = SyncVol1(S, P.GetBuyVolume(109 - iType));
+        eClass = ESyncClsVolume;
+        break;
+    case 125:
+        Str = S.m_StrIndustry;
+        break;
+    default:
+        Str = SyncSym(0, 0, 1);
+        break;
+    }
+
+    T_SyncCellValue Cell;
+    // The colour rule: the column's class gives the start; a sign mark decides the colour.
+    bool bStrip = eClass == ESyncClsPrice;
+    Cell.m_dwColorFlag = (eClass == ESyncClsPrice || eClass == ESyncClsSigned || eClass == ESyncClsVolume) ? 1 : 0;
+    Cell.m_dwColor = eClass == ESyncClsVolume ? kSyncVolumeColor : 0;
+    if (eClass == ESyncClsExplicit) {
+        Cell.m_dwColorFlag = 1;
+        Cell.m_dwColor = dwExplicit;
+    } else if (Str.GetLength() > 1 && Cell.m_dwColorFlag) {
+        wchar_t c = Str[0];
+        if (c == L'+') {
+            Cell.m_dwColor = kSyncRiseColor;
+            bStrip = true;
+        } else if (c == L'-') {
+            Cell.m_dwColor = kSyncFallColor;
+        } else {
+            if (c != L' ')
+                bStrip = false;
+            if (Cell.m_dwColor != kSyncVolumeColor)
+                Cell.m_dwColor = kSyncFlatColor;
+        }
+        if (bStrip)
+            Str.TrimLeft(L" +-");
+    }
+    Cell.m_StrText = Str;
+    return Cell;
+}
+
+int CIoViewSyncExcel::GetHeadInfoList(int iReportType, CArray<T_HeadInfo, const T_HeadInfo&>& aHeads)
+{
+    aHeads.RemoveAll();
+    int iFixed = 0;
+    if (CReportScheme* pScheme = CReportScheme::Instance())
+        pScheme->GetReportHeadInfoList(iReportType, aHeads, iFixed);
+    return int(aHeads.GetSize());
+}
+
+int CIoViewSyncExcel::GetColumnCaptions(int iReportType, CStringArray& aCaptions)
+{
+    aCaptions.RemoveAll();
+    CArray<T_HeadInfo, const T_HeadInfo&> aHeads;
+    GetHeadInfoList(iReportType, aHeads);
+    for (INT_PTR i = 0; i < aHeads.GetSize(); ++i)
+        aCaptions.Add(aHeads[i].m_StrHeadNameCn);
+    return int(aCaptions.GetSize());
+}
+
+bool CIoViewSyncExcel::BuildRowSource(CMerch* pMerch, T_SyncRowSource& S, const std::vector<int>& aTypes) const
+{
+    if (!pMerch || !pMerch->m_pRealtimePrice)
+        return false;
+    S.m_pMerch = pMerch;
+    S.m_Price = *pMerch->m_pRealtimePrice;
+    S.m_iDecimals = pMerch->m_MerchInfo.m_iSaveDec;
+    const int iReportType = int(pMerch->GetReportType());
+    S.m_bHK = CReportScheme::IsHKMerch(iReportType);
+    S.m_bFuture = CReportScheme::IsFuture(iReportType);
+    S.m_bMarketReportType0 = iReportType == 0;
+    // Only what the block's columns show is looked up.
+    auto needs = [&](int lo, int hi) {
+        for (int t : aTypes)
+            if (t >= lo && t <= hi)
+                return true;
+        return false;
+    };
+    if (pMerch->m_pFinanceData && needs(76, 88)) {
+        static thread_local float s_afWords[CFinanceDataNew::kWordCount];
+        for (int k = 0; k < CFinanceDataNew::kWordCount; ++k)
+            s_afWords[k] = pMerch->m_pFinanceData->GetWord(k);
+        S.m_pafFinance = s_afWords;
+        S.m_iFinanceWords = CFinanceDataNew::kWordCount;
+    }
+    if (needs(73, 74))
+        if (auto it = m_mapPluginSignals.find(pMerch); it != m_mapPluginSignals.end()) {
+            S.m_bSignals = true;
+            S.m_iSignal1 = it->second.m_iSignal1;
+            S.m_iSignal2 = it->second.m_iSignal2;
+        }
+    if (needs(18, 18))
+        if (CAbsCenterManager* pCenter = GetCenterManager())
+            S.m_fRatio = pCenter->GetMerchRatio(pMerch);
+    if (needs(88, 88)) {
+        float f88 = 0;
+        GetMerchFieldFloat(pMerch, 88, &f88);
+        S.m_fField88 = f88;
+    }
+    if (needs(2, 2))
+        S.m_StrName = CUtilTool::GetMerchNameUseLanguage(pMerch, 0);
+    if (needs(125, 125)) {
+        CBlockConfig* pConfig = CBlockConfig::Instance();
+        CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
+        if (pConfig)
+            pConfig->GetBlocksByMerch(pMerch->GetMarketId(), pMerch->GetCode(), aBlocks);
+        for (INT_PTR i = 0; i < aBlocks.GetSize(); ++i) {
+            const int iBlockId = aBlocks[i]->m_blockInfo.m_iBlockId;
+            if (pConfig->IsIndustryBlock(iBlockId)) {
+                S.m_StrIndustry = LgConvertTS(pConfig->GetBlockName(iBlockId));
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+const std::vector<int>& CIoViewSyncExcel::ColumnTypes(int iReportType)
+{
+    auto it = m_mapColumnTypes.find(iReportType);
+    if (it != m_mapColumnTypes.end())
+        return it->second;
+    std::vector<int>& aTypes = m_mapColumnTypes[iReportType];
+    CArray<T_HeadInfo, const T_HeadInfo&> aHeads;
+    GetHeadInfoList(iReportType, aHeads);
+    for (INT_PTR j = 0; j < aHeads.GetSize(); ++j)
+        aTypes.push_back(int(CReportScheme::GetReportHeaderEType(aHeads[j].m_StrHeadNameCn)));
+    return aTypes;
+}
+
+int CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool bForce, int iRow)
+{
+    if (!pMerch || !pMerch->m_pRealtimePrice)
+        return 0;
+    // The rows to write: the given one, or every row that lists the merchandise.
+    int aRowsSmall[4];
+    std::vector<int> aRows;
+    int nRows = 0;
+    if (iRow >= 0) {
+        if (iRow >= int(Block.m_aMerchs.GetSize()))
+            return 0;
+        aRowsSmall[nRows++] = iRow;
+    } else {
+        for (int i = 0; i < int(Block.m_aMerchs.GetSize()); ++i)
+            if (Block.m_aMerchs[i] == pMerch) {
+                if (nRows < 4)
+                    aRowsSmall[nRows] = i;
+                else
+                    aRows.push_back(i);
+                ++nRows;
+            }
+        if (!nRows)
+            return 0;
+    }
+    if (!bForce && IsPriceUnchanged(Block, pMerch))
+        return 1;
+    const std::vector<int>& aTypes = ColumnTypes(Block.m_iHeadType);
+    if (aTypes.empty())
+        return 0;
+    T_SyncRowSource S;
+    if (!BuildRowSource(pMerch, S, aTypes))
+        return 0;
+    CSyncExcelThread* pThread = CSyncExcelThread::GetSyncThread();
+    if (!pThread)
+        return 0;
+    // Unforced: the columns whose inputs moved since the row was last written.
+    const CRealtimePrice* pOld = nullptr;
+    if (!bForce)
+        if (auto itBlock = m_mapPriceCopies.find(Block.m_StrName); itBlock != m_mapPriceCopies.end())
+            if (auto it = itBlock->second.find(pMerch); it != itBlock->second.end())
+                pOld = &it->second;
+    std::vector<T_SyncCell> aCells;
+    aCells.reserve(aTypes.size() * size_t(nRows));
+    for (int r = 0; r < nRows; ++r) {
+        const int iRowIndex = r < 4 ? aRowsSmall[r] : aRows[size_t(r - 4)];
+        for (size_t j = 0; j < aTypes.size(); ++j) {
+            if (pOld && !SyncColumnMayChange(aTypes[j], *pOld, S.m_Price))
+                continue;
+            T_SyncCellValue Value = MakeCell(aTypes[j], S, iRowIndex);
+            T_SyncCell Cell;
+            Cell.m_wRow = WORD(iRowIndex + 2);
+            Cell.m_wColumn = WORD(j + 1);
+            Cell.m_StrText = std::move(Value.m_StrText);
+            Cell.m_dwColorFlag = Value.m_dwColorFlag;
+            Cell.m_dwColor = Value.m_dwColor;
+            aCells.push_back(std::move(Cell));
+        }
+    }
+    pThread->QueueCells(GetSheetName(Block.m_StrName), aCells);
+    StorePriceCopy(Block, pMerch);
+    return 1;
+}
+
+int CIoViewSyncExcel::WriteHeaderRow(const T_Block& Block)
+{
+    CStringArray aCaptions;
+    if (!GetColumnCaptions(Block.m_iHeadType, aCaptions))
+        return 0;
+    CSyncExcelThread* pThread = CSyncExcelThread::GetSyncThread();
+    if (!pThread)
+        return 0;
+    const CString StrSheet = GetSheetName(Block.m_StrName);
+    for (INT_PTR j = 0; j < aCaptions.GetSize(); ++j)
+        pThread->QueueCell(StrSheet, 1, WORD(j + 1), LgConvertTS(aCaptions[j]), 0, 0, 1);
+    return 1;
+}
+
+int CIoViewSyncExcel::ClearBlockArea(const T_Block& Block)
+{
+    CStringArray aCaptions;
+    GetColumnCaptions(Block.m_iHeadType, aCaptions);
+    if (CSyncExcelThread* pThread = CSyncExcelThread::GetSyncThread())
+        pThread->ClearArea(GetSheetName(Block.m_StrName), int(Block.m_aMerchs.GetSize()) + 2,
+                           int(aCaptions.GetSize()));
+    return 1;
+}
+
+int CIoViewSyncExcel::WriteBlock(const T_Block& Block)
+{
+    ClearBlockArea(Block);
+    if (!WriteHeaderRow(Block))
+        return 0;
+    for (int i = 0; i < int(Block.m_aMerchs.GetSize()); ++i)
+        if (CMerch* pMerch = Block.m_aMerchs[i])
+            WriteMerchRow(Block, pMerch, true, i);
+    return 1;
+}
+
+int CIoViewSyncExcel::AppendMerchRows(const T_Block& Block, int iHeld, const CArray<CMerch*, CMerch*>& aNew)
+{
+    T_Block Copy = Block;
+    Copy.m_aMerchs.Append(aNew);
+    for (int i = 0; i < int(aNew.GetSize()); ++i)
+        WriteMerchRow(Copy, aNew[i], true, iHeld + i);
+    CStringArray aCaptions;
+    GetColumnCaptions(Block.m_iHeadType, aCaptions);
+    CSyncExcelThread* pThread = CSyncExcelThread::GetSyncThread();
+    if (!pThread)
+        return 1;
+    const CString StrSheet = GetSheetName(Block.m_StrName);
+    for (INT_PTR j = 0; j < aCaptions.GetSize(); ++j)
+        pThread->QueueCell(StrSheet, WORD(iHeld + aNew.GetSize() + 2), WORD(j + 1), L"", 0, 0, 0);
+    pThread->ShowExcel();
+    return 1;
+}

@@ -1,0 +1,483 @@
+// The synchronisation worker over a fake workbook: what reaches the workbook from the pending
+// and written maps (the later cell of a place wins, unchanged cells are skipped unless forced,
+// a cleared area is written again, a dropped or unregistered sheet gets nothing), the busy
+// office, the deleted sheet and the closed workbook as the owner window learns of them.
+#include "export/SyncExcelThread.h"
+#include "export/Workbook.h"
+
+#include "platform_test.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace pt = platform::test;
+
+namespace {
+
+struct SyncFakeWrite {
+    std::wstring sheet;
+    int row, column;
+    std::wstring text;
+    bool color;
+    DWORD colorValue;
+    bool cleared;
+    bool operator==(const SyncFakeWrite&) const = default;
+};
+
+// What the fake workbook holds and did; shared with the test, locked (the worker writes it).
+struct SyncFakeState {
+    std::mutex lock;
+    std::set<std::wstring> sheets;
+    std::vector<SyncFakeWrite> writes;
+    std::vector<std::wstring> clears;
+    HRESULT findFailure = S_OK;   // answered by every sheet lookup while set
+    HRESULT writeFailure = S_OK;  // answered by every cell write while set
+    bool visible = true;
+    bool open = false;
+    int closes = 0;
+
+    std::vector<SyncFakeWrite> TakeWrites()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        return std::exchange(writes, {});
+    }
+};
+
+class SyncFakeDriver : public CSyncWorkbookDriver {
+public:
+    explicit SyncFakeDriver(std::shared_ptr<SyncFakeState> s) : m_s(std::move(s)) {}
+    bool IsLive() const override { return true; }
+    HRESULT StartApplication() override
+    {
+        m_bApp = true;
+        return S_OK;
+    }
+    bool HasApplication() const override { return m_bApp; }
+    HRESULT OpenWorkbook(const CString&, CString&) override
+    {
+        std::lock_guard<std::mutex> g(m_s->lock);
+        m_s->open = true;
+        return S_OK;
+    }
+    bool HasWorkbook() const override
+    {
+        std::lock_guard<std::mutex> g(m_s->lock);
+        return m_s->open;
+    }
+    HRESULT SheetCount(int& n) override
+    {
+        std::lock_guard<std::mutex> g(m_s->lock);
+        n = int(m_s->sheets.size());
+        return m_s->findFailure;
+    }
+    HRESULT FindSheet(const CString& name, bool add, bool& found, bool& created) override
+    {
+        std::lock_guard<std::mutex> g(m_s->lock);
+        found = created = false;
+        if (FAILED(m_s->findFailure))
+            return m_s->findFailure;
+        found = m_s->sheets.count(name.GetString()) != 0;
+        if (!found && add) {
+            m_s->sheets.insert(name.GetString());
+            found = created = true;
+        }
+        return S_OK;
+    }
+    HRESULT ActivateSheet(const CString&) override { return S_OK; }
+    HRESULT WriteCell(const CString& sheet, int row, int column, const CString& text, bool clear, bool color,
+                      DWORD value) override
+    {
+        std::lock_guard<std::mutex> g(m_s->lock);
+        if (FAILED(m_s->writeFailure))
+            return m_s->writeFailure;
+        m_s->writes.push_back({sheet.GetString(), row, column, text.GetString(), color, color ? value : 0, clear});
+        return S_OK;
+    }
+    HRESULT ClearRange(const CString& sheet, int rows, int columns) override
+    {
+        std::lock_guard<std::mutex> g(m_s->lock);
+        CString s;
+        s.Format(L"%s:%dx%d", sheet.GetString(), rows, columns);
+        m_s->clears.push_back(s.GetString());
+        return S_OK;
+    }
+    HRESULT IsVisible(bool& v) override
+    {
+        std::lock_guard<std::mutex> g(m_s->lock);
+        v = m_s->visible;
+        return S_OK;
+    }
+    HRESULT Show() override { return S_OK; }
+    void CloseWorkbook() override
+    {
+        std::lock_guard<std::mutex> g(m_s->lock);
+        if (m_s->open)
+            ++m_s->closes;
+        m_s->open = false;
+        m_bApp = false;
+    }
+
+private:
+    std::shared_ptr<SyncFakeState> m_s;
+    bool m_bApp = false;
+};
+
+// The owner window: collects the worker's notices.
+class SyncOwnerWnd : public CWnd {
+public:
+    std::vector<std::wstring> sheetsGone;
+    int excelGone = 0;
+    std::vector<int> ready;
+    std::vector<std::wstring> notices;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case UM_SYNC_SHEETGONE: {
+            std::unique_ptr<CString> p(reinterpret_cast<CString*>(wParam));
+            sheetsGone.push_back(p->GetString());
+            return 1;
+        }
+        case UM_SYNC_EXCELGONE:
+            ++excelGone;
+            return 1;
+        case UM_SYNC_READY:
+            ready.push_back(int(wParam));
+            return 1;
+        case UM_SYNC_NOTICE: {
+            std::unique_ptr<T_SyncNotice> p(reinterpret_cast<T_SyncNotice*>(wParam));
+            notices.push_back(p->m_StrCaption.GetString());
+            return 1;
+        }
+        default:
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    }
+};
+
+class SyncThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        state = std::make_shared<SyncFakeState>();
+        auto s = state;
+        CSyncExcelThread::SetDriverFactory([s] { return std::make_unique<SyncFakeDriver>(s); });
+        CSyncExcelThread::SetFlushInterval(0);
+        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+        thread = CSyncExcelThread::GetSyncThread();
+        ASSERT_NE(thread, nullptr);
+        thread->SetWorkbookPath(L"/nowhere/book.xlsx");
+        thread->SetOwner(owner.GetSafeHwnd());
+        Settle();
+        ASSERT_EQ(owner.ready, std::vector<int>{1});
+    }
+    void TearDown() override
+    {
+        CSyncExcelThread::StopSyncThread();
+        CSyncExcelThread::SetDriverFactory(nullptr);
+        CSyncExcelThread::SetFlushInterval(1000);
+        owner.DestroyWindow();
+    }
+    // Lets the worker handle everything posted, then the owner its notices.
+    void Settle()
+    {
+        ASSERT_TRUE(thread->WaitIdle());
+        pt::Pump();
+    }
+    void Queue(const wchar_t* sheet, WORD row, WORD col, const wchar_t* text, DWORD colorFlag = 0, DWORD color = 0,
+               DWORD force = 0)
+    {
+        thread->QueueCell(sheet, row, col, text, colorFlag, color, force);
+    }
+
+    std::shared_ptr<SyncFakeState> state;
+    SyncOwnerWnd owner;
+    CSyncExcelThread* thread = nullptr;
+};
+
+TEST(SyncCellAddress, LettersInBijectiveBase26)
+{
+    struct Case {
+        int row, column;
+        const wchar_t* address;
+    } cases[] = {{1, 1, L"A1"}, {2, 26, L"Z2"}, {7, 27, L"AA7"}, {3, 52, L"AZ3"}, {1, 53, L"BA1"},
+                 {9, 256, L"IV9"}, {0, 3, L""}, {4, 0, L""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CSyncExcelThread::CellAddress(c.row, c.column), c.address) << c.row << "," << c.column;
+}
+
+TEST(SyncCellEquality, ForceNeverCountsColourOnlyWhenFlagged)
+{
+    T_SyncCell a;
+    a.m_StrSheet = L"s";
+    a.m_wRow = 2;
+    a.m_wColumn = 3;
+    a.m_StrText = L"1.00";
+    T_SyncCell b = a;
+    b.m_dwForce = 1;
+    b.m_dwColor = 255;  // no flag: the colour is not compared
+    EXPECT_TRUE(a == b);
+    b.m_dwColorFlag = 1;
+    EXPECT_FALSE(a == b) << "the flag differs";
+    a.m_dwColorFlag = 1;
+    a.m_dwColor = 225;
+    EXPECT_FALSE(a == b) << "both flagged, colours differ";
+    b.m_StrSheet = L"S";
+    b.m_dwColor = 225;
+    EXPECT_FALSE(a == b) << "sheet names compare case-sensitively";
+    EXPECT_EQ(a.Key(), 2u * 65536u + 3u);
+}
+
+TEST_F(SyncThreadTest, LaterCellOfAPlaceWinsAndUnchangedCellsAreSkippedUnlessForced)
+{
+    ASSERT_TRUE(thread->CreateSheet(L"自选股"));
+    // Held back until both are queued: only the later text of the place reaches the workbook.
+    {
+        std::lock_guard<std::mutex> g(state->lock);
+        state->findFailure = kSyncCallRejected;
+    }
+    Queue(L"自选股", 2, 3, L"10.00", 1, 225);
+    Queue(L"自选股", 2, 3, L"10.50", 1, 32512);
+    Settle();
+    EXPECT_TRUE(state->TakeWrites().empty()) << "the busy office got nothing";
+    EXPECT_EQ(thread->PendingCount(), 1u) << "the cells wait";
+    {
+        std::lock_guard<std::mutex> g(state->lock);
+        state->findFailure = S_OK;
+    }
+    Sleep(260);  // past the busy pause; the worker's beat comes back for the cells
+    Settle();
+    Sleep(300);
+    Settle();
+    EXPECT_EQ(state->TakeWrites(), (std::vector<SyncFakeWrite>{{L"自选股", 2, 3, L"10.50", true, 32512, true}}));
+
+    struct Step {
+        const wchar_t* text;
+        DWORD colorFlag, color, force;
+        bool written;
+    } steps[] = {
+        {L"10.50", 1, 32512, 0, false},  // same text and colour
+        {L"10.50", 1, 32512, 1, true},   // forced
+        {L"10.50", 1, 225, 0, true},     // colour changed
+        {L"10.50", 0, 0, 0, true},       // colour flag dropped
+        {L"10.60", 0, 0, 0, true},       // text changed
+    };
+    for (const Step& s : steps) {
+        Queue(L"自选股", 2, 3, s.text, s.colorFlag, s.color, s.force);
+        Settle();
+        std::vector<SyncFakeWrite> w = state->TakeWrites();
+        ASSERT_EQ(w.size(), s.written ? 1u : 0u) << s.text << " force " << s.force << " colour " << s.color;
+        if (s.written) {
+            EXPECT_FALSE(w[0].cleared) << "a known place is not cleared first";
+        }
+    }
+    EXPECT_EQ(thread->GetWrittenCells(L"自选股").at(2u * 65536u + 3u).m_StrText, L"10.60");
+}
+
+TEST_F(SyncThreadTest, ClearedAreaIsWrittenAgainAndInvalidCellsNever)
+{
+    ASSERT_TRUE(thread->CreateSheet(L"A"));
+    Queue(L"A", 1, 1, L"代码");
+    Queue(L"A", 2, 1, L"600000");
+    Queue(L"A", 0, 1, L"row 0");
+    Queue(L"A", 1, 0, L"column 0");
+    Settle();
+    EXPECT_EQ(state->TakeWrites().size(), 2u);
+    thread->ClearArea(L"A", 3, 2);
+    Settle();
+    EXPECT_EQ(state->clears, std::vector<std::wstring>{L"A:3x2"});
+    Queue(L"A", 2, 1, L"600000");
+    Settle();
+    EXPECT_EQ(state->TakeWrites(), (std::vector<SyncFakeWrite>{{L"A", 2, 1, L"600000", false, 0, false}}))
+        << "the cleared place counts as changed";
+}
+
+TEST_F(SyncThreadTest, UnregisteredAndDroppedSheetsGetNothing)
+{
+    Queue(L"never", 1, 1, L"x");
+    Settle();
+    EXPECT_EQ(thread->PendingCount(), 0u) << "a sheet never created takes no cells";
+    EXPECT_TRUE(state->TakeWrites().empty());
+
+    ASSERT_TRUE(thread->CreateSheet(L"B"));
+    ASSERT_TRUE(thread->CreateSheet(L"C"));
+    Queue(L"B", 1, 1, L"b");
+    Queue(L"C", 1, 1, L"c");
+    Settle();
+    state->TakeWrites();
+    // The user deletes sheet B: the next flush finds it gone, drops it and tells the owner.
+    {
+        std::lock_guard<std::mutex> g(state->lock);
+        state->sheets.erase(L"B");
+    }
+    Queue(L"B", 2, 1, L"b2");
+    Queue(L"C", 2, 1, L"c2");
+    Settle();
+    EXPECT_EQ(owner.sheetsGone, std::vector<std::wstring>{L"B"});
+    EXPECT_EQ(state->TakeWrites(), (std::vector<SyncFakeWrite>{{L"C", 2, 1, L"c2", false, 0, true}}));
+    EXPECT_FALSE(thread->IsRegistered(L"B"));
+    Queue(L"B", 3, 1, L"after the drop");
+    Settle();
+    EXPECT_EQ(thread->PendingCount(), 0u);
+    EXPECT_TRUE(state->TakeWrites().empty());
+    EXPECT_EQ(owner.excelGone, 0);
+}
+
+TEST_F(SyncThreadTest, SheetDeletedBetweenWritesIsFoundByTheVerification)
+{
+    ASSERT_TRUE(thread->CreateSheet(L"D"));
+    ASSERT_TRUE(thread->SheetExists(L"D"));
+    EXPECT_FALSE(thread->SheetExists(L"E")) << "looking does not add";
+    {
+        std::lock_guard<std::mutex> g(state->lock);
+        state->sheets.erase(L"D");
+    }
+    thread->VerifySheets();
+    Settle();
+    EXPECT_EQ(owner.sheetsGone, std::vector<std::wstring>{L"D"});
+    // No sheet is left and the workbook is no longer shown: the office counts as closed.
+    {
+        std::lock_guard<std::mutex> g(state->lock);
+        state->visible = false;
+    }
+    thread->VerifySheets();
+    Settle();
+    EXPECT_EQ(owner.excelGone, 1);
+    EXPECT_EQ(state->closes, 1) << "the workbook is closed once";
+}
+
+TEST_F(SyncThreadTest, ClosedWorkbookEmptiesBothMapsAndTellsTheOwnerOnce)
+{
+    ASSERT_TRUE(thread->CreateSheet(L"F"));
+    ASSERT_TRUE(thread->CreateSheet(L"G"));
+    Queue(L"F", 1, 1, L"f");
+    Settle();
+    {
+        std::lock_guard<std::mutex> g(state->lock);
+        state->findFailure = kSyncServerGone;
+    }
+    Queue(L"G", 1, 1, L"g");
+    Settle();
+    EXPECT_EQ(owner.excelGone, 1);
+    EXPECT_TRUE(owner.sheetsGone.empty()) << "the sheets go with the workbook, not one by one";
+    EXPECT_FALSE(thread->IsRegistered(L"F"));
+    EXPECT_EQ(thread->PendingCount(), 0u);
+    EXPECT_FALSE(thread->HasWorkbook());
+}
+
+TEST_F(SyncThreadTest, BusyWriteRequeuesAndKeepsTheWorkbook)
+{
+    ASSERT_TRUE(thread->CreateSheet(L"H"));
+    {
+        std::lock_guard<std::mutex> g(state->lock);
+        state->writeFailure = kSyncAppBusy;
+    }
+    Queue(L"H", 5, 2, L"in edit mode");
+    Settle();
+    EXPECT_EQ(thread->PendingCount(), 1u);
+    EXPECT_EQ(state->closes, 0);
+    {
+        std::lock_guard<std::mutex> g(state->lock);
+        state->writeFailure = S_OK;
+    }
+    Sleep(300);
+    Settle();
+    EXPECT_EQ(state->TakeWrites().size(), 1u) << "written once the office answers again";
+    // Any other failure of a write gives the sheet up.
+    {
+        std::lock_guard<std::mutex> g(state->lock);
+        state->writeFailure = kSyncFailed;
+    }
+    Queue(L"H", 6, 2, L"refused");
+    Settle();
+    EXPECT_EQ(owner.sheetsGone, std::vector<std::wstring>{L"H"});
+}
+
+TEST_F(SyncThreadTest, NoWorkbookPathAnswersNotReady)
+{
+    CSyncExcelThread::StopSyncThread();
+    thread = CSyncExcelThread::GetSyncThread();
+    thread->SetWorkbookPath(L"");
+    thread->SetOwner(owner.GetSafeHwnd());
+    Settle();
+    EXPECT_EQ(owner.ready, (std::vector<int>{1, 0}));
+    EXPECT_FALSE(thread->CreateSheet(L"I")) << "no workbook, no sheet";
+}
+
+} // namespace
+
+namespace {
+
+// Without LibreOffice the workbook file is the sync's only output: it is created where asked,
+// saved whole (replacing the file in one step) when the worker ends, and a workbook that is
+// there already keeps its other sheets; one that cannot be read is left untouched.
+TEST(SyncWorkbookFile, FallbackWritesTheWorkbookAndKeepsTheUsersSheets)
+{
+    setenv("VEXA_SYNC_OFFICE", "0", 1);
+    CSyncExcelThread::SetDriverFactory(nullptr);
+    CSyncExcelThread::SetFlushInterval(0);
+    EXPECT_FALSE(CSyncExcelThread::LiveViewAvailable());
+    const std::filesystem::path dir = std::filesystem::path(std::getenv("VEXA_TEST_HOME")) / "sync-file";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path book = dir / "book.xlsx";
+    std::filesystem::remove(book);
+    const CString path(CA2W(book.string().c_str(), CP_UTF8));
+    {
+        excel::_Workbook user;
+        user.Add(L"我的表")->SetItem(1, 1, L"留着");
+        ASSERT_TRUE(user.SaveAs(path));
+    }
+    SyncOwnerWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    CSyncExcelThread* thread = CSyncExcelThread::GetSyncThread();
+    thread->SetWorkbookPath(path);
+    thread->SetOwner(owner.GetSafeHwnd());
+    ASSERT_TRUE(thread->WaitIdle());
+    pt::Pump();
+    ASSERT_EQ(owner.ready, std::vector<int>{1});
+    EXPECT_FALSE(thread->IsLive()) << "the dialog then says the live view needs LibreOffice";
+    ASSERT_TRUE(thread->CreateSheet(L"自选股"));
+    thread->QueueCell(L"自选股", 1, 1, L"代码", 0, 0, 1);
+    thread->QueueCell(L"自选股", 2, 1, L"600000", 0, 0, 0);
+    thread->QueueCell(L"自选股", 2, 2, L"-0.15", 1, 225, 0);
+    ASSERT_TRUE(thread->WaitIdle());
+    CSyncExcelThread::StopSyncThread();
+    {
+        excel::_Workbook back;
+        ASSERT_EQ(back.Open(path), excel::EWE_None);
+        ASSERT_GT(back.Find(L"我的表"), 0) << "the user's sheet stays";
+        EXPECT_EQ(back.GetItem(back.Find(L"我的表"))->GetText(1, 1), L"留着");
+        ASSERT_GT(back.Find(L"自选股"), 0);
+        const excel::_Worksheet* s = back.GetItem(back.Find(L"自选股"));
+        EXPECT_EQ(s->GetText(1, 1), L"代码");
+        EXPECT_EQ(s->GetText(2, 1), L"600000");
+        EXPECT_EQ(s->GetText(2, 2), L"-0.15") << "a text, minus kept";
+        ASSERT_NE(s->GetItem(2, 2), nullptr);
+        EXPECT_EQ(s->GetItem(2, 2)->dwColor, 225u);
+    }
+    // A damaged file is not replaced: the preparation fails with the reason and the file stays.
+    { std::ofstream(book, std::ios::binary | std::ios::trunc) << "not a workbook"; }
+    thread = CSyncExcelThread::GetSyncThread();
+    thread->SetWorkbookPath(path);
+    thread->SetOwner(owner.GetSafeHwnd());
+    ASSERT_TRUE(thread->WaitIdle());
+    pt::Pump();
+    EXPECT_EQ(owner.ready, (std::vector<int>{1, 0}));
+    ASSERT_EQ(owner.notices.size(), 1u);
+    EXPECT_EQ(owner.notices[0], L"错误");
+    CSyncExcelThread::StopSyncThread();
+    std::ifstream in(book, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "not a workbook");
+    owner.DestroyWindow();
+    CSyncExcelThread::SetFlushInterval(1000);
+    unsetenv("VEXA_SYNC_OFFICE");
+}
+
+} // namespace
