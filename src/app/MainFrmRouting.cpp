@@ -180,7 +180,8 @@ void CMainFrame::OnChartViewCommand(UINT nID)
 
 void CMainFrame::OnUpdateChartExport(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(CIoViewChart::IsExportChartDataAvailable());
+    auto* pChart = dynamic_cast<CIoViewChart*>(GetActiveIoView());
+    pCmdUI->Enable(pChart && pChart->CanExportChartData());
 }
 
 void CMainFrame::OnUpdateUserBlockManager(CCmdUI* pCmdUI)

@@ -9,6 +9,8 @@
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ioview/chart/ChartIndexHelpers.h"
+#include "plotcore/MerchNodeUserData.h"
+#include "plotcore/NodeSequence.h"
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/Language.h"
 #include "afxdlgs.h"
@@ -34,30 +36,6 @@ CString ExportTr(LPCTSTR pszKey, LPCTSTR pszDefault)
     return CLanguage::GetInistance().TranslateText(pszKey, pszDefault);
 }
 
-// The rows a grid exports: [first, end) in display rows.
-void GridRows(CGridCtrlSys& Grid, bool bVisibleOnly, int& iFirst, int& iEnd)
-{
-    const int iRows = Grid.GetRowCount();
-    iFirst = 1;
-    iEnd = iRows;
-    if (!bVisibleOnly)
-        return;
-    iEnd = 1;
-    const int iTop = Grid.GetTopleftNonFixedCell().row;
-    if (iRows < 2 || iTop <= 0)
-        return;
-    CRect rc;
-    Grid.GetClientRect(&rc);
-    const int iRowHeight = Grid.GetRowHeight(1);
-    iFirst = iTop;
-    if (iRowHeight <= 0) {
-        iEnd = iRows;
-        return;
-    }
-    const int iCount = (rc.Height() - Grid.GetRowHeight(0)) / iRowHeight + 1;
-    iEnd = min(iFirst + max(iCount, 0), iRows);
-}
-
 // The header and the rows of one grid; each grid has its own code column.
 void AddGridLines(CCsvTextWriter& Writer, CGridCtrlSys& Grid, bool bVisibleOnly, bool bSkipFirstColumn)
 {
@@ -79,7 +57,7 @@ void AddGridLines(CCsvTextWriter& Writer, CGridCtrlSys& Grid, bool bVisibleOnly,
     }
     Writer.AddLine(aFields);
     int iFirst = 1, iEnd = 1;
-    GridRows(Grid, bVisibleOnly, iFirst, iEnd);
+    GetGridVisibleRows(Grid, bVisibleOnly, iFirst, iEnd);
     for (int r = iFirst; r < iEnd; ++r) {
         aFields.clear();
         for (int c = iFirstCol; c < iCols; ++c) {
@@ -203,18 +181,48 @@ int IsCodeColumnHeader(const CString& StrText)
     return StrHeader.CompareNoCase(LgConvertTS(L"代码")) == 0 ? 1 : 0;
 }
 
-CCsvTextWriter::CCsvTextWriter() : m_Bytes("\xEF\xBB\xBF") {}
+namespace {
+
+inline void AppendUtf16Le(std::string& Bytes, const wchar_t* psz, size_t nLength)
+{
+    for (size_t i = 0; i < nLength; ++i) {
+        uint32_t c = uint32_t(psz[i]);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            c = 0xFFFD;  // not a character: the replacement mark, never a broken unit
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            const uint32_t hi = 0xD800 + (c >> 10), lo = 0xDC00 + (c & 0x3FF);
+            const char a[4] = {char(hi & 0xFF), char(hi >> 8), char(lo & 0xFF), char(lo >> 8)};
+            Bytes.append(a, 4);
+        } else {
+            const char a[2] = {char(c & 0xFF), char(c >> 8)};
+            Bytes.append(a, 2);
+        }
+    }
+}
+
+constexpr char kCsvLineEnd[] = {'\r', 0, '\n', 0};
+constexpr char kCsvTab[] = {'\t', 0};
+
+}  // namespace
+
+CCsvTextWriter::CCsvTextWriter() : m_Bytes("\xFF\xFE") {}
 
 void CCsvTextWriter::AddLine(const std::vector<CString>& aFields)
 {
-    std::wstring StrLine;
     for (size_t i = 0; i < aFields.size(); ++i) {
         if (i)
-            StrLine += L'\t';
-        StrLine += aFields[i].GetString();
+            m_Bytes.append(kCsvTab, 2);
+        AppendUtf16Le(m_Bytes, aFields[i].GetString(), size_t(aFields[i].GetLength()));
     }
-    m_Bytes += UnicodeToUtf8(StrLine);
-    m_Bytes += "\r\n";
+    m_Bytes.append(kCsvLineEnd, 4);
+    ++m_iLines;
+}
+
+void CCsvTextWriter::AddLine(const CString& StrLine)
+{
+    AppendUtf16Le(m_Bytes, StrLine.GetString(), size_t(StrLine.GetLength()));
+    m_Bytes.append(kCsvLineEnd, 4);
     ++m_iLines;
 }
 
@@ -246,6 +254,29 @@ CString ExportMerchName(const CMerch* pMerch)
 
 // ---- grid export ------------------------------------------------------------------------------
 
+void GetGridVisibleRows(CGridCtrlSys& Grid, bool bVisibleOnly, int& iFirst, int& iEnd)
+{
+    const int iRows = Grid.GetRowCount();
+    iFirst = 1;
+    iEnd = max(iRows, 1);
+    if (!bVisibleOnly)
+        return;
+    iEnd = 1;
+    const int iTop = Grid.GetTopleftNonFixedCell().row;
+    if (iRows < 2 || iTop <= 0)
+        return;
+    CRect rc;
+    Grid.GetClientRect(&rc);
+    const int iRowHeight = Grid.GetRowHeight(1);
+    iFirst = iTop;
+    if (iRowHeight <= 0) {
+        iEnd = iRows;
+        return;
+    }
+    const int iCount = (rc.Height() - Grid.GetRowHeight(0)) / iRowHeight + 1;
+    iEnd = min(iFirst + max(iCount, 0), iRows);
+}
+
 void ExportGridToCSV(CGridCtrlSys* pGrid, CGridCtrlSys* pGrid2, const CString& StrTitle, DWORD dwVisibleOnly,
                      DWORD dwSkipFirstColumn)
 {
@@ -264,12 +295,103 @@ void ExportGridToCSV(CGridCtrlSys* pGrid, CGridCtrlSys* pGrid2, const CString& S
         Writer.AddLine({StrMark});
         AddGridLines(Writer, *pGrid2, dwVisibleOnly != 0, dwSkipFirstColumn != 0);
     }
+    SaveCsvExport(Writer, StrPath);
+}
+
+void SaveCsvExport(const CCsvTextWriter& Writer, const CString& StrPath)
+{
     HWND hOwner = ::GetActiveWindow();
-    if (Writer.GetLineCount() > 0 && !Writer.Save(StrPath)) {
+    if (Writer.GetLineCount() == 0) {
+        TipsMessageBoxEx(hOwner, L"没有可导出的数据.", nullptr, MB_OK | MB_ICONEXCLAMATION, true, nullptr);
+        return;
+    }
+    if (!Writer.Save(StrPath)) {
         TipsMessageBoxEx(hOwner, LgConvertTS(L"导出失败 ") + StrPath, nullptr, MB_OK | MB_ICONERROR, false, nullptr);
         return;
     }
     TipsMessageBoxEx(hOwner, L"导出数据成功.", nullptr, MB_OK, true, nullptr);
+}
+
+// ---- chart nodes --------------------------------------------------------------------------------
+
+void AddNodeLines(CCsvTextWriter& Writer, const T_MerchNodeUserData& Data, const CNodeSequence& Nodes, long lChartType)
+{
+    const CMerch* pMerch = Data.m_pMerchNode;
+    const int iCount = Nodes.GetSize();
+    if (!pMerch || iCount <= 0 || (lChartType != 0 && lChartType != 1 && lChartType != 2))
+        return;
+    const int iDec = pMerch->m_MerchInfo.m_iSaveDec;
+    const auto Field = [](CString Str) {
+        ConvertCSVFormat(Str, 0);
+        return Str;
+    };
+    const auto Value = [&](float f) { return Field(Float2String(f, iDec, false, true, false)); };
+    const auto Time = [&](int64_t t) { return Field(FormatNodeTime(t, Data.m_eTimeIntervalFull, 1)); };
+    const CString StrCode = Field(LgConvertTS(L"代码" + pMerch->GetCode()));
+    const CString StrName = Field(ExportMerchName(pMerch));
+    const CNodeData* pNodes = Nodes.GetNodes();
+    if (lChartType == 0 || lChartType == 2) {
+        Writer.AddLine({StrCode, StrName});
+        Writer.AddLine({LgConvertTS(L"时间"), LgConvertTS(L"价格"), LgConvertTS(L"成交量")});
+        for (int i = 0; i < iCount; ++i)
+            Writer.AddLine({Time(pNodes[i].m_iID), Value(pNodes[i].m_fClose), Value(pNodes[i].m_fVolume)});
+        return;
+    }
+    const bool bVolume = pMerch->GetReportType() != ERTMony;
+    const CString StrCycle = Field(
+        TimeInterval2String(Data.m_eTimeIntervalFull, Data.m_iTimeUserMultipleMinutes, Data.m_iTimeUserMultipleDays) +
+        LgConvertTS(L"K线"));
+    Writer.AddLine({StrCode, StrName, StrCycle});
+    std::vector<CString> aHeader;
+    for (const wchar_t* psz : {L"时间", L"开盘价", L"最高价", L"最低价", L"收盘价", L"成交量", L"成交额"})
+        if (bVolume || aHeader.size() < 5)
+            aHeader.push_back(LgConvertTS(psz));
+    Writer.AddLine(aHeader);
+    // Day-based requests keep the last 200 bars, minute-based ones the last 1500.
+    const int iLast = iCount - 1;
+    int iFirst = 0;
+    switch (Data.m_eTimeIntervalCompare) {
+    case ENTIDay: case ENTIDayUser: case ENTIWeek: case ENTIMonth: case ENTIQuarter: case ENTIYear:
+        if (iCount > 200)
+            iFirst = iLast - 199;
+        break;
+    case ENTIMinute: case ENTIMinute5: case ENTIMinute15: case ENTIMinute30: case ENTIMinute60: case ENTIMinuteUser:
+        if (iCount > 1500)
+            iFirst = iLast - 1499;
+        break;
+    default: break;
+    }
+    iFirst = max(iFirst, 0);
+    std::vector<CString> aFields;
+    for (int i = iFirst; i <= iLast; ++i) {
+        const CNodeData& Node = pNodes[i];
+        aFields = {Time(Node.m_iID), Value(Node.m_fOpen), Value(Node.m_fHigh), Value(Node.m_fLow), Value(Node.m_fClose)};
+        if (bVolume) {
+            aFields.push_back(Value(Node.m_fVolume));
+            aFields.push_back(Value(Node.m_fAmount));
+        }
+        Writer.AddLine(aFields);
+    }
+}
+
+T_MerchNodeUserData* ExportNodesToFile(T_MerchNodeUserData* pData, CNodeSequence* pNodes, long lChartType)
+{
+    if (!pData || !pData->m_pMerchNode)
+        return pData;
+    CMerch* pMerch = pData->m_pMerchNode;
+    CString StrName;
+    StrName.Format(L"%s(%s)%s.csv", ExportMerchName(pMerch).GetString(), pMerch->GetCode().GetString(),
+                   LgConvertTS(ExportTimeText(CTime::GetCurrentTime())).GetString());
+    RemoveFileNameSpecSym(StrName);
+    StrName = LgConvertTS(StrName);
+    CFileDialog Dlg(FALSE, L"csv", StrName, OFN_NOCHANGEDIR, L"CSV文件(*.csv)|*.csv||", nullptr);
+    if (Dlg.DoModal() != IDOK)
+        return pData;
+    CCsvTextWriter Writer;
+    if (pNodes)
+        AddNodeLines(Writer, *pData, *pNodes, lChartType);
+    SaveCsvExport(Writer, Dlg.GetPathName());
+    return pData;
 }
 
 // ---- tick workbook ------------------------------------------------------------------------------
