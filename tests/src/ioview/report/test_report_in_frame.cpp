@@ -108,9 +108,9 @@ TEST_F(ReportFront, ATabNameTheListDoesNotHoldShowsItsFirstTab)
     EXPECT_EQ(pReport->GetCurTab(), 0);
 }
 
-// The frame enables the menu items it has a handler for: the export items, which no list
-// carries out yet, must still show disabled when the menu pops up.
-TEST_F(ReportFront, TheExportItemsOfTheContextMenuAreDisabled)
+// The frame enables the menu items it has a handler for: the live Excel sheet, which no list
+// carries out yet, must still show disabled when the menu pops up; the export acts.
+TEST_F(ReportFront, TheLiveSheetItemIsDisabledAndTheExportActs)
 {
     CMDIChildWnd* pListPage = nullptr;
     CIoViewReport* pReport = ListLeftBehind(pListPage);
@@ -119,12 +119,12 @@ TEST_F(ReportFront, TheExportItemsOfTheContextMenuAreDisabled)
     ASSERT_TRUE(Menu.CreatePopupMenu());
     pReport->BuildContextMenu(Menu, 1);
     frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Menu.GetSafeHmenu()), 0);
-    for (UINT id : {33478u, 33479u}) {
+    for (UINT id : {33479u}) {
         const UINT state = Menu.GetMenuState(id, MF_BYCOMMAND);
         ASSERT_NE(state, UINT(-1)) << id;
         EXPECT_TRUE(state & MF_GRAYED) << id;
     }
-    for (UINT id : {34016u, 33536u})  // 打开, 显示网格线: they act
+    for (UINT id : {34016u, 33536u, 33478u})  // 打开, 显示网格线, 导出数据: they act
         EXPECT_FALSE(Menu.GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) << id;
     Menu.DestroyMenu();
 }
