@@ -18,9 +18,11 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
 #include <ctime>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -66,10 +68,9 @@ void AddGridLines(CCsvTextWriter& Writer, CGridCtrlSys& Grid, bool bVisibleOnly,
             // A positive sort value: the sign is the grid's decoration, not part of the value.
             if (fCompare > 0.f && fCompare != FLT_MAX)
                 StrText.TrimLeft(L"-+");
-            ConvertCSVFormat(StrText, c == iCodeCol ? 1 : 0);
-            aFields.push_back(StrText);
+            aFields.push_back(std::move(StrText));
         }
-        Writer.AddLine(aFields);
+        Writer.AddTextLine(aFields, iCodeCol < 0 ? -1 : iCodeCol - iFirstCol);
     }
 }
 
@@ -163,28 +164,24 @@ bool WriteTickWorkbook(const std::filesystem::path& Path, CMerch& Merch, const C
 
 }  // namespace
 
-// ---- fields and files -----------------------------------------------------------------------
-
-void ConvertCSVFormat(CString& StrText, DWORD dwCodeField)
-{
-    StrText.Trim();
-    if (dwCodeField)
-        StrText = L"\t" + StrText + L"\t";
-    StrText.Replace(L"\"", L"\"\"");
-    StrText = L"\"" + StrText + L"\"";
-}
-
-int IsCodeColumnHeader(const CString& StrText)
-{
-    CString StrHeader = LgConvertTS(StrText);
-    StrHeader.Trim(L' ');
-    return StrHeader.CompareNoCase(LgConvertTS(L"代码")) == 0 ? 1 : 0;
-}
-
 namespace {
 
 inline void AppendUtf16Le(std::string& Bytes, const wchar_t* psz, size_t nLength)
 {
+    size_t nHigh = 0;  // characters from U+D800 on: surrogates, the top of the plane, beyond it
+    for (size_t i = 0; i < nLength; ++i)
+        nHigh += uint32_t(psz[i]) >= 0xD800;
+    const size_t nAt = Bytes.size();
+    if (nHigh == 0) {
+        Bytes.resize(nAt + 2 * nLength);
+        char* pOut = Bytes.data() + nAt;
+        for (size_t i = 0; i < nLength; ++i) {
+            pOut[2 * i] = char(uint32_t(psz[i]) & 0xFF);
+            pOut[2 * i + 1] = char(uint32_t(psz[i]) >> 8);
+        }
+        return;
+    }
+    Bytes.reserve(nAt + 4 * nLength);
     for (size_t i = 0; i < nLength; ++i) {
         uint32_t c = uint32_t(psz[i]);
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
@@ -201,10 +198,60 @@ inline void AppendUtf16Le(std::string& Bytes, const wchar_t* psz, size_t nLength
     }
 }
 
+// A character Trim may take for white space: the ASCII controls and blank, and the few
+// Unicode spaces (a superset; such texts take the exact Trim).
+inline bool CsvMaybeSpace(wchar_t w)
+{
+    const uint32_t c = uint32_t(w);
+    return c <= 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+           c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// The field rule of ConvertCSVFormat on a trimmed text, handed to put(text, length) in pieces:
+// the opening quote (and TAB of a code field), the text with its quotes doubled, the close.
+template <class Put>
+void PutCsvField(const wchar_t* psz, size_t nLength, bool bCode, Put&& put)
+{
+    put(bCode ? L"\"\t" : L"\"", bCode ? 2 : 1);
+    for (size_t i = 0; i < nLength;) {
+        const wchar_t* pQuote = std::wmemchr(psz + i, L'"', nLength - i);
+        const size_t nRun = pQuote ? size_t(pQuote - psz) - i : nLength - i;
+        put(psz + i, nRun);
+        i += nRun;
+        if (pQuote) {
+            put(L"\"\"", 2);
+            ++i;
+        }
+    }
+    put(bCode ? L"\t\"" : L"\"", bCode ? 2 : 1);
+}
+
 constexpr char kCsvLineEnd[] = {'\r', 0, '\n', 0};
 constexpr char kCsvTab[] = {'\t', 0};
 
 }  // namespace
+
+// ---- fields and files -----------------------------------------------------------------------
+
+void ConvertCSVFormat(CString& StrText, DWORD dwCodeField)
+{
+    StrText.Trim();
+    // One pass into a text of the final length: exports prepare every cell of a grid.
+    const wchar_t* psz = StrText.GetString();
+    const size_t nLength = size_t(StrText.GetLength());
+    std::wstring Out;
+    Out.reserve(nLength + 4 + size_t(std::count(psz, psz + nLength, L'"')));
+    PutCsvField(psz, nLength, dwCodeField != 0, [&Out](const wchar_t* p, size_t n) { Out.append(p, n); });
+    StrText = CString(std::move(Out));
+}
+
+int IsCodeColumnHeader(const CString& StrText)
+{
+    CString StrHeader = LgConvertTS(StrText);
+    StrHeader.Trim(L' ');
+    return StrHeader.CompareNoCase(LgConvertTS(L"代码")) == 0 ? 1 : 0;
+}
+
 
 CCsvTextWriter::CCsvTextWriter() : m_Bytes("\xFF\xFE") {}
 
@@ -214,6 +261,27 @@ void CCsvTextWriter::AddLine(const std::vector<CString>& aFields)
         if (i)
             m_Bytes.append(kCsvTab, 2);
         AppendUtf16Le(m_Bytes, aFields[i].GetString(), size_t(aFields[i].GetLength()));
+    }
+    m_Bytes.append(kCsvLineEnd, 4);
+    ++m_iLines;
+}
+
+void CCsvTextWriter::AddTextLine(const std::vector<CString>& aTexts, int iCodeField)
+{
+    const auto Put = [this](const wchar_t* p, size_t n) { AppendUtf16Le(m_Bytes, p, n); };
+    for (size_t i = 0; i < aTexts.size(); ++i) {
+        if (i)
+            m_Bytes.append(kCsvTab, 2);
+        const CString& StrText = aTexts[i];
+        const int nLength = StrText.GetLength();
+        const bool bCode = int(i) == iCodeField;
+        if (nLength > 0 && (CsvMaybeSpace(StrText[0]) || CsvMaybeSpace(StrText[nLength - 1]))) {
+            CString StrTrimmed = StrText;
+            StrTrimmed.Trim();
+            PutCsvField(StrTrimmed.GetString(), size_t(StrTrimmed.GetLength()), bCode, Put);
+        } else {
+            PutCsvField(StrText.GetString(), size_t(nLength), bCode, Put);
+        }
     }
     m_Bytes.append(kCsvLineEnd, 4);
     ++m_iLines;

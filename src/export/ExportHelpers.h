@@ -36,6 +36,9 @@ public:
     CCsvTextWriter();
     // One line of fields already prepared by ConvertCSVFormat, joined by TABs.
     void AddLine(const std::vector<CString>& aFields);
+    // One line of texts not yet prepared: each prepared as ConvertCSVFormat does, the one at
+    // iCodeField (-1: none) as a code field; the same bytes without a copy of each text.
+    void AddTextLine(const std::vector<CString>& aTexts, int iCodeField = -1);
     // The same for a line already joined (fields and TABs), without its line end.
     void AddLine(const CString& StrLine);
     int GetLineCount() const { return m_iLines; }

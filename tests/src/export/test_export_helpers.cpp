@@ -167,6 +167,26 @@ TEST(ExportFields, WriterBytesAndAtomicSave)
     EXPECT_EQ(ReadBytes(file), w.GetBytes());
 }
 
+// Texts handed over unprepared give the bytes of the fields ConvertCSVFormat prepares.
+TEST(ExportFields, TextLinesArePreparedAsConvertCSVFormatDoes)
+{
+    const std::vector<CString> texts = {L"  12.50 ", L"\x3000名称\x3000", L"a\"b\"", L"\"", L"", L" ", L"\t600000 ",
+                                        L"50%", L"\x00A0x", L"x\U00020BB7", L"-1.25"};
+    for (int code : {-1, 0, 6, 10}) {
+        CCsvTextWriter fused, prepared;
+        fused.AddTextLine(texts, code);
+        std::vector<CString> fields = texts;
+        for (size_t i = 0; i < fields.size(); ++i)
+            ConvertCSVFormat(fields[i], int(i) == code ? 1 : 0);
+        prepared.AddLine(fields);
+        EXPECT_EQ(fused.GetBytes(), prepared.GetBytes()) << code;
+        EXPECT_EQ(fused.GetLineCount(), 1);
+    }
+    CString s = L"\x3000名称 ";
+    ConvertCSVFormat(s, 0);
+    EXPECT_EQ(std::wstring(s.GetString()), L"\"名称\"") << "the ideographic space is trimmed as well";
+}
+
 TEST_F(GridExport, VisibleRowsOnlyAndAllRows)
 {
     const std::string header = Line({L"\"名称\"", L"\"\t代码\t\"", L"\"涨幅\""});
