@@ -350,7 +350,9 @@ void ExportGridToCSV(CGridCtrlSys* pGrid, CGridCtrlSys* pGrid2, const CString& S
 {
     if (!pGrid)
         return;
-    const CString StrName = LgConvertTS(StrTitle) + ExportTimeText(CTime::GetCurrentTime()) + L".csv";
+    // A title may hold characters no file name takes ("A/B"): the proposed name goes without them.
+    CString StrName = LgConvertTS(StrTitle) + ExportTimeText(CTime::GetCurrentTime()) + L".csv";
+    RemoveFileNameSpecSym(StrName);
     CFileDialog Dlg(FALSE, L"csv", StrName, OFN_NOCHANGEDIR, L"CSV文件(*.csv)|*.csv||", nullptr);
     if (Dlg.DoModal() != IDOK)
         return;

@@ -6,6 +6,7 @@
 #include "app/AppServices.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
+#include "commonlib/FileUtil.h"
 #include "commonlib/NumberFormat.h"
 #include "config/ConfigManager.h"
 #include "ctrlpack/GridCtrlSys.h"
@@ -243,7 +244,9 @@ void CIoViewReport::AddUserBlockExportLines(const T_Block& Block, CCsvTextWriter
 
 void CIoViewReport::ExportToCsv(const CString& StrBlockName)
 {
-    const CString StrName = LgConvertTS(StrBlockName) + ExportTimeText(CTime::GetCurrentTime()) + L".csv";
+    // A block name may hold characters no file name takes: the proposed name goes without them.
+    CString StrName = LgConvertTS(StrBlockName) + ExportTimeText(CTime::GetCurrentTime()) + L".csv";
+    RemoveFileNameSpecSym(StrName);
     CFileDialog Dlg(FALSE, L"csv", StrName, OFN_NOCHANGEDIR, L"CSV文件(*.csv)|*.csv||", nullptr);
     if (Dlg.DoModal() != IDOK)
         return;

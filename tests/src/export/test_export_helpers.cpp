@@ -193,7 +193,7 @@ TEST_F(GridExport, VisibleRowsOnlyAndAllRows)
     const struct Case {
         DWORD visibleOnly, skipFirst;
         int first, last;
-    } cases[] = {
+    } cases[] = {  // the title "大单/统计:" is proposed without the characters no file name takes
         {1, 0, 5, 15},
         {0, 0, 1, 30},
         {1, 1, 5, 15},
@@ -203,7 +203,7 @@ TEST_F(GridExport, VisibleRowsOnlyAndAllRows)
         wsptest::BoxRecorder boxes;
         const std::filesystem::path file = dir / ("grid" + std::to_string(c.visibleOnly) + std::to_string(c.skipFirst) + ".csv");
         save.path = WidePath(file);
-        ExportGridToCSV(&grid, nullptr, L"大单统计", c.visibleOnly, c.skipFirst);
+        ExportGridToCSV(&grid, nullptr, L"大单/统计:", c.visibleOnly, c.skipFirst);
         std::string expected = kBom + (c.skipFirst ? Line({L"\"\t代码\t\"", L"\"涨幅\""}) : header);
         for (int r = c.first; r <= c.last; ++r)
             expected += Row(r, c.skipFirst != 0);
@@ -213,6 +213,39 @@ TEST_F(GridExport, VisibleRowsOnlyAndAllRows)
         EXPECT_EQ(save.proposed[0].substr(save.proposed[0].size() - 5), L"秒.csv");
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text, L"导出数据成功.");
+    }
+}
+
+// The rows a visible-only export takes: from the top row shown, as many as the client height
+// holds (the cut last one counted), never past the grid's end; all data rows otherwise.
+TEST_F(GridExport, VisibleRowWindows)
+{
+    const struct Case {
+        int rows, scroll;
+        bool visibleOnly;
+        int first, end;
+    } cases[] = {
+        {100, 39, true, 40, 51},   // scrolled to row 40, room for 11 rows
+        {100, 0, true, 1, 12},
+        {100, 0, false, 1, 100},
+        {14, 0, true, 1, 12},
+        {8, 0, true, 1, 8},        // fewer rows than room: up to the last
+        {1, 0, true, 1, 1},        // the header alone: nothing
+        {1, 0, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        grid.SetRowCount(c.rows);
+        for (int r = 0; r < c.rows; ++r)
+            grid.SetRowHeight(r, r == 0 ? 24 : 20);
+        grid.SetScrollPos32(SB_VERT, 0);
+        grid.Refresh();
+        pt::Pump();
+        grid.SetScrollPos32(SB_VERT, c.scroll);
+        pt::Pump();
+        int first = -1, end = -1;
+        GetGridVisibleRows(grid, c.visibleOnly, first, end);
+        EXPECT_EQ(first, c.first) << c.rows << " rows, scrolled " << c.scroll << ", visible only " << c.visibleOnly;
+        EXPECT_EQ(end, c.end) << c.rows << " rows, scrolled " << c.scroll << ", visible only " << c.visibleOnly;
     }
 }
 

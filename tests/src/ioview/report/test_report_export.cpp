@@ -281,13 +281,15 @@ TEST_F(ReportExportFile, AUserBlockTabWritesTheBlockFromItsRecords)
 
 TEST_F(ReportExportFile, AnEmptyBlockWritesItsCaptionsAndAMissingOneNothing)
 {
-    ScopedUserBlock block(L"空组", {});
-    OpenUserBlock(L"空组");
+    ScopedUserBlock block(L"空组:A/B", {});
+    OpenUserBlock(L"空组:A/B");
     {
         exporttest::SaveAnswer save;
         save.path = exporttest::WidePath(dir / "empty.csv");
         wsptest::ToastRecorder toasts;
-        report.ExportToCsv(L"空组");
+        report.ExportToCsv(L"空组:A/B");
+        ASSERT_EQ(save.proposed.size(), 1u);
+        EXPECT_EQ(save.proposed[0].rfind(L"空组AB", 0), 0u) << "the name without the characters no file takes";
         std::vector<int> kinds;
         const std::vector<std::string> lines = Lines(dir / "empty.csv");
         ASSERT_EQ(lines.size(), 1u);
@@ -298,7 +300,7 @@ TEST_F(ReportExportFile, AnEmptyBlockWritesItsCaptionsAndAMissingOneNothing)
         exporttest::SaveAnswer save;  // cancelled
         wsptest::BoxRecorder boxes;
         wsptest::ToastRecorder toasts;
-        report.ExportToCsv(L"空组");
+        report.ExportToCsv(L"空组:A/B");
         EXPECT_EQ(save.shown, 1);
         EXPECT_TRUE(boxes.boxes.empty());
         EXPECT_TRUE(toasts.texts.empty());
