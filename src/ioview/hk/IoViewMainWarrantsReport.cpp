@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
 #include "export/ExportHelpers.h"
+#include "export/GridWorkbook.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/panels/IoViewWarrantsReport.h"
 
@@ -424,6 +425,8 @@ void CIoViewMainWarrantsReport::OnVDataLinkMainMerchPage(int iStart, int iSortKe
     }
     m_Grid.Refresh();
     UpdatePageBar();
+    if (m_hWnd)
+        SetTimer(kTimerExcel, 500, nullptr);  // every cell filled anew: the live workbook follows
 }
 
 void CIoViewMainWarrantsReport::RebuildRows()
@@ -983,6 +986,9 @@ void CIoViewMainWarrantsReport::OnTimer(UINT_PTR nIDEvent)
         RequestVisibleRealtime();
     } else if (nIDEvent == kTimerExcel) {
         KillTimer(kTimerExcel);
+        // A live workbook kept under the view's title follows the grid (nothing when none is open).
+        AsyncGridToExcel(&m_Grid, CLanguage::GetInistance().TranslateText(L"IoViewMainWarrantsReport_1_0", L"认股证主商品"),
+                         CString(), -1, GetIoViewColor(ESCRise), GetIoViewColor(ESCFall), GetIoViewColor(ESCKeep));
     }
     CIoViewBase::OnTimer(nIDEvent);
 }

@@ -8,6 +8,7 @@
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/SkinManager.h"
 #include "ctrlpack/XScrollBar.h"
+#include "export/GridWorkbook.h"
 #include "ioview/report/ReportBar.h"
 #include "stores/TabNcButton.h"
 #include "quotemodel/Language.h"
@@ -644,7 +645,13 @@ void CIoViewReport::OnTimer(UINT_PTR nIDEvent)
         RequestSortedPage(true);
         break;
     case kTimerSortedRefresh: OnSortedRefreshTimer(); break;
-    case kTimerExcel: KillTimer(nIDEvent); break;
+    case kTimerExcel:
+        KillTimer(nIDEvent);
+        // A live workbook kept under the tab's block name follows the grid (nothing when none is open).
+        if (T_BlockDesc* pDesc = GetCurTabBlockDesc(); pDesc && m_pGrid)
+            AsyncGridToExcel(m_pGrid.get(), pDesc->m_StrBlockName, CString(), -1, GetIoViewColor(ESCRise),
+                             GetIoViewColor(ESCFall), GetIoViewColor(ESCKeep));
+        break;
     default: break;
     }
     CIoViewBase::OnTimer(nIDEvent);

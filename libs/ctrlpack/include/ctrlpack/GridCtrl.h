@@ -312,6 +312,8 @@ public:
     // The text a cell shows at a display row, asked from the owner in virtual mode, with
     // its sort value (FLT_MAX when it has none); empty out of range.
     CString GetShownItemText(int nShowRow, int nCol, float* pfCompare = nullptr);
+    // The same text with the colour it is shown in (CLR_DEFAULT for the grid's own).
+    CString GetShownItemTextAndColour(int nShowRow, int nCol, COLORREF& crText);
     BOOL SetItemData(int nRow, int nCol, LPARAM lParam);
     LPARAM GetItemData(int nRow, int nCol) const;
     BOOL SetItemImage(int nRow, int nCol, int iImage);

@@ -1085,6 +1085,26 @@ CString CGridCtrl::GetShownItemText(int nShowRow, int nCol, float* pfCompare)
     return item.strText;
 }
 
+CString CGridCtrl::GetShownItemTextAndColour(int nShowRow, int nCol, COLORREF& crText)
+{
+    crText = CLR_DEFAULT;
+    if (!IsValid(nShowRow, nCol))
+        return CString();
+    if (!m_bVirtualMode) {
+        CGridCellBase* p = GetCell(nShowRow, nCol);
+        if (!p)
+            return CString();
+        crText = p->GetTextClr();
+        return CString(p->GetText());
+    }
+    if (!m_pDispInfo)
+        m_pDispInfo.reset(new GV_DISPINFO);
+    GV_ITEM& item = m_pDispInfo->item;
+    SendDisplayRequest(item, nShowRow, nCol);
+    crText = item.crFgClr;
+    return item.strText;
+}
+
 BOOL CGridCtrl::SetItemData(int nRow, int nCol, LPARAM lParam)
 {
     return ChangeCell(GetCell(nRow, nCol), [&](CGridCellBase& c) { c.SetData(lParam); });

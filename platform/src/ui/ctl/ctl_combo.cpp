@@ -108,6 +108,7 @@ struct ComboState {
     int program = 0;         // > 0 while the program changes the selection
     bool dropped = false;
     int selAtDrop = -1;
+    bool buttonColoured = false;  // the field's button colours follow the parent's answer
     int picked = -2;         // the item the user picked in the dropped list (-2: none)
     bool notifyOnClose = false;
     DWORD locale = 0x0804;
@@ -201,6 +202,23 @@ void RefreshColors(HWND h, ComboState* s)
         ApplyFieldColors(s->combo->lineEdit(), edit, !enabled);
     } else {
         ApplyFieldColors(s->combo, list, !enabled);
+        // The style draws a selection field with the button colours: a parent that colours
+        // its list (a dark skin) would otherwise get its text over the system's button face.
+        bool answered = list.back != GetSysColor(COLOR_WINDOW) || list.text != GetSysColor(COLOR_WINDOWTEXT);
+        if (answered || s->buttonColoured) {
+            QPalette inherited = ClassicPalette();  // what ApplyClassicLook gave the combo
+            QPalette p = s->combo->palette();
+            for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                p.setColor(g, QPalette::Button,
+                           answered ? platform::gdi::ToQColor(list.back) : inherited.color(g, QPalette::Button));
+                if (g != QPalette::Disabled)
+                    p.setColor(g, QPalette::ButtonText,
+                               answered ? platform::gdi::ToQColor(list.text) : inherited.color(g, QPalette::ButtonText));
+            }
+            s->buttonColoured = answered;
+            if (p != s->combo->palette())
+                s->combo->setPalette(p);
+        }
     }
 }
 

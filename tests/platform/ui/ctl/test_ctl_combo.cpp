@@ -334,3 +334,53 @@ TEST_F(ComboTest, OwnerDrawComboMeasuresAndDrawsThroughTheWrapper)
     ASSERT_EQ(combo.deleted.size(), 1u);
     EXPECT_EQ(combo.deleted[0], ULONG_PTR(RGB(255, 0, 0)));
 }
+
+namespace {
+
+// A parent answering WM_CTLCOLORLISTBOX with a dark field and light text, as a dark skin does.
+class CDarkComboParent : public CRecordingParent {
+public:
+    CBrush brush;
+    bool dark = true;
+    CDarkComboParent() { brush.CreateSolidBrush(RGB(20, 24, 28)); }
+
+protected:
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor)
+    {
+        if (nCtlColor != CTLCOLOR_LISTBOX || !dark)
+            return reinterpret_cast<HBRUSH>(Default());
+        pDC->SetTextColor(RGB(230, 230, 230));
+        return static_cast<HBRUSH>(brush.GetSafeHandle());
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDarkComboParent, CRecordingParent)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+} // namespace
+
+// The selection field of a drop-down list takes the parent's list colours (the style paints
+// it with the button colours), and the classic button face again once the parent stops answering.
+TEST_F(ComboTest, DropDownListFieldTakesTheParentsListColours)
+{
+    CDarkComboParent dark;
+    ASSERT_TRUE(dark.CreateParent());
+    HWND c = Child(dark, L"ComboBox", L"", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 160, 200, IDC_COMBO);
+    Add(c, {L"日线", L"周线"});
+    SendMessageW(c, CB_SETCURSEL, 0, 0);
+    pt::Pump();
+    EXPECT_EQ(Qt(c)->palette().color(QPalette::Active, QPalette::Button), QColor(20, 24, 28));
+    EXPECT_EQ(Qt(c)->palette().color(QPalette::Active, QPalette::ButtonText), QColor(230, 230, 230));
+    EXPECT_EQ(pt::RenderedPixel(c, 6, 4), RGB(20, 24, 28));
+
+    dark.dark = false;
+    InvalidateRect(c, nullptr, TRUE);
+    UpdateWindow(c);
+    pt::Pump();
+    const COLORREF face = GetSysColor(COLOR_3DFACE);
+    EXPECT_EQ(Qt(c)->palette().color(QPalette::Active, QPalette::Button),
+              QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+    dark.DestroyWindow();
+}
