@@ -605,7 +605,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     // The main menu object, tooltips.
     m_menuMain.LoadMenu(kFrameResource);
     EnableToolTips(TRUE);
-    // (The pushed-message pop-up joins once it exists.) The MDI client paints in the skin.
+    // The pushed-message pop-up, hidden until a message comes.
+    EnsurePushMessagePopup();
+    // The MDI client paints in the skin.
     if (!m_wndMDIClient.SubclassWindow(m_hWndMDIClient))
         return -1;
     // Two rebars.

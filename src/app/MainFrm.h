@@ -233,11 +233,7 @@ public:
     virtual void ActivateImClient();
     CDlgIm* GetImDialog();
     // The status-bar list's settings dialog, modal: true (OK) with the user's entries and period.
-    virtual bool RunStatusMerchSettings(T_StatusBarMerch* pEntries, const T_StatusBarMerch* pDefaults, int& iSeconds)
-    {
-        (void)pEntries, (void)pDefaults, (void)iSeconds;
-        return false;
-    }
+    virtual bool RunStatusMerchSettings(T_StatusBarMerch* pEntries, const T_StatusBarMerch* pDefaults, int& iSeconds);
     // The shortcut bar's actions: the trade program, and the single-view pages of the
     // main tool bar (kind 2: the K-line view); false when nothing was shown.
     void RunTradeProgram() { LaunchTradeProgram(); }
@@ -867,7 +863,7 @@ protected:
     // The user's page files drop their stored fonts (colours) so they open with the new ones.
     virtual void ApplyFontsToUserCfms();
     virtual void ApplyFaceToUserCfms();
-    virtual void UpdateSelfDrawBar() {}
+    virtual void UpdateSelfDrawBar();  // the drawing bar's line buttons enabled again (MainFrmDrawBars.cpp)
     virtual void LaunchTradeProgram();
     // pages and web windows
     // The smart stock-model page of a type or model code ("?" the custom model page) in the
@@ -1192,7 +1188,7 @@ protected:
 
     // Dialogs and pages of later subsystems; each answers "cancelled" (false) or does
     // nothing until its owner joins.
-    virtual bool RunSystemSettingDlg(CIoViewBase* pView) { (void)pView; return false; }  // CDlgSystemSetting
+    virtual bool RunSystemSettingDlg(CIoViewBase* pView);  // CDlgSystemSetting (MainFrmSettings.cpp)
     // The column-scheme page (CDlgSetMerch), its scheme combo locked when iLocked; true on OK.
     virtual bool RunColumnSchemeDlg(int iLocked);
     // The page-name dialog: a new page's name (false when cancelled).
@@ -1938,8 +1934,8 @@ protected:
     virtual int ShowConditionAlarmDialog();                        // CStatusBarEx::ShowAlarmDialog
     virtual bool IsConditionAlarmOn() const;                       // CAlarmCenterNew::GetAlarmFlag
     virtual void ToggleFutureIndexAlarmDlg();                      // CStatusBarEx::ToggleFutureIndexAlarmDialog
-    virtual void ShowDrawAlarmBar() {}                             // ShowDrawAlarmBar
-    virtual void ToggleSelfDrawBar() {}                            // CDlgSDBar::ToggleShow
+    virtual void ShowDrawAlarmBar();                               // the alarm-line bar (MainFrmDrawBars.cpp)
+    virtual void ToggleSelfDrawBar();                              // the drawing bar shown or hidden
     virtual CMerch* GetToolBarMerch() const { return m_pNewWndTB ? m_pNewWndTB->GetCurrentMerch() : nullptr; }
     // The finance data dialog (CDlgFinanceData) for the merchandise (MainFrmNewStock.cpp).
     virtual void ShowFinanceDataDlg(CMerch* pMerch);

@@ -5,6 +5,8 @@
 
 #include "config/ConfigManager.h"
 
+#include <vector>
+
 namespace {
 
 // Which of the frame's four item pictures an entry takes (caption image kinds).
@@ -315,10 +317,7 @@ bool CMainFrame::IsMenuEntryAvailable(int iCommandId) const
 {
     // Entries whose dialog or bar comes with a later part of the program: shown disabled until
     // it joins (the frame's hook named beside each still does nothing).
-    static const int kWaiting[] = {
-        2338,  // ToggleSelfDrawBar: the line-drawing bar
-        2532,  // RunSystemSettingDlg: the appearance settings
-    };
+    static const std::vector<int> kWaiting = {};  // every entry's window exists today
     for (int id : kWaiting)
         if (id == iCommandId)
             return false;

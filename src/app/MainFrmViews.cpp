@@ -656,11 +656,17 @@ bool CMainFrame::GetGroupMerch(int iGroupId, CMerch*& pMerch) const
     CAbsCenterManager* pCenter = GetCenterManager();
     if (!pCenter)
         return false;
-    for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i) {
-        CIoViewBase* p = m_aIoViews[i];
-        if (IsLive(p) && p->GetIoViewGroupId() == iGroupId && p->GetMerchXml()) {
-            pMerch = p->GetMerchXml();
-            return true;
+    // A view of one merchandise shows the group's; a list's current row only stands in for
+    // it when the group has no such view (a list page opened before a chart page of the
+    // same group would otherwise hand every new view the list's row).
+    for (bool bSingleOnly : {true, false}) {
+        for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i) {
+            CIoViewBase* p = m_aIoViews[i];
+            if (IsLive(p) && p->GetIoViewGroupId() == iGroupId && p->GetMerchXml() &&
+                (!bSingleOnly || p->GetIoViewType() == CIoViewBase::EIVTSingleMerch)) {
+                pMerch = p->GetMerchXml();
+                return true;
+            }
         }
     }
     CMerchManager* pMerchs = pCenter->GetMerchManager();

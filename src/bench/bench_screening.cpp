@@ -8,6 +8,8 @@
 // BM_FormulaIndexAnchor: formula_index over the same bars held in memory, one merchandise after
 //   the other on this thread.
 // BM_ScreeningAgainstAnchor: the two in turns, round after round; the ratio of their medians.
+// BM_FormulaIndexOnFreshThread: the anchor's work on a thread started for each run, as the engine
+//   runs: what a worker of its own costs before the engine does anything else.
 #include "dialog/screening/SelectStockCenter.h"
 
 #include "bench_support.h"
@@ -23,12 +25,14 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
 
 double g_fEngineMs = 0, g_fAnchorMs = 0;
 double g_fTurnEngineMs = 0, g_fTurnAnchorMs = 0;  // medians of the rounds taken in turns
+double g_fFreshThreadMs = 0;
 
 struct ScreeningData {
     CAbsCenterManager* pCenter = nullptr;
@@ -176,6 +180,24 @@ void BM_FormulaIndexAnchor(benchmark::State& state)
     state.counters["merchs"] = double(d.aBars.size());
 }
 
+void BM_FormulaIndexOnFreshThread(benchmark::State& state)
+{
+    ScreeningData& d = Data();
+    if (!d.bReady) {
+        state.SkipWithError("the local store could not be filled");
+        return;
+    }
+    size_t nSignals = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        std::thread worker([&] { nSignals = RunAnchor(d); });
+        worker.join();
+        benchmark::DoNotOptimize(nSignals);
+    }
+    g_fFreshThreadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
+                       double(state.iterations());
+}
+
 // The engine and the anchor taken in turns, one after the other in each round: both see the
 // machine as it is at that moment, so a busy spell weighs on both alike. The medians of the
 // rounds give the ratio.
@@ -211,6 +233,7 @@ void BM_ScreeningAgainstAnchor(benchmark::State& state)
 BENCHMARK(BM_ScreeningEngine)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_FormulaIndexAnchor)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ScreeningAgainstAnchor)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_FormulaIndexOnFreshThread)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void PrintScreeningRatio()
 {
@@ -220,6 +243,9 @@ void PrintScreeningRatio()
     if (g_fTurnEngineMs > 0 && g_fTurnAnchorMs > 0)
         std::printf("in turns (medians): engine %.2f ms / formula_index %.2f ms = %.2fx (target 1.3x)\n",
                     g_fTurnEngineMs, g_fTurnAnchorMs, g_fTurnEngineMs / g_fTurnAnchorMs);
+    if (g_fFreshThreadMs > 0 && g_fAnchorMs > 0)
+        std::printf("formula_index on a fresh thread per run: %.2f ms = %.2fx the anchor\n", g_fFreshThreadMs,
+                    g_fFreshThreadMs / g_fAnchorMs);
     if (ScreeningData& d = Data(); d.pCenter) {
         d.pCenter->Release();
         d.pCenter = nullptr;

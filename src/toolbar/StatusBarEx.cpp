@@ -12,6 +12,7 @@
 #include "commonlib/XmlHelper.h"
 #include "config/ConfigManager.h"
 #include "dialog/blocks/KeyBoardDlg.h"
+#include "dialog/news/DlgIE.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/FontFactory.h"
 #include "ctrlpack/SkinManager.h"
@@ -1470,4 +1471,9 @@ void CStatusBarEx::ToggleFutureIndexAlarmDialog(bool bShow)
 {
     if (CMainFrame* pMain = MainFrame())
         ToggleFrameDialog(pMain, pMain->m_pDlgFiAlarm, CMainFrame::kAlarmDlgFutureIndex, bShow, true);
+}
+
+BOOL CStatusBarEx::ShowAnnouncement(const CString& StrTitle, const CString& StrUrl, const CString& StrText)
+{
+    return ShowAnnouncementDialog(StrTitle, StrUrl, StrText);
 }

@@ -91,6 +91,9 @@ public:
     void ToggleOptionAlarmDialog(bool bShow);
     void ToggleOptionMonitorDialog(bool bShow);
     void ToggleFutureIndexAlarmDialog(bool bShow);
+    // A "系统公告" item: its page, or its text with the addresses as links, in the
+    // announcement dialog. False when the dialog cannot be made.
+    static BOOL ShowAnnouncement(const CString& StrTitle, const CString& StrUrl, const CString& StrText);
 
     // ---- the keyboard spirit's calls ----
     void GetMerchEditRect(CRect& rect) const { rect = m_rcEdit; }

@@ -1016,6 +1016,80 @@ def check_window(s, p, args):
         time.sleep(0.25)
 
 
+DRAW_BAR = "画线工具"  # the drawing bar's window title
+
+
+def draw_bar(s):
+    """The drawing bar's window: (x, y, w, h), or None when it is not shown."""
+    shown = [w for w in s.windows() if w[1] == DRAW_BAR]
+    return shown[0][2] if shown else None
+
+
+def draw_bar_button_point(s, row, col):
+    """The centre of the drawing bar's button at a row and column: 22-pixel buttons from 10, 17
+    of its client area (below a 24-pixel caption, inside a 1-pixel border), 9 pixels apart, rows
+    12 pixels apart."""
+    bar = draw_bar(s)
+    if not bar:
+        raise Failure("no drawing bar to click")
+    return (bar[0] + 1 + 10 + col * 31 + 11, bar[1] + 24 + 17 + row * 34 + 11)
+
+
+def check_drawbar(s, p, args):
+    """drawbar: the drawing bar (画线工具) floats at the top-right corner of the K-line page's
+    chart, its buttons drawn in nine rows."""
+    bar = draw_bar(s)
+    if not bar:
+        return "no window titled %s" % DRAW_BAR
+    x, y, w, h = bar
+    vx, vy, vw, vh = view_rect(s)
+    chart_right = vx + int(vw * 0.76)  # the chart beside the quote panel
+    if not (100 <= w <= 200 and h >= 300 and abs(x + w - chart_right) < 60 and vy <= y <= vy + 80):
+        return "the drawing bar stands at %s, not at the chart's top-right corner (about x %d, y %d)" % (
+            bar, chart_right, vy + 25)
+    rows = pic.text_rows(p.ink((x + 6, y + 30, w - 12, h - 40)), w - 12, min_height=8)
+    if len(rows) < 9:
+        return "the drawing bar shows %d rows of buttons, not 9" % len(rows)
+    return None
+
+
+# A user-drawn line in its default colour: yellow.
+DRAWN_LINE = [(210, 255), (225, 255), (0, 90)]
+
+
+def check_drawn_line(s, p, args):
+    """drawn_line X1 Y1 X2 Y2 SHOT: a line in the drawn lines' colour runs from one place to the
+    other (from the main window's top-left corner), where picture SHOT showed none."""
+    what = args.split()
+    if len(what) != 5 or what[4] not in s.shots:
+        return "drawn_line takes: X1 Y1 X2 Y2 SHOT (a picture kept before)"
+    x1, y1, x2, y2 = (int(v) for v in what[:4])
+    before = s.shots[what[4]]
+
+    def along(picture):
+        hits = 0
+        for k in range(41):
+            px = s.main[0] + x1 + (x2 - x1) * k // 40
+            py = s.main[1] + y1 + (y2 - y1) * k // 40
+            rows = picture.mask((px - 2, py - 2, 5, 5), DRAWN_LINE)
+            hits += 1 if any(rows) else 0
+        return hits
+
+    now, then = along(p), along(before)
+    if now >= 34 and then <= 12:
+        return None
+    return "the drawn line's colour lies at %d of 41 places along the drag (%d before it)" % (now, then)
+
+
+def check_chart_background(s, p, args):
+    """chart_background R G B: the chart area's most frequent colour is RGB (within 24)."""
+    want = tuple(int(v) for v in args.split()[:3])
+    got = p.dominant(chart_rect(s))
+    if all(abs(a - b) <= 24 for a, b in zip(got, want)):
+        return None
+    return "the chart's background is %s, not %s" % (got, want)
+
+
 def check_page_prices(s, p, args):
     """page_prices N: the page area shows N rows of prices in the rise and fall colours (N+: N or
     more)."""
@@ -1974,6 +2048,11 @@ CHECKS = {
     "data_window": (check_data_window, True),
     "chip_profile": (check_chip_profile, True),
     "window": (check_window, False),
+    "drawbar": (check_drawbar, True),
+    "drawn_line": (check_drawn_line, True),
+
+
+    "chart_background": (check_chart_background, True),
     "page_prices": (check_page_prices, True),
     "turnover_chart": (check_turnover_chart, True),
     "home_file": (check_home_file, False),
@@ -2062,6 +2141,8 @@ def run_step(s, verb, rest):
             point = status_alarm_point(s)
         elif what[0] == "page_tab_close":
             point = active_tab_close_point(s, s.screenshot())
+        elif what[0] == "drawbar":  # the drawing bar's button at a row and column
+            point = draw_bar_button_point(s, int(what[1]), int(what[2]))
         elif what[0] == "at":  # a place given from the main window's top-left corner
             point = (s.main[0] + int(what[1]), s.main[1] + int(what[2]))
         elif what[0] == "exit_button":  # 重新登录 / 退出 / 取消 of the exit question: relogin | exit | cancel

@@ -133,4 +133,9 @@ bool COffLineReadRun::FileStamp(const std::string& strPath, int64_t& iModified, 
     return bFile;
 }
 
+uint64_t COffLineReadRun::FolderEpoch(std::string_view strFolder)
+{
+    return t_OrrRun.iDepth == 0 || strFolder.empty() ? 0 : OrrFolderEpoch(strFolder);
+}
+
 void COffLineReadRun::NoteStoreWrite() { g_iOrrStoreWrites.fetch_add(1); }

@@ -142,6 +142,7 @@ namespace {
 struct KLineCacheEntry {
     int64_t iModified = 0;
     int64_t iSize = -1;
+    uint64_t iEpoch = 0;  // the folder's run epoch when the file was last found so (0: none)
     std::shared_ptr<const CKLineArray> pKLines;
 };
 std::mutex g_KLineCacheLock;
@@ -153,14 +154,26 @@ constexpr size_t kKLineCacheBars = 1000000;  // about 48 MB of bars; beyond it t
 
 std::shared_ptr<const CKLineArray> OfflineStore::SharedKLines(const std::string& path)
 {
+    // In a run, a file found unchanged in its folder's current epoch is still so: one lookup.
+    const size_t iSlash = path.rfind('/');
+    const uint64_t iEpoch =
+        iSlash == std::string::npos ? 0 : COffLineReadRun::FolderEpoch(std::string_view(path).substr(0, iSlash + 1));
+    if (iEpoch != 0) {
+        std::lock_guard<std::mutex> Guard(g_KLineCacheLock);
+        auto it = g_KLineCache.find(path);
+        if (it != g_KLineCache.end() && it->second.iEpoch == iEpoch)
+            return it->second.pKLines;
+    }
     int64_t iModified = 0, iSize = -1;
     if (!COffLineReadRun::FileStamp(path, iModified, iSize))
         return nullptr;
     {
         std::lock_guard<std::mutex> Guard(g_KLineCacheLock);
         auto it = g_KLineCache.find(path);
-        if (it != g_KLineCache.end() && it->second.iModified == iModified && it->second.iSize == iSize)
+        if (it != g_KLineCache.end() && it->second.iModified == iModified && it->second.iSize == iSize) {
+            it->second.iEpoch = iEpoch;
             return it->second.pKLines;
+        }
     }
     std::string text;
     if (!ReadWhole(path, text))
@@ -178,6 +191,7 @@ std::shared_ptr<const CKLineArray> OfflineStore::SharedKLines(const std::string&
     KLineCacheEntry& entry = g_KLineCache[path];
     entry.iModified = iModified;
     entry.iSize = iSize;
+    entry.iEpoch = iEpoch;
     entry.pKLines = pKLines;
     g_nKLineCacheBars += size_t(pKLines->GetSize());
     return pKLines;

@@ -966,6 +966,7 @@ void CFormulaLib::BuildHotKeyList(std::vector<CHotKey>& keys)
             CFormularContent* f = GetFomular(c->name);
             CHotKey k(EHKTIndex, CPelling::ins()->ConvertHZToPYExtra(f->name), f->name, f->name);
             k.m_iFlag = int(f->flag);
+            k.m_iFormulaKind = int(f->m_eFormularType);
             keys.push_back(k);
         }
 }

@@ -15,6 +15,7 @@ namespace {
 
 int s_iSelfDrawType = ESDTNone;
 IChartRegionData* s_pSelfDrawRegionData = nullptr;
+bool s_bSelfDrawLock = false;  // the kind stays chosen after a line is drawn
 
 CFont* DefaultFont()
 {
@@ -1438,7 +1439,7 @@ int CChartRegion::OnLButtonUp(UINT nFlags, CPoint pt)
         else
             pData->OnSelfDrawChanged(this, p);
     }
-    if (m_bCreatingSelfDraw)
+    if (m_bCreatingSelfDraw && !s_bSelfDrawLock)
         SetSelfDrawType(ESDTNone, nullptr);
     m_bCreatingSelfDraw = false;
     SetDrawFlag(ERDFDrawings);
@@ -1561,4 +1562,14 @@ int CChartRegion::GetSelfDrawValue()
 IChartRegionData* CChartRegion::GetSelfDrawRegionData()
 {
     return s_pSelfDrawRegionData;
+}
+
+void CChartRegion::SetSelfDrawLock(bool bLock)
+{
+    s_bSelfDrawLock = bLock;
+}
+
+bool CChartRegion::IsSeffLock()
+{
+    return s_bSelfDrawLock;
 }

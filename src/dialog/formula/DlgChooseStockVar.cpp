@@ -21,6 +21,7 @@ constexpr int kMerchImage = 4;
 constexpr LPARAM kMarketsTab = 0;
 // The code box lost the focus: looked at once the focus change is over.
 constexpr UINT kMsgCodeLeft = WM_APP + 1;
+constexpr UINT kMsgOkAfterSpirit = WM_APP + 2;  // OK's second half, after the spirit's choice
 
 CMainFrame* PickerFrame()
 {
@@ -41,6 +42,7 @@ BEGIN_MESSAGE_MAP(CDlgChooseStockVar, CDialogEx)
     ON_WM_DESTROY()
     ON_MESSAGE(CKeyBoardOldDlg::UM_HotKeyChosen, &CDlgChooseStockVar::OnHotKeyChosen)
     ON_MESSAGE(kMsgCodeLeft, &CDlgChooseStockVar::OnCodeLeft)
+    ON_MESSAGE(kMsgOkAfterSpirit, &CDlgChooseStockVar::OnOkAfterSpirit)
 END_MESSAGE_MAP()
 
 CDlgChooseStockVar::CDlgChooseStockVar(CWnd* pParent) : CDialogEx(IDD, pParent) {}
@@ -299,13 +301,24 @@ BOOL CDlgChooseStockVar::PreTranslateMessage(MSG* pMsg)
 
 void CDlgChooseStockVar::OnOK()
 {
-    // The spirit's current entry wins: its choice comes back as a hot key and ends the dialog.
+    // The spirit's current entry goes first: its choice comes back as a posted hot key and ends
+    // the dialog when it names a merchandise. The rows are collected after it (posted behind it),
+    // so an entry that names none still leaves OK its usual way.
     if (auto* pSpirit = dynamic_cast<CKeyBoardOldDlg*>(OpenSpirit()); pSpirit && pSpirit->GetResults().GetSize() > 0) {
+        m_bChosenBySpirit = false;
         pSpirit->SendMessage(CKeyBoardOldDlg::UM_Choose);
+        PostMessage(kMsgOkAfterSpirit);
         return;
     }
     if (CollectChoice())
         EndDialog(IDOK);
+}
+
+LRESULT CDlgChooseStockVar::OnOkAfterSpirit(WPARAM, LPARAM)
+{
+    if (!m_bChosenBySpirit && CollectChoice())
+        EndDialog(IDOK);
+    return 0;
 }
 
 void CDlgChooseStockVar::OnCancel()
@@ -350,6 +363,7 @@ LRESULT CDlgChooseStockVar::OnHotKeyChosen(WPARAM wParam, LPARAM)
     if (CMerch* pMerch = pFrame->FindMerch(pHotKey->m_StrParam, pHotKey->m_iMarketId)) {
         m_aResult.RemoveAll();
         m_aResult.Add(pMerch);
+        m_bChosenBySpirit = true;
         EndDialog(IDOK);
     }
     return 0;

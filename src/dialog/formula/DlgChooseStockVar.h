@@ -51,6 +51,7 @@ protected:
     afx_msg void OnDestroy();
     afx_msg LRESULT OnHotKeyChosen(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCodeLeft(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnOkAfterSpirit(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -63,6 +64,7 @@ private:
 
     int m_iMultiple = 0;
     bool m_bMarketMode = true;  // the left list shows markets (tab 0), else blocks
+    bool m_bChosenBySpirit = false;  // the spirit's hot key ended the dialog
     CArray<CMerch*, CMerch*> m_aResult;
     CArray<CMerch*, CMerch*> m_aShown;  // row i of the right list
     CTabCtrl m_Tab;

@@ -522,6 +522,7 @@ void CDlgFormularManager::AddHotKey(const CFormularContent& Content)
         return;
     CHotKey HotKey(EHKTIndex, CPelling::ins()->ConvertHZToPYExtra(Content.name), Content.name, Content.name);
     HotKey.m_iFlag = int(Content.flag);
+    HotKey.m_iFormulaKind = int(Content.m_eFormularType);
     pKeys->Add(HotKey);
 }
 

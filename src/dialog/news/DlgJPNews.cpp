@@ -78,6 +78,7 @@ BOOL CDlgJPNews::OnInitDialog()
     m_wndTabs.Create(WS_CHILD | WS_VISIBLE, CRect(), this, kTabStripId);
     m_wndTabs.SetLayoutStyle(CGuiTabWnd::kLayoutEqual);
     m_wndTabs.SetTabFixSize(kTabWidth);
+    m_wndTabs.SetCloseMark(TRUE);  // the cross on the current tab closes it
     ApplySkin();
     RECT work{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);

@@ -20,7 +20,7 @@ class CDlgJPNews : public CDialogEx, public IUiNotifyMsg {
 public:
     enum { IDD = 596, kTabStripId = 1901, kFirstPageId = 15000, kTabWidth = 134 };
     // The scroll buttons' commands, the strip's tab-closing notification, the strip row.
-    enum { kScrollLeftId = 100, kScrollRightId = 101, kTabCloseCode = 6024, kStripRowHeight = 28 };
+    enum { kScrollLeftId = 100, kScrollRightId = 101, kTabCloseCode = CGuiTabWnd::kNotifyTabClose, kStripRowHeight = 28 };
 
     explicit CDlgJPNews(CWnd* pParent = nullptr);
     ~CDlgJPNews() override;

@@ -152,6 +152,10 @@ BOOL CDlgPushMessage::OnInitDialog()
     SwitchOff.SetCaption(L"關閉提醒", FALSE, 0);
     SwitchOff.SetFont(StrFont, 9.7f);
     SwitchOff.SetClientDC(TRUE);
+    if (CUserPrivateConfig::Instance()->GetRecommendNewsOn() && m_pUnCheck) {
+        SwitchOff.SetImage(m_pUnCheck.get());
+        SwitchOff.SetImageCount(3);
+    }
     m_mapButtons[kBtnSwitchOff] = SwitchOff;
     CNCButton View;
     View.CreateButton(L"查看>>", CRect(240, 178, 290, 198), this, nullptr, 0, kBtnView);
@@ -503,6 +507,7 @@ BOOL CDlgPushMessage::OnCommand(WPARAM wParam, LPARAM lParam)
     CWnd* pMain = AfxGetMainWnd();
     const bool bMain = pMain && ::IsWindow(pMain->GetSafeHwnd());
     switch (iId) {
+    case kBtnSwitchOff:  // the box's label acts for its box
     case kBtnCheck: {
         if (!bMain || m_Msg.m_iInfoType != 100)
             return TRUE;

@@ -49,6 +49,21 @@ LRESULT CIcsProgressCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CTextProgressCtrl::WindowProc(message, wParam, lParam);
 }
 
+void CIcsBlockTree::TakeSkinColours()
+{
+    const CSkinManager* pSkin = CSkinManager::Ins();
+    SetBkColor(pSkin->GetOneColor(ESOCEditBk1));
+    SetTextColor(pSkin->GetOneColor(ESOCEditText1));
+    SetLineColor(pSkin->GetOneColor(ESOCEditFrame1));
+}
+
+LRESULT CIcsBlockTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SYSCOLORCHANGE)
+        TakeSkinColours();
+    return CTreeCtrl::WindowProc(message, wParam, lParam);
+}
+
 IMPLEMENT_DYNAMIC(CDlgIndexChooseStock, CDialogEx)
 
 BEGIN_MESSAGE_MAP(CDlgIndexChooseStock, CDialogEx)
@@ -111,6 +126,7 @@ BOOL CDlgIndexChooseStock::OnInitDialog()
     m_ProgressCalc.SetForeColour(kIcsCalcColour);
     for (CIcsProgressCtrl* p : {&m_ProgressWeight, &m_ProgressKLine, &m_ProgressCalc})
         p->TakeSkinColours();
+    m_Tree.TakeSkinColours();
     ResetProgress(0);
     InitGrid();
     InitCycles();

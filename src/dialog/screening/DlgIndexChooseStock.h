@@ -28,6 +28,15 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
+// The block tree in the skin's field colours, taken again at every skin change.
+class CIcsBlockTree : public CTreeCtrl {
+public:
+    void TakeSkinColours();
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
 class CDlgIndexChooseStock : public CDialogEx, public CIndexChsStkSink {
     DECLARE_DYNAMIC(CDlgIndexChooseStock)
 public:
@@ -124,7 +133,7 @@ private:
     std::unique_ptr<CIndexChsStkMideCore> m_pCore;
 
     CComboBox m_Cycle;
-    CTreeCtrl m_Tree;
+    CIcsBlockTree m_Tree;
     CGridCtrlSys m_Grid;
     CXScrollBar m_GridVScroll, m_GridHScroll;
     CIcsProgressCtrl m_ProgressWeight, m_ProgressKLine, m_ProgressCalc;

@@ -35,14 +35,10 @@ bool SscNoValue(float v) { return v == FLT_MIN || v == FLT_MAX; }
 // The finance file is read whole into a buffer of this size; a longer one is ignored.
 constexpr int kSscFinanceBuffer = 5120;
 
-// The finance file of a merchandise, read whole; false when it is missing, empty, too long or
-// not read completely.
-bool SscReadFinanceFile(CAbsCenterManager* pSource, const CMerch* pMerch, std::vector<char>& aBytes)
+// A finance file, read whole; false when it is missing, empty, too long or not read completely.
+bool SscReadFinanceBytes(const std::string& strPathUtf8, std::vector<char>& aBytes)
 {
-    CString StrPath;
-    if (!pSource->GetOffLineFilePath(1, pMerch->GetMarketId(), pMerch->GetCode(), StrPath) || StrPath.IsEmpty())
-        return false;
-    FILE* f = std::fopen(CStringA(CW2A(StrPath, CP_UTF8)), "rb");
+    FILE* f = std::fopen(strPathUtf8.c_str(), "rb");
     if (!f)
         return false;
     std::fseek(f, 0, SEEK_END);
@@ -57,51 +53,85 @@ bool SscReadFinanceFile(CAbsCenterManager* pSource, const CMerch* pMerch, std::v
     return bOk;
 }
 
-// What each merchandise last took from its stored finance file (the file's path, time and
-// size): an unchanged file is not parsed again into the same record.
+// The finance file of a merchandise, read whole (as above).
+bool SscReadFinanceFile(CAbsCenterManager* pSource, const CMerch* pMerch, std::vector<char>& aBytes)
+{
+    CString StrPath;
+    if (!pSource->GetOffLineFilePath(1, pMerch->GetMarketId(), pMerch->GetCode(), StrPath) || StrPath.IsEmpty())
+        return false;
+    return SscReadFinanceBytes(CStringA(CW2A(StrPath, CP_UTF8)).GetString(), aBytes);
+}
+
+// What each merchandise last took from its stored finance file: the file's folder, time and
+// size, and the folder's run epoch then (0: none). While the folder keeps that epoch, its files
+// are as they were, so the record needs neither the path nor the file looked at again.
 struct SscFinanceTaken {
-    std::wstring strPath;
-    std::string strPathUtf8;
+    std::string strFolderUtf8;  // with the trailing '/'
+    int iMarketId = 0;
+    std::wstring strCode;
     int64_t iModified = 0;
     int64_t iSize = -1;
+    uint64_t iEpoch = 0;
     const CFinanceDataNew* pRecord = nullptr;
 };
 std::mutex g_SscFinanceLock;
 std::unordered_map<const CMerch*, SscFinanceTaken> g_SscFinanceTaken;
 
-// Gives the merchandise's finance record its stored file (formula mode); nothing when the file
-// is missing, empty, too long, unreadable, or the same the record took last.
-void SscTakeFinanceFile(CAbsCenterManager* pSource, CMerch* pMerch)
+std::string SscFolderOf(const std::string& strPath)
 {
-    CString StrPath;
-    if (!pSource->GetOffLineFilePath(1, pMerch->GetMarketId(), pMerch->GetCode(), StrPath) || StrPath.IsEmpty())
-        return;
-    const std::wstring_view path(StrPath.GetString(), size_t(StrPath.GetLength()));
-    std::string strPathUtf8;
+    const size_t iSlash = strPath.rfind('/');
+    return iSlash == std::string::npos ? std::string() : strPath.substr(0, iSlash + 1);
+}
+
+bool SscSameCode(const std::wstring& strCode, const CString& StrCode)
+{
+    return std::wstring_view(StrCode.GetString(), size_t(StrCode.GetLength())) == strCode;
+}
+
+// Gives the merchandise's finance record its stored file (formula mode); nothing when the file
+// is missing, empty, too long, unreadable, or the same the record took last. pRunFolder/iRunEpoch:
+// the finance folder of this run and its epoch (null/0 outside a run): a record taken from that
+// folder in that epoch is current without a look at the file.
+void SscTakeFinanceFile(CAbsCenterManager* pSource, CMerch* pMerch, const std::string* pRunFolder, uint64_t iRunEpoch)
+{
     SscFinanceTaken Last;
     {
         std::lock_guard<std::mutex> Guard(g_SscFinanceLock);
         auto it = g_SscFinanceTaken.find(pMerch);
-        if (it != g_SscFinanceTaken.end() && it->second.strPath == path)
+        if (it != g_SscFinanceTaken.end())
             Last = it->second;
     }
-    if (Last.pRecord)
-        strPathUtf8 = Last.strPathUtf8;
-    else
-        strPathUtf8 = CStringA(CW2A(StrPath, CP_UTF8)).GetString();
+    const bool bSameRecord = Last.pRecord && Last.pRecord == pMerch->m_pFinanceData &&
+                             Last.iMarketId == pMerch->GetMarketId() && SscSameCode(Last.strCode, pMerch->GetCode());
+    if (bSameRecord && iRunEpoch != 0 && Last.iEpoch == iRunEpoch && pRunFolder && *pRunFolder == Last.strFolderUtf8)
+        return;
+    CString StrPath;
+    if (!pSource->GetOffLineFilePath(1, pMerch->GetMarketId(), pMerch->GetCode(), StrPath) || StrPath.IsEmpty())
+        return;
+    const std::string strPathUtf8 = CStringA(CW2A(StrPath, CP_UTF8)).GetString();
+    std::string strFolder = SscFolderOf(strPathUtf8);
+    // The epoch first: the file looked at after its folder was (any later change moves it).
+    const uint64_t iEpoch = COffLineReadRun::FolderEpoch(strFolder);
     int64_t iModified = 0, iSize = -1;
     if (!COffLineReadRun::FileStamp(strPathUtf8, iModified, iSize))
         return;
-    if (Last.pRecord && Last.iModified == iModified && Last.iSize == iSize && Last.pRecord == pMerch->m_pFinanceData)
+    const auto Remember = [&](const CFinanceDataNew* pRecord) {
+        std::lock_guard<std::mutex> Guard(g_SscFinanceLock);
+        g_SscFinanceTaken[pMerch] = SscFinanceTaken{std::move(strFolder), pMerch->GetMarketId(),
+                                                    std::wstring(pMerch->GetCode().GetString()), iModified, iSize,
+                                                    iEpoch, pRecord};
+    };
+    if (bSameRecord && Last.strFolderUtf8 == strFolder && Last.iModified == iModified && Last.iSize == iSize) {
+        Remember(Last.pRecord);  // the same file: kept for this epoch
         return;
+    }
     std::vector<char> aBytes;
-    if (!SscReadFinanceFile(pSource, pMerch, aBytes))
+    if (!SscReadFinanceBytes(strPathUtf8, aBytes))
         return;
     CFinanceDataNew* pRecord = pMerch->GetOrCreateFinanceData();
     if (!pRecord->ProcessData(aBytes.data(), int(aBytes.size())))
         return;
-    std::lock_guard<std::mutex> Guard(g_SscFinanceLock);
-    g_SscFinanceTaken[pMerch] = SscFinanceTaken{std::wstring(path), std::move(strPathUtf8), iModified, iSize, pRecord};
+    Remember(pRecord);
 }
 
 // The last point of a named output line of a formula over the day bars.
@@ -238,12 +268,24 @@ void CSelectStockCenter::RunFormula()
     COffLineReadRun Run;
     m_mapRunTradingDays.clear();
     m_RunServerTime = m_pDataSource->GetServerTime();
+    const CTime Now(m_RunServerTime.GetTime());
+    m_iRunToday = Now.GetYear() * 10000 + Now.GetMonth() * 100 + Now.GetDay();
+    // The store keeps every finance file in one folder: its epoch is asked once for the run.
+    m_strRunFinanceFolder.clear();
+    m_iRunFinanceEpoch = 0;
+    if (CMerch* pFirst = m_FormulaReq.m_aMerchs.empty() ? nullptr : *m_FormulaReq.m_aMerchs.begin()) {
+        CString StrPath;
+        if (m_pDataSource->GetOffLineFilePath(1, pFirst->GetMarketId(), pFirst->GetCode(), StrPath) && !StrPath.IsEmpty()) {
+            m_strRunFinanceFolder = SscFolderOf(CStringA(CW2A(StrPath, CP_UTF8)).GetString());
+            m_iRunFinanceEpoch = COffLineReadRun::FolderEpoch(m_strRunFinanceFolder);
+        }
+    }
     m_bInRun = true;
     for (CMerch* pMerch : m_FormulaReq.m_aMerchs) {
         if (m_iStop.load())
             break;
         if (TestFormulaMerch(pMerch))
-            m_aResult.insert(pMerch);
+            m_aResult.insert(m_aResult.end(), pMerch);  // in set order: each goes last
     }
     m_bInRun = false;
     m_mapRunTradingDays.clear();
@@ -279,7 +321,10 @@ bool CSelectStockCenter::TestFormulaMerch(CMerch* pMerch)
     if (Req.m_iCycle == ENTIDay && pMerch->m_aWeightDatas.GetSize() > 0 &&
         CMerchKLineNode::WeightKLine(pMerch, aBars, pMerch->m_aWeightDatas, EKTBDay, true, aAdjusted))
         pBars = &aAdjusted;
-    SscTakeFinanceFile(m_pDataSource, pMerch);
+    if (m_bInRun)
+        SscTakeFinanceFile(m_pDataSource, pMerch, &m_strRunFinanceFolder, m_iRunFinanceEpoch);
+    else
+        SscTakeFinanceFile(m_pDataSource, pMerch, nullptr, 0);
 
     if (!HasRecentTradingDay(pMerch))
         return false;
@@ -332,8 +377,11 @@ bool CSelectStockCenter::TestFormulaMerch(CMerch* pMerch)
     for (int i = 0; i < iWindow; ++i) {
         if (!aFlags[i])
             continue;
-        const CTime Now(m_pDataSource->GetServerTime().GetTime());
-        const int iToday = Now.GetYear() * 10000 + Now.GetMonth() * 100 + Now.GetDay();
+        int iToday = m_iRunToday;
+        if (!m_bInRun) {
+            const CTime Now(m_pDataSource->GetServerTime().GetTime());
+            iToday = Now.GetYear() * 10000 + Now.GetMonth() * 100 + Now.GetDay();
+        }
         const int iEnd = pMerch->m_MerchInfo.m_iExpiryDate;
         return !(iEnd > 0 && iEnd < iToday);
     }

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 #include <thread>
 #include <tuple>
 
@@ -144,6 +145,9 @@ private:
     // The worker's run state: the run's server time and each market's trading-day answer.
     bool m_bInRun = false;
     CGmtTime m_RunServerTime;
+    int m_iRunToday = 0;                // yyyymmdd of the run's server time
+    std::string m_strRunFinanceFolder;  // the store's finance folder (UTF-8) and its run epoch
+    uint64_t m_iRunFinanceEpoch = 0;
     std::map<std::tuple<const CMarket*, int, int>, bool> m_mapRunTradingDays;
     LockSingle m_ResultLock;
     std::thread m_Thread;

@@ -1,5 +1,6 @@
-// The formula chooser of the K-line charts: the colour K-line formulas (mode 1) or the
-// trade-system formulas (mode 3), the library's system ones first, then the user's.
+// The formula chooser of the K-line charts: the indicators (mode 1), the colour K-line formulas
+// (mode 3) or the trade-system formulas (mode 4), the library's system ones first, then the
+// user's. The clicked formula's description is shown beside the list.
 #pragma once
 
 #include "afx.h"
@@ -13,7 +14,8 @@ class CFormularContent;
 class CDlgColorKLine : public CDialogEx {
     DECLARE_DYNAMIC(CDlgColorKLine)
 public:
-    enum { IDD = 470, kListId = 1201 };
+    enum { IDD = 470, kListId = 1201, IDC_DESCRIPTION = 1164 };
+    enum { kModeIndicator = 1, kModeClrKLine = 3, kModeTradeSystem = 4 };
 
     CDlgColorKLine(int iMode, CWnd* pParent = nullptr);
 
@@ -28,6 +30,9 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     afx_msg void OnListDblClk();
+    afx_msg void OnListSelChange();
+    // The formula type a mode offers; -1 for an unknown mode.
+    static int FormulaTypeOfMode(int iMode);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -13,6 +13,7 @@ CDlgOffLineDataTypeChoose::~CDlgOffLineDataTypeChoose() = default;
 BOOL CDlgOffLineDataTypeChoose::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
+    SetNeedChangeColor(TRUE);  // asked over skinned windows: it wears the skin too
     CheckRadioButton(IDC_ALL, IDC_LOCAL, IDC_ALL + m_iDataType);
     return TRUE;
 }

@@ -15,9 +15,31 @@ constexpr DWORD kZqPeriodBits[CDlgSelectZQ::kPeriodCount] = {
 
 IMPLEMENT_DYNAMIC(CDlgSelectZQ, CDialogEx)
 
+BEGIN_MESSAGE_MAP(CDlgSelectZQ, CDialogEx)
+ON_BN_CLICKED(CDlgSelectZQ::IDC_SELECT_ALL, &CDlgSelectZQ::OnSelectAll)
+ON_BN_CLICKED(CDlgSelectZQ::IDC_CLEAR_ALL, &CDlgSelectZQ::OnClearAll)
+END_MESSAGE_MAP()
+
 CDlgSelectZQ::CDlgSelectZQ(CWnd* pParent) : CDialogEx(IDD, pParent) {}
 
 DWORD CDlgSelectZQ::PeriodBit(int i) { return i >= 0 && i < kPeriodCount ? kZqPeriodBits[i] : 0; }
+
+bool CDlgSelectZQ::IsBoxShown(int i)
+{
+    const DWORD b = PeriodBit(i);
+    return b != 0 && b != 0x10000 && b != 0x20000;
+}
+
+void CDlgSelectZQ::SetShownBoxes(bool bChecked)
+{
+    for (int i = 0; i < kPeriodCount; ++i)
+        if (IsBoxShown(i))
+            CheckDlgButton(IDC_FIRST_PERIOD + i, bChecked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CDlgSelectZQ::OnSelectAll() { SetShownBoxes(true); }
+
+void CDlgSelectZQ::OnClearAll() { SetShownBoxes(false); }
 
 DWORD CDlgSelectZQ::AllPeriodBits()
 {

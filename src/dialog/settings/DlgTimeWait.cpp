@@ -14,20 +14,46 @@ END_MESSAGE_MAP()
 
 CDlgTimeWait::CDlgTimeWait(CWnd* pParent) : CDialogEx(IDD, pParent) {}
 
-int CDlgTimeWait::RunModal(BOOL bCountdown, int iSeconds, BOOL bProgress, const CString& StrCaption,
-                           const CString& StrPrompt)
+void CDlgTimeWait::Setup(BOOL bCountdown, int iSeconds, BOOL bProgress, const CString& StrCaption,
+                         const CString& StrPrompt)
 {
-    if (m_bShown)
-        return -1;
     m_bCountdown = bCountdown;
     m_iSeconds = iSeconds;
     m_bProgress = bProgress;
     m_StrTitle = StrCaption;
     m_StrPrompt = StrPrompt;
-    m_bShown = true;
+}
+
+int CDlgTimeWait::RunModal(BOOL bCountdown, int iSeconds, BOOL bProgress, const CString& StrCaption,
+                           const CString& StrPrompt)
+{
+    if (m_iMode != EMNone)
+        return -1;
+    Setup(bCountdown, iSeconds, bProgress, StrCaption, StrPrompt);
+    m_iMode = EMModal;
     const int iCode = int(DoModal());
-    m_bShown = false;
+    m_iMode = EMNone;
     return iCode;
+}
+
+int CDlgTimeWait::ShowModeless(BOOL bCountdown, int iSeconds, BOOL bProgress, const CString& StrCaption,
+                               const CString& StrPrompt)
+{
+    if (m_iMode != EMNone)
+        return -1;
+    Setup(bCountdown, iSeconds, bProgress, StrCaption, StrPrompt);
+    m_iMode = EMModeless;
+    CWnd* pMain = AfxGetMainWnd();
+    if (!Create(IDD, pMain)) {
+        m_iMode = EMNone;
+        return -1;
+    }
+    if (CWnd* p = GetDlgItem(IDCANCEL))
+        p->ShowWindow(SW_HIDE);
+    ModifyStyle(WS_SYSMENU, 0);
+    ShowWindow(SW_SHOWNA);
+    CenterWindow(pMain);
+    return 0;
 }
 
 BOOL CDlgTimeWait::OnInitDialog()
@@ -40,10 +66,27 @@ BOOL CDlgTimeWait::OnInitDialog()
     if (CWnd* p = GetDlgItem(IDC_PROGRESS))
         p->ShowWindow(m_bProgress ? SW_SHOW : SW_HIDE);
     SetProgress(0, 100);
-    if (m_bCountdown && m_iSeconds > 0)
+    m_StrCancelCaption.Empty();
+    if (m_iSeconds > 0)
         SetTimer(kTimerCountdown, 1000, nullptr);
-    PostMessage(kMsgWaitShown, 0, 0);
+    else
+        m_bCountdown = FALSE;
+    UpdateCancelCaption();
+    if (m_iMode == EMModal)
+        PostMessage(kMsgWaitShown, 0, 0);
     return TRUE;
+}
+
+void CDlgTimeWait::UpdateCancelCaption()
+{
+    CWnd* pCancel = m_bCountdown ? GetDlgItem(IDCANCEL) : nullptr;
+    if (!pCancel)
+        return;
+    if (m_StrCancelCaption.IsEmpty())
+        pCancel->GetWindowText(m_StrCancelCaption);
+    CString Str;
+    Str.Format(L"(%d)", m_iSeconds);
+    pCancel->SetWindowText(m_StrCancelCaption + Str);
 }
 
 LRESULT CDlgTimeWait::OnShown(WPARAM, LPARAM)
@@ -57,9 +100,10 @@ void CDlgTimeWait::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent != kTimerCountdown)
         return CDialogEx::OnTimer(nIDEvent);
-    if (--m_iSeconds <= 0) {
+    UpdateCancelCaption();
+    if (--m_iSeconds < 0) {
         KillTimer(kTimerCountdown);
-        CloseWait(IDOK);
+        CloseWait(IDCANCEL);
     }
 }
 
@@ -89,11 +133,18 @@ void CDlgTimeWait::SetProgress(int iPos, int iRange)
 
 void CDlgTimeWait::CloseWait(int iCode)
 {
-    if (m_bShown && m_hWnd)
+    if (!m_hWnd || !::IsWindow(m_hWnd))
+        return;
+    if (m_iMode == EMModal) {
         EndDialog(iCode);
+    } else if (m_iMode == EMModeless) {
+        DestroyWindow();
+        m_iMode = EMNone;
+    }
 }
 
 void CDlgTimeWait::OnCancel()
 {
-    CloseWait(IDCANCEL);
+    if (m_iMode == EMModal)
+        CloseWait(IDCANCEL);
 }

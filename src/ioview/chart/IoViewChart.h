@@ -743,6 +743,8 @@ protected:
     // The drawn-line settings and the drawing-tool parameter dialogs; true on OK.
     virtual bool RunSelfDrawSettingDialog(CSelfDrawNode* pNode, CChartRegion* pRegion);
     virtual bool RunSelfDrawParamDialog(float aPercent[10]);
+    // The anchor dialog over the line with the chart's bars and the value range to keep to.
+    virtual bool RunAnchorDialog(CSelfDrawNode* pNode, T_MerchNodeUserData* pData, double fLow, double fHigh);
     // The formula editor on a formula: IDOK with the edited formula and what changed
     // (1 the text, 2 only the parameters, 0 nothing), else IDCANCEL.
     virtual int RunFormulaEditorOn(CFormularContent* pFormula, bool bEditable, CFormularContent& Result, int& iChanged);

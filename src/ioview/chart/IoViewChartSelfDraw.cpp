@@ -11,6 +11,8 @@
 #include "ctrlpack/NewMenu.h"
 #include "dialog/alarm/AlarmCenter.h"
 #include "dialog/alarm/DlgDrawAlarmTip.h"
+#include "dialog/settings/drawbar/DialogSDSetting.h"
+#include "dialog/settings/drawbar/DlgSelfDrawParamSet.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -242,17 +244,48 @@ bool CIoViewChart::ChooseDrawingColor(COLORREF& clr)
 
 bool CIoViewChart::RunSelfDrawSettingDialog(CSelfDrawNode* pNode, CChartRegion* pRegion)
 {
-    // The drawn-line settings dialog belongs to the drawing tool bars, not built yet.
-    (void)pNode, (void)pRegion;
-    TRACE(L"drawn-line settings: no dialog to show\n");
-    return false;
+    T_MerchNodeUserData* pMain = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
+    CChartRegion* pRange = pRegion ? pRegion : m_pRegionMain;
+    CChartCurve* pCurve = pRange ? pRange->GetAxisCurve() : nullptr;
+    if (!pNode || !pMain || !pCurve)
+        return false;
+    // The values stay within the prices the curve's value axis shows now.
+    CPriceToAxisYObject& Axis = pCurve->GetAxisYCalcObject();
+    float fLow = 0, fHigh = 0;
+    if (!Axis.AxisYToPriceY(Axis.GetAxisYMin(), fLow) || !Axis.AxisYToPriceY(Axis.GetAxisYMax(), fHigh))
+        return false;
+    return RunAnchorDialog(pNode, pMain, std::min(fLow, fHigh), std::max(fLow, fHigh));
+}
+
+bool CIoViewChart::RunAnchorDialog(CSelfDrawNode* pNode, T_MerchNodeUserData* pData, double fLow, double fHigh)
+{
+    CDialogSDSetting Dlg(pNode, pData, fLow, fHigh, nullptr);
+    return Dlg.DoModal() == IDOK;
 }
 
 bool CIoViewChart::RunSelfDrawParamDialog(float aPercent[10])
 {
-    (void)aPercent;
-    TRACE(L"drawing-tool parameters: no dialog to show\n");
-    return false;
+    // The chart keeps fractions, the dialog shows percentages: the entries run to the last
+    // level that is not 0 (the first level may be 0).
+    int n = 1;
+    for (int i = 0; i < 10; ++i)
+        if (aPercent[i] != 0)
+            n = i + 1;
+    CDlgSelfDrawParamSet Dlg(nullptr);
+    for (int i = 0; i < n; ++i) {
+        CString Str;
+        Str.Format(L"%.3f", double(aPercent[i]) * 100);
+        while (Str.Find(L'.') >= 0 && (Str.Right(1) == L"0" || Str.Right(1) == L"."))
+            Str.Delete(Str.GetLength() - 1);
+        Dlg.m_aPercent.Add(Str);
+    }
+    if (Dlg.DoModal() != IDOK)
+        return false;
+    CStringArray aSorted;
+    Dlg.GetSortedParams(aSorted);
+    for (int i = 0; i < 10; ++i)
+        aPercent[i] = i < aSorted.GetSize() ? float(_wtof(aSorted[i]) / 100.0) : 0.0f;
+    return true;
 }
 
 bool CIoViewChart::OnSelfDrawCommand(UINT nId)

@@ -755,7 +755,7 @@ void CIoViewKLineArbitrage::SetUserCycleValue(int iCycle, unsigned uValue)
         UpdateTitleButtonCheck(iCycle, uValue);
         if (iCycle == ENTIMinuteUser && uValue >= 1 && uValue <= 720)
             pMain->m_iTimeUserMultipleMinutes = int(uValue);
-        else if (iCycle == ENTIDayUser && uValue >= 1 && uValue <= 365)
+        else if (iCycle == ENTIDayUser && uValue >= 1 && uValue <= 364)
             pMain->m_iTimeUserMultipleDays = int(uValue);
         UpdateArbitrageKLine();
         SetCurveTitle(pMain);

@@ -4,6 +4,7 @@
 
 #include "app/MainFrm.h"
 #include "ctrlpack/NewMenu.h"
+#include "dialog/settings/DlgMenuUserCycleSet.h"
 #include "dialog/settings/DlgUserCycleSet.h"
 #include "indicalc/FormulaLib.h"
 #include "ioview/base/IoViewManager.h"
@@ -201,9 +202,9 @@ void CIoViewKLineArbitrage::SwitchNextCycle()
 
 bool CIoViewKLineArbitrage::RunUserCycleDialog(int iKind, int& iValue)
 {
-    CDlgUserCycleSet Dlg(AfxGetMainWnd());
-    Dlg.SetTargetView(this);
-    Dlg.SetKind(iKind, iValue);
+    CDlgMenuUserCycleSet Dlg(AfxGetMainWnd());
+    Dlg.SetIoView(this);
+    Dlg.SetCycle(iKind, iValue);
     if (Dlg.DoModal() != IDOK)
         return false;
     iValue = Dlg.GetCount();

@@ -249,7 +249,11 @@ void CIoViewKLine::TellFrameCycleMinutes(T_MerchNodeUserData* pData)
 {
     if (!pData)
         return;
-    s_iFrameCycleMinutes = GetCycleFrameMinutes(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes);
+    // User days count in minutes, so the period picker never takes 5 days for 5 minutes.
+    if (pData->m_eTimeIntervalFull == ENTIDayUser)
+        s_iFrameCycleMinutes = pData->m_iTimeUserMultipleDays * 1440;
+    else
+        s_iFrameCycleMinutes = GetCycleFrameMinutes(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes);
 }
 
 void CIoViewKLine::DoFromXml()

@@ -216,6 +216,7 @@ public:
     bool m_bDefaultIndexesPending = false;  // made without its element: the default indicators wait
     // The cycle length in minutes of the view last read, for the user-cycle dialog.
     static int GetFrameCycleMinutes() { return s_iFrameCycleMinutes; }
+    static void SetFrameCycleMinutes(int iMinutes) { s_iFrameCycleMinutes = iMinutes; }
 
 protected:
     // Every request passes here: through the view base, or straight to the center manager

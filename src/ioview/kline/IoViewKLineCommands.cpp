@@ -6,6 +6,7 @@
 #include "app/MainFrm.h"
 #include "ctrlpack/NewMenu.h"
 #include "dialog/blocks/DlgNotePad.h"
+#include "dialog/settings/DlgMenuUserCycleSet.h"
 #include "dialog/settings/DlgSetValue.h"
 #include "export/ExportHelpers.h"
 #include "ioview/chart/ChartUpdateMsg.h"
@@ -644,10 +645,13 @@ void CIoViewKLine::RunIntervalDialog()
 
 int CIoViewKLine::AskUserCycle(int iKind, int& iCount)
 {
-    (void)iKind;
-    // Without the user-cycle dialog the count is 1.
-    iCount = 1;
-    return IDOK;
+    CDlgMenuUserCycleSet Dlg(m_hWnd ? static_cast<CWnd*>(this) : AfxGetMainWnd());
+    Dlg.SetIoView(this);
+    Dlg.SetCycle(iKind, iCount);
+    const int iResult = int(Dlg.DoModal());
+    if (iResult == IDOK)
+        iCount = Dlg.GetCount();
+    return iResult;
 }
 
 UINT CIoViewKLine::TrackKLinePopup(CMenu* pPopup, CPoint ptScreen, UINT nFlags)

@@ -58,7 +58,7 @@ void CIoViewKLine::OnAllIndexMenu(UINT nId)
 
 void CIoViewKLine::ChooseColorKLineByDialog()
 {
-    CFormularContent* pFormula = ChooseFormulaByDialog(EFTClrKLine);
+    CFormularContent* pFormula = ChooseFormulaByDialog(CDlgColorKLine::kModeClrKLine);
     if (!pFormula)
         return;
     const bool bIndex = m_pMerchXml && IdxIsIndexMerch();
@@ -76,7 +76,7 @@ void CIoViewKLine::ChooseColorKLineByDialog()
 
 void CIoViewKLine::ChooseTradeFormulaByDialog()
 {
-    if (CFormularContent* pFormula = ChooseFormulaByDialog(EFTTradeChose))
+    if (CFormularContent* pFormula = ChooseFormulaByDialog(CDlgColorKLine::kModeTradeSystem))
         SetTradeFormula(pFormula, true);
 }
 

@@ -7,6 +7,7 @@
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/SkinManager.h"
 #include "ctrlpack/XScrollBar.h"
+#include "dialog/blocks/DlgImportUserBlockBySoft.h"
 #include "dialog/blocks/DlgUserBlockAddMerch.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -128,25 +129,14 @@ void CIoViewAddUserBlock::CreateButtons()
         Button.SetImageFill(TRUE);
     }
     SetButtonColors();
-    // Importing from other quote programs comes with the watch-list import.
-    m_mapButtons[kIdImport].EnableButton(FALSE, FALSE);
 }
 
 void CIoViewAddUserBlock::SetButtonColors()
 {
     const T_SkinThreeColor Text = CSkinManager::Ins()->GetThreeColor(ESTCTabText);
     for (auto& [nId, Button] : m_mapButtons) {
-        if (nId != kIdImport) {
-            Button.SetTextColor(Text);
-            continue;
-        }
-        // The disabled button's caption halfway to the background, so it reads as unavailable.
-        const COLORREF clrBk = GetIoViewColor(ESCBackground);
-        const COLORREF clrHalf = RGB((GetRValue(Text.m_clrNormal) + GetRValue(clrBk)) / 2,
-                                     (GetGValue(Text.m_clrNormal) + GetGValue(clrBk)) / 2,
-                                     (GetBValue(Text.m_clrNormal) + GetBValue(clrBk)) / 2);
-        const Gdiplus::Color Half = Gdiplus::Color::FromCOLORREF(clrHalf);
-        Button.SetTextColor(Half, Half, Half);
+        (void)nId;
+        Button.SetTextColor(Text);
     }
 }
 
@@ -330,16 +320,25 @@ BOOL CIoViewAddUserBlock::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CIoViewAddUserBlock::OnButtonCommand(UINT nId)
 {
-    if (nId != kIdAdd)
-        return;  // the import button stays disabled: nothing to run yet
+    if (nId != kIdAdd && nId != kIdImport)
+        return;
     CUserBlockManager* pBlocks = CUserBlockManager::Instance();
-    RunAddMerchDialog(pBlocks->GetUserOptionsBlockName());
+    if (nId == kIdAdd)
+        RunAddMerchDialog(pBlocks->GetUserOptionsBlockName());
+    else
+        RunImportDialog(pBlocks->GetUserOptionsBlockName());
     pBlocks->Notify(CSubjectUserBlock::EUBUMerch);
 }
 
 void CIoViewAddUserBlock::RunAddMerchDialog(const CString& StrBlockName)
 {
     CDlgUserBlockAddMerch Dialog(StrBlockName, this);
+    Dialog.DoModal();
+}
+
+void CIoViewAddUserBlock::RunImportDialog(const CString& StrBlockName)
+{
+    CDlgImportUserBlockBySoft Dialog(StrBlockName, this);
     Dialog.DoModal();
 }
 

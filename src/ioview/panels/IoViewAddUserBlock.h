@@ -1,8 +1,7 @@
 // The "自选添加" view: what the watch list shows while it is empty. The column header of the
 // user's watch list runs across the top; in the middle, "添加自选股" opens the watch list's
-// contents dialog and "导入自选股" (importing from other quote programs, which this build does
-// not have yet) shows disabled. On the watch-list page it switches its manager's tab as the
-// default user block fills or empties.
+// contents dialog and "导入自选股" the import from other quote programs and files. On the
+// watch-list page it switches its manager's tab as the default user block fills or empties.
 #pragma once
 
 #include "centerhub/ReportScheme.h"
@@ -62,6 +61,8 @@ public:
 protected:
     // The watch list's contents dialog for the block (tests stand in for it).
     virtual void RunAddMerchDialog(const CString& StrBlockName);
+    // The import dialog for the block (tests stand in for it).
+    virtual void RunImportDialog(const CString& StrBlockName);
     void OnButtonCommand(UINT nId);
     void CreateGrid(int iKind);
     void LoadHeadInfo();

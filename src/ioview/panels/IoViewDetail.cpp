@@ -346,9 +346,9 @@ void CIoViewDetail::SetUserCycle(int iKind, int iCount)
 bool CIoViewDetail::RunUserCycleDialog(int iKind)
 {
     CDlgUserCycleSet Dlg(AfxGetMainWnd());
-    Dlg.SetTargetView(this);
+    Dlg.SetIoView(this);
     const T_DetailCycle& c = m_aCycles[m_iCurIndex];
-    Dlg.SetKind(iKind, iKind == ENTIMinuteUser ? c.m_iUserMinutes : c.m_iUserDays);
+    Dlg.SetCycle(iKind, iKind == ENTIMinuteUser ? c.m_iUserMinutes : c.m_iUserDays);
     return Dlg.DoModal() == IDOK;
 }
 

@@ -15,6 +15,7 @@
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/blocks/BlockSelect.h"
+#include "dialog/blocks/DlgImportUserBlockBySoft.h"
 #include "dialog/blocks/DlgUserBlockAddMerch.h"
 #include "ioview/report/ReportBar.h"
 #include "quotemodel/Language.h"
@@ -391,9 +392,12 @@ bool CIoViewReport::OnUserBlockButtonCommand(UINT nId)
         Dlg.DoModal();
         break;
     }
-    case kCmdUbImport:  // the import dialog and the export belong to the import and export
-                        // dialogs, which this program does not have yet
-    case kCmdUbExport:
+    case kCmdUbImport: {
+        CDlgImportUserBlockBySoft Dlg(StrName, AfxGetMainWnd());
+        Dlg.DoModal();
+        break;
+    }
+    case kCmdUbExport:  // the block's export belongs to the text export
     default: break;
     }
     return true;

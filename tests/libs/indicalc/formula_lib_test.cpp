@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -501,6 +503,16 @@ TEST(IndicalcLibrary, LibraryQueries)
     std::vector<CHotKey> keys;
     lib->BuildHotKeyList(keys);
     EXPECT_EQ(keys.size(), lib->m_pSysIndex->InOrder().size());
+    // Each entry carries its formula's kind and flag word.
+    std::set<int> kinds;
+    for (const CHotKey& k : keys) {
+        const CFormularContent* f = lib->GetFomular(k.m_StrParam);
+        ASSERT_NE(f, nullptr) << k.m_StrParam.GetString();
+        EXPECT_EQ(k.m_iFormulaKind, int(f->m_eFormularType)) << k.m_StrParam.GetString();
+        EXPECT_EQ(k.m_iFlag, int(f->flag)) << k.m_StrParam.GetString();
+        kinds.insert(k.m_iFormulaKind);
+    }
+    EXPECT_GT(kinds.size(), 1u) << "the system formulas are of more than one kind";
 }
 
 TEST(IndicalcLibrary, ParamDataRoundTrips)

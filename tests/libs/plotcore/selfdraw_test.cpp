@@ -274,6 +274,36 @@ TEST(PlotSelfDraw, DrawingMovingAndCopyingWithTheMouse)
     CChartRegion::SetSelfDrawType(ESDTNone, nullptr);
 }
 
+// With the drawing lock on the kind stays chosen: each drag draws another line of it, until
+// the lock is off again and the next line ends the tool.
+TEST(PlotSelfDraw, TheLockKeepsTheKindForTheNextLine)
+{
+    Board b;
+    CRecordData data;
+    b.region.SetRegionData(&data);
+    ASSERT_FALSE(CChartRegion::IsSeffLock());
+    CChartRegion::SetSelfDrawLock(true);
+    EXPECT_TRUE(CChartRegion::IsSeffLock());
+    CChartRegion::SetSelfDrawType(ESDTPriceChannel, &data);
+    auto drag = [&b](int from, int to) {
+        b.region.TestLButtonDown(MK_LBUTTON, b.At(from, 12.0f));
+        b.region.TestMouseMove(MK_LBUTTON, b.At(to, 14.0f));
+        b.region.TestLButtonUp(0, b.At(to, 14.0f));
+    };
+    drag(10, 30);
+    drag(40, 60);
+    ASSERT_EQ(b.region.m_aSelfDrawCurves.size(), 2u);
+    for (CSelfDrawCurve* c : b.region.m_aSelfDrawCurves)
+        EXPECT_EQ(c->GetNode()->m_eType, ESDTPriceChannel);
+    EXPECT_EQ(CChartRegion::GetSelfDrawValue(), ESDTPriceChannel);
+    EXPECT_EQ(CChartRegion::GetSelfDrawRegionData(), &data);
+    CChartRegion::SetSelfDrawLock(false);
+    EXPECT_FALSE(CChartRegion::IsSeffLock());
+    drag(70, 90);
+    EXPECT_EQ(b.region.m_aSelfDrawCurves.size(), 3u);
+    EXPECT_EQ(CChartRegion::GetSelfDrawValue(), ESDTNone);
+}
+
 TEST(PlotSelfDraw, EveryKindDrawsInsideItsRegion)
 {
     // Each kind builds a shape from its anchors and draws without touching pixels outside

@@ -380,6 +380,11 @@ TEST_F(Caption, DragMovesAndEdgesResize)
     auto* popup = new CWnd;
     ASSERT_TRUE(
         popup->CreateEx(0, AfxRegisterWndClass(0), L"push", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), frame, 0));
+    // In place of the frame's own pop-up, made with the frame.
+    if (CWnd* pOwn = frame->m_pDlgPushMessage) {
+        pOwn->DestroyWindow();
+        delete pOwn;
+    }
     frame->m_pDlgPushMessage = popup;  // the frame destroys it
     struct Case {
         const char* name;
@@ -436,6 +441,11 @@ TEST_F(Caption, SizeRepositionsThePopUps)
     auto* push = new CWnd;
     ASSERT_TRUE(
         push->CreateEx(0, AfxRegisterWndClass(0), L"push", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), frame, 0));
+    // In place of the frame's own pop-up, made with the frame.
+    if (CWnd* pOwn = frame->m_pDlgPushMessage) {
+        pOwn->DestroyWindow();
+        delete pOwn;
+    }
     frame->m_pDlgPushMessage = push;
     CWnd recent;
     ASSERT_TRUE(recent.CreateEx(0, AfxRegisterWndClass(0), L"recent", WS_POPUP | WS_VISIBLE,

@@ -149,9 +149,7 @@ TEST_F(FunctionMenuFixture, EntriesAreEnabledExactlyWhenWhatTheyOpenExists)
         int id;
         const char* waitsFor;  // the frame's hook that still does nothing
     };
-    const Row waiting[] = {
-        {2338, "ToggleSelfDrawBar"}, {2532, "RunSystemSettingDlg"},
-    };
+    const std::vector<Row> waiting = {};  // none today: every entry opens its window
     auto waits = [&](int id) {
         for (const Row& row : waiting)
             if (row.id == id)
@@ -173,14 +171,14 @@ TEST_F(FunctionMenuFixture, EntriesAreEnabledExactlyWhenWhatTheyOpenExists)
     for (const Row& row : waiting)
         EXPECT_EQ(seenWaiting.count(row.id), 1u) << row.id << " is no entry of either form (" << row.waitsFor << ")";
 
-    // 工具 drops down with 主力监控 enabled and 画线工具 disabled.
+    // 工具 drops down with 主力监控 and 画线工具 enabled.
     Build(false);
     frame->ShowMenuTabDropDown(2002);
     pt::Pump();
     int checked = 0;
     for (const CNCButton& btn : frame->m_aMenuButtons) {
         if (btn.GetControlId() == 2326 || btn.GetControlId() == 2338) {
-            EXPECT_EQ(btn.IsEnable() != FALSE, btn.GetControlId() == 2326) << btn.GetControlId();
+            EXPECT_TRUE(btn.IsEnable()) << btn.GetControlId();
             ++checked;
         }
     }

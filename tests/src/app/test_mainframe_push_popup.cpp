@@ -108,6 +108,19 @@ struct PushPopupFrame : ::testing::Test {
 
 } // namespace
 
+TEST_F(PushPopupFrame, ThePopupIsMadeHiddenWithTheFrameBeforeAnyLogin)
+{
+    // The frame is made and shown, no login ran: the pop-up waits, hidden, owned by it.
+    auto* popup = dynamic_cast<CDlgPushMessage*>(frame->m_pDlgPushMessage);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(::IsWindow(popup->GetSafeHwnd()));
+    EXPECT_FALSE(popup->IsWindowVisible());
+    EXPECT_EQ(::GetWindow(popup->GetSafeHwnd(), GW_OWNER), hFrame);
+    // The first message uses it.
+    EXPECT_EQ(Show(100, "", L"https://news.example.com/a"), popup);
+    EXPECT_TRUE(popup->IsWindowVisible());
+}
+
 TEST_F(PushPopupFrame, AViewActionOpensTheTargetByTypeAndClosesThePopup)
 {
     const std::string strategy = "eyJjIjoiUzAxIn0";   // {"c":"S01"}

@@ -15,6 +15,7 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
+#include "ioview/panels/IoViewMerchEcotope.h"
 #include "ioview/panels/IoViewMerchNews.h"
 #include "ioview/panels/IoViewRadar.h"
 #include "ioview/price/IoViewPrice.h"
@@ -175,6 +176,49 @@ TEST_F(ViewsTest, MakingByTypeReusesTheClassAndPastingReplacesIt)
     EXPECT_EQ(frame->FindIoViewInFrame(33352, page), pasted);
     // No element: nothing.
     EXPECT_EQ(frame->CreateIoViewFromXml(33352, 1, &m, nullptr, 1), nullptr);
+}
+
+TEST_F(ViewsTest, ANewViewTakesTheChartsMerchandiseNotAnEarlierListsRow)
+{
+    // A list page first, then a chart page of the same group for another merchandise.
+    CIoViewBase* list = frame->ShowReportInActivePage();
+    pt::Pump();
+    ASSERT_NE(list, nullptr);
+    CMerch* hk = frame->FindMerch(L"00700", 2002);
+    ASSERT_NE(hk, nullptr);
+    ASSERT_TRUE(frame->ShowMerchChart(33352, hk->GetCode(), hk->GetMarketId(), 0));
+    pt::Pump();
+    CMPIChildFrame* chartPage = Active();
+    CIoViewBase* kline = frame->FindIoViewInFrame(33352, chartPage);
+    ASSERT_NE(kline, nullptr);
+    ASSERT_EQ(kline->GetMerchXml(), hk);
+    ASSERT_NE(list->GetMerchXml(), nullptr);
+    ASSERT_NE(list->GetMerchXml(), hk);
+    ASSERT_EQ(list->GetIoViewGroupId(), kline->GetIoViewGroupId());
+
+    CMerch* merch = nullptr;
+    EXPECT_TRUE(frame->GetGroupMerch(kline->GetIoViewGroupId(), merch));
+    EXPECT_EQ(merch, hk);
+    // The merchandise view made in the chart's pane shows the chart's stock.
+    auto* eco = DYNAMIC_DOWNCAST(CIoViewMerchEcotope,
+                                 frame->CreateIoViewByType(33423, 1, kline->GetIoViewManager()));
+    ASSERT_NE(eco, nullptr);
+    EXPECT_EQ(eco->GetMerchXml(), hk);
+    EXPECT_EQ(eco->GetKind(), int(CIoViewMerchEcotope::EKStock));
+
+    // With only lists in the group, the list's row stands in.
+    CMPIChildFrame* listPage = frame->NewReportChildFrame();
+    pt::Pump();
+    ASSERT_NE(listPage, nullptr);
+    CIoViewBase* onlyList = ManagerOf(listPage).GetIoView(0);
+    ASSERT_NE(onlyList, nullptr);
+    const int freeGroup = 9;
+    ManagerOf(listPage).SetGroupId(freeGroup);
+    ASSERT_EQ(onlyList->GetIoViewGroupId(), freeGroup);
+    if (onlyList->GetMerchXml()) {
+        EXPECT_TRUE(frame->GetGroupMerch(freeGroup, merch));
+        EXPECT_EQ(merch, onlyList->GetMerchXml());
+    }
 }
 
 TEST_F(ViewsTest, SearchesNearAViewInAPageAndByClass)

@@ -89,6 +89,7 @@ TEST_F(DlgSetValue, ValuesAreRefusedAgainstTheBound)
         const wchar_t* pszEntered;
         bool bAccepted;
         const wchar_t* pszRefusal;
+        float fBound = 9.5f;
     } cases[] = {
         {CDlgSetValue::EBMMinimum, L"9.4", false, L"请输入大于等于9.500的值"},
         {CDlgSetValue::EBMMinimum, L"9.5", true, nullptr},
@@ -96,10 +97,13 @@ TEST_F(DlgSetValue, ValuesAreRefusedAgainstTheBound)
         {CDlgSetValue::EBMMaximum, L"-1", true, nullptr},
         {CDlgSetValue::EBMMinimum, L"abc", false, L"请输入大于等于9.500的值"},
         {CDlgSetValue::EBMMinimum, L"", false, L"请输入大于等于9.500的值"},
+        {CDlgSetValue::EBMMinimum, L"0", true, nullptr, 0.0f},
+        {CDlgSetValue::EBMMinimum, L"-0.001", false, L"请输入大于等于0.000的值", 0.0f},
+        {CDlgSetValue::EBMMaximum, L"0.001", false, L"请输入小于等于0.000的值", 0.0f},
     };
     for (const Case& c : cases) {
         CRecordingSetValue Dlg(nullptr, false);
-        Dlg.m_fBound = 9.5f;
+        Dlg.m_fBound = c.fBound;
         Dlg.m_iBoundMode = c.iMode;
         bool bEditEnabled = false;
         const int r = RunDialog(Dlg, [&](HWND h) {

@@ -48,13 +48,14 @@ protected:
     }
 };
 
-// The add panel with its contents dialog stood in for: the block it was opened for.
+// The add panel with its contents and import dialogs stood in for: the blocks they were opened for.
 class CProbeAddPanel : public CIoViewAddUserBlock {
 public:
-    std::vector<CString> dialogs;
+    std::vector<CString> dialogs, imports;
 
 protected:
     void RunAddMerchDialog(const CString& StrBlockName) override { dialogs.push_back(StrBlockName); }
+    void RunImportDialog(const CString& StrBlockName) override { imports.push_back(StrBlockName); }
 };
 
 // Counts the user-block notices.
@@ -294,7 +295,7 @@ TEST_F(ManagerTest, TheAddPanelShowsTheWatchListHeaderAndItsButtons)
     EXPECT_EQ(add->GetCaption(1), L"添加自选股");
     EXPECT_EQ(import->GetCaption(1), L"导入自选股");
     EXPECT_TRUE(add->IsEnable());
-    EXPECT_FALSE(import->IsEnable()) << "importing comes later";
+    EXPECT_TRUE(import->IsEnable());
     // The two buttons sit either side of the middle, on one line.
     CRect rc;
     panel->GetClientRect(&rc);
@@ -352,11 +353,14 @@ TEST_F(ManagerTest, TheAddButtonOpensTheWatchListDialogAndTellsTheBlocksObserver
     ASSERT_EQ(panel->dialogs.size(), 1u);
     EXPECT_EQ(panel->dialogs[0], CUserBlockManager::Instance()->GetUserOptionsBlockName());
     EXPECT_EQ(notices.kinds, std::vector<int>{CSubjectUserBlock::EUBUMerch});
-    // The import button does nothing yet.
+    EXPECT_TRUE(panel->imports.empty());
+    // The import button opens the import dialog for the same block, with the same notice.
     const CPoint ptImport = import->GetRect().CenterPoint();
     pt::Click(panel->GetSafeHwnd(), ptImport.x, ptImport.y);
     pt::Pump();
     EXPECT_EQ(panel->dialogs.size(), 1u);
-    EXPECT_EQ(notices.kinds.size(), 1u);
+    ASSERT_EQ(panel->imports.size(), 1u);
+    EXPECT_EQ(panel->imports[0], CUserBlockManager::Instance()->GetUserOptionsBlockName());
+    EXPECT_EQ(notices.kinds, (std::vector<int>{CSubjectUserBlock::EUBUMerch, CSubjectUserBlock::EUBUMerch}));
     EXPECT_TRUE(panel->GetDefaultXML().IsEmpty());
 }

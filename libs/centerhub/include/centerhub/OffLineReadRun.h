@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class COffLineReadRun {
 public:
@@ -20,6 +21,10 @@ public:
     // The time (ns) and size of a file of the store; false when it is missing or not a plain
     // file. In a run, a folder unchanged since an earlier run answers from memory.
     static bool FileStamp(const std::string& strPath, int64_t& iModified, int64_t& iSize);
+    // The epoch a folder (with its trailing '/') answers in during the run open on this thread:
+    // files stamped in it are unchanged while the folder keeps it. 0 outside a run and for a
+    // folder that is missing or changed too lately to be trusted.
+    static uint64_t FolderEpoch(std::string_view strFolder);
     // Counts a file the store itself has just replaced (its folder's time may not have moved
     // within the clock's step).
     static void NoteStoreWrite();

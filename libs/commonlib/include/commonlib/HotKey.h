@@ -48,7 +48,8 @@ public:
     int m_iPos = 0;          // index in the table while matching
     int m_iShowId = 0;       // show order (smaller first)
     CMarket* m_pMarket = nullptr;
-    int m_iFlag = 0;         // kind-specific data (formula kind and flags...)
+    int m_iFlag = 0;         // kind-specific data (an indicator's flag word...)
+    int m_iFormulaKind = 0;  // indicators: the formula's kind (0 indicator, 1 screening, 2 trading, 3 K-line colouring)
 
     // Matches `input` (trimmed and upper-cased here) against the key text, the
     // short name and pinyin initials (computed from the name when none were

@@ -16,6 +16,10 @@
 // coordinates) and the tab. When the tabs do not fit, two arrow buttons at the far
 // end scroll them.
 //
+// With close marks on (SetCloseMark), the current tab of a horizontal strip carries a
+// drawn cross at its far end; a left press on it changes nothing in the strip and asks the
+// parent to close that tab: WM_NOTIFY with the code kNotifyTabClose from the strip's id.
+//
 // Alignment (SetALingTabs): 0 the strip lies above its content (tabs open at their
 // bottom edge), 1 below it (tabs open at the top edge), 2 left of it and 3 right of
 // it (tabs stacked vertically, their text written top to bottom).
@@ -62,6 +66,8 @@ public:
     // Layout styles (SetLayoutStyle): 0 each tab as wide as its text, 1 every tab
     // as wide as the widest, 2 the tabs share the strip's length.
     enum { kLayoutFit = 0, kLayoutEqual = 1, kLayoutFill = 2 };
+    // The notification code of a press on the current tab's close mark.
+    enum { kNotifyTabClose = 6024 };
 
     CGuiTabWnd();
     ~CGuiTabWnd() override;
@@ -157,6 +163,13 @@ public:
     int GetShowRangeEnd() const { return m_iRangeEnd; }
     BOOL IsScrollShown() const { return m_bScroll; }
 
+    // Close marks on the current tab (horizontal strips only).
+    void SetCloseMark(BOOL bShow);
+    BOOL HasCloseMark() const { return m_bCloseMark; }
+    // The close mark of a tab in client coordinates: FALSE unless marks are on and the tab
+    // is the current one and shown.
+    BOOL GetCloseMarkRect(int iTab, CRect& rect) const;
+
     // Lays the tabs out again for the client rectangle.
     virtual void AjustTabs();
 
@@ -241,6 +254,8 @@ protected:
     CRect m_rcScrollPrev, m_rcScrollNext;
     BOOL m_bTrackLeave;
     BOOL m_bImplicitCur;      // the current tab was never selected explicitly
+    BOOL m_bCloseMark = FALSE;
+    BOOL m_bCloseHot = FALSE;  // the pointer is on the close mark
 
     static int s_bChinese;
 };

@@ -9,6 +9,23 @@ void CStaticSetColor::SetColor(COLORREF clr)
         Invalidate();
 }
 
+void CStaticSetColor::SetText(COLORREF clr)
+{
+    m_clr = clr;
+    m_bMarked = true;
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+void CStaticSetColor::SetDefaultText()
+{
+    if (!m_bMarked)
+        return;
+    m_bMarked = false;
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
 void CStaticSetColor::PreSubclassWindow()
 {
     CStatic::PreSubclassWindow();
@@ -35,6 +52,16 @@ void CStaticSetColor::Paint(CDC& dc)
     }
     CBrush frame(::GetSysColor(COLOR_BTNSHADOW));
     dc.FrameRect(&rc, &frame);
+    if (m_bPalette && m_bMarked) {
+        // The mark: a black and a white ring, seen on light and dark swatches alike.
+        CBrush black(RGB(0, 0, 0)), white(RGB(255, 255, 255));
+        dc.FrameRect(&rc, &black);
+        CRect ring = rc;
+        ring.DeflateRect(1, 1);
+        dc.FrameRect(&ring, &white);
+        ring.DeflateRect(1, 1);
+        dc.FrameRect(&ring, &black);
+    }
 }
 
 void CStaticSetColor::ChooseColor()
@@ -49,8 +76,12 @@ LRESULT CStaticSetColor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_LBUTTONUP: {
         const LRESULT r = CStatic::WindowProc(message, wParam, lParam);
-        if (m_bGeneral && IsWindowEnabled())
+        if (m_bPalette && IsWindowEnabled()) {
+            if (CWnd* pParent = GetParent())
+                pParent->SendMessage(kMsgColorClicked, WPARAM(m_clr & 0xFFFFFF), 0);
+        } else if (m_bGeneral && IsWindowEnabled()) {
             ChooseColor();
+        }
         return r;
     }
     default:

@@ -15,6 +15,9 @@ constexpr int kTextPad = 10;      // space left and right of a tab's text
 constexpr int kScrollBtn = 16;    // size of an arrow button
 constexpr int kStripMargin = 2;   // space before the first tab
 constexpr int kIconGap = 4;
+constexpr int kTabCloseMark = 12;    // the close mark's square, kTabCloseGap from the tab's far end
+constexpr int kTabCloseGap = 6;
+constexpr COLORREF kTabCloseHot = RGB(255, 70, 69);
 
 }  // namespace
 
@@ -576,6 +579,27 @@ CPoint CGuiTabWnd::GetLeftTopPoint(int iTab) const
     return pt;
 }
 
+void CGuiTabWnd::SetCloseMark(BOOL bShow)
+{
+    m_bCloseMark = bShow ? TRUE : FALSE;
+    m_bCloseHot = FALSE;
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+BOOL CGuiTabWnd::GetCloseMarkRect(int iTab, CRect& rect) const
+{
+    CRect rcTab;
+    if (!m_bCloseMark || IsVertical() || iTab != m_iCurTab || !GetTabRect(iTab, rcTab) ||
+        rcTab.Width() < kTabCloseMark + 2 * kTabCloseGap) {
+        rect.SetRectEmpty();
+        return FALSE;
+    }
+    const int top = rcTab.top + (rcTab.Height() - kTabCloseMark) / 2;
+    rect.SetRect(rcTab.right - kTabCloseGap - kTabCloseMark, top, rcTab.right - kTabCloseGap, top + kTabCloseMark);
+    return TRUE;
+}
+
 int CGuiTabWnd::HitTestTab(CPoint point) const
 {
     for (int i = 0; i < GetCount(); ++i)
@@ -781,6 +805,19 @@ void CGuiTabWnd::DrawTab(CDC* pDC, int iTab, const T_Tab& tab)
             rcText.left += cx + kIconGap;
         }
     }
+    CRect rcMark;
+    if (sel && GetCloseMarkRect(iTab, rcMark)) {
+        // A drawn cross; the text keeps clear of it.
+        rcText.right = std::min<LONG>(rcText.right, rcMark.left - 2);
+        CPen pen(PS_SOLID, 2, m_bCloseHot ? kTabCloseHot : text);
+        CPen* oldPen = pDC->SelectObject(&pen);
+        const CRect rcCross(rcMark.left + 3, rcMark.top + 3, rcMark.right - 3, rcMark.bottom - 3);
+        pDC->MoveTo(rcCross.left, rcCross.top);
+        pDC->LineTo(rcCross.right, rcCross.bottom);
+        pDC->MoveTo(rcCross.right, rcCross.top);
+        pDC->LineTo(rcCross.left, rcCross.bottom);
+        pDC->SelectObject(oldPen);
+    }
     DrawTabText(pDC, tab, rcText, text);
 }
 
@@ -866,6 +903,13 @@ void CGuiTabWnd::OnLButtonDown(UINT nFlags, CPoint point)
         return;
     }
     const int iTab = HitTestTab(point);
+    CRect rcMark;
+    if (GetCloseMarkRect(iTab, rcMark) && rcMark.PtInRect(point)) {
+        // The owner closes the tab; the strip learns of it from the owner's changes.
+        m_bCloseHot = FALSE;
+        NotifyParent(kNotifyTabClose);
+        return;
+    }
     if (m_pUserCB) {
         HWND self = m_hWnd;
         const DWORD handled = m_pUserCB->OnLButtonDown2(point, iTab);
@@ -882,6 +926,10 @@ void CGuiTabWnd::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CGuiTabWnd::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
+    // The first press closed a tab: the second one must not close the tab now under it.
+    CRect rcMark;
+    if (GetCloseMarkRect(HitTestTab(point), rcMark) && rcMark.PtInRect(point))
+        return;
     OnLButtonDown(nFlags, point);
 }
 
@@ -912,6 +960,12 @@ void CGuiTabWnd::OnMouseMove(UINT nFlags, CPoint point)
         m_bTrackLeave = ::TrackMouseEvent(&tme);
     }
     const int iTab = HitTestTab(point);
+    CRect rcMark;
+    const BOOL bCloseHot = GetCloseMarkRect(iTab, rcMark) && rcMark.PtInRect(point);
+    if (bCloseHot != m_bCloseHot) {
+        m_bCloseHot = bCloseHot;
+        Invalidate(FALSE);
+    }
     if (iTab != m_iHoverTab) {
         m_iHoverTab = iTab;
         Invalidate(FALSE);
@@ -922,6 +976,7 @@ void CGuiTabWnd::OnMouseMove(UINT nFlags, CPoint point)
 void CGuiTabWnd::OnMouseLeave()
 {
     m_bTrackLeave = FALSE;
+    m_bCloseHot = FALSE;
     if (m_iHoverTab != -1) {
         m_iHoverTab = -1;
         Invalidate(FALSE);

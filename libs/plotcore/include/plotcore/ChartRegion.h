@@ -304,6 +304,10 @@ public:
     static void SetSelfDrawType(int iKind, IChartRegionData* pRegionData);
     static int GetSelfDrawValue();
     static IChartRegionData* GetSelfDrawRegionData();
+    // The drawing lock: while on, the kind stays chosen after each line is drawn, so the
+    // next drag draws another line of that kind.
+    static void SetSelfDrawLock(bool bLock);
+    static bool IsSeffLock();
 
     // The node's place in client coordinates.
     bool NodeToClientX(int iNode, int& x) const;

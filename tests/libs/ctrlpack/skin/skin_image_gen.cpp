@@ -180,6 +180,158 @@ void DrawGlyph(Graphics& g, const std::string& name, REAL x, REAL y, REAL s, con
     }
 }
 
+// A drawing tool's symbol in the square (x, y, s, s): the kind of line it draws.
+void DrawToolGlyph(Graphics& g, const std::string& name, REAL x, REAL y, REAL s, const Color& c, const Color& accent)
+{
+    Pen pen(c, std::max<REAL>(1.2f, s / 16));
+    Pen thin(c, 1.0f);
+    Pen dash(c, 1.0f);
+    dash.SetDashStyle(DashStyleDash);
+    SolidBrush br(c);
+    SolidBrush acc(accent);
+    auto P = [&](REAL fx, REAL fy) { return PointF(x + fx * s, y + fy * s); };
+    auto L = [&](Pen& pn, REAL x1, REAL y1, REAL x2, REAL y2) { g.DrawLine(&pn, P(x1, y1), P(x2, y2)); };
+    auto dot = [&](REAL fx, REAL fy) { g.FillEllipse(&acc, x + fx * s - 1.5f, y + fy * s - 1.5f, 3.0f, 3.0f); };
+    auto levels = [&](std::initializer_list<REAL> ys) {
+        for (REAL fy : ys)
+            L(thin, .12f, fy, .88f, fy);
+    };
+    auto text = [&](const wchar_t* t, REAL size) {
+        FontFamily fam(L"DejaVu Sans");
+        Font font(&fam, size, FontStyleBold, UnitPixel);
+        StringFormat fmt;
+        fmt.SetAlignment(StringAlignmentCenter);
+        fmt.SetLineAlignment(StringAlignmentCenter);
+        g.DrawString(t, -1, &font, RectF(x, y, s, s), &fmt, &br);
+    };
+    if (name == "lock") {
+        g.DrawArc(&pen, x + .3f * s, y + .12f * s, .4f * s, .42f * s, 180, 180);
+        L(pen, .3f, .33f, .3f, .45f);
+        L(pen, .7f, .33f, .7f, .45f);
+        g.FillRectangle(&br, x + .22f * s, y + .45f * s, .56f * s, .42f * s);
+    } else if (name == "arrow") {
+        PointF a[] = {P(.28f, .14f), P(.28f, .8f), P(.43f, .64f), P(.56f, .9f), P(.66f, .85f), P(.53f, .6f),
+                      P(.74f, .6f)};
+        g.FillPolygon(&br, a, 7);
+    } else if (name == "segment") {
+        L(pen, .18f, .78f, .82f, .22f);
+        dot(.18f, .78f);
+        dot(.82f, .22f);
+    } else if (name == "line") {
+        L(pen, .04f, .92f, .96f, .08f);
+        dot(.35f, .63f);
+        dot(.65f, .37f);
+    } else if (name == "channel" || name == "parallel") {
+        L(pen, .08f, .62f, .7f, .12f);
+        L(pen, .3f, .9f, .92f, .4f);
+        if (name == "channel")
+            L(dash, .19f, .76f, .81f, .26f);
+        dot(.08f, .62f);
+        dot(.7f, .12f);
+    } else if (name == "arc") {
+        g.DrawArc(&pen, x + .12f * s, y + .3f * s, .76f * s, .9f * s, 180, 180);
+        dot(.12f, .75f);
+        dot(.88f, .75f);
+    } else if (name == "golden" || name == "percent" || name == "fibonacci") {
+        if (name == "golden")
+            levels({.14f, .38f, .52f, .66f, .86f});
+        else if (name == "percent")
+            levels({.14f, .32f, .5f, .68f, .86f});
+        else
+            for (REAL fx : {.14f, .3f, .5f, .82f})
+                L(thin, fx, .12f, fx, .88f);
+        if (name != "fibonacci")
+            L(pen, .2f, .86f, .8f, .14f);
+    } else if (name == "reversal" || name == "reversal1" || name == "reversal2") {
+        PointF z[] = {P(.1f, .7f), P(.35f, .25f), P(.6f, .72f), P(.9f, .2f)};
+        g.DrawLines(&pen, z, 4);
+        L(dash, .1f, .5f, .9f, .5f);
+        if (name != "reversal") {
+            // The number of the reversal in the accent colour at the lower right.
+            FontFamily fam(L"DejaVu Sans");
+            Font font(&fam, s * .5f, FontStyleBold, UnitPixel);
+            g.DrawString(name == "reversal1" ? L"1" : L"2", 1, &font, PointF(x + s * .55f, y + s * .42f), &acc);
+        }
+    } else if (name == "wave") {
+        PointF z[] = {P(.08f, .8f), P(.3f, .3f), P(.5f, .62f), P(.72f, .16f), P(.92f, .5f)};
+        g.DrawLines(&pen, z, 5);
+        for (REAL fy : {.16f, .8f})
+            L(dash, .08f, fy, .92f, fy);
+    } else if (name == "rect") {
+        g.DrawRectangle(&pen, x + .16f * s, y + .24f * s, .68f * s, .52f * s);
+    } else if (name == "rectband" || name == "extband" || name == "band") {
+        const REAL x2 = name == "extband" ? .96f : .8f;
+        L(pen, .12f, .56f, x2, .3f);
+        L(thin, .12f, .78f, x2, .52f);
+        L(thin, .12f, .34f, x2, .08f);
+        if (name == "rectband") {
+            L(thin, .12f, .34f, .12f, .78f);
+            L(thin, x2, .08f, x2, .52f);
+        }
+    } else if (name == "cycle") {
+        for (REAL fx : {.14f, .38f, .62f, .86f})
+            L(thin, fx, .12f, fx, .88f);
+        L(pen, .14f, .88f, .86f, .88f);
+    } else if (name == "speed" || name == "gann") {
+        L(pen, .12f, .88f, .9f, .12f);
+        L(thin, .12f, .88f, .9f, .4f);
+        L(thin, .12f, .88f, .9f, .64f);
+        if (name == "gann") {
+            L(thin, .12f, .88f, .5f, .1f);
+            L(thin, .12f, .88f, .9f, .8f);
+        }
+    } else if (name == "up45" || name == "down45") {
+        if (name == "up45")
+            L(pen, .14f, .86f, .86f, .14f);
+        else
+            L(pen, .14f, .14f, .86f, .86f);
+        g.DrawArc(&thin, x + .0f * s, y + .5f * s, .56f * s, .72f * s, -45, 45);
+        L(thin, .14f, name == "up45" ? .86f : .14f, .86f, name == "up45" ? .86f : .14f);
+    } else if (name == "vline") {
+        L(pen, .5f, .06f, .5f, .94f);
+        dot(.5f, .5f);
+    } else if (name == "hline") {
+        L(pen, .06f, .5f, .94f, .5f);
+        dot(.5f, .5f);
+    } else if (name == "risemark" || name == "fallmark") {
+        PointF t[3];
+        if (name == "risemark")
+            t[0] = P(.5f, .14f), t[1] = P(.84f, .7f), t[2] = P(.16f, .7f);
+        else
+            t[0] = P(.5f, .86f), t[1] = P(.84f, .3f), t[2] = P(.16f, .3f);
+        SolidBrush mark(name == "risemark" ? Color(255, 230, 50, 50) : Color(255, 30, 170, 80));
+        g.FillPolygon(&mark, t, 3);
+    } else if (name == "text") {
+        text(L"A", s * .7f);
+    } else if (name == "high" || name == "low" || name == "open" || name == "close") {
+        L(pen, .5f, .12f, .5f, .88f);
+        g.FillRectangle(&br, x + .36f * s, y + .32f * s, .28f * s, .36f * s);
+        const REAL fy = name == "high" ? .12f : name == "low" ? .88f : name == "open" ? .68f : .32f;
+        L(pen, .66f, fy, .92f, fy);
+        dot(.92f, fy);
+    } else if (name == "colour") {
+        static const Color wheel[] = {Color(255, 230, 60, 60), Color(255, 240, 180, 0), Color(255, 40, 170, 80),
+                                      Color(255, 40, 120, 230)};
+        for (int i = 0; i < 4; ++i) {
+            SolidBrush b(wheel[i]);
+            g.FillPie(&b, x + .14f * s, y + .14f * s, .72f * s, .72f * s, REAL(-90 + 90 * i), 90);
+        }
+        g.DrawEllipse(&thin, x + .14f * s, y + .14f * s, .72f * s, .72f * s);
+    } else if (name == "linestyle") {
+        L(thin, .1f, .22f, .9f, .22f);
+        L(dash, .1f, .46f, .9f, .46f);
+        Pen thick(c, std::max<REAL>(2.5f, s / 7));
+        L(thick, .1f, .74f, .9f, .74f);
+    } else if (name == "deleteall") {
+        L(thin, .1f, .8f, .6f, .3f);
+        Pen cross(Color(255, 220, 50, 50), std::max<REAL>(1.8f, s / 10));
+        L(cross, .48f, .48f, .9f, .9f);
+        L(cross, .9f, .48f, .48f, .9f);
+    } else {
+        g.FillEllipse(&br, x + .3f * s, y + .3f * s, .4f * s, .4f * s);
+    }
+}
+
 CLSID PngEncoder()
 {
     UINT n = 0, size = 0;
@@ -251,6 +403,21 @@ void DrawImage(Graphics& g, const std::string& art, int w, int h, int states, co
                 SolidBrush lb(white ? Color(255, 214, 60, 40) : Color(255, 255, 204, 0));
                 g.FillRectangle(&lb, 4.0f, y0 + REAL(h - 2), REAL(w - 8), 2.0f);
             }
+        } else if (art == "drawtool") {
+            // A drawing tool's button: its symbol on a plain face, a light wash when hot,
+            // an accent frame and wash when pressed or checked.
+            if (st == 1)
+                FillRound(g, pal.faceHot, 0.5f, y0 + 0.5f, REAL(w - 1), REAL(h - 1), 3);
+            if (st == 2) {
+                SolidBrush cb(white ? Color(40, 48, 112, 240) : Color(60, 255, 204, 0));
+                GraphicsPath path;
+                RoundRect(path, 0.5f, y0 + 0.5f, REAL(w - 1), REAL(h - 1), 3);
+                g.FillPath(&cb, &path);
+                StrokeRound(g, white ? pal.accent : Color(255, 255, 204, 0), 0.5f, y0 + 0.5f, REAL(w - 1), REAL(h - 1), 3);
+            }
+            const Color ink = st == 0 ? pal.glyph : st == 1 ? pal.glyphHot : (white ? pal.accent : Color(255, 255, 204, 0));
+            DrawToolGlyph(g, glyph, 2, y0 + 2, REAL(std::min(w, h) - 4), ink,
+                          white ? Color(255, 214, 60, 40) : Color(255, 255, 120, 60));
         } else if (art == "menuitem") {
             SolidBrush b(st == 0 ? (white ? Color(255, 255, 255, 255) : Color(255, 32, 32, 38))
                                  : (white ? Color(255, 219, 235, 254) : Color(255, 58, 80, 128)));

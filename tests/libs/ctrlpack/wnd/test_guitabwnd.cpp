@@ -147,6 +147,49 @@ TEST_F(GuiTabWndTest, SetCurtabTellsTheOwnerAboutChanges)
     EXPECT_EQ(m_host.m_notifies.size(), 1u);
 }
 
+TEST_F(GuiTabWndTest, CloseMarkOnTheCurrentTabAsksTheOwnerToCloseIt)
+{
+    CRect rcMark;
+    EXPECT_FALSE(m_strip.GetCloseMarkRect(0, rcMark));  // off by default
+    m_strip.SetCloseMark(TRUE);
+    pt::Pump();
+    ASSERT_TRUE(m_strip.GetCloseMarkRect(0, rcMark));
+    EXPECT_FALSE(m_strip.GetCloseMarkRect(1, rcMark));  // only the current tab has one
+    EXPECT_FALSE(m_strip.GetCloseMarkRect(-1, rcMark));
+    ASSERT_TRUE(m_strip.GetCloseMarkRect(0, rcMark));
+    CRect rcTab;
+    ASSERT_TRUE(m_strip.GetTabRect(0, rcTab));
+    EXPECT_TRUE(rcTab.PtInRect(rcMark.TopLeft()) && rcTab.PtInRect(rcMark.BottomRight() - CSize(1, 1)));
+    EXPECT_GT(rcMark.left, rcTab.CenterPoint().x);  // at the tab's far end
+
+    // A press on it: the owner is asked to close the tab; the strip neither selects nor asks
+    // its callback, and keeps its tabs until the owner acts.
+    pt::Click(m_strip.m_hWnd, rcMark.CenterPoint().x, rcMark.CenterPoint().y);
+    pt::Pump();
+    ASSERT_EQ(m_host.Codes(), (std::vector<UINT>{UINT(CGuiTabWnd::kNotifyTabClose)}));
+    EXPECT_EQ(m_host.m_notifies[0].m_id, kStripId);
+    EXPECT_TRUE(m_cb.m_calls.empty());
+    EXPECT_EQ(m_strip.GetCount(), 3);
+    EXPECT_EQ(m_strip.GetCurtab(), 0);
+    // A double click on it asks once: its second press may find the next tab's mark there.
+    m_host.m_notifies.clear();
+    pt::DoubleClick(m_strip.m_hWnd, rcMark.CenterPoint().x, rcMark.CenterPoint().y);
+    pt::Pump();
+    EXPECT_EQ(m_host.Codes(), (std::vector<UINT>{UINT(CGuiTabWnd::kNotifyTabClose)}));
+
+    // Another tab made current takes the mark; the mark's old place now selects as before.
+    m_host.m_notifies.clear();
+    pt::Click(m_strip.m_hWnd, Centre(2).x, Centre(2).y);
+    pt::Pump();
+    EXPECT_EQ(m_strip.GetCurtab(), 2);
+    EXPECT_FALSE(m_strip.GetCloseMarkRect(0, rcMark));
+    EXPECT_TRUE(m_strip.GetCloseMarkRect(2, rcMark));
+
+    // Vertical strips have none.
+    m_strip.SetALingTabs(CGuiTabWnd::EALeft);
+    EXPECT_FALSE(m_strip.GetCloseMarkRect(2, rcMark));
+}
+
 TEST_F(GuiTabWndTest, RightPressAsksBeforeSelecting)
 {
     const CPoint pt = Centre(1);

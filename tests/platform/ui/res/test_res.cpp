@@ -563,7 +563,7 @@ TEST_F(ResOverride, OverrideFolderWinsByIdAndByFile)
         ADD_FAILURE() << QString::fromStdWString(w).toStdString();
     ASSERT_TRUE(res::FindString(AFX_IDS_IDLEMESSAGE));
     EXPECT_EQ(*res::FindString(AFX_IDS_IDLEMESSAGE), L"就绪");
-    EXPECT_FALSE(res::FindDialog(804));
+    EXPECT_FALSE(res::FindString(115)) << "a resource of the samples alone";
 
     // A resource with the same id in another file replaces the compiled one alone.
     Write("strings/mine.xml", R"(<strings><string id="AFX_IDS_IDLEMESSAGE">准备好了</string></strings>)");

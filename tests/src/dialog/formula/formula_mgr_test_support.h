@@ -36,6 +36,13 @@ public:
     int iUserBlockNotes = 0;
     CArray<CHotKey, const CHotKey&> aHotKeys;
 
+    const CHotKey* FindHotKey(const CString& StrName) const
+    {
+        for (INT_PTR i = 0; i < aHotKeys.GetSize(); ++i)
+            if (aHotKeys[i].m_eHotKeyType == EHKTIndex && aHotKeys[i].m_StrParam == StrName)
+                return &aHotKeys[i];
+        return nullptr;
+    }
     bool HasHotKey(const CString& StrName) const
     {
         for (INT_PTR i = 0; i < aHotKeys.GetSize(); ++i)

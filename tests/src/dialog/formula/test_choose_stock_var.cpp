@@ -241,6 +241,65 @@ TEST_F(ChooseStocks, TheKeyboardSpiritPicksExactlyOneEvenInMultipleChoice)
     EXPECT_EQ(frame->GetHotKeyKind(), int(CMainFrame::kHotKeyTargetFrame)) << "the spirit's results go back to the frame";
 }
 
+// OK while the spirit lists entries lets it choose first; when its entry names no merchandise
+// the selected rows still end the dialog, and with none selected it stays open.
+TEST_F(ChooseStocks, OkWithTheSpiritOpenTakesItsEntryElseTheSelectedRows)
+{
+    // An entry the merchandise manager does not know (a code the market has dropped).
+    frame->GetHotKeys().Add(CHotKey(EHKTMerch, L"999990", L"已退市", L"999990", 1));
+    enum Outcome { kSpiritEntry, kTheRows, kStaysOpen };
+    struct Case {
+        const wchar_t* typed;
+        int rows;  // the first rows of the right list selected
+        Outcome outcome;
+    } cases[] = {
+        {L"600000", 2, kSpiritEntry},
+        {L"999990", 2, kTheRows},
+        {L"999990", 0, kStaysOpen},
+    };
+    for (const Case& c : cases) {
+        const std::string what = U8(c.typed) + ", rows " + std::to_string(c.rows);
+        CArray<CMerch*, CMerch*> out;
+        std::vector<std::string> rows;
+        bool bOpenAfterOk = false;
+        const int result = Choose(out, 1, [&](CDlgChooseStockVar& d, HWND h) {
+            SelectRow(d.GetGroups(), MarketRow(d, 1));
+            pt::Pump();
+            for (int i = 0; i < c.rows; ++i) {
+                d.GetMerchs().SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+                rows.push_back(U8(d.GetShownMerchs()[i]->GetCode()));
+            }
+            ::SetDlgItemTextW(h, CDlgChooseStockVar::IDC_CODE, c.typed);
+            pt::Pump();
+            auto* spirit = dynamic_cast<CKeyBoardOldDlg*>(frame->GetKeyBoardOldDlg());
+            ASSERT_NE(spirit, nullptr) << what;
+            ASSERT_GE(spirit->GetResults().GetSize(), 1) << what;
+            ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+            pt::Pump();
+            bOpenAfterOk = ::IsWindow(h) && ::IsWindowVisible(h);
+        });
+        std::vector<std::string> codes;
+        for (INT_PTR i = 0; i < out.GetSize(); ++i)
+            codes.push_back(U8(out[i]->GetCode()));
+        switch (c.outcome) {
+        case kSpiritEntry:
+            EXPECT_EQ(result, 1) << what;
+            EXPECT_EQ(codes, std::vector<std::string>{"600000"}) << what;
+            break;
+        case kTheRows:
+            EXPECT_EQ(result, 1) << what;
+            EXPECT_EQ(codes, rows) << what;
+            break;
+        case kStaysOpen:
+            EXPECT_TRUE(bOpenAfterOk) << what;
+            EXPECT_EQ(result, 0) << what;
+            EXPECT_TRUE(codes.empty()) << what;
+            break;
+        }
+        frame->CloseKeyBoardOldDlg();
+    }
+}
+
 TEST_F(ChooseStocks, TheDownloadDialogsPlusAddsThePickedMerchandise)
 {
     CMarket* market = Shanghai();

@@ -315,7 +315,11 @@ TEST_F(FormulaManager, ANewFormulaGoesIntoTheUserStoreEvenWhenItsGroupHasNoSubgr
         T_IndexMapPtr* p = Lib()->m_pUserIndex->Get(c.name);
         ASSERT_NE(p, nullptr) << "dropped: " << c.kind;
         EXPECT_EQ(p->pContent->m_eFormularType, c.kind);
-        EXPECT_TRUE(Dlg.HasHotKey(c.name));
+        // Its keyboard-spirit entry carries the formula's kind and flag word.
+        const CHotKey* pKey = Dlg.FindHotKey(c.name);
+        ASSERT_NE(pKey, nullptr) << c.kind;
+        EXPECT_EQ(pKey->m_iFormulaKind, c.kind);
+        EXPECT_EQ(pKey->m_iFlag, int(p->pContent->flag)) << c.kind;
         EXPECT_EQ(Dlg.iUserBlockNotes, 1);
         EXPECT_TRUE(Dlg.aNotes.empty());
         // The User pane selects the new formula.

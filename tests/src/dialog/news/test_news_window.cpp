@@ -168,6 +168,53 @@ TEST_F(NewsWindow, ClosingATabTakesItsPageAndTheLastOneHidesTheWindow)
     EXPECT_FALSE(dlg.IsWindowVisible());
 }
 
+TEST_F(NewsWindow, TheCrossOnTheCurrentTabClosesItUntilTheWindowHides)
+{
+    ASSERT_NO_FATAL_FAILURE(SetRoom(4));
+    Open(3, 1);
+    CGuiTabWnd& tabs = dlg.GetTabWnd();
+    // Only the current tab carries the cross.
+    CRect rcMark;
+    EXPECT_FALSE(tabs.GetCloseMarkRect(0, rcMark));
+    ASSERT_TRUE(tabs.GetCloseMarkRect(1, rcMark));
+    // A press on the current tab beside its cross only keeps it current.
+    CRect rcTab;
+    ASSERT_TRUE(tabs.GetTabRect(1, rcTab));
+    platform::test::Click(tabs.GetSafeHwnd(), rcTab.left + 12, rcTab.CenterPoint().y);
+    platform::test::Pump();
+    ASSERT_EQ(tabs.GetCount(), 3);
+    const CString url[3] = {tabs.GetTabsValue(0), tabs.GetTabsValue(1), tabs.GetTabsValue(2)};
+    const HWND hPage = dlg.GetPage(url[1])->GetSafeHwnd();
+
+    // Each click on the cross closes the current tab with its page; the last one hides.
+    const CString remaining[] = {url[0], url[2]};
+    for (int left = 2; left >= 0; --left) {
+        SCOPED_TRACE(left);
+        const int cur = tabs.GetCurtab();
+        ASSERT_TRUE(tabs.GetCloseMarkRect(cur, rcMark));
+        platform::test::Click(tabs.GetSafeHwnd(), rcMark.CenterPoint().x, rcMark.CenterPoint().y);
+        platform::test::Pump();
+        ASSERT_EQ(tabs.GetCount(), left);
+        EXPECT_EQ(dlg.IsWindowVisible() != FALSE, left > 0);
+        if (left == 2) {
+            EXPECT_FALSE(::IsWindow(hPage));
+            EXPECT_EQ(dlg.GetPage(url[1]), nullptr);
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(tabs.GetTabsValue(i), remaining[i]);
+        }
+        if (left > 0) {
+            EXPECT_NE(dlg.GetPage(tabs.GetTabsValue(tabs.GetCurtab())), nullptr);
+        }
+    }
+
+    // The next page shows the window again with one tab.
+    Open(1, 0);
+    dlg.ShowOrHide(TRUE);
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    EXPECT_EQ(tabs.GetCount(), 1);
+    EXPECT_TRUE(tabs.GetCloseMarkRect(0, rcMark));
+}
+
 TEST_F(NewsWindow, TwoTabsOfOneAddressShareTheirPage)
 {
     CGuiTabWnd& tabs = dlg.GetTabWnd();

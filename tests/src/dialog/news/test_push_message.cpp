@@ -4,6 +4,7 @@
 #include "dialog/news/DlgPushMessage.h"
 
 #include "afx.h"
+#include "config/UserPrivateConfig.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
 
@@ -144,6 +145,54 @@ TEST_F(PushPopup, RecommendedNewsHasTheBottomBarOtherTypesNeither)
     EXPECT_EQ(popup.GetButton(CDlgPushMessage::kBtnView)->GetCaption(), L"查看>>");
     EXPECT_EQ(popup.GetButton(CDlgPushMessage::kBtnSwitchOff)->GetCaption(1), L"关闭提醒");
     EXPECT_EQ(popup.GetButton(CDlgPushMessage::kBtnSwitchOff)->GetCaption(0), L"關閉提醒");
+}
+
+TEST_F(PushPopup, TheSwitchOffLabelTakesTheUntickedBoxWhilePushesAreOnAndActsForIt)
+{
+    CUserPrivateConfig* pConfig = CUserPrivateConfig::Instance();
+    const bool bWas = pConfig->GetRecommendNewsOn();
+    for (bool bOn : {true, false}) {
+        SCOPED_TRACE(bOn);
+        pConfig->SetRecommendNewsOn(bOn);
+        CDlgPushMessage fresh;
+        ASSERT_TRUE(fresh.CreatePopup(&owner));
+        const CNCButton* pLabel = fresh.GetButton(CDlgPushMessage::kBtnSwitchOff);
+        ASSERT_NE(pLabel, nullptr);
+        EXPECT_EQ(pLabel->GetImage() != nullptr, bOn);
+        if (bOn) {  // the box's own picture
+            EXPECT_EQ(pLabel->GetImage(), fresh.GetButton(CDlgPushMessage::kBtnCheck)->GetImage());
+        }
+        fresh.DestroyWindow();
+    }
+
+    // The label switches the pushes off as its box does, and the pop-up goes; the box
+    // unticked again turns them on and keeps the pop-up.
+    CWinApp app(L"vexatest");
+    app.m_pMainWnd = &owner;
+    pConfig->SetRecommendNewsOn(true);
+    struct Case {
+        const char* what;
+        CPoint at;
+        bool on;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"the label", CPoint(65, 188), false, false},
+        {"the box again", CPoint(19, 188), true, true},
+    };
+    Show(Message(100, ""));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(popup.IsWindowVisible());
+        pt::Click(popup.m_hWnd, c.at.x, c.at.y);
+        pt::Pump();
+        EXPECT_EQ(pConfig->GetRecommendNewsOn(), c.on);
+        EXPECT_EQ(popup.IsWindowVisible() != FALSE, c.shown);
+        if (!c.shown)
+            Show(Message(100, ""));
+    }
+    app.m_pMainWnd = nullptr;
+    pConfig->SetRecommendNewsOn(bWas);
 }
 
 TEST_F(PushPopup, TheBodyStartsAtSeventyWithOrWithoutATitleAndGrowsByItsLines)

@@ -263,6 +263,41 @@ TEST_F(ChooseStockBlock, ThePeriodChooserTicksAndReturnsTheFlagWord)
     }
 }
 
+TEST_F(ChooseStockBlock, ThePeriodChooserKeepsTheHiddenBoxes)
+{
+    const DWORD kShown = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40 | 0x80 | 0x100 | 0x200 | 0x400 | 0x1000 | 0x2000 | 0x4000;
+    const struct {
+        const char* what;
+        DWORD preset;
+        UINT button;  // 0: none
+        bool ends;
+        DWORD result;
+    } cases[] = {
+        {"only the hidden trend box: OK still ends", 0x10000, 0, true, 0x10000},
+        {"select all keeps the hidden bits", 0x20000 | 0x800, CDlgSelectZQ::IDC_SELECT_ALL, true, kShown | 0x20000 | 0x800},
+        {"clear all keeps a hidden tick box", 0x20000 | 0x2 | 0x100, CDlgSelectZQ::IDC_CLEAR_ALL, true, 0x20000},
+        {"clear all without a hidden bit is refused", 0x2 | 0x100, CDlgSelectZQ::IDC_CLEAR_ALL, false, 0x2 | 0x100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSelectZQ d(frame);
+        d.m_dwFlag = c.preset;
+        ASSERT_TRUE(d.Create(CDlgSelectZQ::IDD, frame));
+        for (int i = 0; i < CDlgSelectZQ::kPeriodCount; ++i) {
+            const DWORD bit = CDlgSelectZQ::PeriodBit(i);
+            const bool shown = (::GetWindowLongW(::GetDlgItem(d.GetSafeHwnd(), CDlgSelectZQ::IDC_FIRST_PERIOD + i), GWL_STYLE) & WS_VISIBLE) != 0;
+            EXPECT_EQ(shown, bit != 0x10000 && bit != 0x20000) << i;
+        }
+        if (c.button)
+            ::SendMessageW(d.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), LPARAM(::GetDlgItem(d.GetSafeHwnd(), c.button)));
+        d.Ok();
+        EXPECT_EQ(d.m_dwFlag, c.result);
+        EXPECT_EQ(d.refused.size(), c.ends ? 0u : 1u);
+        if (::IsWindow(d.GetSafeHwnd()))
+            d.DestroyWindow();
+    }
+}
+
 TEST_F(ChooseStockBlock, PeriodChooserPicturesInBothSkins)
 {
     TestSelectZQ d(frame);

@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -385,6 +386,62 @@ TEST_F(SelectStockCenterTest, ProgressPerMerchandiseAndOneEndMessage)
     EXPECT_EQ(rx.ends.size(), 2u);
     EXPECT_TRUE(orphan.IsStopped());
     rx.DestroyWindow();
+}
+
+// Formula runs give each merchandise's finance record its stored file, and a run after the
+// file or the store's folder changed takes the new one (folders settled between steps, so a
+// run may answer an unchanged folder from memory).
+TEST_F(SelectStockCenterTest, FormulaRunsTakeTheStoredFinanceFileAfterEachChange)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("ssc-fin-" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "a");
+    std::filesystem::create_directories(root / "b");
+    auto Put = [&](const char* folder, const std::string& text) {
+        // Replaced as the store replaces its files: a finished copy renamed into place.
+        const std::filesystem::path tmp = root / folder / "600001.tmp", p = root / folder / "600001.fin";
+        FILE* f = std::fopen(tmp.string().c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        std::filesystem::rename(tmp, p);
+        return p.wstring();
+    };
+    CMerch* merch = Merch(L"600001", {1});
+    CMerch* other = Merch(L"600002", {1});  // its file lies in the other folder throughout
+    store.finance[L"600002"] = Put("b", "w10=7\n");
+    std::filesystem::rename(root / "b" / "600001.fin", root / "b" / "600002.fin");
+    store.finance[L"600002"] = (root / "b" / "600002.fin").wstring();
+    auto up = SscFormula(L"UP", L"X:C>O;");
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float total;  // word 10 of the record after the run
+    } steps[] = {
+        {"first run", [&] { store.finance[L"600001"] = Put("a", "w10=100\n"); }, 100.f},
+        {"unchanged", [] {}, 100.f},
+        {"replaced", [&] { Put("a", "w10=200\n"); }, 200.f},
+        {"unchanged again", [] {}, 200.f},
+        {"the store moved to another folder", [&] { store.finance[L"600001"] = Put("b", "w10=300\n"); }, 300.f},
+        {"malformed: the record stays", [&] { Put("b", "w10=1.5.2\n"); }, 300.f},
+        {"removed: the record stays", [&] { std::filesystem::remove(root / "b" / "600001.fin"); }, 300.f},
+        {"back in the first folder, as it was left", [&] { store.finance[L"600001"] = (root / "a" / "600001.fin").wstring(); },
+         200.f},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));  // the folders' times settle
+        for (int iRun = 0; iRun < 2; ++iRun) {
+            CSelectStockCenter engine(nullptr, &store);
+            engine.SetFormulaRequest(Request({merch, other}, {up.get()}, 0, 0));
+            Run(engine);
+            ASSERT_NE(merch->m_pFinanceData, nullptr) << step.what;
+            EXPECT_EQ(merch->m_pFinanceData->GetWord(10), step.total) << step.what << ", run " << iRun;
+            ASSERT_NE(other->m_pFinanceData, nullptr) << step.what;
+            EXPECT_EQ(other->m_pFinanceData->GetWord(10), 7.f) << step.what << ", run " << iRun;
+        }
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(SelectStockCenterTest, ConditionFieldsOnStoredQuotesAndFinance)

@@ -416,10 +416,10 @@ TEST_F(SmartPickDialog, TheTimeOutStopsTheRunTellsItAndGivesTheControlsBack)
     EXPECT_FALSE(dlg->IsRunning());
 }
 
-// The progress bars and the cycle box wear the skin's field colours, from the start and after a
-// skin change while the dialog is open, idle or running (the box then disabled); the text of
-// each stays readable on its field.
-TEST_F(SmartPickDialog, ProgressBarsAndTheCycleBoxFollowTheSkin)
+// The progress bars, the cycle box and the block tree wear the skin's field colours, from the
+// start and after a skin change while the dialog is open, idle or running (the box then
+// disabled); the text of each stays readable on its field.
+TEST_F(SmartPickDialog, ProgressBarsTheCycleBoxAndTheBlockTreeFollowTheSkin)
 {
     auto Distance = [](COLORREF a, COLORREF b) {
         return std::abs(int(GetRValue(a)) - int(GetRValue(b))) + std::abs(int(GetGValue(a)) - int(GetGValue(b))) +
@@ -482,6 +482,14 @@ TEST_F(SmartPickDialog, ProgressBarsAndTheCycleBoxFollowTheSkin)
         // Right of the short label, left of the arrow button.
         EXPECT_EQ(capBox.at(rcBox.Width() * 3 / 5, rcBox.Height() / 2), field) << c.name << ": the cycle box's field";
         EXPECT_TRUE(HasInk(capBox, CRect(3, 3, rcBox.Width() / 2, rcBox.bottom - 3), field)) << c.name << ": its label";
+        // The block tree: its empty part below the groups in the field colour, a group's name on it.
+        CTreeCtrl& tree = dlg->GetTree();
+        CRect rcTree, rcGroup;
+        tree.GetClientRect(&rcTree);
+        ASSERT_TRUE(tree.GetItemRect(tree.GetRootItem(), &rcGroup, TRUE)) << c.name;
+        const pt::Capture capTree = pt::CaptureWindow(tree.GetSafeHwnd());
+        EXPECT_EQ(capTree.at(rcTree.Width() / 2, rcTree.bottom - 4), field) << c.name << ": the block tree's field";
+        EXPECT_TRUE(HasInk(capTree, rcGroup, field)) << c.name << ": the first group's name";
 
         if (c.running) {
             dlg->stopAnswer = true;

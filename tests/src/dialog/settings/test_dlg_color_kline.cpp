@@ -1,5 +1,5 @@
-// The colour K-line and trade-system chooser: the formulas of the kind, system ones first,
-// and the one chosen with OK.
+// The indicator, colour K-line and trade-system chooser: the formulas of the mode, system ones
+// first, the clicked one's description, and the one chosen with OK.
 #include "dialog/settings/DlgColorKLine.h"
 
 #include "indicalc/FormulaLib.h"
@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -54,8 +57,8 @@ TEST_F(DlgColorKLineTest, OffersTheFormulasOfItsKindAndReturnsTheChosenOne)
         std::vector<CString> names;
     };
     const Case cases[] = {
-        {EFTClrKLine, {L"KMA", L"KSTAR", L"我的五彩"}},
-        {EFTTradeChose, {L"MACD交易", L"MA交易"}},
+        {CDlgColorKLine::kModeClrKLine, {L"KMA", L"KSTAR", L"我的五彩"}},
+        {CDlgColorKLine::kModeTradeSystem, {L"MACD交易", L"MA交易"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.iMode);
@@ -69,7 +72,7 @@ TEST_F(DlgColorKLineTest, OffersTheFormulasOfItsKindAndReturnsTheChosenOne)
                 EXPECT_EQ(StrItem.Find(c.names[i]), 0) << CStringA(StrItem).GetString();
             }
             pList->SetCurSel(int(c.names.size()) - 1);
-            if (c.iMode == EFTClrKLine) {
+            if (c.iMode == CDlgColorKLine::kModeClrKLine) {
                 EXPECT_TRUE(platform::test::RenderToPng(h, platform::test::OutputPath("dlg_color_kline.png")));
             }
             Press(h, IDOK);
@@ -79,8 +82,59 @@ TEST_F(DlgColorKLineTest, OffersTheFormulasOfItsKindAndReturnsTheChosenOne)
         EXPECT_EQ(dlg.GetSelected()->name, c.names.back());
     }
     // Cancel chooses nothing.
-    CDlgColorKLine dlg(EFTClrKLine);
+    CDlgColorKLine dlg(CDlgColorKLine::kModeClrKLine);
     EXPECT_EQ(RunChooser(dlg, [](HWND h) { Press(h, IDCANCEL); }), IDCANCEL);
+    EXPECT_EQ(dlg.GetSelected(), nullptr);
+}
+
+TEST_F(DlgColorKLineTest, IndicatorModeOffersSystemThenUserIndicators)
+{
+    CFormulaLib* pLib = CFormulaLib::instance();
+    pLib->m_pUserIndex->NewGroupNormal();
+    CFormularContent f;
+    f.InitNew();
+    f.name = L"我的指标";
+    f.descripion = L"自编的均线";
+    f.formular = L"A:MA(CLOSE,5);";
+    f.m_eFormularType = EFTNormal;
+    ASSERT_TRUE(pLib->m_pUserIndex->Add(L"", L"", f));
+    CDlgColorKLine dlg(CDlgColorKLine::kModeIndicator);
+    std::wstring description;
+    const INT_PTR r = RunChooser(dlg, [&](HWND h) {
+        auto* pList = static_cast<CListBox*>(CWnd::FromHandle(::GetDlgItem(h, CDlgColorKLine::kListId)));
+        ASSERT_GT(pList->GetCount(), 2);
+        std::vector<std::wstring> names;
+        for (int i = 0; i < pList->GetCount(); ++i) {
+            CString Str;
+            pList->GetText(i, Str);
+            names.push_back(Str.GetString());
+        }
+        EXPECT_NE(std::find(names.begin(), names.end(), L"MACD"), names.end());
+        EXPECT_EQ(std::find(names.begin(), names.end(), L"KSTAR"), names.end()) << "no colour K-line formula";
+        EXPECT_EQ(names.back(), L"我的指标") << "the user's come after the system's";
+        pList->SetCurSel(pList->GetCount() - 1);
+        ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(CDlgColorKLine::kListId, LBN_SELCHANGE), LPARAM(pList->GetSafeHwnd()));
+        wchar_t buf[128] = {};
+        ::GetDlgItemTextW(h, CDlgColorKLine::IDC_DESCRIPTION, buf, 128);
+        description = buf;
+        Press(h, IDOK);
+    });
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(description, L"自编的均线");
+    ASSERT_NE(dlg.GetSelected(), nullptr);
+    EXPECT_EQ(dlg.GetSelected()->name, L"我的指标");
+}
+
+TEST_F(DlgColorKLineTest, AnUnknownModeOpensEmptyAndChoosesNothing)
+{
+    CDlgColorKLine dlg(2);
+    int count = -1;
+    const INT_PTR r = RunChooser(dlg, [&](HWND h) {
+        count = int(::SendDlgItemMessageW(h, CDlgColorKLine::kListId, LB_GETCOUNT, 0, 0));
+        Press(h, IDOK);
+    });
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(r, IDOK);
     EXPECT_EQ(dlg.GetSelected(), nullptr);
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -73,6 +74,27 @@ TEST(OffLineDataTypeChoose, PicturesInBothSkins)
             EXPECT_EQ(std::wstring(title), L"脱机数据下载");
             bShot = platform::test::RenderToPng(
                 h, platform::test::OutputPath(skin ? "offline_data_type_white.png" : "offline_data_type_black.png"));
+            // Asked over the skinned picker, it wears the skin: its client in the skin's colour
+            // (below the last choice, left of the buttons) and the choices' text readable on it.
+            const COLORREF clrClient = CSkinManager::Ins()->GetOneColor(ESOCClientBk);
+            RECT rcWnd, rcClient, rcChoice;
+            ::GetWindowRect(h, &rcWnd);
+            ::GetClientRect(h, &rcClient);
+            POINT origin{0, 0};
+            ::ClientToScreen(h, &origin);
+            const int dx = origin.x - rcWnd.left, dy = origin.y - rcWnd.top;
+            const platform::test::Capture cap = platform::test::CaptureWindow(h);
+            EXPECT_EQ(cap.at(dx + 4, dy + rcClient.bottom - 4), clrClient) << "skin " << skin;
+            ::GetWindowRect(::GetDlgItem(h, CDlgOffLineDataTypeChoose::IDC_ALL), &rcChoice);
+            int iInk = 0;
+            for (int y = rcChoice.top; y < rcChoice.bottom; ++y)
+                for (int x = rcChoice.left + 20; x < rcChoice.right; ++x) {
+                    const COLORREF c = cap.at(x - rcWnd.left, y - rcWnd.top);
+                    iInk += std::abs(int(GetRValue(c)) - int(GetRValue(clrClient))) +
+                                    std::abs(int(GetGValue(c)) - int(GetGValue(clrClient))) >
+                                200;
+                }
+            EXPECT_GT(iInk, 20) << "skin " << skin << ": the first choice's text";
         });
         EXPECT_TRUE(bShot);
     }

@@ -1,8 +1,12 @@
-// The user-cycle dialog: the range caption of each kind, the entered count clamped to 1-720
-// minutes or 1-364 days and handed to the signal statistics panel, an unchanged count that
-// just closes, Cancel that changes nothing, and a picture in both skins.
+// The user-cycle dialogs. The period picker: the range caption of each kind, the entered count
+// clamped to 1-720 minutes or 1-364 days and handed to the signal statistics panel, an
+// unchanged period that just closes, Cancel that changes nothing, the remembered period it
+// opens on, Return, losing activation, and pictures in both skins. The menu dialog: the count
+// cases and the refusal of a negative or empty count.
+#include "dialog/settings/DlgMenuUserCycleSet.h"
 #include "dialog/settings/DlgUserCycleSet.h"
 
+#include "app/AppServices.h"
 #include "afx.h"
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/SkinManager.h"
@@ -16,6 +20,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,7 +31,7 @@ std::wstring TextOf(HWND h)
     return buf;
 }
 
-int RunDialog(CDlgUserCycleSet& Dlg, const std::function<void(HWND)>& drive)
+int RunDialog(CDialog& Dlg, const std::function<void(HWND)>& drive)
 {
     auto old = platform::ui::SetModalHook([&](HWND h) {
         drive(h);
@@ -87,10 +92,12 @@ TEST_F(UserCycleDialog, CountsAreClampedAndGoToThePanel)
         {6, L"45", IDOK, IDOK, 45, 1},
     };
     for (const Case& c : cases) {
+        // Opened on 15 minutes, so the count field is shown.
+        CDlgUserCycleSet::SetRememberedPeriod(15);
         CDlgUserCycleSet Dlg;
-        Dlg.SetTargetView(&detail);
+        Dlg.SetIoView(&detail);
         const T_DetailCycle& s = detail.GetCycle(0);
-        Dlg.SetKind(c.kind, c.kind == 6 ? s.m_iUserMinutes : s.m_iUserDays);
+        Dlg.SetCycle(c.kind, c.kind == 6 ? s.m_iUserMinutes : s.m_iUserDays);
         std::wstring range;
         const int r = RunDialog(Dlg, [&](HWND h) {
             range = TextOf(::GetDlgItem(h, CDlgUserCycleSet::IDC_STATIC_RANGE));
@@ -109,9 +116,10 @@ TEST_F(UserCycleDialog, PictureInBothSkins)
     const int oldSkin = CSkinManager::GetSkinType();
     for (int skin = 0; skin <= 1; ++skin) {
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        CDlgUserCycleSet::SetRememberedPeriod(10);
         CDlgUserCycleSet Dlg;
-        Dlg.SetTargetView(&detail);
-        Dlg.SetKind(7, 10);
+        Dlg.SetIoView(&detail);
+        Dlg.SetCycle(7, 10);
         bool bShot = false;
         RunDialog(Dlg, [&](HWND h) {
             platform::test::Pump();
@@ -122,4 +130,221 @@ TEST_F(UserCycleDialog, PictureInBothSkins)
         EXPECT_TRUE(bShot);
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
+}
+
+namespace {
+
+// The picker with its buttons in reach.
+class CPickerUnderTest : public CDlgUserCycleSet {
+public:
+    CRect ButtonRect(int id) { return m_mapButtons.count(id) ? m_mapButtons[id].GetRect() : CRect(); }
+    bool EditShown() const { return m_EditCount.GetSafeHwnd() && m_EditCount.IsWindowVisible(); }
+};
+
+void ClickPicker(HWND h, const CRect& rc)
+{
+    const LPARAM lp = MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y);
+    ::SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, lp);
+    ::SendMessageW(h, WM_LBUTTONUP, 0, lp);
+}
+
+struct PickerToasts {
+    std::vector<std::wstring> texts;
+    app_services::ToastSink old;
+    PickerToasts()
+    {
+        old = app_services::SetToastSink([this](HWND, HWND, std::vector<std::wstring> t, int, bool, int, bool) {
+            texts.insert(texts.end(), t.begin(), t.end());
+        });
+    }
+    ~PickerToasts() { app_services::SetToastSink(old); }
+};
+
+}  // namespace
+
+TEST_F(UserCycleDialog, PickerOpensOnTheRememberedPeriod)
+{
+    struct Case {
+        int remembered;
+        int cycle;
+        int checked;         // button id, -1 none
+        bool editShown;
+        const wchar_t* edit; // when shown
+        const wchar_t* label;
+    } const cases[] = {
+        {15, 6, 5004, true, L"15", L"分钟(1 - 720)"},
+        {1440, 7, 5010, true, L"", L"天 ( 1 - 364)"},  // the days' field stays, empty
+        {1440, 6, 5010, false, nullptr, L"分钟(1 - 720)"},
+        {7, 6, -1, true, L"0", L"分钟(1 - 720)"},
+        {5 * 1440, 7, -1, true, L"", L"天 ( 1 - 364)"},
+    };
+    for (const Case& c : cases) {
+        CDlgUserCycleSet::SetRememberedPeriod(c.remembered);
+        CPickerUnderTest Dlg;
+        Dlg.SetIoView(&detail);
+        Dlg.SetCycle(c.cycle, 0);
+        RunDialog(Dlg, [&](HWND h) {
+            EXPECT_EQ(Dlg.GetCheckedId(), c.checked) << c.remembered;
+            EXPECT_EQ(Dlg.EditShown(), c.editShown) << c.remembered;
+            if (c.editShown) {
+                EXPECT_EQ(TextOf(::GetDlgItem(h, CDlgUserCycleSet::IDC_EDIT_COUNT)), c.edit) << c.remembered;
+            }
+            EXPECT_EQ(TextOf(::GetDlgItem(h, CDlgUserCycleSet::IDC_STATIC_RANGE)), c.label) << c.remembered;
+        });
+    }
+}
+
+TEST_F(UserCycleDialog, PickerButtonsReturnAndDeactivation)
+{
+    // A click on 周线 hides the count and OK hands cycle 8 with 10080 minutes over, unclamped.
+    {
+        CDlgUserCycleSet::SetRememberedPeriod(15);
+        CPickerUnderTest Dlg;
+        Dlg.SetIoView(&detail);
+        Dlg.SetCycle(6, 0);
+        const int r = RunDialog(Dlg, [&](HWND h) {
+            ASSERT_FALSE(Dlg.ButtonRect(5011).IsRectEmpty());
+            ClickPicker(h, Dlg.ButtonRect(5011));
+            EXPECT_EQ(Dlg.GetCheckedId(), 5011);
+            EXPECT_FALSE(Dlg.EditShown());
+            EXPECT_EQ(TextOf(::GetDlgItem(h, CDlgUserCycleSet::IDC_STATIC_RANGE)), L"本周");
+            ClickPicker(h, Dlg.ButtonRect(CDlgUserCycleSet::IDC_BTN_OK));
+        });
+        EXPECT_EQ(r, IDOK);
+        EXPECT_EQ(Dlg.GetCycle(), 8);
+        EXPECT_EQ(Dlg.GetCount(), 10080);
+        EXPECT_EQ(CDlgUserCycleSet::GetRememberedPeriod(), 10080);
+    }
+    // Days: 500 typed and Return stores 364 days, remembered as minutes.
+    {
+        CDlgUserCycleSet::SetRememberedPeriod(15);
+        CPickerUnderTest Dlg;
+        Dlg.SetIoView(&detail);
+        Dlg.SetCycle(7, 0);
+        const int r = RunDialog(Dlg, [&](HWND h) {
+            HWND hEdit = ::GetDlgItem(h, CDlgUserCycleSet::IDC_EDIT_COUNT);
+            ::SetWindowTextW(hEdit, L"500");
+            MSG enter{hEdit, WM_KEYDOWN, VK_RETURN, 1, 0, {0, 0}};
+            static_cast<CWnd&>(Dlg).PreTranslateMessage(&enter);
+            platform::test::Pump();
+        });
+        EXPECT_EQ(r, IDOK);
+        EXPECT_EQ(detail.GetCycle(0).m_iUserDays, 364);
+        EXPECT_EQ(CDlgUserCycleSet::GetRememberedPeriod(), 364 * 1440);
+    }
+    // 5 days after 5 minutes is a change, never taken for the same period.
+    {
+        CDlgUserCycleSet::SetRememberedPeriod(5);
+        CPickerUnderTest Dlg;
+        Dlg.SetIoView(&detail);
+        Dlg.SetCycle(7, 0);
+        const int r = RunDialog(Dlg, [&](HWND h) {
+            ::SetDlgItemTextW(h, CDlgUserCycleSet::IDC_EDIT_COUNT, L"5");
+            Press(h, IDOK);
+        });
+        EXPECT_EQ(r, IDOK);
+        EXPECT_EQ(detail.GetCycle(0).m_iUserDays, 5);
+        EXPECT_EQ(CDlgUserCycleSet::GetRememberedPeriod(), 5 * 1440);
+    }
+    // An empty count is refused with a toast; the picker stays open and applies nothing.
+    {
+        CDlgUserCycleSet::SetRememberedPeriod(15);
+        const int iDaysBefore = detail.GetCycle(0).m_iUserDays;
+        PickerToasts toasts;
+        CPickerUnderTest Dlg;
+        Dlg.SetIoView(&detail);
+        Dlg.SetCycle(7, 0);
+        bool bOpen = false;
+        const int r = RunDialog(Dlg, [&](HWND h) {
+            ::SetDlgItemTextW(h, CDlgUserCycleSet::IDC_EDIT_COUNT, L"");
+            Press(h, IDOK);
+            bOpen = ::IsWindowVisible(h) != FALSE;
+        });
+        EXPECT_TRUE(bOpen);
+        EXPECT_EQ(r, IDCANCEL);
+        EXPECT_EQ(toasts.texts.size(), 1u);
+        EXPECT_EQ(detail.GetCycle(0).m_iUserDays, iDaysBefore);
+        EXPECT_EQ(CDlgUserCycleSet::GetRememberedPeriod(), 15);
+    }
+    // Another window activated: the picker closes and applies nothing.
+    {
+        CDlgUserCycleSet::SetRememberedPeriod(15);
+        const int iDaysBefore = detail.GetCycle(0).m_iUserDays;
+        CPickerUnderTest Dlg;
+        Dlg.SetIoView(&detail);
+        Dlg.SetCycle(7, 0);
+        bool bClosed = false;
+        const int r = RunDialog(Dlg, [&](HWND h) {
+            ::SetDlgItemTextW(h, CDlgUserCycleSet::IDC_EDIT_COUNT, L"77");
+            ::SendMessageW(h, WM_ACTIVATE, WA_INACTIVE, 0);
+            platform::test::Pump();
+            bClosed = !::IsWindow(h) || !::IsWindowVisible(h);
+        });
+        EXPECT_TRUE(bClosed);
+        EXPECT_EQ(r, IDCANCEL);
+        EXPECT_EQ(detail.GetCycle(0).m_iUserDays, iDaysBefore);
+        EXPECT_EQ(CDlgUserCycleSet::GetRememberedPeriod(), 15);
+    }
+}
+
+TEST_F(UserCycleDialog, PickerPictureInBothSkins)
+{
+    const int oldSkin = CSkinManager::GetSkinType();
+    for (int skin = 0; skin <= 1; ++skin) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        CDlgUserCycleSet::SetRememberedPeriod(30);
+        CPickerUnderTest Dlg;
+        Dlg.SetIoView(&detail);
+        Dlg.SetCycle(6, 0);
+        bool bShot = false;
+        RunDialog(Dlg, [&](HWND h) {
+            platform::test::Pump();
+            bShot = platform::test::RenderToPng(
+                h, platform::test::OutputPath(skin ? "period_picker_white.png" : "period_picker_black.png"));
+        });
+        EXPECT_TRUE(bShot);
+    }
+    CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
+}
+
+TEST_F(UserCycleDialog, MenuDialogCounts)
+{
+    struct Case {
+        int cycle;
+        int start;
+        const wchar_t* typed;
+        bool withView;
+        int result;
+        int count;       // after IDOK
+        bool toast;
+    } const cases[] = {
+        {7, 10, L"0", true, IDOK, 1, false},
+        {7, 10, L"400", true, IDOK, 364, false},
+        {6, 10, L"721", true, IDOK, 720, false},
+        {6, 10, L"-5", true, IDCANCEL, 10, true},
+        {7, 10, L"", true, IDCANCEL, 10, true},
+        {7, 10, L"1.5", true, IDCANCEL, 10, true},
+        {7, 10, L"10", false, IDOK, 10, false},    // unchanged: closes whatever the view
+        {7, 10, L"20", false, IDCANCEL, 10, false}, // a change without a view that takes it
+    };
+    for (const Case& c : cases) {
+        PickerToasts toasts;
+        CDlgMenuUserCycleSet Dlg;
+        Dlg.SetIoView(c.withView ? &detail : nullptr);
+        Dlg.SetCycle(c.cycle, c.start);
+        std::wstring first, second;
+        const int r = RunDialog(Dlg, [&](HWND h) {
+            first = TextOf(::GetDlgItem(h, CDlgMenuUserCycleSet::IDC_LABEL_FIRST));
+            second = TextOf(::GetDlgItem(h, CDlgMenuUserCycleSet::IDC_LABEL_SECOND));
+            ::SetDlgItemTextW(h, CDlgMenuUserCycleSet::IDC_EDIT_COUNT, c.typed);
+            Press(h, CDlgMenuUserCycleSet::IDC_BTN_OK);
+        });
+        EXPECT_EQ(first, c.cycle == 7 ? L"多日线:" : L"多分钟:");
+        EXPECT_EQ(second, c.cycle == 7 ? L"天    ( 1 - 364)" : L"分    ( 1 - 720)");
+        EXPECT_EQ(r, c.result) << std::wstring(c.typed);
+        if (r == IDOK) {
+            EXPECT_EQ(Dlg.GetCount(), c.count) << std::wstring(c.typed);
+        }
+        EXPECT_EQ(!toasts.texts.empty(), c.toast) << std::wstring(c.typed);
+    }
 }

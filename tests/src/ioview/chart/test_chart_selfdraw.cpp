@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -78,6 +79,8 @@ public:
     }
     bool RunSelfDrawParamDialog(float a[10]) override
     {
+        if (bRealDialogs)
+            return CIoViewChart::RunSelfDrawParamDialog(a);
         if (fPercent0 < 0)
             return false;
         a[0] = fPercent0;
@@ -98,6 +101,7 @@ public:
     COLORREF clrChoose = RGB(10, 200, 30), clrStart = 0;
     bool bEditorOk = true, bEditorEditable = false;
     bool bRealEditor = false;  // the program's formula editor instead of the script
+    bool bRealDialogs = false;  // the program's line dialogs, driven by the fixture's fnDrive
     int iEditorChange = 1;
     std::vector<std::wstring> aEdited, aNotified;
     float fPercent0 = -1;
@@ -114,6 +118,12 @@ protected:
             wchar_t szCaption[64] = {};
             ::GetWindowTextW(h, szCaption, 64);
             aModals.push_back(szCaption);
+            if (fnDrive) {
+                fnDrive(h);
+                if (::IsWindow(h) && ::IsWindowVisible(h))
+                    ::EndDialog(h, IDCANCEL);
+                return false;
+            }
             if (bTickNoMore)
                 ::CheckDlgButton(h, CDlgDrawAlarmTip::IDC_NO_MORE, BST_CHECKED);
             ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(CDlgDrawAlarmTip::IDC_GOT_IT, BN_CLICKED), 0);
@@ -185,6 +195,7 @@ protected:
     CDrawView view;
     platform::ui::ModalHook oldModal;
     std::vector<std::wstring> aModals;  // captions of the modal dialogs answered
+    std::function<void(HWND)> fnDrive;  // drives the modal dialogs instead, when set
     bool bTickNoMore = false;
 };
 
@@ -387,6 +398,67 @@ TEST_F(ChartSelfDraw, GoldenSectionParametersAreClassWideAndMarkAGoldenLine)
     EXPECT_EQ(CSelfDrawNode::m_saHjfgPercent[0], 0.5f);
     EXPECT_FALSE(seg->GetNode()->m_bChanged);
     CSelfDrawNode::m_saHjfgPercent[0] = old0;
+}
+
+// The chart keeps the golden-section levels as fractions; its dialog shows them as percentages
+// (the first level may be 0) and gives them back sorted, divided by 100.
+TEST_F(ChartSelfDraw, TheGoldenSectionDialogEditsTheLevelsAsPercentages)
+{
+    float saved[10];
+    std::copy(std::begin(CSelfDrawNode::m_saHjfgPercent), std::end(CSelfDrawNode::m_saHjfgPercent), saved);
+    const float start[10] = {0.0f, 0.236f, 0.382f, 0.5f, 0.618f, 0.809f, 1.0f, 1.618f, 0, 0};
+    std::copy(std::begin(start), std::end(start), CSelfDrawNode::m_saHjfgPercent);
+    view.bRealDialogs = true;
+    std::vector<std::wstring> shown;
+    const int kEdits[9] = {1983, 1984, 1985, 1986, 1987, 1988, 1989, 1990, 1440};
+    const wchar_t* const typed[9] = {L"61.8", L"23.6", L"38.2", nullptr, nullptr, nullptr, nullptr, nullptr, L"0"};
+    fnDrive = [&](HWND h) {
+        for (int i = 0; i < 9; ++i) {
+            wchar_t buf[32] = {};
+            ::GetDlgItemTextW(h, kEdits[i], buf, 32);
+            shown.push_back(buf);
+            if (typed[i])
+                ::SetDlgItemTextW(h, kEdits[i], typed[i]);
+        }
+        ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    EXPECT_TRUE(view.OnSelfDrawCommand(8801));
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"0", L"23.6", L"38.2", L"50", L"61.8", L"80.9", L"100", L"161.8", L"0"}));
+    const float want[10] = {0, 0.236f, 0.382f, 0.5f, 0.618f, 0.618f, 0.809f, 1.0f, 1.618f, 0};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR(CSelfDrawNode::m_saHjfgPercent[i], want[i], 1e-6) << i;
+    // Cancelled: the levels stay.
+    fnDrive = [](HWND h) { ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); };
+    view.OnSelfDrawCommand(8801);
+    EXPECT_NEAR(CSelfDrawNode::m_saHjfgPercent[8], 1.618f, 1e-6);
+    std::copy(std::begin(saved), std::end(saved), CSelfDrawNode::m_saHjfgPercent);
+}
+
+// 设置坐标 opens the anchor dialog over the chart's bars, with the prices of the main region's
+// value axis as the range: a value above it is stored as its highest price.
+TEST_F(ChartSelfDraw, TheAnchorDialogMovesALineWithinTheShownPrices)
+{
+    view.bRealDialogs = true;
+    CSelfDrawCurve* p = Draw(view.m_pRegionMain, ESDTPriceChannel);
+    view.DoRegionMenu2(view.m_pRegionMain, p, 100, 120);
+    CPriceToAxisYObject& axis = view.m_pRegionMain->GetAxisCurve()->GetAxisYCalcObject();
+    float fHigh = 0;
+    ASSERT_TRUE(axis.AxisYToPriceY(axis.GetAxisYMax(), fHigh));
+    int iBars = 0;
+    fnDrive = [&](HWND h) {
+        iBars = int(::SendDlgItemMessageW(h, 1048, CB_GETCOUNT, 0, 0));
+        ::SendDlgItemMessageW(h, 1048, CB_SETCURSEL, 30, 0);
+        ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(1048, CBN_SELCHANGE), LPARAM(::GetDlgItem(h, 1048)));
+        ::SetDlgItemTextW(h, 1211, L"99999");
+        ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    EXPECT_TRUE(view.OnSelfDrawCommand(CIoViewChart::kCmdSdCoord));
+    CNodeSequence* pShown = view.m_MerchParamArray[0]->m_pKLinesShow;
+    ASSERT_NE(pShown, nullptr);
+    EXPECT_EQ(iBars, pShown->GetSize());
+    EXPECT_EQ(p->GetNode()->m_iTime2, int32_t(pShown->GetNodes()[30].m_iID));
+    EXPECT_FLOAT_EQ(p->GetNode()->m_fPrice3, fHigh);
+    EXPECT_TRUE(p->GetNode()->m_bChanged);
 }
 
 // ---- deletion and restoring ------------------------------------------------------------------------

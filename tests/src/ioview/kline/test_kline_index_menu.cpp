@@ -183,7 +183,7 @@ TEST_F(KLineIndexMenu, ChoosersAskBeforeAnIndicatorForAnotherKindOfMerchandise)
 
     view->pChosen = GetFomular(L"MA交易");
     view->ChooseTradeFormulaByDialog();
-    EXPECT_EQ(view->aChooserModes, (std::vector<int>{1, 1, 1, 1, 3}));
+    EXPECT_EQ(view->aChooserModes, (std::vector<int>{3, 3, 3, 3, 4}));
     ASSERT_NE(view->GetTradeFormula(), nullptr);
     ASSERT_NE(view->GetTradeFormulaOut(), nullptr);
     EXPECT_EQ(view->GetTradeFormulaOut()->index[0].iPointNum, 60);

@@ -8,6 +8,7 @@
 #include "centerhub/BlockConfig.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/GuiTabWnd.h"
+#include "dialog/blocks/DlgImportUserBlockBySoft.h"
 #include "ioview/report/report_test_support.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
@@ -207,6 +208,24 @@ TEST_F(ReportCommands, UserBlockButtonsComeWithTheUserBlockArea)
     EXPECT_TRUE(buttons[0]->IsEnable());
     EXPECT_TRUE(buttons[1]->IsEnable());
     EXPECT_TRUE(buttons[2]->IsEnable());
+}
+
+TEST_F(ReportCommands, TheImportCommandOpensTheImportDialogForTheTabsUserBlock)
+{
+    ScopedUserBlock a(L"甲组", {At(1)});
+    std::vector<CString> opened;
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        if (auto* dlg = dynamic_cast<CDlgImportUserBlockBySoft*>(CWnd::FromHandlePermanent(h)))
+            opened.push_back(dlg->GetBlockName());
+        ::EndDialog(h, IDCANCEL);
+        return false;
+    });
+    OpenUserBlock(L"甲组");
+    report.SendMessage(WM_COMMAND, 32059);
+    OpenMarket();
+    report.SendMessage(WM_COMMAND, 32059);  // a market tab has no block to import into
+    platform::ui::SetModalHook(std::move(old));
+    EXPECT_EQ(opened, std::vector<CString>{L"甲组"});
 }
 
 TEST_F(ReportCommands, HeaderClicksOnAConfiguredBlockWithoutAServerKeySortTheRowsThenUnsort)
