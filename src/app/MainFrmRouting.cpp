@@ -33,6 +33,7 @@
 #include "ioview/price/IoViewPrice.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/report/IoViewReportArbitrage.h"
+#include "ioview/report/IoViewReportMorvanSelect.h"
 #include "quotemodel/Merch.h"
 
 #include <climits>
@@ -80,7 +81,7 @@ CWnd* QuoteListTarget(CIoViewBase* p)
     CRuntimeClass* const kListKinds[] = {
         RUNTIME_CLASS(CIoViewSort20),    RUNTIME_CLASS(CIoViewBlockReport),       RUNTIME_CLASS(CIoViewReportArbitrage),
         RUNTIME_CLASS(CIoViewPhaseSort), RUNTIME_CLASS(CIoViewPrice),             RUNTIME_CLASS(CIoViewMainWarrantsReport),
-        RUNTIME_CLASS(CIoViewRadar),
+        RUNTIME_CLASS(CIoViewRadar),     RUNTIME_CLASS(CIoViewReportMorvanSelect),
     };
     for (CRuntimeClass* pClass : kListKinds)
         if (p->IsKindOf(pClass))
@@ -180,7 +181,8 @@ void CMainFrame::OnChartViewCommand(UINT nID)
 
 void CMainFrame::OnUpdateChartExport(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(CIoViewChart::IsExportChartDataAvailable());
+    auto* pChart = dynamic_cast<CIoViewChart*>(GetActiveIoView());
+    pCmdUI->Enable(pChart && pChart->CanExportChartData());
 }
 
 void CMainFrame::OnUpdateUserBlockManager(CCmdUI* pCmdUI)

@@ -10,6 +10,8 @@
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ioview/chart/ChartIndexHelpers.h"
+#include "plotcore/MerchNodeUserData.h"
+#include "plotcore/NodeSequence.h"
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/Language.h"
 #include "afxdlgs.h"
@@ -17,9 +19,11 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
 #include <ctime>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,10 +66,9 @@ void AddGridLines(CCsvTextWriter& Writer, CGridCtrlSys& Grid, bool bVisibleOnly,
             // A positive sort value: the sign is the grid's decoration, not part of the value.
             if (fCompare > 0.f && fCompare != FLT_MAX)
                 StrText.TrimLeft(L"-+");
-            ConvertCSVFormat(StrText, c == iCodeCol ? 1 : 0);
-            aFields.push_back(StrText);
+            aFields.push_back(std::move(StrText));
         }
-        Writer.AddLine(aFields);
+        Writer.AddTextLine(aFields, iCodeCol < 0 ? -1 : iCodeCol - iFirstCol);
     }
 }
 
@@ -77,15 +80,85 @@ CString UserName()
 
 }  // namespace
 
+namespace {
+
+inline void AppendUtf16Le(std::string& Bytes, const wchar_t* psz, size_t nLength)
+{
+    size_t nHigh = 0;  // characters from U+D800 on: surrogates, the top of the plane, beyond it
+    for (size_t i = 0; i < nLength; ++i)
+        nHigh += uint32_t(psz[i]) >= 0xD800;
+    const size_t nAt = Bytes.size();
+    if (nHigh == 0) {
+        Bytes.resize(nAt + 2 * nLength);
+        char* pOut = Bytes.data() + nAt;
+        for (size_t i = 0; i < nLength; ++i) {
+            pOut[2 * i] = char(uint32_t(psz[i]) & 0xFF);
+            pOut[2 * i + 1] = char(uint32_t(psz[i]) >> 8);
+        }
+        return;
+    }
+    Bytes.reserve(nAt + 4 * nLength);
+    for (size_t i = 0; i < nLength; ++i) {
+        uint32_t c = uint32_t(psz[i]);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            c = 0xFFFD;  // not a character: the replacement mark, never a broken unit
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            const uint32_t hi = 0xD800 + (c >> 10), lo = 0xDC00 + (c & 0x3FF);
+            const char a[4] = {char(hi & 0xFF), char(hi >> 8), char(lo & 0xFF), char(lo >> 8)};
+            Bytes.append(a, 4);
+        } else {
+            const char a[2] = {char(c & 0xFF), char(c >> 8)};
+            Bytes.append(a, 2);
+        }
+    }
+}
+
+// A character Trim may take for white space: the ASCII controls and blank, and the few
+// Unicode spaces (a superset; such texts take the exact Trim).
+inline bool CsvMaybeSpace(wchar_t w)
+{
+    const uint32_t c = uint32_t(w);
+    return c <= 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+           c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// The field rule of ConvertCSVFormat on a trimmed text, handed to put(text, length) in pieces:
+// the opening quote (and TAB of a code field), the text with its quotes doubled, the close.
+template <class Put>
+void PutCsvField(const wchar_t* psz, size_t nLength, bool bCode, Put&& put)
+{
+    put(bCode ? L"\"\t" : L"\"", bCode ? 2 : 1);
+    for (size_t i = 0; i < nLength;) {
+        const wchar_t* pQuote = std::wmemchr(psz + i, L'"', nLength - i);
+        const size_t nRun = pQuote ? size_t(pQuote - psz) - i : nLength - i;
+        put(psz + i, nRun);
+        i += nRun;
+        if (pQuote) {
+            put(L"\"\"", 2);
+            ++i;
+        }
+    }
+    put(bCode ? L"\t\"" : L"\"", bCode ? 2 : 1);
+}
+
+constexpr char kCsvLineEnd[] = {'\r', 0, '\n', 0};
+constexpr char kCsvTab[] = {'\t', 0};
+
+}  // namespace
+
 // ---- fields and files -----------------------------------------------------------------------
 
 void ConvertCSVFormat(CString& StrText, DWORD dwCodeField)
 {
     StrText.Trim();
-    if (dwCodeField)
-        StrText = L"\t" + StrText + L"\t";
-    StrText.Replace(L"\"", L"\"\"");
-    StrText = L"\"" + StrText + L"\"";
+    // One pass into a text of the final length: exports prepare every cell of a grid.
+    const wchar_t* psz = StrText.GetString();
+    const size_t nLength = size_t(StrText.GetLength());
+    std::wstring Out;
+    Out.reserve(nLength + 4 + size_t(std::count(psz, psz + nLength, L'"')));
+    PutCsvField(psz, nLength, dwCodeField != 0, [&Out](const wchar_t* p, size_t n) { Out.append(p, n); });
+    StrText = CString(std::move(Out));
 }
 
 int IsCodeColumnHeader(const CString& StrText)
@@ -95,18 +168,45 @@ int IsCodeColumnHeader(const CString& StrText)
     return StrHeader.CompareNoCase(LgConvertTS(L"代码")) == 0 ? 1 : 0;
 }
 
-CCsvTextWriter::CCsvTextWriter() : m_Bytes("\xEF\xBB\xBF") {}
+
+CCsvTextWriter::CCsvTextWriter() : m_Bytes("\xFF\xFE") {}
 
 void CCsvTextWriter::AddLine(const std::vector<CString>& aFields)
 {
-    std::wstring StrLine;
     for (size_t i = 0; i < aFields.size(); ++i) {
         if (i)
-            StrLine += L'\t';
-        StrLine += aFields[i].GetString();
+            m_Bytes.append(kCsvTab, 2);
+        AppendUtf16Le(m_Bytes, aFields[i].GetString(), size_t(aFields[i].GetLength()));
     }
-    m_Bytes += UnicodeToUtf8(StrLine);
-    m_Bytes += "\r\n";
+    m_Bytes.append(kCsvLineEnd, 4);
+    ++m_iLines;
+}
+
+void CCsvTextWriter::AddTextLine(const std::vector<CString>& aTexts, int iCodeField)
+{
+    const auto Put = [this](const wchar_t* p, size_t n) { AppendUtf16Le(m_Bytes, p, n); };
+    for (size_t i = 0; i < aTexts.size(); ++i) {
+        if (i)
+            m_Bytes.append(kCsvTab, 2);
+        const CString& StrText = aTexts[i];
+        const int nLength = StrText.GetLength();
+        const bool bCode = int(i) == iCodeField;
+        if (nLength > 0 && (CsvMaybeSpace(StrText[0]) || CsvMaybeSpace(StrText[nLength - 1]))) {
+            CString StrTrimmed = StrText;
+            StrTrimmed.Trim();
+            PutCsvField(StrTrimmed.GetString(), size_t(StrTrimmed.GetLength()), bCode, Put);
+        } else {
+            PutCsvField(StrText.GetString(), size_t(nLength), bCode, Put);
+        }
+    }
+    m_Bytes.append(kCsvLineEnd, 4);
+    ++m_iLines;
+}
+
+void CCsvTextWriter::AddLine(const CString& StrLine)
+{
+    AppendUtf16Le(m_Bytes, StrLine.GetString(), size_t(StrLine.GetLength()));
+    m_Bytes.append(kCsvLineEnd, 4);
     ++m_iLines;
 }
 
@@ -166,7 +266,9 @@ void ExportGridToCSV(CGridCtrlSys* pGrid, CGridCtrlSys* pGrid2, const CString& S
 {
     if (!pGrid)
         return;
-    const CString StrName = LgConvertTS(StrTitle) + ExportTimeText(CTime::GetCurrentTime()) + L".csv";
+    // A title may hold characters no file name takes ("A/B"): the proposed name goes without them.
+    CString StrName = LgConvertTS(StrTitle) + ExportTimeText(CTime::GetCurrentTime()) + L".csv";
+    RemoveFileNameSpecSym(StrName);
     CFileDialog Dlg(FALSE, L"csv", StrName, OFN_NOCHANGEDIR, L"CSV文件(*.csv)|*.csv||", nullptr);
     if (Dlg.DoModal() != IDOK)
         return;
@@ -179,12 +281,103 @@ void ExportGridToCSV(CGridCtrlSys* pGrid, CGridCtrlSys* pGrid2, const CString& S
         Writer.AddLine({StrMark});
         AddGridLines(Writer, *pGrid2, dwVisibleOnly != 0, dwSkipFirstColumn != 0);
     }
+    SaveCsvExport(Writer, StrPath);
+}
+
+void SaveCsvExport(const CCsvTextWriter& Writer, const CString& StrPath)
+{
     HWND hOwner = ::GetActiveWindow();
-    if (Writer.GetLineCount() > 0 && !Writer.Save(StrPath)) {
+    if (Writer.GetLineCount() == 0) {
+        TipsMessageBoxEx(hOwner, L"没有可导出的数据.", nullptr, MB_OK | MB_ICONEXCLAMATION, true, nullptr);
+        return;
+    }
+    if (!Writer.Save(StrPath)) {
         TipsMessageBoxEx(hOwner, LgConvertTS(L"导出失败 ") + StrPath, nullptr, MB_OK | MB_ICONERROR, false, nullptr);
         return;
     }
     TipsMessageBoxEx(hOwner, L"导出数据成功.", nullptr, MB_OK, true, nullptr);
+}
+
+// ---- chart nodes --------------------------------------------------------------------------------
+
+void AddNodeLines(CCsvTextWriter& Writer, const T_MerchNodeUserData& Data, const CNodeSequence& Nodes, long lChartType)
+{
+    const CMerch* pMerch = Data.m_pMerchNode;
+    const int iCount = Nodes.GetSize();
+    if (!pMerch || iCount <= 0 || (lChartType != 0 && lChartType != 1 && lChartType != 2))
+        return;
+    const int iDec = pMerch->m_MerchInfo.m_iSaveDec;
+    const auto Field = [](CString Str) {
+        ConvertCSVFormat(Str, 0);
+        return Str;
+    };
+    const auto Value = [&](float f) { return Field(Float2String(f, iDec, false, true, false)); };
+    const auto Time = [&](int64_t t) { return Field(FormatNodeTime(t, Data.m_eTimeIntervalFull, 1)); };
+    const CString StrCode = Field(LgConvertTS(L"代码" + pMerch->GetCode()));
+    const CString StrName = Field(ExportMerchName(pMerch));
+    const CNodeData* pNodes = Nodes.GetNodes();
+    if (lChartType == 0 || lChartType == 2) {
+        Writer.AddLine({StrCode, StrName});
+        Writer.AddLine({LgConvertTS(L"时间"), LgConvertTS(L"价格"), LgConvertTS(L"成交量")});
+        for (int i = 0; i < iCount; ++i)
+            Writer.AddLine({Time(pNodes[i].m_iID), Value(pNodes[i].m_fClose), Value(pNodes[i].m_fVolume)});
+        return;
+    }
+    const bool bVolume = pMerch->GetReportType() != ERTMony;
+    const CString StrCycle = Field(
+        TimeInterval2String(Data.m_eTimeIntervalFull, Data.m_iTimeUserMultipleMinutes, Data.m_iTimeUserMultipleDays) +
+        LgConvertTS(L"K线"));
+    Writer.AddLine({StrCode, StrName, StrCycle});
+    std::vector<CString> aHeader;
+    for (const wchar_t* psz : {L"时间", L"开盘价", L"最高价", L"最低价", L"收盘价", L"成交量", L"成交额"})
+        if (bVolume || aHeader.size() < 5)
+            aHeader.push_back(LgConvertTS(psz));
+    Writer.AddLine(aHeader);
+    // Day-based requests keep the last 200 bars, minute-based ones the last 1500.
+    const int iLast = iCount - 1;
+    int iFirst = 0;
+    switch (Data.m_eTimeIntervalCompare) {
+    case ENTIDay: case ENTIDayUser: case ENTIWeek: case ENTIMonth: case ENTIQuarter: case ENTIYear:
+        if (iCount > 200)
+            iFirst = iLast - 199;
+        break;
+    case ENTIMinute: case ENTIMinute5: case ENTIMinute15: case ENTIMinute30: case ENTIMinute60: case ENTIMinuteUser:
+        if (iCount > 1500)
+            iFirst = iLast - 1499;
+        break;
+    default: break;
+    }
+    iFirst = max(iFirst, 0);
+    std::vector<CString> aFields;
+    for (int i = iFirst; i <= iLast; ++i) {
+        const CNodeData& Node = pNodes[i];
+        aFields = {Time(Node.m_iID), Value(Node.m_fOpen), Value(Node.m_fHigh), Value(Node.m_fLow), Value(Node.m_fClose)};
+        if (bVolume) {
+            aFields.push_back(Value(Node.m_fVolume));
+            aFields.push_back(Value(Node.m_fAmount));
+        }
+        Writer.AddLine(aFields);
+    }
+}
+
+T_MerchNodeUserData* ExportNodesToFile(T_MerchNodeUserData* pData, CNodeSequence* pNodes, long lChartType)
+{
+    if (!pData || !pData->m_pMerchNode)
+        return pData;
+    CMerch* pMerch = pData->m_pMerchNode;
+    CString StrName;
+    StrName.Format(L"%s(%s)%s.csv", ExportMerchName(pMerch).GetString(), pMerch->GetCode().GetString(),
+                   LgConvertTS(ExportTimeText(CTime::GetCurrentTime())).GetString());
+    RemoveFileNameSpecSym(StrName);
+    StrName = LgConvertTS(StrName);
+    CFileDialog Dlg(FALSE, L"csv", StrName, OFN_NOCHANGEDIR, L"CSV文件(*.csv)|*.csv||", nullptr);
+    if (Dlg.DoModal() != IDOK)
+        return pData;
+    CCsvTextWriter Writer;
+    if (pNodes)
+        AddNodeLines(Writer, *pData, *pNodes, lChartType);
+    SaveCsvExport(Writer, Dlg.GetPathName());
+    return pData;
 }
 
 // ---- tick workbook ------------------------------------------------------------------------------

@@ -2,11 +2,12 @@
 // quoted fields (the one writer every text export goes through), a grid written into
 // such a file, and the ticks of a merchandise written into an .xlsx workbook.
 //
-// Text files are UTF-8 with a byte-order mark (spreadsheets then read the Chinese texts),
-// lines end in CR LF, fields are separated by one TAB and every field is enclosed in double
-// quotes with its own double quotes doubled. Texts are written as they are: nothing passes
-// through a printf-style format on the way to the file. A file is replaced atomically, so a
-// failed export never leaves a half-written file in place of the user's.
+// Text files (".csv") are UTF-16LE with the byte-order mark FF FE (spreadsheets then read the
+// Chinese texts, and so does our import), lines end in CR LF, fields are separated by one TAB
+// and every field is enclosed in double quotes with its own double quotes doubled. Texts are
+// written as they are: nothing passes through a printf-style format on the way to the file.
+// A file is written whole and replaced atomically, so a failed export never leaves a
+// half-written file in place of the user's, and success is only reported for a complete file.
 //
 // UI thread, except ConvertCSVFormat and CCsvTextWriter, which any thread may use.
 #pragma once
@@ -18,6 +19,8 @@
 #include <vector>
 
 class CGridCtrlSys;
+class CNodeSequence;
+class T_MerchNodeUserData;
 
 // Prepares one field in place: trimmed of white space at both ends, enclosed in TABs when it
 // is a code field (so spreadsheets keep leading zeros), its double quotes doubled and the
@@ -27,12 +30,17 @@ void ConvertCSVFormat(CString& StrText, DWORD dwCodeField);
 // ignored, any case); else 0.
 int IsCodeColumnHeader(const CString& StrText);
 
-// The bytes of one text file: the byte-order mark, then the lines added.
+// The bytes of one text file: the byte-order mark, then the lines added, in UTF-16LE.
 class CCsvTextWriter {
 public:
     CCsvTextWriter();
     // One line of fields already prepared by ConvertCSVFormat, joined by TABs.
     void AddLine(const std::vector<CString>& aFields);
+    // One line of texts not yet prepared: each prepared as ConvertCSVFormat does, the one at
+    // iCodeField (-1: none) as a code field; the same bytes without a copy of each text.
+    void AddTextLine(const std::vector<CString>& aTexts, int iCodeField = -1);
+    // The same for a line already joined (fields and TABs), without its line end.
+    void AddLine(const CString& StrLine);
     int GetLineCount() const { return m_iLines; }
     const std::string& GetBytes() const { return m_Bytes; }
     // Writes the file, replacing one of that name atomically; false when it cannot be written
@@ -55,9 +63,25 @@ void GetGridVisibleRows(CGridCtrlSys& Grid, bool bVisibleOnly, int& iFirst, int&
 // Asks for a file with the save dialog (the title and the time as the proposed name) and
 // writes the grid's header and its rows (only those shown with dwVisibleOnly, without the
 // first column with dwSkipFirstColumn); a second grid follows under the line "自选股".
-// Cancel writes nothing; the outcome is reported in a message box.
+// Cancel writes nothing; grids without rows are said to have nothing to export; the outcome
+// is reported in a message box.
 void ExportGridToCSV(CGridCtrlSys* pGrid, CGridCtrlSys* pGrid2, const CString& StrTitle, DWORD dwVisibleOnly,
                      DWORD dwSkipFirstColumn);
+
+// The lines of a chart's node export: chart kinds 0 (intraday) and 2 (tick) the code and name,
+// "时间 价格 成交量" and time, close and volume per node; kind 1 (K-line) also the cycle, the
+// bar's prices and, unless the market's report type is 2, volume and amount, of the last 200
+// bars of a day-based request cycle or the last 1500 of a minute-based one. Nothing for other
+// kinds, no merchandise or no nodes.
+void AddNodeLines(CCsvTextWriter& Writer, const T_MerchNodeUserData& Data, const CNodeSequence& Nodes, long lChartType);
+
+// The chart view's export: asks for a file (the name, code and time proposed) and writes the
+// nodes' lines; without a merchandise it does nothing at all. Returns pData.
+T_MerchNodeUserData* ExportNodesToFile(T_MerchNodeUserData* pData, CNodeSequence* pNodes, long lChartType);
+
+// Writes an export's lines to the chosen file and says how it went: "nothing to export" for
+// no lines, the failure with the path, or the success message.
+void SaveCsvExport(const CCsvTextWriter& Writer, const CString& StrPath);
 
 // Asks for a file with the save dialog (in the user's private Excel folder) and writes the
 // ticks under the caption into an .xlsx workbook: a title row (code, name, caption), the

@@ -1127,15 +1127,19 @@ def check_turnover_chart(s, p, args):
 
 
 def check_home_file(s, p, args):
-    """home_file PATH TEXT: the home folder's file PATH exists and holds TEXT (UTF-8)."""
+    """home_file PATH TEXT: the home folder's file PATH exists and holds TEXT (UTF-8, or
+    UTF-16LE after its byte-order mark, as the text exports write)."""
     path, _, text = args.partition(" ")
     full = os.path.join(s.home, path)
     deadline = time.time() + EXPECT_WAIT * s.slow
     while True:
         try:
-            with open(full, encoding="utf-8", errors="replace") as f:
-                if text.strip() in f.read():
-                    return None
+            with open(full, "rb") as f:
+                data = f.read()
+            decoded = data[2:].decode("utf-16-le", errors="replace") if data.startswith(b"\xff\xfe") \
+                else data.decode("utf-8", errors="replace")
+            if text.strip() in decoded:
+                return None
         except OSError:
             pass
         if time.time() > deadline:

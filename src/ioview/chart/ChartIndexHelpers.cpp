@@ -699,6 +699,41 @@ CString GetWeekString(CTime Time)
     return CString(kChartWeekChars[t.tm_wday % 7]);
 }
 
+CString FormatNodeTime(int64_t iTime, E_NodeTimeInterval eInterval, unsigned long bSundayFirst)
+{
+    if (iTime <= 0) {
+        ShowToastMessage(L"BUG!", 0, 2000);
+        return CString();
+    }
+    tm t{};
+    GetMarketTm(CGmtTime(iTime), &t);
+    CString Str;
+    switch (eInterval) {
+    case ENTIMinute:
+    case ENTIMinute5:
+    case ENTIMinute15:
+    case ENTIMinute30:
+    case ENTIMinute60:
+    case ENTIMinuteUser:
+        Str.Format(L"%d/%d/%d %d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min);
+        break;
+    case ENTIDay: {
+        const int iWeekday = bSundayFirst ? t.tm_wday + 1 : (t.tm_wday == 0 ? 7 : t.tm_wday);
+        Str.Format(L"%d/%d/%d/%d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, iWeekday);
+        break;
+    }
+    case ENTIDayUser:
+    case ENTIWeek:
+    case ENTIMonth:
+    case ENTIQuarter:
+    case ENTIYear:
+        Str.Format(L"%d/%d/%d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+        break;
+    default: break;
+    }
+    return Str;
+}
+
 // ---- searches and conversions ----------------------------------------------------------------
 
 namespace {

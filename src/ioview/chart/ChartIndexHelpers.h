@@ -84,6 +84,11 @@ void Time2DateTimeStrings(const CGmtTime& Time, E_NodeTimeInterval eInterval, CS
                           bool bWithSeconds);
 // One character of the weekday ("日" ... "六"); empty for the zero time.
 CString GetWeekString(CTime Time);
+// A node's time as the chart data export writes it, by cycle: minute cycles (0, 2 to 6)
+// "y/m/d h:mm", the day cycle (1) "y/m/d/weekday" (bSundayFirst: 1 Sunday to 7 Saturday, else
+// 1 Monday to 7 Sunday), longer cycles (7 to 11) "y/m/d", any other an empty text. A time of 0
+// or less is an empty text, told to the user as a fault.
+CString FormatNodeTime(int64_t iTime, E_NodeTimeInterval eInterval, unsigned long bSundayFirst);
 
 // ---- searches and conversions ----
 // The index of the element whose time is exactly lSeconds (the arrays are in time order), -1.

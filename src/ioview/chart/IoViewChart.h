@@ -718,11 +718,14 @@ public:
     bool OnIndexMenuCommand(UINT nId);
     int EditIndexFormula();
     void ShowIndexHelp();
-    // Exporting the chart data (command 32781) comes with the export feature: until then the
-    // item is shown disabled in every chart menu.
-    static bool IsExportChartDataAvailable() { return false; }
-    // Greys the chart menu items whose action this build does not have.
-    static void DisableUnavailableChartItems(CMenu* pMenu);
+    // "导出数据" (command 32781): the main region's series written to a file the user picks.
+    // Charts whose command handler does it say so; in the others the item shows disabled.
+    virtual bool CanExportChartData() const { return false; }
+    void ExportChartData();
+    // The main region's dependent series with its merchandise record, or null.
+    CNodeSequence* GetExportChartNodes() const;
+    // Greys the chart menu items whose action this chart does not have.
+    void DisableUnavailableChartItems(CMenu* pMenu) const;
     // The indicator set EditIndexFormula acts on.
     T_IndexParam* FindIndexParamToEdit();
 

@@ -3,6 +3,8 @@
 // alarm store.
 #include "ioview/chart/IoViewChart.h"
 
+#include "export/ExportHelpers.h"
+
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
@@ -211,10 +213,24 @@ UINT CIoViewChart::TrackChartMenuEx(CNewMenu* pPopup, CPoint ptScreen, UINT nFla
     return (nFlags & TPM_RETURNCMD) ? UINT(bResult) : 0;
 }
 
-void CIoViewChart::DisableUnavailableChartItems(CMenu* pMenu)
+void CIoViewChart::DisableUnavailableChartItems(CMenu* pMenu) const
 {
-    if (pMenu && pMenu->GetSafeHmenu() && !IsExportChartDataAvailable())
+    if (pMenu && pMenu->GetSafeHmenu() && !CanExportChartData())
         pMenu->EnableMenuItem(kCmdExportChartData, MF_BYCOMMAND | MF_GRAYED);
+}
+
+CNodeSequence* CIoViewChart::GetExportChartNodes() const
+{
+    CChartCurve* pDep = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
+    CNodeSequence* pNodes = pDep ? pDep->GetNodes() : nullptr;
+    const auto* pData = pNodes ? static_cast<const T_MerchNodeUserData*>(pNodes->GetUserData()) : nullptr;
+    return pData && pData->m_pMerchNode ? pNodes : nullptr;
+}
+
+void CIoViewChart::ExportChartData()
+{
+    if (CNodeSequence* pNodes = GetExportChartNodes())
+        ExportNodesToFile(static_cast<T_MerchNodeUserData*>(pNodes->GetUserData()), pNodes, m_iChartType);
 }
 
 bool CIoViewChart::ChooseDrawingColor(COLORREF& clr)

@@ -532,7 +532,7 @@ void CIoViewExpTrend::OnExpTrendCommand(UINT nId)
 {
     switch (nId) {
     case kCmdExportChartData:
-        // Exporting comes with the export feature; the chart menus show the item greyed.
+        ExportChartData();
         return;
     case kCmdIndexDelete:
         if (m_pCurveCurrent && m_pRegionCurrent) {

@@ -22,6 +22,8 @@ class CRegion;
 class CIoViewExpTrend : public CIoViewChart, public CChartRegionViewParam, public CRegionDrawNotify {
     DECLARE_DYNCREATE(CIoViewExpTrend)
 public:
+    // "导出数据" writes the main series (32781).
+    bool CanExportChartData() const override { return GetExportChartNodes() != nullptr; }
     enum : UINT {
         kChartType = 3,         // what the face scheme is told of this chart
         kAttendFlags = 10,      // the data kinds attended for the index

@@ -43,6 +43,8 @@ extern COLORREF g_clrKlinePrePrice;
 class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public CRegionDrawNotify {
     DECLARE_DYNCREATE(CIoViewKLine)
 public:
+    // "导出数据" writes the main series (32781).
+    bool CanExportChartData() const override { return GetExportChartNodes() != nullptr; }
     enum : UINT {
         kTimerMerchChanged = 45536,  // 50 ms after a merchandise change: the board index
         kMsgChartUpdate = WM_CHART_UPDATE,

@@ -8,6 +8,7 @@
 #include "dialog/blocks/DlgNotePad.h"
 #include "dialog/settings/DlgMenuUserCycleSet.h"
 #include "dialog/settings/DlgSetValue.h"
+#include "export/ExportHelpers.h"
 #include "ioview/chart/ChartUpdateMsg.h"
 #include "ioview/chart/IoViewChouMa.h"
 #include "plotcore/SelfDraw.h"
@@ -592,7 +593,12 @@ bool CIoViewKLine::ChooseOverlayMerchs(CArray<CMerch*, CMerch*>& aMerchs)
 
 void CIoViewKLine::ExportChartDataHook()
 {
-    TRACE(L"K-line view: exporting the chart data is not available in this build\n");
+    // The series the menu named (a clicked overlay's or the main one), else the main one.
+    CNodeSequence* pNodes = m_pExportNodes ? m_pExportNodes : GetExportChartNodes();
+    m_pExportNodes = nullptr;
+    auto* pData = pNodes ? static_cast<T_MerchNodeUserData*>(pNodes->GetUserData()) : nullptr;
+    if (pData && pData->m_pMerchNode)
+        ExportNodesToFile(pData, pNodes, m_iChartType);
 }
 
 void CIoViewKLine::RunQuantDialogHook(T_MerchNodeUserData* pData, int iBegin)

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class CCsvTextWriter;
 class CGridCtrlSys;
 class CGuiTabWnd;
 class CNCButton;
@@ -242,6 +243,18 @@ public:
     void OnDeleteMoreTabCommand(UINT nId);
     void OnAutoPageCommand(UINT nId);
     void OnSwitchUserBlockCommand(UINT nId);
+    // "导出数据" (33478): a user-block tab's block computed from live data (ExportToCsv), any
+    // other tab its rows as the grids show them.
+    void OnExportData();
+    void ExportToCsv(const CString& StrBlockName);
+    // The lines of a user block's export: its columns' captions, then one line per
+    // merchandise, every cell computed from the merchandise's records, not read from the grid.
+    void AddUserBlockExportLines(const T_Block& Block, CCsvTextWriter& Writer) const;
+    // One cell of that export as computed, before its marks are cleaned (iRow: entry + 1).
+    CString GetUserBlockExportCell(int eHeader, CMerch* pMerch, int iRow) const;
+    // A computed cell as the file holds it: blanks trimmed, '+' and the missing-value marks
+    // ("-", " -", "--") gone, the minus sign of a number kept.
+    static void CleanUserBlockExportCell(CString& StrCell);
     // The user-block buttons 32056-32060; true when the current tab has a block.
     bool OnUserBlockButtonCommand(UINT nId);
     void AddTab();

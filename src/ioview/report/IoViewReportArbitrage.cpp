@@ -12,6 +12,7 @@
 #include "ctrlpack/XScrollBar.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "quotemodel/Language.h"
+#include "export/ExportHelpers.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MmiComm.h"
 
@@ -27,6 +28,7 @@ BEGIN_MESSAGE_MAP(CIoViewReportArbitrage, CIoViewBase)
     ON_WM_DESTROY()
     ON_COMMAND_RANGE(CIoViewReportArbitrage::kCmdAdd, CIoViewReportArbitrage::kCmdGridLine,
                      &CIoViewReportArbitrage::OnArbitrageCommand)
+    ON_COMMAND(33478, &CIoViewReportArbitrage::OnExportData)
 END_MESSAGE_MAP()
 
 namespace {
@@ -440,7 +442,7 @@ BOOL CIoViewReportArbitrage::PreTranslateMessage(MSG* pMsg)
 void CIoViewReportArbitrage::OnUpdateIoViewMenu(CCmdUI* pCmdUI)
 {
     if (pCmdUI && pCmdUI->m_nID == 33478) {
-        pCmdUI->Enable(FALSE);
+        pCmdUI->Enable(m_pGrid != nullptr);
         return;
     }
     CIoViewBase::OnUpdateIoViewMenu(pCmdUI);
@@ -457,7 +459,6 @@ CNewMenu* CIoViewReportArbitrage::BuildContextMenu(CNewMenu& menu)
         pPopup->EnableMenuItem(kCmdModify, MF_BYCOMMAND | MF_GRAYED);
         pPopup->EnableMenuItem(kCmdDelete, MF_BYCOMMAND | MF_GRAYED);
     }
-    pPopup->EnableMenuItem(33478, MF_BYCOMMAND | MF_GRAYED);  // no export yet
     if (m_iShowGridLine)
         pPopup->SetMenuText(kCmdGridLine, ArbTr(L"IoViewReportArbitrage_306_0", L"隐藏网格线"));
     CNewMenu* pInsert = pPopup->GetSubMenu(ArbTr(L"IoViewReportArbitrage_310_0", L"插入内容"));
@@ -470,6 +471,12 @@ CNewMenu* CIoViewReportArbitrage::BuildContextMenu(CNewMenu& menu)
             CMPIChildFrame::RemoveCopyPasteMenuItems(pPopup);
     }
     return pPopup;
+}
+
+void CIoViewReportArbitrage::OnExportData()
+{
+    if (m_pGrid && m_pGrid->GetSafeHwnd())
+        ExportGridToCSV(m_pGrid.get(), nullptr, L"套利列表", 1, 0);
 }
 
 void CIoViewReportArbitrage::ShowContextMenu()

@@ -50,6 +50,8 @@ public:
     void OnIoViewDeactive() override;
     // The export command is disabled: the list cannot export yet.
     void OnUpdateIoViewMenu(CCmdUI* pCmdUI) override;
+    // "导出数据" (33478): the grid's shown rows under "套利列表".
+    afx_msg void OnExportData();
     void LockRedraw() override;
     void UnLockRedraw() override;
     bool UiNotifyUpdate() override;

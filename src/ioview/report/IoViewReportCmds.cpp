@@ -110,8 +110,7 @@ void CIoViewReport::BuildContextMenu(CNewMenu& Menu, int iRow)
     AppendSeparator(Menu);
     AppendItem(Menu, Tr(L"IoViewBase_2001_0", L"打开"), 34016);
     AppendItem(Menu, Tr(L"IoViewBase_2002_0", L"设置条件预警"), 46075);
-    // The export to a file is not there yet: shown disabled.
-    AppendItem(Menu, Tr(L"IoViewReport_1538_0", L"导出数据"), 33478, MF_GRAYED);
+    AppendItem(Menu, Tr(L"IoViewReport_1538_0", L"导出数据"), 33478);
     AppendItem(Menu, Tr(L"IoViewReport_1539_0", L"同步到Excel"), 33479);
     if (CNewMenu* pMark = Menu.AppendODPopupMenu(Tr(L"IoViewBase_1891_0", L"标记当前商品"))) {
         AppendItem(*pMark, Tr(L"IoViewBase_1893_0", L"取消标记"), 46012);
@@ -137,12 +136,12 @@ void CIoViewReport::BuildContextMenu(CNewMenu& Menu, int iRow)
 
 void CIoViewReport::OnUpdateIoViewMenu(CCmdUI* pCmdUI)
 {
-    if (pCmdUI && pCmdUI->m_nID == 33479) {
-        pCmdUI->Enable(TRUE);
+    if (pCmdUI && pCmdUI->m_nID == 33478) {
+        pCmdUI->Enable(GetTabInfo(m_iCurTab) != nullptr);
         return;
     }
-    if (pCmdUI && (pCmdUI->m_nID == 33478 || pCmdUI->m_nID == 33479)) {
-        pCmdUI->Enable(FALSE);
+    if (pCmdUI && pCmdUI->m_nID == 33479) {
+        pCmdUI->Enable(TRUE);
         return;
     }
     CIoViewBase::OnUpdateIoViewMenu(pCmdUI);
@@ -398,7 +397,9 @@ bool CIoViewReport::OnUserBlockButtonCommand(UINT nId)
         Dlg.DoModal();
         break;
     }
-    case kCmdUbExport:  // the block's export belongs to the text export
+    case kCmdUbExport:
+        ExportToCsv(StrName);
+        break;
     default: break;
     }
     return true;

@@ -12,6 +12,7 @@
 #include "dialog/blocks/MarkManager.h"
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/Language.h"
+#include "export/ExportHelpers.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MmiComm.h"
 #include "quotemodel/RealtimePrice.h"
@@ -26,6 +27,7 @@ BEGIN_MESSAGE_MAP(CIoViewReportMorvanSelect, CIoViewBase)
     ON_WM_SIZE()
     ON_WM_TIMER()
     ON_WM_DESTROY()
+    ON_COMMAND(33478, &CIoViewReportMorvanSelect::OnExportData)
 END_MESSAGE_MAP()
 
 namespace {
@@ -556,7 +558,6 @@ CNewMenu* CIoViewReportMorvanSelect::BuildContextMenu(CNewMenu& menu)
     Item(L"IoViewBase_2001_0", L"打开", 34016);
     Item(L"IoViewBase_2002_0", L"设置条件预警", 46075);
     Item(L"IoViewReport_1538_0", L"导出数据", 33478);
-    menu.EnableMenuItem(33478, MF_BYCOMMAND | MF_GRAYED);  // no export yet
     Item(L"IoViewSort20_630_0", L"寻找", 35150);
     if (CNewMenu* pMark = menu.AppendODPopupMenu(CLanguage::GetInistance().TranslateText(L"IoViewBase_1891_0", L"标记当前商品"))) {
         auto MarkItem = [pMark](LPCTSTR pszKey, LPCTSTR pszText, UINT nID) {
@@ -577,6 +578,22 @@ CNewMenu* CIoViewReportMorvanSelect::BuildContextMenu(CNewMenu& menu)
     menu.AppendMenu(MF_SEPARATOR);
     AppendCommonTailMenu(&menu, 0);
     return &menu;
+}
+
+void CIoViewReportMorvanSelect::OnExportData()
+{
+    if (m_pGrid && m_pGrid->GetSafeHwnd())
+        ExportGridToCSV(m_pGrid.get(), nullptr,
+                        CLanguage::GetInistance().TranslateText(L"IoViewSort20_626_0", L"精选股票"), 1, 0);
+}
+
+void CIoViewReportMorvanSelect::OnUpdateIoViewMenu(CCmdUI* pCmdUI)
+{
+    if (pCmdUI && pCmdUI->m_nID >= 33478 && pCmdUI->m_nID <= 33481) {
+        pCmdUI->Enable(pCmdUI->m_nID == 33478 && m_pGrid != nullptr);  // the list has no live sheet
+        return;
+    }
+    CIoViewBase::OnUpdateIoViewMenu(pCmdUI);
 }
 
 BOOL CIoViewReportMorvanSelect::PreTranslateMessage(MSG* pMsg)

@@ -58,6 +58,9 @@ public:
     void LockRedraw() override;
     void UnLockRedraw() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnUpdateIoViewMenu(CCmdUI* pCmdUI) override;
+    // "导出数据" (33478): the grid's shown rows.
+    afx_msg void OnExportData();
 
     // ---- the list ---------------------------------------------------------------------------
     // A model's list; taken only when the model is the current one.

@@ -19,6 +19,8 @@
 class CIoViewTick : public CIoViewChart, public CChartRegionViewParam, public CRegionDrawNotify {
     DECLARE_DYNCREATE(CIoViewTick)
 public:
+    // "导出数据" writes the main series (32781).
+    bool CanExportChartData() const override { return GetExportChartNodes() != nullptr; }
     enum : UINT {
         kMenuTick = 540,
         kCmdShowTrend = 46059,    // F8: the merchandise's intraday page

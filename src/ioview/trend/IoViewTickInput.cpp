@@ -771,7 +771,7 @@ void CIoViewTick::DoTickCommand(UINT nId)
         return;
     bool bRepaint = false;
     if (nId == 32781) {
-        // Exporting the chart data belongs to the chart base, not built here.
+        ExportChartData();
     } else if (nId == 32784) {
         DelSelectedIndex();
     } else if (nId == 32786) {

@@ -38,6 +38,8 @@ using TrendLandMineMap = std::map<CString, std::vector<T_LandMineTitle>, std::gr
 class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public CRegionDrawNotify {
     DECLARE_DYNCREATE(CIoViewTrend)
 public:
+    // "导出数据" writes the main series (32781).
+    bool CanExportChartData() const override { return GetExportChartNodes() != nullptr; }
     enum : UINT {
         kChartKind = 10,
         kMaxNodeData = 4,  // the main merchandise and three overlays

@@ -334,8 +334,7 @@ void CIoViewTrend::OnMenuCommand(UINT nId)
 {
     switch (nId) {
     case 32781:
-        // The chart data export belongs to a later part: nothing is exported.
-        TRACE(L"trend: export of the chart data: not available\n");
+        ExportChartData();
         return;
     case 32783:
         DeleteMenuSubRegion();

@@ -61,6 +61,48 @@ inline std::string ReadBytes(const std::filesystem::path& p)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The bytes of a text export holding `utf8`: every character in UTF-16LE, so a leading
+// "\xEF\xBB\xBF" (U+FEFF) becomes the byte-order mark FF FE.
+inline std::string Utf16LeBytes(const std::string& utf8)
+{
+    const std::wstring wide = CString(CA2W(utf8.c_str(), CP_UTF8)).GetString();
+    std::string out;
+    for (wchar_t w : wide) {
+        uint32_t c = uint32_t(w);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            const uint32_t hi = 0xD800 + (c >> 10), lo = 0xDC00 + (c & 0x3FF);
+            out += {char(hi & 0xFF), char(hi >> 8), char(lo & 0xFF), char(lo >> 8)};
+        } else {
+            out += {char(c & 0xFF), char(c >> 8)};
+        }
+    }
+    return out;
+}
+
+// A text export read back as UTF-8 with its byte-order mark as "\xEF\xBB\xBF"; the bytes
+// as they are when they are not UTF-16LE with FF FE (so a comparison shows the fault).
+inline std::string CsvAsUtf8(const std::string& bytes)
+{
+    if (bytes.size() < 2 || bytes.size() % 2 != 0 || bytes.compare(0, 2, "\xFF\xFE") != 0)
+        return bytes;
+    std::wstring wide;
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        uint32_t u = uint8_t(bytes[i]) | uint32_t(uint8_t(bytes[i + 1])) << 8;
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+            const uint32_t lo = uint8_t(bytes[i + 2]) | uint32_t(uint8_t(bytes[i + 3])) << 8;
+            if (lo < 0xDC00 || lo > 0xDFFF)
+                return bytes;
+            u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
+            i += 2;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            return bytes;
+        }
+        wide += wchar_t(u);
+    }
+    return std::string(CW2A(wide.c_str(), CP_UTF8));
+}
+
 inline std::wstring WidePath(const std::filesystem::path& p)
 {
     return std::wstring(CString(CA2W(p.string().c_str(), CP_UTF8)).GetString());

@@ -143,12 +143,20 @@ TEST(ExportFields, ConvertCSVFormat)
 TEST(ExportFields, WriterBytesAndAtomicSave)
 {
     CCsvTextWriter w;
-    EXPECT_EQ(w.GetBytes(), kBom);
+    EXPECT_EQ(w.GetBytes(), "\xFF\xFE");
     CString a = L"甲\"乙", b = L"%s";
     ConvertCSVFormat(a, 0);
     ConvertCSVFormat(b, 0);
     w.AddLine({a, b});
-    EXPECT_EQ(w.GetBytes(), kBom + "\"甲\"\"乙\"\t\"%s\"\r\n");
+    // UTF-16LE: 甲 is U+7532, 乙 U+4E59; TAB, CR and LF one unit each.
+    const std::string kLine("\xFF\xFE\"\0\x32\x75\"\0\"\0\x59\x4E\"\0\t\0\"\0%\0s\0\"\0\r\0\n\0", 28);
+    EXPECT_EQ(w.GetBytes(), kLine);
+    EXPECT_EQ(w.GetBytes(), Utf16LeBytes(kBom + "\"甲\"\"乙\"\t\"%s\"\r\n"));
+    // A character beyond the basic plane is one surrogate pair; an empty line is its CR LF.
+    CCsvTextWriter w2;
+    w2.AddLine(CString(L"\U00020BB7"));
+    w2.AddLine(std::vector<CString>{});
+    EXPECT_EQ(w2.GetBytes(), std::string("\xFF\xFE\x42\xD8\xB7\xDF\r\0\n\0\r\0\n\0", 14));
     const std::filesystem::path dir = TestFolder("writer");
     const std::filesystem::path file = dir / "a.csv";
     { std::ofstream(file) << "old"; }
@@ -159,13 +167,33 @@ TEST(ExportFields, WriterBytesAndAtomicSave)
     EXPECT_EQ(ReadBytes(file), w.GetBytes());
 }
 
+// Texts handed over unprepared give the bytes of the fields ConvertCSVFormat prepares.
+TEST(ExportFields, TextLinesArePreparedAsConvertCSVFormatDoes)
+{
+    const std::vector<CString> texts = {L"  12.50 ", L"\x3000名称\x3000", L"a\"b\"", L"\"", L"", L" ", L"\t600000 ",
+                                        L"50%", L"\x00A0x", L"x\U00020BB7", L"-1.25"};
+    for (int code : {-1, 0, 6, 10}) {
+        CCsvTextWriter fused, prepared;
+        fused.AddTextLine(texts, code);
+        std::vector<CString> fields = texts;
+        for (size_t i = 0; i < fields.size(); ++i)
+            ConvertCSVFormat(fields[i], int(i) == code ? 1 : 0);
+        prepared.AddLine(fields);
+        EXPECT_EQ(fused.GetBytes(), prepared.GetBytes()) << code;
+        EXPECT_EQ(fused.GetLineCount(), 1);
+    }
+    CString s = L"\x3000名称 ";
+    ConvertCSVFormat(s, 0);
+    EXPECT_EQ(std::wstring(s.GetString()), L"\"名称\"") << "the ideographic space is trimmed as well";
+}
+
 TEST_F(GridExport, VisibleRowsOnlyAndAllRows)
 {
     const std::string header = Line({L"\"名称\"", L"\"\t代码\t\"", L"\"涨幅\""});
     const struct Case {
         DWORD visibleOnly, skipFirst;
         int first, last;
-    } cases[] = {
+    } cases[] = {  // the title "大单/统计:" is proposed without the characters no file name takes
         {1, 0, 5, 15},
         {0, 0, 1, 30},
         {1, 1, 5, 15},
@@ -175,16 +203,49 @@ TEST_F(GridExport, VisibleRowsOnlyAndAllRows)
         wsptest::BoxRecorder boxes;
         const std::filesystem::path file = dir / ("grid" + std::to_string(c.visibleOnly) + std::to_string(c.skipFirst) + ".csv");
         save.path = WidePath(file);
-        ExportGridToCSV(&grid, nullptr, L"大单统计", c.visibleOnly, c.skipFirst);
+        ExportGridToCSV(&grid, nullptr, L"大单/统计:", c.visibleOnly, c.skipFirst);
         std::string expected = kBom + (c.skipFirst ? Line({L"\"\t代码\t\"", L"\"涨幅\""}) : header);
         for (int r = c.first; r <= c.last; ++r)
             expected += Row(r, c.skipFirst != 0);
-        EXPECT_EQ(ReadBytes(file), expected) << c.visibleOnly << c.skipFirst;
+        EXPECT_EQ(ReadBytes(file), Utf16LeBytes(expected)) << c.visibleOnly << c.skipFirst;
         ASSERT_EQ(save.proposed.size(), 1u);
         EXPECT_EQ(save.proposed[0].rfind(L"大单统计", 0), 0u);
         EXPECT_EQ(save.proposed[0].substr(save.proposed[0].size() - 5), L"秒.csv");
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text, L"导出数据成功.");
+    }
+}
+
+// The rows a visible-only export takes: from the top row shown, as many as the client height
+// holds (the cut last one counted), never past the grid's end; all data rows otherwise.
+TEST_F(GridExport, VisibleRowWindows)
+{
+    const struct Case {
+        int rows, scroll;
+        bool visibleOnly;
+        int first, end;
+    } cases[] = {
+        {100, 39, true, 40, 51},   // scrolled to row 40, room for 11 rows
+        {100, 0, true, 1, 12},
+        {100, 0, false, 1, 100},
+        {14, 0, true, 1, 12},
+        {8, 0, true, 1, 8},        // fewer rows than room: up to the last
+        {1, 0, true, 1, 1},        // the header alone: nothing
+        {1, 0, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        grid.SetRowCount(c.rows);
+        for (int r = 0; r < c.rows; ++r)
+            grid.SetRowHeight(r, r == 0 ? 24 : 20);
+        grid.SetScrollPos32(SB_VERT, 0);
+        grid.Refresh();
+        pt::Pump();
+        grid.SetScrollPos32(SB_VERT, c.scroll);
+        pt::Pump();
+        int first = -1, end = -1;
+        GetGridVisibleRows(grid, c.visibleOnly, first, end);
+        EXPECT_EQ(first, c.first) << c.rows << " rows, scrolled " << c.scroll << ", visible only " << c.visibleOnly;
+        EXPECT_EQ(end, c.end) << c.rows << " rows, scrolled " << c.scroll << ", visible only " << c.visibleOnly;
     }
 }
 
@@ -205,12 +266,52 @@ TEST_F(GridExport, SecondGridFollowsItsMark)
     const std::filesystem::path file = dir / "two.csv";
     save.path = WidePath(file);
     ExportGridToCSV(&grid, &grid2, L"列表", 0, 0);
-    const std::string bytes = ReadBytes(file);
+    const std::string bytes = CsvAsUtf8(ReadBytes(file));
+    ASSERT_EQ(bytes.rfind(kBom, 0), 0u);
     const std::string tail = Line({L"\"自选股\""}) + Line({L"\"名称\"", L"\"\t代码\t\"", L"\"涨幅\""}) +
                              Line({L"\"自选1\"", L"\"\t600001\t\"", L"\"-1.25%\""}) +
                              Line({L"\"自选2\"", L"\"\t600002\t\"", L"\"+0.00\""});
     ASSERT_GE(bytes.size(), tail.size());
     EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+    owner2.DestroyWindow();
+}
+
+// A grid without rows has nothing to export: no file, and the user is told so instead of a
+// success. With rows only in the second grid the chosen file is started anew, not appended to.
+TEST_F(GridExport, EmptyGridsAreNothingToExportAndTheFileIsStartedAnew)
+{
+    CGridOwner owner2;
+    owner2.prefix = L"自选";
+    ASSERT_TRUE(owner2.CreateTop(900, 240));
+    CGridCtrlSys grid2;
+    ASSERT_TRUE(grid2.Create(CRect(0, 0, 900, 229), &owner2, kGridId, WS_CHILD | WS_VISIBLE));
+    grid2.SetVirtualMode(TRUE);
+    grid2.SetColumnCount(3);
+    grid2.SetFixedRowCount(1);
+    grid2.SetRowCount(2);
+    pt::Pump();
+    grid.SetRowCount(0);
+    pt::Pump();
+    {
+        SaveAnswer save;
+        wsptest::BoxRecorder boxes;
+        save.path = WidePath(dir / "none.csv");
+        ExportGridToCSV(&grid, nullptr, L"列表", 1, 0);
+        EXPECT_FALSE(std::filesystem::exists(dir / "none.csv"));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, L"没有可导出的数据.");
+    }
+    const std::filesystem::path file = dir / "second.csv";
+    { std::ofstream(file) << "older lines\r\n"; }
+    SaveAnswer save;
+    wsptest::BoxRecorder boxes;
+    save.path = WidePath(file);
+    ExportGridToCSV(&grid, &grid2, L"列表", 0, 0);
+    EXPECT_EQ(ReadBytes(file), Utf16LeBytes(kBom + Line({L"\"自选股\""}) +
+                                            Line({L"\"名称\"", L"\"\t代码\t\"", L"\"涨幅\""}) +
+                                            Line({L"\"自选1\"", L"\"\t600001\t\"", L"\"-1.25%\""})));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, L"导出数据成功.");
     owner2.DestroyWindow();
 }
 

@@ -11,6 +11,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
 #include "commdlg.h"
+#include "export/export_test_support.h"
 #include "ioview/report/report_test_support.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
@@ -597,10 +598,9 @@ TEST_F(StatisticView, ExportWritesTheShownRows)
     EXPECT_EQ(proposed.rfind(L"大单统计", 0), 0u);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], L"导出数据成功.");
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = exporttest::CsvAsUtf8(exporttest::ReadBytes(file));
     std::filesystem::remove(file);
-    // Lines end in CR LF; a header's own line breaks stay inside its quotes.
+    // UTF-16LE with its byte-order mark (read back here as UTF-8); lines end in CR LF; a header's own line breaks stay inside its quotes.
     std::vector<std::string> lines;
     for (size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
         lines.push_back(bytes.substr(at, end - at));

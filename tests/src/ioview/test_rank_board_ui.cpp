@@ -413,7 +413,8 @@ TEST_F(RankBoardUi, ExportTitlesAndTheMenuState)
         Command(33478);
         ASSERT_EQ(save.proposed.size(), 1u);
         EXPECT_EQ(save.proposed[0].rfind(c.title, 0), 0u);
-        const std::string bytes = exporttest::ReadBytes(file);
+        const std::string bytes = exporttest::CsvAsUtf8(exporttest::ReadBytes(file));
+        EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0u) << "UTF-16LE with its byte-order mark";
         EXPECT_NE(bytes.find("\"\t代码\t\""), std::string::npos) << "the header row, the code column named";
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text, L"导出数据成功.");

@@ -139,7 +139,7 @@ TEST_F(ExportSaleData, GoldenBytesOfAThreeTickFile)
                                  "\"X\"\t\"2024/06/03-09:30:00\"\t\"10.5\"\t\"100\"\r\n"
                                  "\"B\"\t\"2024/06/03-10:15:30\"\t\"10.52\"\t\"-\"\r\n"
                                  "\"X\"\t\"2024/06/03-14:59:59\"\t\"10.6\"\t\"1\"\r\n";
-    EXPECT_EQ(ReadBytes(dir / "ticks.csv"), expected);
+    EXPECT_EQ(ReadBytes(dir / "ticks.csv"), Utf16LeBytes(expected));
     d.DestroyWindow();
 }
 
@@ -204,7 +204,7 @@ TEST_F(ExportSaleData, Outcomes)
             EXPECT_NE(boxes.boxes[0].text.find(save.path), std::wstring::npos);
         }
         EXPECT_EQ(Status(d), c.status ? std::wstring(c.status) : L"导出失败 " + save.path);
-        const std::string bytes = ReadBytes(file);
+        const std::string bytes = CsvAsUtf8(ReadBytes(file));
         if (c.written) {
             EXPECT_EQ(bytes.substr(0, 3), kBom);
             EXPECT_EQ(size_t(std::count(bytes.begin(), bytes.end(), '\n')), rows + 2);
@@ -289,7 +289,7 @@ TEST_F(ExportSaleData, OnlyItsOwnAnswersAndTheDaysBounds)
         Deal(dayEnd, 4.f, 4, ETKUnknown, 500), Deal(CGmtTime(dayEnd.GetTime() + 1), 5.f, 5)};
     Answer(d, page);
     WaitDone(d);
-    const std::string bytes = ReadBytes(dir / "bounds.csv");
+    const std::string bytes = CsvAsUtf8(ReadBytes(dir / "bounds.csv"));
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 2 + 3);
     EXPECT_NE(bytes.find("\"2\"\r\n"), std::string::npos) << "the deal at the day's start";
     EXPECT_NE(bytes.find("\"4\"\r\n"), std::string::npos) << "the deal at the day's end";
@@ -363,7 +363,7 @@ TEST_F(ExportSaleData, ADayOfTheEmbeddedMarket)
     for (INT_PTR i = 0; i < all.GetSize(); ++i)
         inDay += all[i].m_TimeCurrent.GetTime() >= dayStart && all[i].m_TimeCurrent.GetTime() <= dayEnd;
     EXPECT_GT(inDay, 1000);
-    const std::string bytes = ReadBytes(dir / "market.csv");
+    const std::string bytes = CsvAsUtf8(ReadBytes(dir / "market.csv"));
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 2 + inDay);
     d.DestroyWindow();
 }

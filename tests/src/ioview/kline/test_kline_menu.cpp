@@ -2,7 +2,12 @@
 // removals) and the commands the menu carries out itself.
 #include "kline_tips_test_view.h"
 
+#include "dialog/blocks/dlg_support.h"
+#include "export/export_test_support.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using klinetest::KLineViewTest;
 
@@ -65,7 +70,7 @@ TEST_P(KLineMenuRegions, PopupsChecksAndRemovals)
     EXPECT_EQ(view.FindItem(35147), nullptr);
     ASSERT_NE(view.FindItem(32781), nullptr);
     EXPECT_EQ(view.FindItem(32781)->StrText, L"导出[测试股份]到Excel");
-    EXPECT_TRUE(view.FindItem(32781)->bGrayed) << "no export in this build: the item is disabled";
+    EXPECT_FALSE(view.FindItem(32781)->bGrayed) << "the series can be exported";
     // The indicator pop-ups that got nothing are named for removal; the common indicators
     // are filled from the formula library.
     std::vector<std::wstring> aRemove;
@@ -154,6 +159,46 @@ TEST_F(KLineMenu, TheExportItemNamesTheClickedOverlay)
     EXPECT_EQ(view.FindItem(32781)->StrText, L"导出[平安银行]到Excel");
     EXPECT_EQ(view.m_pExportNodes, view.m_MerchParamArray[1]->m_pKLinesShow);
     EXPECT_EQ(view.m_pExportMerch, pOther);
+}
+
+// "导出数据" writes the series the menu named: a clicked overlay still without bars has
+// nothing to export; the main series' code, name and cycle head the file, then its bars.
+TEST_F(KLineMenu, TheExportWritesTheNamedSeries)
+{
+    CMerch* pOther = center.Add(1, 1000, L"000001", L"平安银行");
+    ASSERT_EQ(view.AddCmpMerch(pOther, 0, 0), 1);
+    OpenOn(view.m_pRegionMain, view.m_MerchParamArray[1]->m_pKLinesShow->GetAttatchedCurve(0));
+    ASSERT_NE(view.FindItem(32781), nullptr);
+    EXPECT_FALSE(view.FindItem(32781)->bGrayed);
+    const std::filesystem::path dir = exporttest::TestFolder("kline-export");
+    {
+        exporttest::SaveAnswer save;
+        save.path = exporttest::WidePath(dir / "none.csv");
+        wsptest::BoxRecorder boxes;
+        view.OnMenu(32781);
+        ASSERT_EQ(save.proposed.size(), 1u);
+        EXPECT_EQ(save.proposed[0].rfind(L"平安银行(000001)", 0), 0u);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, L"没有可导出的数据.");
+        EXPECT_FALSE(std::filesystem::exists(dir / "none.csv"));
+    }
+    OpenOn(view.m_pRegionMain);
+    exporttest::SaveAnswer save;
+    save.path = exporttest::WidePath(dir / "k.csv");
+    wsptest::BoxRecorder boxes;
+    view.OnMenu(32781);
+    ASSERT_EQ(save.proposed.size(), 1u);
+    EXPECT_EQ(save.proposed[0].rfind(L"测试股份(600000)", 0), 0u);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, L"导出数据成功.");
+    const std::string text = exporttest::CsvAsUtf8(exporttest::ReadBytes(dir / "k.csv"));
+    EXPECT_EQ(text.rfind("\xEF\xBB\xBF\"代码600000\"\t\"测试股份\"\t\"日线K线\"\r\n"
+                         "时间\t开盘价\t最高价\t最低价\t收盘价\t成交量\t成交额\r\n",
+                         0),
+              0u)
+        << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + pData->m_pKLinesShow->GetSize());
+    EXPECT_GT(pData->m_pKLinesShow->GetSize(), 0);
 }
 
 TEST_F(KLineMenu, OnTheMainRegionTheClickedBarIsTheOneUnderTheClick)

@@ -94,7 +94,7 @@ TEST_F(OptionsExportGrid, EveryRowAsShownWithItsFieldsQuoted)
                                  Utf8Line(L"\"+0.0123\"\t\"24000\"\t\"5.00\"") +
                                  // a negative or zero value keeps its sign; inner quotes doubled
                                  Utf8Line(L"\"+1.20\"\t\"a\"\"b\"\t\"+0.00\"");
-    EXPECT_EQ(writer.GetBytes(), expected);
+    EXPECT_EQ(writer.GetBytes(), Utf16LeBytes(expected));
 }
 
 TEST(OptionsExportNames, ProposedFileName)
@@ -176,7 +176,7 @@ protected:
     void ClickExport() { view.SendMessage(WM_COMMAND, MAKEWPARAM(View::kBtnExportId, BN_CLICKED), 0); }
     std::vector<std::string> FileLines(const std::filesystem::path& p) const
     {
-        std::string bytes = ReadBytes(p);
+        std::string bytes = CsvAsUtf8(ReadBytes(p));
         std::vector<std::string> lines;
         if (bytes.compare(0, kBom.size(), kBom) != 0)
             return lines;

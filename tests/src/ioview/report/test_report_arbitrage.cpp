@@ -3,6 +3,9 @@
 // delete through the store, its menu and its layout element.
 #include "ioview/report/IoViewReportArbitrage.h"
 
+#include "dialog/blocks/dlg_support.h"
+#include "export/export_test_support.h"
+
 #include "app/stub_center.h"
 #include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/GridCtrlSys.h"
@@ -316,7 +319,7 @@ TEST_F(ReportArbitrage, TheMenuFollowsTheSelectionAndTheGridLines)
         EXPECT_TRUE(popup->GetMenuState(CIoViewReportArbitrage::kCmdModify, MF_BYCOMMAND) & MF_GRAYED);
         EXPECT_TRUE(popup->GetMenuState(CIoViewReportArbitrage::kCmdDelete, MF_BYCOMMAND) & MF_GRAYED);
         EXPECT_FALSE(popup->GetMenuState(CIoViewReportArbitrage::kCmdAdd, MF_BYCOMMAND) & MF_GRAYED);
-        EXPECT_TRUE(popup->GetMenuState(33478, MF_BYCOMMAND) & MF_GRAYED) << "no export yet";
+        EXPECT_FALSE(popup->GetMenuState(33478, MF_BYCOMMAND) & MF_GRAYED) << "the export acts";
         CString text;
         popup->GetMenuText(CIoViewReportArbitrage::kCmdGridLine, text, MF_BYCOMMAND);
         EXPECT_EQ(text, CString(L"显示网格线"));
@@ -372,4 +375,24 @@ TEST_F(ReportArbitrage, ALockedDragLeavesTheListShownAndTheGridDrawing)
     list.UnLockRedraw();
     EXPECT_TRUE(list.IsWindowVisible()) << "a shown list is not hidden by the end of a drag";
     EXPECT_TRUE(list.GetGrid()->GetStyle() & WS_VISIBLE);
+}
+
+// "导出数据" writes the combinations' rows under "套利列表".
+TEST_F(ReportArbitrage, TheExportWritesTheShownRows)
+{
+    Open();
+    CArbitrageManage::Instance()->AddArbitrage(Model(0, 1, false));
+    pt::Pump();
+    const std::filesystem::path dir = exporttest::TestFolder("arbitrage-export");
+    exporttest::SaveAnswer save;
+    save.path = exporttest::WidePath(dir / "a.csv");
+    wsptest::BoxRecorder boxes;
+    list.SendMessage(WM_COMMAND, 33478);
+    ASSERT_EQ(save.proposed.size(), 1u);
+    EXPECT_EQ(save.proposed[0].rfind(L"套利列表", 0), 0u);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, L"导出数据成功.");
+    const std::string text = exporttest::CsvAsUtf8(exporttest::ReadBytes(dir / "a.csv"));
+    ASSERT_EQ(text.rfind("\xEF\xBB\xBF\"", 0), 0u);
+    EXPECT_NE(text.find(wsptest::U8(Text(1, 1).GetString())), std::string::npos) << text;
 }

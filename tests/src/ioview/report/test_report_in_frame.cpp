@@ -108,9 +108,9 @@ TEST_F(ReportFront, ATabNameTheListDoesNotHoldShowsItsFirstTab)
     EXPECT_EQ(pReport->GetCurTab(), 0);
 }
 
-// The frame enables the menu items it has a handler for: the export to a file, which no list
-// carries out yet, must still show disabled when the menu pops up; the live sheet acts.
-TEST_F(ReportFront, TheExportItemsOfTheContextMenuAreDisabled)
+// The frame enables the menu items it has a handler for: both the export to a file and the
+// live sheet act when the menu pops up.
+TEST_F(ReportFront, TheExportAndLiveSheetItemsAct)
 {
     CMDIChildWnd* pListPage = nullptr;
     CIoViewReport* pReport = ListLeftBehind(pListPage);
@@ -119,12 +119,7 @@ TEST_F(ReportFront, TheExportItemsOfTheContextMenuAreDisabled)
     ASSERT_TRUE(Menu.CreatePopupMenu());
     pReport->BuildContextMenu(Menu, 1);
     frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Menu.GetSafeHmenu()), 0);
-    for (UINT id : {33478u}) {
-        const UINT state = Menu.GetMenuState(id, MF_BYCOMMAND);
-        ASSERT_NE(state, UINT(-1)) << id;
-        EXPECT_TRUE(state & MF_GRAYED) << id;
-    }
-    for (UINT id : {34016u, 33536u, 33479u})  // 打开, 显示网格线, 同步到Excel: they act
+    for (UINT id : {34016u, 33536u, 33478u, 33479u})  // 打开, 显示网格线, 导出数据, 同步到Excel: they act
         EXPECT_FALSE(Menu.GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) << id;
     Menu.DestroyMenu();
 }

@@ -2,6 +2,9 @@
 // lists it takes only for the current model, header clicks and its layout element.
 #include "ioview/report/IoViewReportMorvanSelect.h"
 
+#include "dialog/blocks/dlg_support.h"
+#include "export/export_test_support.h"
+
 #include "centerhub/ReportScheme.h"
 #include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/GridCtrlSys.h"
@@ -272,10 +275,40 @@ TEST_F(ReportMorvan, TheContextMenuOffersTheStockCommands)
     ASSERT_NE(view.BuildContextMenu(menu), nullptr);
     for (UINT id : {35146u, 35149u, 35148u, 34016u, 46075u, 33478u, 35150u, 46012u, 46013u, 46014u, 46019u, 46020u})
         EXPECT_NE(menu.FindMenuItem(id), nullptr) << id;
-    EXPECT_TRUE(menu.GetMenuState(33478, MF_BYCOMMAND) & MF_GRAYED) << "no export yet";
+    EXPECT_FALSE(menu.GetMenuState(33478, MF_BYCOMMAND) & MF_GRAYED) << "the export acts";
     CString text;
     menu.GetMenuText(46019, text);
     EXPECT_EQ(text, CString(L"标记⑥"));
     EXPECT_NE(menu.GetSubMenu(L"标记当前商品"), nullptr);
     menu.DestroyMenu();
+}
+
+// "导出数据" writes the shown rows under the list's title; the list has no live sheet.
+TEST_F(ReportMorvan, TheExportWritesTheShownRows)
+{
+    view.OnModelTab(0);
+    view.ShowList(0, list);
+    struct Probe : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL bOn) override { enabled = bOn ? 1 : 0; }
+    };
+    for (UINT id : {33478u, 33479u}) {
+        Probe probe;
+        probe.m_nID = id;
+        view.OnUpdateIoViewMenu(&probe);
+        EXPECT_EQ(probe.enabled, id == 33478u ? 1 : 0) << id;
+    }
+    const std::filesystem::path dir = exporttest::TestFolder("morvan-export");
+    exporttest::SaveAnswer save;
+    save.path = exporttest::WidePath(dir / "m.csv");
+    wsptest::BoxRecorder boxes;
+    view.SendMessage(WM_COMMAND, 33478);
+    ASSERT_EQ(save.proposed.size(), 1u);
+    EXPECT_EQ(save.proposed[0].rfind(L"精选股票", 0), 0u);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, L"导出数据成功.");
+    const std::string text = exporttest::CsvAsUtf8(exporttest::ReadBytes(dir / "m.csv"));
+    EXPECT_EQ(text.rfind("\xEF\xBB\xBF\"序号\"", 0), 0u) << text.substr(0, 80);
+    EXPECT_NE(text.find("\"\t代码\t\""), std::string::npos);
+    EXPECT_NE(text.find("\"\t600000\t\""), std::string::npos) << "the first row, its code kept as text";
 }

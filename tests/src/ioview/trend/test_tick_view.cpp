@@ -3,6 +3,8 @@
 // pan and keys, tips, the floating window, menu 540, its commands and the volume-colour
 // message; and pictures of one and three days in both skins.
 #include "tick_test_support.h"
+#include "dialog/blocks/dlg_support.h"
+#include "export/export_test_support.h"
 
 #include "commonlib/NumberFormat.h"
 #include "ctrlpack/FaceScheme.h"
@@ -701,3 +703,25 @@ TEST_F(TickView, PicturesOfOneAndThreeDaysInBothSkins)
 }
 
 }  // namespace
+
+// "导出数据" of the tick chart writes its series: code and name, "时间 价格 成交量", a line a node.
+TEST_F(TickView, TheExportWritesTheTickSeries)
+{
+    Load(1);
+    ASSERT_TRUE(view.CanExportChartData());
+    CNodeSequence* pNodes = view.GetExportChartNodes();
+    ASSERT_NE(pNodes, nullptr);
+    ASSERT_GT(pNodes->GetSize(), 3);
+    const std::filesystem::path dir = exporttest::TestFolder("tick-export");
+    exporttest::SaveAnswer save;
+    save.path = exporttest::WidePath(dir / "t.csv");
+    wsptest::BoxRecorder boxes;
+    view.DoTickCommand(32781);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, L"导出数据成功.");
+    const std::string text = exporttest::CsvAsUtf8(exporttest::ReadBytes(dir / "t.csv"));
+    const std::string head = "\xEF\xBB\xBF\"代码" + wsptest::U8(merch->GetCode().GetString()) + "\"\t\"";
+    EXPECT_EQ(text.rfind(head, 0), 0u) << text.substr(0, 60);
+    EXPECT_NE(text.find("\r\n时间\t价格\t成交量\r\n"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + pNodes->GetSize());
+}
