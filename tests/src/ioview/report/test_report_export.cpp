@@ -239,7 +239,7 @@ TEST_F(ReportExportFile, AUserBlockTabWritesTheBlockFromItsRecords)
     ScopedUserBlock block(L"导出组", {At(0), nullptr, At(2)});
     OpenUserBlock(L"导出组");
     EXPECT_EQ(Enabled(33478), 1);
-    EXPECT_EQ(Enabled(33479), 0);
+    EXPECT_EQ(Enabled(33479), 1);
     const auto items = [&] {
         report.menus.clear();
         report.OnGridRButtonDown(1);
@@ -277,6 +277,11 @@ TEST_F(ReportExportFile, AUserBlockTabWritesTheBlockFromItsRecords)
     EXPECT_EQ(kinds[0], 0);
     EXPECT_EQ(lines[2].rfind("\"3\"\t", 0), 0u) << lines[2];
     EXPECT_NE(lines[1].find("\"" + U8(At(0)->GetCode()) + "\""), std::string::npos) << "the code is an ordinary field";
+
+    // The user-block bar's export button (32060) writes the same block.
+    save.path = exporttest::WidePath(dir / "block-bar.csv");
+    report.SendMessage(WM_COMMAND, 32060);
+    EXPECT_EQ(Lines(dir / "block-bar.csv"), lines);
 }
 
 TEST_F(ReportExportFile, AnEmptyBlockWritesItsCaptionsAndAMissingOneNothing)
