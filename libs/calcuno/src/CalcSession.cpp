@@ -186,6 +186,10 @@ struct CalcSession::Impl {
     Reference<css::frame::XDesktop2> desktop;
     Reference<css::frame::XModel> model;
     pid_t started = 0;  // the office this session started, 0 for one that was running
+    // An office started here on a profile of its own: no one else's office can answer on it, so
+    // it is ended with the session even when its launcher process has gone (the launcher
+    // forks the office and may end before it).
+    bool ownOffice = false;
 };
 
 CalcSession::CalcSession() : m_impl(std::make_unique<Impl>()) {}
@@ -282,6 +286,7 @@ Status CalcSession::Connect(const std::string& connect, bool start, bool headles
         return Status::Failed;
     }
     m_impl->started = pid;
+    m_impl->ownOffice = !profileUrl.empty();
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < until) {
         if (tryResolve())
@@ -677,13 +682,14 @@ Status CalcSession::CloseDocument()
 void CalcSession::Disconnect()
 {
     m_impl->model.clear();
-    if (m_impl->started && m_impl->desktop.is()) {
+    if ((m_impl->started || m_impl->ownOffice) && m_impl->desktop.is()) {
         try {
             m_impl->desktop->terminate();
         } catch (...) {
             // The office is ending or gone already.
         }
     }
+    m_impl->ownOffice = false;
     m_impl->desktop.clear();
     m_impl->remote.clear();
     if (m_impl->started) {
