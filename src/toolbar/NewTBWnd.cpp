@@ -1377,8 +1377,6 @@ void CNewTBWnd::ShowDrawToolPopup(int, int, int iRight, int iBottom)
         if (!pImage)
             btn.SetTextBkgColor(Gdiplus::Color(0x00C8C8C8), Gdiplus::Color(0x004646E6), Gdiplus::Color(0x004646E6));
         btn.SetTextColor(clrText);
-        if (i == 0)
-            btn.EnableButton(FALSE, FALSE);  // the alarm-line drawing bar comes with the drawing tools
         aButtons.push_back(btn);
         mapTips[14000 + i] = std::make_pair(CString(kSimple[i]), CString(kTraditional[i]));
         x += size.cx;

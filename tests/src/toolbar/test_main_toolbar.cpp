@@ -547,9 +547,10 @@ TEST_F(MainToolBarTest, TheExpandPanelToggles)
     EXPECT_FALSE(bar->GetIcon11023State());
     ASSERT_TRUE(bar->GetExpandPanel()->IsWindowVisible());
     EXPECT_EQ(bar->GetExpandPanel()->GetButtons().size(), 4u);
-    // 预警线 waits for the alarm-line drawing bar; the other three act.
+    // All four act; 预警线 asks the frame for the alarm-line drawing bar (2306).
     for (const CNCButton& b : bar->GetExpandPanel()->GetButtons())
-        EXPECT_EQ(b.IsEnable() != FALSE, b.GetControlId() != 14000u) << b.GetControlId();
+        EXPECT_TRUE(b.IsEnable()) << b.GetControlId();
+    EXPECT_EQ(Run(14000), "cmd 2306") << "预警线 asks for the alarm-line drawing bar";
     CChartRegion::SetSelfDrawType(-1, nullptr);
     Run(14003);
     EXPECT_EQ(CChartRegion::GetSelfDrawValue(), 32) << "高低线 arms the chart's line type";
