@@ -8,8 +8,8 @@
 IMPLEMENT_DYNAMIC(CDlgColorKLine, CDialogEx)
 
 BEGIN_MESSAGE_MAP(CDlgColorKLine, CDialogEx)
-ON_LBN_DBLCLK(CDlgColorKLine::kListId, &CDlgColorKLine::OnListDblClk)
-ON_LBN_SELCHANGE(CDlgColorKLine::kListId, &CDlgColorKLine::OnListSelChange)
+ON_NOTIFY(NM_CLICK, CDlgColorKLine::kListId, &CDlgColorKLine::OnListClick)
+ON_NOTIFY(NM_DBLCLK, CDlgColorKLine::kListId, &CDlgColorKLine::OnListDblClk)
 END_MESSAGE_MAP()
 
 CDlgColorKLine::CDlgColorKLine(int iMode, CWnd* pParent) : CDialogEx(IDD, pParent), m_iMode(iMode) {}
@@ -44,6 +44,13 @@ std::vector<CFormularContent*> CDlgColorKLine::CollectFormulas(int iMode)
     return a;
 }
 
+int CDlgColorKLine::ChooserImage(int iMode, bool bUser, bool bProtected)
+{
+    if (iMode == kModeClrKLine)
+        return bUser ? 19 : (bProtected ? 20 : 18);
+    return 7 + (bUser ? 1 : 0) + (bProtected ? 2 : 0);
+}
+
 void CDlgColorKLine::DoDataExchange(CDataExchange* pDX)
 {
     CDialogEx::DoDataExchange(pDX);
@@ -58,34 +65,59 @@ BOOL CDlgColorKLine::OnInitDialog()
     else if (m_iMode == kModeIndicator)
         SetWindowText(LgConvertTS(L"技术指标"));
     m_aFormulas = CollectFormulas(m_iMode);
-    if (m_List.GetSafeHwnd()) {
-        for (CFormularContent* p : m_aFormulas)
-            m_List.AddString(p->name);
-        if (!m_aFormulas.empty()) {
-            m_List.SetCurSel(0);
-            m_List.SetFocus();
-            OnListSelChange();
-            return FALSE;
-        }
+    if (!m_List.GetSafeHwnd())
+        return TRUE;
+    if (m_Images.Create(IDB_IMAGES, 16, 1, RGB(255, 255, 255)))
+        m_List.SetImageList(&m_Images, LVSIL_SMALL);
+    m_List.SetExtendedStyle(m_List.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    CFormulaLib* pLib = CFormulaLib::instance();
+    for (int i = 0; i < int(m_aFormulas.size()); ++i) {
+        CFormularContent* p = m_aFormulas[size_t(i)];
+        // A system formula the user changed is still a system one.
+        const bool bUser = !(pLib && pLib->m_pSysIndex && pLib->m_pSysIndex->Get(p->name));
+        const int iRow = m_List.InsertItem(i, p->name, ChooserImage(m_iMode, bUser, p->bProtected != FALSE));
+        m_List.SetItemData(iRow, DWORD_PTR(p));
+    }
+    if (!m_aFormulas.empty()) {
+        m_List.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        m_List.SetFocus();
+        ShowDescription();
+        return FALSE;
     }
     return TRUE;
 }
 
-void CDlgColorKLine::OnListSelChange()
+int CDlgColorKLine::SelectedRow() const
 {
-    const int i = m_List.GetSafeHwnd() ? m_List.GetCurSel() : -1;
-    if (i >= 0 && i < int(m_aFormulas.size()))
-        SetDlgItemText(IDC_DESCRIPTION, m_aFormulas[size_t(i)]->descripion);
+    return m_List.GetSafeHwnd() ? m_List.GetNextItem(-1, LVNI_SELECTED) : -1;
+}
+
+void CDlgColorKLine::ShowDescription()
+{
+    const int i = SelectedRow();
+    if (i < 0)
+        return;
+    if (auto* p = reinterpret_cast<CFormularContent*>(m_List.GetItemData(i)))
+        SetDlgItemText(IDC_DESCRIPTION, p->descripion);
+}
+
+void CDlgColorKLine::OnListClick(NMHDR*, LRESULT* pResult)
+{
+    ShowDescription();
+    if (pResult)
+        *pResult = 0;
 }
 
 void CDlgColorKLine::OnOK()
 {
-    const int i = m_List.GetSafeHwnd() ? m_List.GetCurSel() : -1;
-    m_pSelected = i >= 0 && i < int(m_aFormulas.size()) ? m_aFormulas[size_t(i)] : nullptr;
+    const int i = SelectedRow();
+    m_pSelected = i >= 0 ? reinterpret_cast<CFormularContent*>(m_List.GetItemData(i)) : nullptr;
     CDialogEx::OnOK();
 }
 
-void CDlgColorKLine::OnListDblClk()
+void CDlgColorKLine::OnListDblClk(NMHDR*, LRESULT* pResult)
 {
+    if (pResult)
+        *pResult = 0;
     OnOK();
 }
