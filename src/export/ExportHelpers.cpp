@@ -284,7 +284,7 @@ void ExportGridToCSV(CGridCtrlSys* pGrid, CGridCtrlSys* pGrid2, const CString& S
     SaveCsvExport(Writer, StrPath);
 }
 
-void SaveCsvExport(const CCsvTextWriter& Writer, const CString& StrPath)
+void SaveCsvExport(const CCsvTextWriter& Writer, const CString& StrPath, bool bToast)
 {
     HWND hOwner = ::GetActiveWindow();
     if (Writer.GetLineCount() == 0) {
@@ -295,7 +295,10 @@ void SaveCsvExport(const CCsvTextWriter& Writer, const CString& StrPath)
         TipsMessageBoxEx(hOwner, LgConvertTS(L"导出失败 ") + StrPath, nullptr, MB_OK | MB_ICONERROR, false, nullptr);
         return;
     }
-    TipsMessageBoxEx(hOwner, L"导出数据成功.", nullptr, MB_OK, true, nullptr);
+    if (bToast)
+        ShowToastMessage(L"导出数据成功.", 0, 2000);
+    else
+        TipsMessageBoxEx(hOwner, L"导出数据成功.", nullptr, MB_OK, true, nullptr);
 }
 
 // ---- chart nodes --------------------------------------------------------------------------------

@@ -80,8 +80,9 @@ void AddNodeLines(CCsvTextWriter& Writer, const T_MerchNodeUserData& Data, const
 T_MerchNodeUserData* ExportNodesToFile(T_MerchNodeUserData* pData, CNodeSequence* pNodes, long lChartType);
 
 // Writes an export's lines to the chosen file and says how it went: "nothing to export" for
-// no lines, the failure with the path, or the success message.
-void SaveCsvExport(const CCsvTextWriter& Writer, const CString& StrPath);
+// no lines, the failure with the path, or the success message (in a message box, or with
+// bToast as a toast).
+void SaveCsvExport(const CCsvTextWriter& Writer, const CString& StrPath, bool bToast = false);
 
 // Asks for a file with the save dialog (in the user's private Excel folder) and writes the
 // ticks under the caption into an .xlsx workbook: a title row (code, name, caption), the

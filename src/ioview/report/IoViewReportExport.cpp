@@ -254,16 +254,7 @@ void CIoViewReport::ExportToCsv(const CString& StrBlockName)
     CCsvTextWriter Writer;
     if (const T_Block* pBlock = CUserBlockManager::Instance()->GetBlock(StrBlockName))
         AddUserBlockExportLines(*pBlock, Writer);
-    HWND hOwner = ::GetActiveWindow();
-    if (Writer.GetLineCount() == 0) {
-        TipsMessageBoxEx(hOwner, L"没有可导出的数据.", nullptr, MB_OK | MB_ICONEXCLAMATION, true, nullptr);
-        return;
-    }
-    if (!Writer.Save(StrPath)) {
-        TipsMessageBoxEx(hOwner, LgConvertTS(L"导出失败 ") + StrPath, nullptr, MB_OK | MB_ICONERROR, false, nullptr);
-        return;
-    }
-    ShowToastMessage(L"导出数据成功.", 0, 2000);
+    SaveCsvExport(Writer, StrPath, true);  // success as a toast, over the list
 }
 
 void CIoViewReport::OnExportData()
