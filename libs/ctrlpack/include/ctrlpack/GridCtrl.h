@@ -599,6 +599,8 @@ public:
     virtual CFont* GetGridFontObject();
 
 protected:
+    // What a cell shows at a display row (its text, and on request its sort value and colour).
+    CString ShownItem(int nShowRow, int nCol, float* pfCompare, COLORREF* pcrText);
     // ---- message handlers
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();

@@ -1062,10 +1062,12 @@ CString CGridCtrl::GetItemText(int nRow, int nCol) const
     return p ? CString(p->GetText()) : CString();
 }
 
-CString CGridCtrl::GetShownItemText(int nShowRow, int nCol, float* pfCompare)
+CString CGridCtrl::ShownItem(int nShowRow, int nCol, float* pfCompare, COLORREF* pcrText)
 {
     if (pfCompare)
         *pfCompare = FLT_MAX;
+    if (pcrText)
+        *pcrText = CLR_DEFAULT;
     if (!IsValid(nShowRow, nCol))
         return CString();
     if (!m_bVirtualMode) {
@@ -1074,6 +1076,8 @@ CString CGridCtrl::GetShownItemText(int nShowRow, int nCol, float* pfCompare)
             return CString();
         if (pfCompare)
             *pfCompare = p->GetCompareFloat();
+        if (pcrText)
+            *pcrText = p->GetTextClr();
         return CString(p->GetText());
     }
     if (!m_pDispInfo)
@@ -1082,27 +1086,19 @@ CString CGridCtrl::GetShownItemText(int nShowRow, int nCol, float* pfCompare)
     SendDisplayRequest(item, nShowRow, nCol);
     if (pfCompare)
         *pfCompare = item.fCompare;
+    if (pcrText)
+        *pcrText = item.crFgClr;
     return item.strText;
+}
+
+CString CGridCtrl::GetShownItemText(int nShowRow, int nCol, float* pfCompare)
+{
+    return ShownItem(nShowRow, nCol, pfCompare, nullptr);
 }
 
 CString CGridCtrl::GetShownItemTextAndColour(int nShowRow, int nCol, COLORREF& crText)
 {
-    crText = CLR_DEFAULT;
-    if (!IsValid(nShowRow, nCol))
-        return CString();
-    if (!m_bVirtualMode) {
-        CGridCellBase* p = GetCell(nShowRow, nCol);
-        if (!p)
-            return CString();
-        crText = p->GetTextClr();
-        return CString(p->GetText());
-    }
-    if (!m_pDispInfo)
-        m_pDispInfo.reset(new GV_DISPINFO);
-    GV_ITEM& item = m_pDispInfo->item;
-    SendDisplayRequest(item, nShowRow, nCol);
-    crText = item.crFgClr;
-    return item.strText;
+    return ShownItem(nShowRow, nCol, nullptr, &crText);
 }
 
 BOOL CGridCtrl::SetItemData(int nRow, int nCol, LPARAM lParam)
