@@ -45,7 +45,6 @@ bool SyncSameMerch(const CMerch* a, const CMerch* b)
 
 } // namespace
 
-bool SyncPriceEqual(const CRealtimePrice& a, const CRealtimePrice& b);
 
 CIoViewSyncExcel::CIoViewSyncExcel() = default;
 
@@ -394,25 +393,6 @@ void CIoViewSyncExcel::OnVDataGridHeaderChanged(E_ReportType eReportType)
     for (INT_PTR i = 0; i < m_aSyncBlocks.GetSize(); ++i)
         if (m_aSyncBlocks[i].m_iHeadType == int(eReportType))
             WriteBlock(m_aSyncBlocks[i]);
-}
-
-bool CIoViewSyncExcel::IsPriceUnchanged(const T_Block& Block, const CMerch* pMerch) const
-{
-    if (!pMerch || !pMerch->m_pRealtimePrice)
-        return false;
-    auto itBlock = m_mapPriceCopies.find(Block.m_StrName);
-    if (itBlock == m_mapPriceCopies.end())
-        return false;
-    auto it = itBlock->second.find(pMerch);
-    if (it == itBlock->second.end())
-        return false;
-    return SyncPriceEqual(it->second, *pMerch->m_pRealtimePrice);
-}
-
-void CIoViewSyncExcel::StorePriceCopy(const T_Block& Block, const CMerch* pMerch)
-{
-    if (pMerch && pMerch->m_pRealtimePrice)
-        m_mapPriceCopies[Block.m_StrName][pMerch] = *pMerch->m_pRealtimePrice;
 }
 
 bool CIoViewSyncExcel::HasFinanceColumns(const T_Block& Block) const

@@ -73,8 +73,6 @@ public:
     void AttendMerchs(const CArray<CMerch*, CMerch*>& aMerchs, bool bSend);
     void RequestMerchData(const CSmartAttendMerchArray& aEntries);
     void OnMerchPriceChanged(CMerch* pMerch, bool bForce);
-    bool IsPriceUnchanged(const T_Block& Block, const CMerch* pMerch) const;
-    void StorePriceCopy(const T_Block& Block, const CMerch* pMerch);
     static int FindNewMerchs(const CArray<T_Block, const T_Block&>& aBlocks, const T_Block& Block,
                              CArray<CMerch*, CMerch*>& aNew);
     bool AnyFinanceColumns() const;

@@ -100,8 +100,6 @@ bool SyncColumnMayChange(int iType, const CRealtimePrice& a, const CRealtimePric
     }
 }
 
-} // namespace
-
 bool SyncPriceEqual(const CRealtimePrice& a, const CRealtimePrice& b)
 {
     if (!(a.m_TimeCurrent == b.m_TimeCurrent))
@@ -125,6 +123,8 @@ bool SyncPriceEqual(const CRealtimePrice& a, const CRealtimePrice& b)
             return false;
     return true;
 }
+
+} // namespace
 
 T_SyncCellValue CIoViewSyncExcel::MakeCell(int iType, const T_SyncRowSource& S, int iRowIndex)
 {
@@ -460,26 +460,23 @@ int CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool b
     if (!pMerch || !pMerch->m_pRealtimePrice)
         return 0;
     // The rows to write: the given one, or every row that lists the merchandise.
-    int aRowsSmall[4];
-    std::vector<int> aRows;
-    int nRows = 0;
+    const int nMerchs = int(Block.m_aMerchs.GetSize());
+    int iFirst = iRow, iLast = iRow;
     if (iRow >= 0) {
-        if (iRow >= int(Block.m_aMerchs.GetSize()))
+        if (iRow >= nMerchs)
             return 0;
-        aRowsSmall[nRows++] = iRow;
     } else {
-        for (int i = 0; i < int(Block.m_aMerchs.GetSize()); ++i)
-            if (Block.m_aMerchs[i] == pMerch) {
-                if (nRows < 4)
-                    aRowsSmall[nRows] = i;
-                else
-                    aRows.push_back(i);
-                ++nRows;
-            }
-        if (!nRows)
+        for (iFirst = 0; iFirst < nMerchs && Block.m_aMerchs[iFirst] != pMerch; ++iFirst) {
+        }
+        if (iFirst == nMerchs)
             return 0;
+        iLast = nMerchs - 1;
     }
-    if (!bForce && IsPriceUnchanged(Block, pMerch))
+    // The prices the block's rows of this merchandise were last written from.
+    std::map<const CMerch*, CRealtimePrice>& Copies = m_mapPriceCopies[Block.m_StrName];
+    const auto itCopy = Copies.find(pMerch);
+    CRealtimePrice* pCopy = itCopy != Copies.end() ? &itCopy->second : nullptr;
+    if (!bForce && pCopy && SyncPriceEqual(*pCopy, *pMerch->m_pRealtimePrice))
         return 1;
     const std::vector<int>& aTypes = ColumnTypes(Block.m_iHeadType);
     if (aTypes.empty())
@@ -491,15 +488,12 @@ int CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool b
     if (!pThread)
         return 0;
     // Unforced: the columns whose inputs moved since the row was last written.
-    const CRealtimePrice* pOld = nullptr;
-    if (!bForce)
-        if (auto itBlock = m_mapPriceCopies.find(Block.m_StrName); itBlock != m_mapPriceCopies.end())
-            if (auto it = itBlock->second.find(pMerch); it != itBlock->second.end())
-                pOld = &it->second;
+    const CRealtimePrice* pOld = bForce ? nullptr : pCopy;
     std::vector<T_SyncCell> aCells;
-    aCells.reserve(aTypes.size() * size_t(nRows));
-    for (int r = 0; r < nRows; ++r) {
-        const int iRowIndex = r < 4 ? aRowsSmall[r] : aRows[size_t(r - 4)];
+    aCells.reserve(aTypes.size());
+    for (int iRowIndex = iFirst; iRowIndex <= iLast; ++iRowIndex) {
+        if (Block.m_aMerchs[iRowIndex] != pMerch)
+            continue;
         for (size_t j = 0; j < aTypes.size(); ++j) {
             if (pOld && !SyncColumnMayChange(aTypes[j], *pOld, S.m_Price))
                 continue;
@@ -514,7 +508,10 @@ int CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool b
         }
     }
     pThread->QueueCells(GetSheetName(Block.m_StrName), aCells);
-    StorePriceCopy(Block, pMerch);
+    if (pCopy)
+        *pCopy = *pMerch->m_pRealtimePrice;
+    else
+        Copies.emplace(pMerch, *pMerch->m_pRealtimePrice);
     return 1;
 }
 
