@@ -46,6 +46,7 @@
 #include <chrono>
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <spawn.h>
@@ -190,6 +191,7 @@ struct CalcSession::Impl {
     // it is ended with the session even when its launcher process has gone (the launcher
     // forks the office and may end before it).
     bool ownOffice = false;
+    pid_t group = 0;  // the process group of the office started here
 };
 
 CalcSession::CalcSession() : m_impl(std::make_unique<Impl>()) {}
@@ -270,7 +272,10 @@ Status CalcSession::Connect(const std::string& connect, bool start, bool headles
     argv.push_back(nullptr);
     pid_t pid = 0;
     // The office starts with default signal handling and nothing blocked, whatever this
-    // process changed for itself.
+    // process changed for itself, in a process group of its own (the launcher forks the
+    // office proper, which the group still finds). It outlives this process when the user
+    // keeps working in it, so it holds none of our standard streams (whoever reads our
+    // output would wait for it) and not our working folder.
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t none, all;
@@ -278,14 +283,23 @@ Status CalcSession::Connect(const std::string& connect, bool start, bool headles
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    int rc = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&files, "/");
+    int rc = posix_spawn(&pid, program.c_str(), &files, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) {
         m_error = L"LibreOffice could not be started";
         return Status::Failed;
     }
     m_impl->started = pid;
+    m_impl->group = pid;
     m_impl->ownOffice = !profileUrl.empty();
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < until) {
@@ -689,17 +703,42 @@ void CalcSession::Disconnect()
             // The office is ending or gone already.
         }
     }
+    const bool ownOffice = m_impl->ownOffice;
     m_impl->ownOffice = false;
     m_impl->desktop.clear();
     m_impl->remote.clear();
-    if (m_impl->started) {
-        int status = 0;
-        for (int i = 0; i < 50; ++i) {
-            if (waitpid(m_impl->started, &status, WNOHANG) == m_impl->started) {
-                m_impl->started = 0;
-                break;
+    int status = 0;
+    auto reapLauncher = [&]() {
+        if (m_impl->started && waitpid(m_impl->started, &status, WNOHANG) == m_impl->started)
+            m_impl->started = 0;
+    };
+    if (ownOffice && m_impl->group) {
+        // No one else works in an office on our own profile: it goes with the session, as a
+        // group, even when it ignored the request to end.
+        auto groupGone = [&]() {
+            reapLauncher();
+            return ::kill(-m_impl->group, 0) != 0 && errno == ESRCH;
+        };
+        auto waitGroup = [&](int tenths) {
+            for (int i = 0; i < tenths; ++i) {
+                if (groupGone())
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return groupGone();
+        };
+        if (!waitGroup(100)) {
+            ::kill(-m_impl->group, SIGTERM);
+            if (!waitGroup(30))
+                ::kill(-m_impl->group, SIGKILL);
+        }
+        m_impl->group = 0;
+    }
+    if (m_impl->started) {
+        for (int i = 0; i < 50 && m_impl->started; ++i) {
+            reapLauncher();
+            if (m_impl->started)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         if (m_impl->started) {
             ::kill(m_impl->started, SIGKILL);
@@ -707,6 +746,7 @@ void CalcSession::Disconnect()
             m_impl->started = 0;
         }
     }
+    m_impl->group = 0;
 }
 
 } // namespace calcuno

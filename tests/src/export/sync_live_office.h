@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -44,12 +46,35 @@ public:
     void TearDown() override
     {
         m_session.reset();  // ends the office it started
+        if (!m_profile.empty()) {
+            std::string left = ProcessUsing("-env:UserInstallation=file://" + m_profile.string());
+            EXPECT_EQ(left, "") << "the office on the test's own profile outlived its session";
+        }
         std::error_code ec;
         if (!m_profile.empty())
             std::filesystem::remove_all(m_profile, ec);
     }
 
 private:
+    // The first process whose command line holds this argument, empty when none does.
+    static std::string ProcessUsing(const std::string& argument)
+    {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+            std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (size_t at = 0; at < line.size();) {
+                size_t end = line.find('\0', at);
+                if (end == std::string::npos)
+                    end = line.size();
+                if (line.compare(at, end - at, argument) == 0)
+                    return entry.path().filename().string() + " " + line.substr(0, line.find('\0'));
+                at = end + 1;
+            }
+        }
+        return {};
+    }
+
     void Start()
     {
         if (calcuno::CalcSession::OfficeProgram().empty()) {
