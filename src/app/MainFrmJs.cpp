@@ -28,7 +28,7 @@
 #include "ioview/warzone/WarZoneCloudClient.h"
 #include "commonlib/FileUtil.h"
 #include "commonlib/PathFactory.h"
-#include "dialog/trade/DlgTradeDownload.h"
+#include "dialog/statistics/trade/DlgTradeDownload.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/MerchManager.h"

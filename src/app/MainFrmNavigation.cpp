@@ -16,7 +16,7 @@
 #include "ioview/chart/IoViewTrendArbitrage.h"
 #include "ioview/report/IoViewReportArbitrage.h"
 #include "dialog/settings/DlgHistoryTrend.h"
-#include "dialog/trade/DlgPhaseSort.h"
+#include "dialog/statistics/DlgPhaseSort.h"
 #include "ioview/panels/IoViewPhaseSort.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/report/IoViewReport.h"

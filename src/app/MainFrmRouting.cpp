@@ -9,7 +9,7 @@
 #include "app/ShortcutTable.h"
 #include "commonlib/EtcConfig.h"
 #include "dialog/formula/DlgFormularManager.h"
-#include "dialog/trade/DlgWarrantsFilter.h"
+#include "dialog/statistics/DlgWarrantsFilter.h"
 #include "ioview/base/ChartOpener.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"

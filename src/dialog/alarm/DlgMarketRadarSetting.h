@@ -6,7 +6,7 @@
 
 #include "alarm/MarketRadar.h"
 #include "ctrlpack/DialogEx.h"
-#include "dialog/trade/TabWndCtrl.h"
+#include "dialog/statistics/TabWndCtrl.h"
 
 #include <set>
 

@@ -5,7 +5,7 @@
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
 #include "common/BalloonMsg.h"
-#include "dialog/trade/DlgStrategyInfomation.h"
+#include "dialog/statistics/DlgStrategyInfomation.h"
 #include "commonlib/Json.h"
 #include "ctrlpack/NewMenu.h"
 #include "indicalc/FormulaLib.h"

@@ -14,7 +14,7 @@
 #include "export/ExportHelpers.h"
 #include "dialog/settings/DlgFilterTimeSale.h"
 #include "dialog/settings/DlgHistoryTrend.h"
-#include "dialog/trade/DlgShowDetailInfo.h"
+#include "dialog/statistics/DlgShowDetailInfo.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"

@@ -6,7 +6,7 @@
 #include "commonlib/GmtTime.h"
 #include "ctrlpack/NewMenu.h"
 #include "dialog/export/DialogExportSaleData.h"
-#include "dialog/trade/DlgShowDetailInfo.h"
+#include "dialog/statistics/DlgShowDetailInfo.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "quotemodel/Language.h"

@@ -6,7 +6,7 @@
 #include "commonlib/CodeConvert.h"
 #include "commonlib/HotKey.h"
 #include "dialog/blocks/KeyBoardDlg.h"
-#include "dialog/trade/DlgWarrantsFilter.h"
+#include "dialog/statistics/DlgWarrantsFilter.h"
 #include "gdiplus.h"
 #include "ioview/base/IoViewContainer.h"
 #include "ioview/base/IoViewManager.h"

@@ -7,7 +7,7 @@
 #include "commonlib/ImageUtil.h"
 #include "ctrlpack/FontFactory.h"
 #include "ctrlpack/SkinManager.h"
-#include "dialog/trade/DlgWarrantsFilter.h"
+#include "dialog/statistics/DlgWarrantsFilter.h"
 #include "gdiplus.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"

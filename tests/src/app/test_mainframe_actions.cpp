@@ -29,7 +29,7 @@
 #include "dialog/news/DlgPushMessage.h"
 #include "dialog/news/DlgWeb.h"
 #include "cefclient/WndCef.h"
-#include "dialog/trade/DlgShowDetailInfo.h"
+#include "dialog/statistics/DlgShowDetailInfo.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "dialog/settings/DlgFilterTimeSale.h"

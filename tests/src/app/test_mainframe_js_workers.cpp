@@ -10,7 +10,7 @@
 #include "cefclient/QuoteJson.h"
 #include "commonlib/PathFactory.h"
 #include "commonlib/UrlParser.h"
-#include "dialog/trade/DlgTradeDownload.h"
+#include "dialog/statistics/trade/DlgTradeDownload.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/kline/KLineStrategy.h"
 #include "ioview/panels/IoViewMerchNews.h"

@@ -16,7 +16,7 @@
 #include "ioview/chart/IoViewTrendArbitrage.h"
 #include "ioview/panels/IoViewBlockReport.h"
 #include "ioview/panels/IoViewPhaseSort.h"
-#include "dialog/trade/DlgPhaseSort.h"
+#include "dialog/statistics/DlgPhaseSort.h"
 #include "dialog/settings/DlgHistoryTrend.h"
 #include "ioview/trend/IoViewTrend.h"
 #include "ioview/report/IoViewReportArbitrage.h"

@@ -3,7 +3,7 @@
 #include "ioview/kline/IoViewKLine.h"
 
 #include "../chart/chart_test_view.h"
-#include "dialog/trade/DlgStrategyInfomation.h"
+#include "dialog/statistics/DlgStrategyInfomation.h"
 #include "ctrlpack/NewMenu.h"
 #include "indicalc/FormulaLib.h"
 #include "quotemodel/GmtTime.h"

@@ -1,4 +1,4 @@
-#include "dialog/trade/DlgShowDetailInfo.h"
+#include "dialog/statistics/DlgShowDetailInfo.h"
 
 #include "app/MainFrm.h"
 #include "app/PlexarDoc.h"

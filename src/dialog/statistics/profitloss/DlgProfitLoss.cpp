@@ -1,4 +1,4 @@
-#include "dialog/trade/DlgProfitLoss.h"
+#include "dialog/statistics/profitloss/DlgProfitLoss.h"
 
 IMPLEMENT_DYNAMIC(CDlgProfitLoss, CDialogEx)
 

@@ -1,4 +1,4 @@
-#include "dialog/trade/DlgStrategyInfomation.h"
+#include "dialog/statistics/DlgStrategyInfomation.h"
 
 #include "app/AppServices.h"
 #include "quotemodel/Language.h"

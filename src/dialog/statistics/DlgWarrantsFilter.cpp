@@ -1,4 +1,4 @@
-#include "dialog/trade/DlgWarrantsFilter.h"
+#include "dialog/statistics/DlgWarrantsFilter.h"
 
 #include "commonlib/ImageUtil.h"
 #include "commonlib/PathFactory.h"

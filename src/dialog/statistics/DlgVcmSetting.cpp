@@ -1,4 +1,4 @@
-#include "dialog/trade/DlgVcmSetting.h"
+#include "dialog/statistics/DlgVcmSetting.h"
 
 IMPLEMENT_DYNAMIC(CDlgVcmSetting, CDialogEx)
 

@@ -1,4 +1,4 @@
-#include "dialog/trade/DlgReportRank.h"
+#include "dialog/statistics/DlgReportRank.h"
 
 IMPLEMENT_DYNAMIC(CDlgReportRank, CDialogEx)
 

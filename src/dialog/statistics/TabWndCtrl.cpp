@@ -1,4 +1,4 @@
-#include "dialog/trade/TabWndCtrl.h"
+#include "dialog/statistics/TabWndCtrl.h"
 
 BEGIN_MESSAGE_MAP(CTabWndCtrl, CTabCtrl)
     ON_NOTIFY_REFLECT_EX(TCN_SELCHANGE, &CTabWndCtrl::OnSelChange)

@@ -1,6 +1,6 @@
 // The advanced screening dialog of the warrants report: gearing choice, the fourteen fields,
 // 完成 / 重置 / ×, and its fixed layout.
-#include "dialog/trade/DlgWarrantsFilter.h"
+#include "dialog/statistics/DlgWarrantsFilter.h"
 
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"

@@ -1,4 +1,4 @@
-#include "dialog/trade/DlgVcm.h"
+#include "dialog/statistics/DlgVcm.h"
 
 IMPLEMENT_DYNAMIC(CDlgVcm, CDialogEx)
 

@@ -1,4 +1,4 @@
-#include "dialog/trade/DlgTradeSetting.h"
+#include "dialog/statistics/trade/DlgTradeSetting.h"
 
 IMPLEMENT_DYNAMIC(CDlgTradeSetting, CDialog)
 

@@ -1,4 +1,4 @@
-#include "dialog/trade/DlgPhaseSort.h"
+#include "dialog/statistics/DlgPhaseSort.h"
 
 #include "app/AppServices.h"
 #include "centerhub/BlockConfig.h"

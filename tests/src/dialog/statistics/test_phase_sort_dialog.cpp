@@ -1,6 +1,6 @@
 // The phase ranking's parameter dialog: a range that ends before it starts is refused with a
 // toast and the dialog stays open; a valid one is taken with the figure and rights flag chosen.
-#include "dialog/trade/DlgPhaseSort.h"
+#include "dialog/statistics/DlgPhaseSort.h"
 
 #include "app/AppServices.h"
 #include "platform_test.h"

@@ -1,4 +1,4 @@
-#include "dialog/trade/DlgTradeDownload.h"
+#include "dialog/statistics/trade/DlgTradeDownload.h"
 
 #include "commonlib/UrlParser.h"
 
