@@ -284,11 +284,16 @@ void ExportGridToCSV(CGridCtrlSys* pGrid, CGridCtrlSys* pGrid2, const CString& S
     SaveCsvExport(Writer, StrPath);
 }
 
+void TellNothingToExport(HWND hOwner)
+{
+    TipsMessageBoxEx(hOwner, L"没有可导出的数据.", nullptr, MB_OK | MB_ICONEXCLAMATION, true, nullptr);
+}
+
 void SaveCsvExport(const CCsvTextWriter& Writer, const CString& StrPath, bool bToast)
 {
     HWND hOwner = ::GetActiveWindow();
     if (Writer.GetLineCount() == 0) {
-        TipsMessageBoxEx(hOwner, L"没有可导出的数据.", nullptr, MB_OK | MB_ICONEXCLAMATION, true, nullptr);
+        TellNothingToExport(hOwner);
         return;
     }
     if (!Writer.Save(StrPath)) {

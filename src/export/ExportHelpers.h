@@ -83,6 +83,8 @@ T_MerchNodeUserData* ExportNodesToFile(T_MerchNodeUserData* pData, CNodeSequence
 // no lines, the failure with the path, or the success message (in a message box, or with
 // bToast as a toast).
 void SaveCsvExport(const CCsvTextWriter& Writer, const CString& StrPath, bool bToast = false);
+// Tells the user that an export found nothing to write ("没有可导出的数据.").
+void TellNothingToExport(HWND hOwner);
 
 // Asks for a file with the save dialog (in the user's private Excel folder) and writes the
 // ticks under the caption into an .xlsx workbook: a title row (code, name, caption), the

@@ -337,6 +337,27 @@ void CIoViewSyncExcel::RequestMerchData(const CSmartAttendMerchArray& aEntries)
     if (!GetCenterManager() || Req.m_StrMerchCode.IsEmpty())
         return;
     DoRequestViewData(Req, 1, 0);
+    if (AnyPluginColumns()) {
+        // The two signal columns come from the merchandise index. Its push subscription is
+        // left out: the market serves no index pushes, and the subscription's default kind
+        // would bring every deal's statistics, which this view drops.
+        CMmiReqMerchIndex Index;
+        for (INT_PTR i = 0; i < aEntries.GetSize(); ++i) {
+            CMerch* pMerch = aEntries[i].m_pMerch;
+            if (!pMerch)
+                continue;
+            if (Index.m_StrMerchCode.IsEmpty()) {
+                Index.m_iMarketId = pMerch->GetMarketId();
+                Index.m_StrMerchCode = pMerch->GetCode();
+            } else {
+                CPluginMerchKey Key;
+                Key.m_iMarketId = pMerch->GetMarketId();
+                Key.m_StrMerchCode = pMerch->GetCode();
+                Index.m_aMerchMore.Add(Key);
+            }
+        }
+        DoRequestViewData(Index, 1, 0);
+    }
     for (INT_PTR i = 0; i < aEntries.GetSize(); ++i) {
         CMerch* pMerch = aEntries[i].m_pMerch;
         if (!pMerch || !(aEntries[i].m_iDataServiceTypes & 1))
@@ -385,6 +406,25 @@ void CIoViewSyncExcel::OnVDataPublicFileUpdate(CMerch* pMerch, E_PublicFileType 
     for (INT_PTR i = 0; i < m_aSyncBlocks.GetSize(); ++i)
         if (HasFinanceColumns(m_aSyncBlocks[i]))
             WriteMerchRow(m_aSyncBlocks[i], pMerch, true);
+}
+
+void CIoViewSyncExcel::OnVDataPluginResp(const CMmiQuotePluginBase* pResp)
+{
+    const auto* pIndex = PluginCast<CMmiRespMerchIndex>(pResp);
+    if (!pIndex || pIndex->m_iIndexSetId != -1)
+        return;
+    for (INT_PTR i = 0; i < pIndex->m_aItems.GetSize(); ++i) {
+        const T_MerchIndexItem& Item = pIndex->m_aItems[i];
+        CMerch* pMerch = ConvertMerchKeyToMerch(Item.m_iMarketId, Item.m_StrMerchCode);
+        if (!pMerch)
+            continue;
+        T_PluginSignals& Signals = m_mapPluginSignals[pMerch];
+        Signals.m_iSignal1 = int(Item.m_aValues[0]);
+        Signals.m_iSignal2 = int(Item.m_aValues[1]);
+        for (INT_PTR b = 0; b < m_aSyncBlocks.GetSize(); ++b)
+            if (HasPluginColumns(m_aSyncBlocks[b]))
+                WriteMerchRow(m_aSyncBlocks[b], pMerch, true);
+    }
 }
 
 void CIoViewSyncExcel::OnVDataGridHeaderChanged(E_ReportType eReportType)

@@ -113,6 +113,8 @@ public:
     void OnVDataPublicFileUpdate(CMerch* pMerch, E_PublicFileType eType) override;
     void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
     void OnVDataForceUpdate() override;
+    void OnVDataPluginResp(const CMmiQuotePluginBase* pResp) override;
+    BOOL IsPluginDataView() override { return TRUE; }
     BOOL IsNowCanReqData() override { return TRUE; }
     bool UiNotifyUpdate() override { return false; }
 

@@ -1027,12 +1027,19 @@ void CIoViewFenShiChaJia::ExportTicksToExcel(CMerch* pMerch, const CArray<CTick,
     ExportTimeSaleToExcel(pMerch, aTicks, StrCaption, bShort ? 1 : 0);
 }
 
+void CIoViewFenShiChaJia::TellNoTicksToExport()
+{
+    TellNothingToExport(GetSafeHwnd());
+}
+
 void CIoViewFenShiChaJia::ExportDayTicks()
 {
     CArray<CTick, const CTick&> aTicks;
     CString StrCaption;
     if (CollectDayTicksForExport(aTicks, StrCaption))
         ExportTicksToExcel(m_pMerchXml, aTicks, StrCaption, BeShortShow() != FALSE);
+    else
+        TellNoTicksToExport();
 }
 
 // ---- XML ------------------------------------------------------------------------------------------

@@ -122,7 +122,8 @@ public:
     void OnExportData();
     // Whether the tick export can be offered (the panel's button and the menu item).
     static bool IsExportDataAvailable() { return true; }
-    // History mode: the day's deals (without those under a positive threshold) to a workbook.
+    // History mode: the day's deals (without those under a positive threshold) to a workbook;
+    // the user is told when none are left to write.
     void ExportDayTicks();
     // The deals ExportDayTicks writes and the caption it writes them under ("%04d年%02d月%02d日"
     // of the day shown); false outside history mode or without deals.
@@ -220,6 +221,8 @@ protected:
     // The xlsx export of a day's deals.
     virtual void ExportTicksToExcel(CMerch* pMerch, const CArray<CTick, const CTick&>& aTicks, const CString& StrCaption,
                                     bool bShort);
+    // Says that the export found no deals to write.
+    virtual void TellNoTicksToExport();
     // Shows the context menu at the cursor.
     virtual void TrackContextMenu(CNewMenu* pPopup);
     // Says that a loading stopped at its cap ("数据未加载完整").

@@ -66,6 +66,7 @@ public:
     std::vector<CTick> aExported;
     CString StrExportCaption;
     int iExports = 0;
+    int iNothingTold = 0;
     int iMenus = 0;
 
     size_t Count(const std::string& kind) const
@@ -110,6 +111,7 @@ protected:
         aExported.assign(a.GetData(), a.GetData() + a.GetSize());
         StrExportCaption = StrCaption;
     }
+    void TellNoTicksToExport() override { ++iNothingTold; }
     void TrackContextMenu(CNewMenu*) override { ++iMenus; }
 };
 
@@ -579,6 +581,12 @@ TEST_F(FenShiChaJia, APastDayTakesNoRealtimeDeals)
     // The frame's command reaches it.
     view.SendMessage(WM_COMMAND, MAKEWPARAM(CIoViewFenShiChaJia::kCmdExportDayTicks, 0), 0);
     EXPECT_EQ(view.iExports, 2);
+    EXPECT_EQ(view.iNothingTold, 0);
+    // A threshold above every deal leaves nothing: the user is told, no workbook is asked for.
+    view.SetThreshold(1000);
+    view.ExportDayTicks();
+    EXPECT_EQ(view.iExports, 2);
+    EXPECT_EQ(view.iNothingTold, 1);
     CTestQuery today;
     ASSERT_TRUE(today.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent, 2));
     today.SetCenterManager(center);
@@ -586,6 +594,7 @@ TEST_F(FenShiChaJia, APastDayTakesNoRealtimeDeals)
     today.OnVDataMerchTimeSalesUpdate(hk, 0);
     today.ExportDayTicks();
     EXPECT_EQ(today.iExports, 0);
+    EXPECT_EQ(today.iNothingTold, 1);
     today.DestroyWindow();
     today.SetCenterManager(nullptr);
 }

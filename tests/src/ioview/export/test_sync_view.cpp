@@ -6,9 +6,11 @@
 
 #include "app/AppServices.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/ReportScheme.h"
 #include "commonlib/PathFactory.h"
 #include "export/sync_live_office.h"
 #include "platform_test.h"
+#include "plugquote/PluginComm.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -453,6 +455,55 @@ TEST_F(SyncViewTest, WorkbookThatCannotBeOpenedListsTheFailedBlocks)
 }
 
 // ---- the cells of a running LibreOffice follow the embedded market ---------------------------------
+
+// The two signal columns come from the merchandise index: a reply fills the rows of its
+// merchandise; a reply to another asker's set changes nothing.
+TEST_F(SyncViewTest, SignalColumnsFollowTheMerchandiseIndex)
+{
+    UseFakeBook();
+    CReportScheme* scheme = CReportScheme::Instance();
+    ASSERT_NE(scheme, nullptr);
+    CArray<T_HeadInfo, const T_HeadInfo&> heads, saved;
+    int fixed = 0;
+    scheme->GetReportHeadInfoList(0, saved, fixed);
+    heads.Copy(saved);
+    for (int type : {73, 74}) {
+        T_HeadInfo h;
+        h.InitilizeHeadInfo(type);
+        heads.Add(h);
+    }
+    scheme->SetReportHeadInfoList(0, heads, fixed);
+    const int first = int(heads.GetSize()) - 1, second = int(heads.GetSize());
+    view->AddSyncBlock(Block(L"信号", {merchs[0], merchs[1]}));
+    Settle();
+    ASSERT_EQ(view->GetSyncBlocks().GetSize(), 1);
+
+    auto reply = [&](int set, float s1, float s2) {
+        CMmiRespMerchIndex r;
+        r.m_iIndexSetId = set;
+        T_MerchIndexItem item;
+        item.m_iMarketId = merchs[1]->GetMarketId();
+        item.m_StrMerchCode = merchs[1]->GetCode();
+        item.m_aValues[0] = s1;
+        item.m_aValues[1] = s2;
+        r.m_aItems.Add(item);
+        T_MerchIndexItem unknown = item;
+        unknown.m_StrMerchCode = L"999999";
+        r.m_aItems.Add(unknown);
+        view->OnVDataPluginResp(&r);
+        Settle();
+    };
+    reply(7, 2, 3);
+    EXPECT_NE(BookCell(L"信号", 3, first), L"●") << "another asker's reply";
+    reply(-1, 2, 3);
+    EXPECT_EQ(BookCell(L"信号", 3, first), L"●");
+    EXPECT_EQ(BookCell(L"信号", 3, second), L"■");
+    EXPECT_NE(BookCell(L"信号", 2, first), L"●") << "the other merchandise's row is untouched";
+    reply(-1, 1, 5);
+    EXPECT_EQ(BookCell(L"信号", 3, first), L"▲");
+    EXPECT_EQ(BookCell(L"信号", 3, second), L"") << "a signal beyond 3 is empty";
+    scheme->SetReportHeadInfoList(0, saved, fixed);
+}
 
 TEST_F(SyncViewTest, LiveCellsFollowTheMarket)
 {
