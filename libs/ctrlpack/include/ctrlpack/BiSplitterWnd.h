@@ -28,7 +28,9 @@
 #include "afx.h"
 #include "quotemodel/UiNotify.h"
 
+#include "ctrlpack/BeautifulStatic.h"
 #include "ctrlpack/NCButton.h"
+#include "ctrlpack/NewDateTimeCtrl.h"
 
 class TiXmlElement;
 
@@ -186,9 +188,9 @@ public:
 
     // ---- options (before Create)
     // nRightRect / nTopRect: which pane carries a corner button (0 none, 1 or 2);
-    // bLockSplit: no bar thickness. bShowDateBtn keeps a 24-pixel band free above the
-    // panes; the kit puts no header controls there (both options are written to the
-    // layout all the same).
+    // bLockSplit: no bar thickness. bShowDateBtn puts a date picker in a 24-pixel band above
+    // the panes, bShowTitle a listing-reason label there (both options are written to the
+    // layout; layouts read back have them off).
     void SetSplitterParam(long nRightRect, long nTopRect, DWORD bCanDrag, DWORD bShowFirst, DWORD bLockSplit,
                           DWORD bShowDateBtn = 0, DWORD bShowTitle = 0);
     void SetAutoDelete(int bAutoDelete) { m_bAutoDelete = bAutoDelete; }
@@ -246,6 +248,17 @@ public:
     void SetFrameF9MaxState(BOOL bState);
     BOOL IsFrameF9MaxState() const;
 
+    // ---- the header controls (with bShowDateBtn / bShowTitle)
+    enum { kIdDatePicker = 5100, kIdReasonLabel = 9999 };
+    enum { UM_ShowListReason = WM_USER + 1,   // wParam: the reason code, to the splitter
+           UM_ListDateChanged = 0x707 };      // to the main window: wParam this splitter, lParam the date
+    // The exchanges' text of a listing reason, empty for a code without one.
+    static CString GetReasonText(int iCode);
+    // The last date the picker accepted, 0 until one.
+    CTime GetAcceptedDate() const { return m_tmDate; }
+    CNewDateTimeCtrl& GetDatePicker() { return m_dateCtrl; }
+    CBeautifulStatic& GetReasonLabel() { return m_staticReason; }
+
     static int GetPaneBorderWidth(UINT dwStyle) { return int(dwStyle & 0x3); }
     static int GetPaneCaptionFrame(UINT dwStyle) { return int((dwStyle & 0xC) >> 2); }
     static UINT GetOtherPaneIndex(UINT nPane) { return nPane ^ 1u; }
@@ -253,6 +266,14 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
+    // The present moment the picker's dates are checked against.
+    virtual CTime CurrentTime() const { return CTime::GetCurrentTime(); }
+    // Tells the user that a later date was refused.
+    virtual void TellFutureDateRefused();
+    void CreateHeaderControls();
+    void ColourHeaderControls();
+    void PlaceReasonLabel();
+
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
 
@@ -305,6 +326,8 @@ protected:
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     afx_msg LRESULT OnSettingChangeMsg(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestroy();
+    afx_msg void OnDateTimeChange(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg LRESULT OnShowReason(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // Corner buttons.
@@ -350,4 +373,8 @@ protected:
     int m_bShowDateBtn;
     int m_bShowTitle;
     bool m_bRegistered;
+    CNewDateTimeCtrl m_dateCtrl;
+    CTime m_tmDate;
+    CBeautifulStatic m_staticReason;
+    CFont m_fontReason;
 };

@@ -3,6 +3,7 @@
 #include "ctrlpack/BiSplitterWnd.h"
 
 #include "commonlib/ImageUtil.h"
+#include "commonlib/PathFactory.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
 
@@ -63,6 +64,8 @@ BEGIN_MESSAGE_MAP(CBiSplitterWnd, CWnd)
     ON_MESSAGE(WM_DISPLAYCHANGE, &CBiSplitterWnd::OnSettingChangeMsg)
     ON_MESSAGE(WM_SETTINGCHANGE, &CBiSplitterWnd::OnSettingChangeMsg)
     ON_WM_DESTROY()
+    ON_NOTIFY(DTN_DATETIMECHANGE, CBiSplitterWnd::kIdDatePicker, &CBiSplitterWnd::OnDateTimeChange)
+    ON_MESSAGE(CBiSplitterWnd::UM_ShowListReason, &CBiSplitterWnd::OnShowReason)
 END_MESSAGE_MAP()
 
 void CBiSplitterWnd::SetPaneXmlWriter(PFN_PaneXmlWriter pfn)
@@ -95,7 +98,7 @@ CBiSplitterWnd::CBiSplitterWnd()
       m_nSplitterWidth(3), m_nSplitterPos(0), m_nSplitterNumerator(0), m_nSplitterDenominator(0), m_nTrackHit(0),
       m_rcTracker(0, 0, 0, 0), m_bTrackingLeave(0), m_dRadio(0.0), m_dF9Radio(0.0), m_dRadioXml(0.0),
       m_nRightRect(0), m_nTopRect(0), m_bCanDrag(1), m_bShowFirst(0), m_bLockSplit(0), m_bShowDateBtn(0),
-      m_bShowTitle(0), m_bRegistered(false)
+      m_bShowTitle(0), m_bRegistered(false), m_tmDate(__time64_t(0))
 {
     RefreshMetrics();
     RefreshSysColors();
@@ -122,11 +125,139 @@ BOOL CBiSplitterWnd::Create(CWnd* pParentWnd, UINT dwStyle, UINT nID)
     RefreshSysColors();
     const int width = (m_nRightRect > 0 || m_nTopRect > 0 || m_bLockSplit) ? 0 : 4;
     SetSplitterWidth(width);
+    CreateHeaderControls();
     if (!m_bRegistered) {
         CUiNotifyCenter::GetInistance()->Register(this);
         m_bRegistered = true;
     }
     return TRUE;
+}
+
+// ---- the header controls ----------------------------------------------------------------------
+
+void CBiSplitterWnd::ColourHeaderControls()
+{
+    const CSkinManager* skin = CSkinManager::Ins();
+    const COLORREF back = skin->GetOneColor(ESOCToolBarSep);
+    const COLORREF border = skin->GetOneColor(ESOCToolBarBorder);
+    const COLORREF text = skin->GetOneColor(ESOCLabelText);
+    if (m_dateCtrl.GetSafeHwnd()) {
+        m_dateCtrl.SetBkgndColor(back);
+        m_dateCtrl.SetBorderColor(border);
+        m_dateCtrl.SetTextColor(text);
+    }
+    if (m_staticReason.GetSafeHwnd()) {
+        m_staticReason.SetBkColor(back);
+        m_staticReason.SetTextColor(text);
+    }
+}
+
+void CBiSplitterWnd::CreateHeaderControls()
+{
+    if (!m_bShowDateBtn)
+        return;
+    if (!m_dateCtrl.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | DTS_SHOWNONE, CRect(0, 0, 100, 24), this, kIdDatePicker))
+        return;
+    if (m_bShowTitle) {
+        // The list of a day is published after its close: the picker starts on the weekday
+        // before today (Friday for Saturday, Sunday and Monday).
+        const CTime now = CurrentTime();
+        const int back = now.GetDayOfWeek() == 1 ? 2 : now.GetDayOfWeek() == 2 ? 3 : 1;
+        m_tmDate = now - CTimeSpan(back, 0, 0, 0);
+        m_dateCtrl.SetTime(&m_tmDate);
+        if (m_staticReason.Create(L"上榜原因:", WS_CHILD | WS_VISIBLE, CRect(200, 0, 500, 24), this, kIdReasonLabel)) {
+            m_fontReason.CreateFont(18, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, L"微软雅黑");
+            m_staticReason.SetFont(&m_fontReason, TRUE);
+            m_staticReason.SetFontSize(13);
+        }
+    }
+    ColourHeaderControls();
+}
+
+void CBiSplitterWnd::PlaceReasonLabel()
+{
+    if (!m_bShowTitle || !m_staticReason.GetSafeHwnd() || !BeVSplit())
+        return;
+    const CRect rc = GetLayoutRect();
+    m_staticReason.MoveWindow(m_nSplitterPos + 4, 1, rc.Width() - m_nSplitterPos, 23);
+}
+
+void CBiSplitterWnd::TellFutureDateRefused()
+{
+    ::MessageBoxW(m_hWnd, L"日期必须小于当日日期。", L"", MB_OK);
+}
+
+void CBiSplitterWnd::OnDateTimeChange(NMHDR*, LRESULT*)
+{
+    const CTime now = CurrentTime();
+    CTime picked(__time64_t(0));
+    if (m_dateCtrl.GetTime(picked) != GDT_VALID)
+        picked = CTime(__time64_t(0));
+    if (picked > now) {
+        // A later day is never accepted, whether or not the label is shown.
+        if (m_tmDate.GetTime() != 0)
+            m_dateCtrl.SetTime(&m_tmDate);
+        else
+            m_dateCtrl.SetTime(static_cast<const CTime*>(nullptr));
+        TellFutureDateRefused();
+        return;
+    }
+    m_tmDate = picked;
+    if (CWnd* main = CPathFactory::m_pMainFrame; main && main->GetSafeHwnd())
+        main->SendMessage(UM_ListDateChanged, reinterpret_cast<WPARAM>(this), LPARAM(DWORD(picked.GetTime())));
+}
+
+LRESULT CBiSplitterWnd::OnShowReason(WPARAM wParam, LPARAM)
+{
+    if (m_bShowTitle && m_staticReason.GetSafeHwnd()) {
+        CString text;
+        text.Format(L"上榜原因:%s", GetReasonText(int(wParam)).GetString());
+        m_staticReason.SetWindowTextW(text);
+    }
+    return 0;
+}
+
+CString CBiSplitterWnd::GetReasonText(int iCode)
+{
+    static const struct {
+        int code;
+        const wchar_t* text;
+    } kReasons[] = {
+        {3, L"日涨幅偏离值达7%的证券"},
+        {4, L"日跌幅偏离值达7%的证券"},
+        {5, L"日振幅值达15%的证券"},
+        {6, L"日换手率达20%的证券"},
+        {7, L"连续三个交易日内,涨幅偏离值累计达20%的证券"},
+        {8, L"连续三个交易日内,跌幅偏离值累计达20%的证券"},
+        {9, L"连续三个交易日内,涨幅偏离值累计达15%的ST和*ST证券"},
+        {10, L"连续三个交易日内,跌幅偏离值累计达15%的ST和*ST证券"},
+        {11, L"连续三个交易日内,日均换手率与前五个交易日的日均换手率的比值达到30倍"},
+        {16, L"当日无价格涨跌幅限制,其盘中交易价格较当日开盘价上涨30%以上的证券"},
+        {17, L"当日无价格涨跌幅限制,其盘中交易价格较当日开盘价下跌30%以上的证券"},
+        {18, L"连续2个交易日触及涨幅限制,这2日同一营业部净买入股数占当日总成交股数30%以上,且未有重大事项公告"},
+        {19, L"连续2个交易日触及跌幅限制,这2日同一营业部净卖出股数占当日总成交股数30%以上,且未有重大事项公告"},
+        {20, L"连续三个交易日内,触及涨幅限制的ST、*ST和S证券"},
+        {21, L"连续三个交易日内,触及跌幅限制的ST、*ST和S证券"},
+        {22, L"单只标的证券的当日融资买入数量达到当日该证券总交易量的50%以上的证券"},
+        {24, L"连续三个交易日内,收盘价达到涨幅限制的ST、*ST和S证券"},
+        {25, L"连续三个交易日内,收盘价达到跌幅限制的ST、*ST和S证券"},
+        {26, L"连续三个交易日内,涨幅偏离值累计达12%的ST、*ST证券和S证券"},
+        {27, L"连续三个交易日内,跌幅偏离值累计达12%的ST、*ST证券和S证券"},
+        {28, L"无价格涨跌幅限制的A股,异常波动停牌的证券"},
+        {29, L"无价格涨跌幅限制的B股,异常波动停牌的证券"},
+        {30, L"风险警示股票盘中换手率达到或超过30%的证券"},
+        {32, L"退市整理的证券"},
+        {33, L"风险警示期交易"},
+        {51, L"有价格涨跌幅限制的日收盘价格涨幅达到15%的证券"},
+        {52, L"有价格涨跌幅限制的日收盘价格跌幅达到15%的证券"},
+        {53, L"有价格涨跌幅限制的日价格振幅达到30%的证券"},
+        {54, L"有价格涨跌幅限制的日换手率达到30%的证券"},
+    };
+    for (const auto& r : kReasons)
+        if (r.code == iCode)
+            return r.text;
+    return CString();
 }
 
 BOOL CBiSplitterWnd::OnNcCreate(LPCREATESTRUCT lpCreateStruct)
@@ -711,6 +842,7 @@ void CBiSplitterWnd::RecalcLayout()
         }
         LayoutOnePane(1, r, TRUE);
     }
+    PlaceReasonLabel();
     // Nested splitters follow, top down.
     for (CPane& p : m_panes)
         if (IsSplitter(p.m_pWnd) && p.m_pWnd->GetSafeHwnd())
@@ -956,6 +1088,8 @@ void CBiSplitterWnd::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
             m_btnRight.SetBtnBkgColor(SplitStripBack());
     } else if (eUpdate == ESFUSkin) {
         RefreshSysColors();
+        if (m_bShowDateBtn)
+            ColourHeaderControls();
         LoadCornerImages();
         if (m_btnRight.GetCreate())
             m_btnRight.SetImage(GetRightButtonImage());

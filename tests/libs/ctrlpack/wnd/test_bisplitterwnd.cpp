@@ -2,6 +2,7 @@
 
 #include "wnd_test_support.h"
 
+#include <commonlib/PathFactory.h>
 #include <commonlib/XmlHelper.h>
 #include <gtest/gtest.h>
 
@@ -406,4 +407,275 @@ TEST_F(BiSplitterTest, PressedCloseButtonIsTheHotOneInsideOut)
         pt::Pump();
         s->DestroyWindow();
     }
+}
+
+TEST_F(BiSplitterTest, AnElementWithoutAttributesIsAPlainStackedHalf)
+{
+    CBiSplitterWnd::SetPaneXmlWriter(&WriteTestView);
+    TiXmlDocument doc;
+    ASSERT_TRUE(LoadTiXmlDocFromText(doc, "<DualSplitWnd><PlexarView name=\"a\"/><PlexarView name=\"b\"/></DualSplitWnd>"));
+    CLayoutReader reader(m_frame);
+    auto* s = static_cast<CBiSplitterWnd*>(reader.Read(doc.RootElement(), m_frame, 0));
+    ASSERT_NE(s, nullptr);
+    s->MoveWindow(0, 0, 600, 400);
+    pt::Pump();
+    EXPECT_FALSE(s->BeVSplit());
+    EXPECT_EQ(s->GetSplitterPos(), 200);
+    EXPECT_EQ(s->GetRightRect(), 0);
+    EXPECT_EQ(s->GetTopRect(), 0);
+    EXPECT_EQ(s->GetCanDrag(), 1);
+    EXPECT_TRUE(s->IsPaneVisible(0));
+    EXPECT_TRUE(s->IsPaneVisible(1));
+    TiXmlDocument out;
+    ASSERT_TRUE(LoadTiXmlDocFromText(out, std::string(CT2A(s->ToXml(nullptr), CP_UTF8))));
+    EXPECT_STREQ(out.RootElement()->Attribute("isH"), "1");
+    EXPECT_STREQ(out.RootElement()->Attribute("Scale"), "50.000000000000000");
+    EXPECT_STREQ(out.RootElement()->Attribute("ShowDateBtn"), "0");
+}
+
+// Zooming a pane of a splitter with a side strip hides the other pane and the strip; the
+// restore brings both back with the bar where it was and the button off.
+TEST_F(BiSplitterTest, ZoomWithACornerStripAndItsRestore)
+{
+    CBiSplitterWnd::SetPaneXmlWriter(&WriteTestView);
+    TiXmlDocument doc;
+    ASSERT_TRUE(LoadTiXmlDocFromText(doc, "<DualSplitWnd isH=\"0\" Scale=\"40\" RightRect=\"1\">"
+                                          "<PlexarView name=\"a\"/><PlexarView name=\"b\"/></DualSplitWnd>"));
+    CLayoutReader reader(m_frame);
+    auto* s = static_cast<CBiSplitterWnd*>(reader.Read(doc.RootElement(), m_frame, 0));
+    ASSERT_NE(s, nullptr);
+    s->MoveWindow(0, 0, 1000, 300);
+    pt::Pump();
+    const int pos = s->GetSplitterPos();
+    ASSERT_GT(s->GetPane(0).m_rcSideStrip.Width(), 0);
+    EXPECT_EQ(s->GetF9MaxPane(), nullptr);
+
+    CWnd* b = s->GetPaneView(1);
+    s->SetRadio(s->GetF9Ratio(b), 1);
+    pt::Pump();
+    EXPECT_TRUE(s->IsF9Zoomed());
+    EXPECT_FALSE(s->IsPaneVisible(0));
+    EXPECT_TRUE(s->IsPaneVisible(1));
+    EXPECT_EQ(ChildRect(b).Width(), 1000) << "pane 1 alone, without a strip";
+    EXPECT_EQ(s->GetF9MaxPane(), b);
+    EXPECT_TRUE(m_frame->m_bF9);
+
+    s->SetRadio(s->GetF9Ratio(b), 1);
+    pt::Pump();
+    EXPECT_FALSE(s->IsF9Zoomed());
+    EXPECT_TRUE(s->IsPaneVisible(0));
+    EXPECT_TRUE(s->IsPaneVisible(1));
+    EXPECT_GT(s->GetPane(0).m_rcSideStrip.Width(), 0);
+    EXPECT_EQ(s->GetSplitterPos(), pos);
+    EXPECT_FALSE(s->GetRightBtnOn());
+    EXPECT_EQ(s->GetF9MaxPane(), nullptr);
+    EXPECT_FALSE(m_frame->m_bF9);
+}
+
+TEST_F(BiSplitterTest, CornerButtonsByTheirPlace)
+{
+    CBiSplitterWnd::SetPaneXmlWriter(&WriteTestView);
+    struct Case {
+        const char* what;
+        const char* xml;
+        int clicks;
+        bool pane1Shown;
+    } cases[] = {
+        {"a top button on pane 0's bottom edge hides pane 1",
+         "<DualSplitWnd isH=\"1\" TopRect=\"2\"><PlexarView name=\"a\"/><PlexarView name=\"b\"/></DualSplitWnd>", 1, false},
+        {"a second click shows it again",
+         "<DualSplitWnd isH=\"1\" TopRect=\"2\"><PlexarView name=\"a\"/><PlexarView name=\"b\"/></DualSplitWnd>", 2, true},
+        {"a side button hides pane 1",
+         "<DualSplitWnd isH=\"0\" RightRect=\"1\"><PlexarView name=\"a\"/><PlexarView name=\"b\"/></DualSplitWnd>", 1, false},
+    };
+    for (const Case& c : cases) {
+        TiXmlDocument doc;
+        ASSERT_TRUE(LoadTiXmlDocFromText(doc, c.xml)) << c.what;
+        CLayoutReader reader(m_frame);
+        auto* s = static_cast<CBiSplitterWnd*>(reader.Read(doc.RootElement(), m_frame, 0));
+        ASSERT_NE(s, nullptr) << c.what;
+        s->MoveWindow(0, 0, 600, 400);
+        pt::Pump();
+        const UINT cmd = s->GetTopRect() ? CBiSplitterWnd::kIdTopButton : CBiSplitterWnd::kIdRightButton;
+        for (int i = 0; i < c.clicks; ++i) {
+            s->SendMessage(WM_COMMAND, cmd);
+            pt::Pump();
+        }
+        EXPECT_EQ(bool(s->IsPaneVisible(1)), c.pane1Shown) << c.what;
+        EXPECT_TRUE(s->IsPaneVisible(0)) << c.what;
+        s->DestroyWindow();
+    }
+    // Without a side button the command only flips the button's state.
+    CBiSplitterWnd* plain = MakeSplitter(CBiSplitterWnd::kSplitVert, CRect(0, 0, 600, 300));
+    plain->SendMessage(WM_COMMAND, CBiSplitterWnd::kIdRightButton);
+    EXPECT_TRUE(plain->GetRightBtnOn());
+    EXPECT_TRUE(plain->IsPaneVisible(0));
+    EXPECT_TRUE(plain->IsPaneVisible(1));
+}
+
+TEST_F(BiSplitterTest, PaneIndexesRecordsAndLimits)
+{
+    EXPECT_EQ(CBiSplitterWnd::GetOtherPaneIndex(0), 1u);
+    EXPECT_EQ(CBiSplitterWnd::GetOtherPaneIndex(1), 0u);
+    EXPECT_EQ(CBiSplitterWnd::GetOtherPaneIndex(6), 7u);
+
+    CBiSplitterWnd::T_SplitterBar bar;
+    bar.m_rc = CRect(40, 0, 44, 300);
+    static_cast<CRect&>(bar.m_btnArrow[0]) = CRect(40, 120, 44, 136);
+    static_cast<CRect&>(bar.m_btnArrow[1]) = CRect(40, 150, 44, 166);
+    bar.MoveToX(100);
+    EXPECT_EQ(bar.m_rc, CRect(100, 0, 104, 300));
+    EXPECT_EQ(CRect(bar.m_btnArrow[0]), CRect(100, 120, 104, 136));
+    EXPECT_EQ(CRect(bar.m_btnArrow[1]), CRect(100, 150, 104, 166));
+
+    const CBiSplitterWnd::CPane fresh;
+    EXPECT_TRUE(fresh.IsVisible());
+    EXPECT_FALSE(fresh.IsGripped());
+    EXPECT_FALSE(fresh.m_bCloseMark);
+    EXPECT_EQ(fresh.m_pWnd, nullptr);
+    EXPECT_TRUE(fresh.m_rcPane.IsRectNull() && fresh.m_rcView.IsRectNull() && fresh.m_rcCaption.IsRectNull());
+
+    CTestView *v0, *v1;
+    CBiSplitterWnd* s = MakeHalved(v0, v1);
+    s->SetPaneTitle(0, L"左");
+    EXPECT_EQ(s->AcquirePaneStyles(5), s->AcquirePaneStyles(0));
+    EXPECT_EQ(s->GetPaneTitle(5), CString(L"左"));
+
+    // The splitter's minimum is its panes' minimums side by side.
+    v0->m_nMinTrackX = 100;
+    v1->m_nMinTrackX = 150;
+    MINMAXINFO mmi{};
+    s->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    EXPECT_EQ(mmi.ptMinTrackSize.x, 250);
+
+    // A minimised or empty size lays nothing out.
+    const CRect before = ChildRect(v1);
+    s->SendMessage(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(100, 100));
+    s->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(0, 400));
+    EXPECT_EQ(ChildRect(v1), before);
+}
+
+namespace {
+
+// A splitter with the header controls on a clock of the test's.
+class CClockSplitter : public CBiSplitterWnd {
+public:
+    CTime m_now;
+    int m_refusals = 0;
+
+protected:
+    CTime CurrentTime() const override { return m_now; }
+    void TellFutureDateRefused() override { ++m_refusals; }
+};
+
+// The main window: records the dates the splitters announce.
+class CDateListener : public CWnd {
+public:
+    std::vector<std::pair<CWnd*, DWORD>> m_dates;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == CBiSplitterWnd::UM_ListDateChanged) {
+            m_dates.emplace_back(reinterpret_cast<CWnd*>(wParam), DWORD(lParam));
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+}  // namespace
+
+TEST_F(BiSplitterTest, TheListDatePickerStartsOnThePreviousWeekdayAndRefusesLaterDays)
+{
+    CDateListener main;
+    ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    CWnd* oldMain = CPathFactory::m_pMainFrame;
+    CPathFactory::m_pMainFrame = &main;
+    auto make = [&](const CTime& now, bool label) {
+        auto* s = new CClockSplitter;
+        s->SetAutoDelete(1);
+        s->m_now = now;
+        s->SetSplitterParam(0, 0, 1, 0, 0, 1, label ? 1 : 0);
+        EXPECT_TRUE(s->Create(m_frame, CBiSplitterWnd::kSplitVert, kSplitId));
+        s->CreatePane(0, CBiSplitterWnd::kPanePlain, L"0");
+        s->CreatePane(1, CBiSplitterWnd::kPanePlain, L"1");
+        s->MoveWindow(0, 0, 800, 300);
+        return s;
+    };
+    struct {
+        const char* what;
+        CTime now;
+        CTime start;
+    } starts[] = {
+        {"Monday", CTime(2024, 6, 3, 10, 0, 0), CTime(2024, 5, 31, 10, 0, 0)},
+        {"Saturday", CTime(2024, 6, 8, 10, 0, 0), CTime(2024, 6, 7, 10, 0, 0)},
+        {"Sunday", CTime(2024, 6, 9, 10, 0, 0), CTime(2024, 6, 7, 10, 0, 0)},
+        {"Wednesday", CTime(2024, 6, 5, 10, 0, 0), CTime(2024, 6, 4, 10, 0, 0)},
+    };
+    for (const auto& c : starts) {
+        CClockSplitter* s = make(c.now, true);
+        EXPECT_EQ(s->GetAcceptedDate(), c.start) << c.what;
+        CTime shown;
+        ASSERT_EQ(s->GetDatePicker().GetTime(shown), DWORD(GDT_VALID)) << c.what;
+        EXPECT_EQ(shown.GetDay(), c.start.GetDay()) << c.what;
+        s->DestroyWindow();
+    }
+
+    CClockSplitter* s = make(CTime(2024, 6, 5, 10, 0, 0), true);
+    ASSERT_TRUE(::IsWindow(s->GetReasonLabel().GetSafeHwnd()));
+    // The panes start under the band of the header controls.
+    EXPECT_EQ(s->GetPane(0).m_rcPane.top, 24);
+    auto pick = [&](const CTime& t) {
+        s->GetDatePicker().SetTime(&t);
+        NMHDR nm{s->GetDatePicker().m_hWnd, UINT_PTR(CBiSplitterWnd::kIdDatePicker), UINT(DTN_DATETIMECHANGE)};
+        s->SendMessage(WM_NOTIFY, CBiSplitterWnd::kIdDatePicker, reinterpret_cast<LPARAM>(&nm));
+    };
+    pick(CTime(2024, 6, 6, 9, 0, 0));   // tomorrow
+    EXPECT_EQ(s->m_refusals, 1);
+    EXPECT_TRUE(main.m_dates.empty());
+    EXPECT_EQ(s->GetAcceptedDate(), CTime(2024, 6, 4, 10, 0, 0));
+    CTime shown;
+    s->GetDatePicker().GetTime(shown);
+    EXPECT_EQ(shown.GetDay(), 4) << "the picker is back on the last accepted day";
+    pick(CTime(2024, 6, 5, 9, 59, 0));   // today, earlier than now
+    EXPECT_EQ(s->m_refusals, 1);
+    ASSERT_EQ(main.m_dates.size(), 1u);
+    EXPECT_EQ(main.m_dates[0].first, s);
+    EXPECT_EQ(main.m_dates[0].second, DWORD(CTime(2024, 6, 5, 9, 59, 0).GetTime()));
+    EXPECT_EQ(s->GetAcceptedDate(), CTime(2024, 6, 5, 9, 59, 0));
+
+    // The reason label.
+    struct {
+        int code;
+        const wchar_t* text;
+    } reasons[] = {{32, L"上榜原因:退市整理的证券"}, {12, L"上榜原因:"}, {3, L"上榜原因:日涨幅偏离值达7%的证券"}, {99, L"上榜原因:"}};
+    for (const auto& r : reasons) {
+        s->SendMessage(CBiSplitterWnd::UM_ShowListReason, WPARAM(r.code));
+        CString text;
+        s->GetReasonLabel().GetWindowText(text);
+        EXPECT_EQ(text, CString(r.text)) << r.code;
+    }
+    // It stays above pane 1.
+    CRect label;
+    s->GetReasonLabel().GetWindowRect(&label);
+    s->ScreenToClient(&label);
+    EXPECT_EQ(label.left, s->GetSplitterPos() + 4);
+    s->DestroyWindow();
+
+    // Without the label a later day is refused all the same; the label's message does nothing.
+    CClockSplitter* plain = make(CTime(2024, 6, 5, 10, 0, 0), false);
+    EXPECT_EQ(plain->GetAcceptedDate().GetTime(), 0);
+    EXPECT_EQ(plain->GetReasonLabel().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(plain->SendMessage(CBiSplitterWnd::UM_ShowListReason, 32), 0);
+    s = plain;
+    pick(CTime(2024, 6, 7, 9, 0, 0));
+    EXPECT_EQ(plain->m_refusals, 1);
+    EXPECT_EQ(main.m_dates.size(), 1u);
+    pick(CTime(2024, 6, 3, 9, 0, 0));
+    EXPECT_EQ(main.m_dates.size(), 2u);
+    plain->DestroyWindow();
+
+    CPathFactory::m_pMainFrame = oldMain;
+    main.DestroyWindow();
 }
