@@ -223,13 +223,14 @@ bool CDlgKLineInteval::PickInterval(CWnd* pDlg, const CKLineArray& aAll, bool bS
         else
             End = Start;
     }
-    // Moving an end outward takes the bar beyond the date, inward the bar within it.
+    // A date moved later takes the first bar at or after it, one moved earlier the last bar at
+    // or before it.
     iFirst = KLineIntervalFind(aAll, Start, Start >= OldStart);
     if (iFirst < 0) {
         iFirst = 0;
         Start = aAll[0].m_TimeCurrent;
     }
-    iLast = KLineIntervalFind(aAll, End, End < OldEnd);
+    iLast = KLineIntervalFind(aAll, End, End >= OldEnd);
     if (iLast < 0) {
         iLast = n - 1;
         End = aAll[n - 1].m_TimeCurrent;

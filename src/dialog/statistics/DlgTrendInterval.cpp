@@ -184,7 +184,8 @@ bool CDlgTrendInterval::CollectTicks(const CMerchTimeSales& Store, const CGmtTim
     const int64_t iLast = minute(Store.m_Ticks[n - 1].m_TimeCurrent.GetTime().GetTime());
     const int64_t iBegin = minute(Begin.GetTime()), iEnd = minute(End.GetTime());
     const int a = Store.QuickFindTickWithBigOrEqualReferTime(CMsTime(CGmtTime(iBegin), 0));
-    const int b = Store.QuickFindTickWithSmallOrEqualReferTime(CMsTime(CGmtTime(iEnd), 0));
+    // Bars are stamped with their minute's start: the last bar's deals run to its minute's end.
+    const int b = Store.QuickFindTickWithSmallOrEqualReferTime(CMsTime(CGmtTime(iEnd + 59), 999));
     const bool bComplete = iFirst <= iBegin && iLast >= iEnd;
     if (a < 0 || b < 0 || b - a + 1 <= 0)
         return bComplete;

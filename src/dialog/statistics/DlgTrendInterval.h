@@ -10,6 +10,7 @@
 #include "ctrlpack/PaintedStatic.h"
 #include "quotemodel/KLine.h"
 #include "quotemodel/Merch.h"
+#include "quotemodel/MerchKLineNode.h"
 
 #include <map>
 #include <vector>
@@ -164,7 +165,7 @@ protected:
     void FillBigList(bool bForce);
     void SortList();
     void PaintPricePage(CDC& dc);
-    CString LimitFilePath() const;
+    virtual CString LimitFilePath() const;
     void ReadControls();
 
     CIoViewChart* m_pView = nullptr;
