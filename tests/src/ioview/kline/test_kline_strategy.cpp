@@ -427,6 +427,7 @@ TEST(KLineStrategyDialog, ListsTheRecordsOfItsTime)
     b.m_StrStrategyName = L"乙", b.m_iDirector = 0, b.m_fPrice = 11;
     c.m_StrStrategyName = L"丙";
     const int64_t t = GmtTimeFromMarketTime(2026, 3, 2, 10, 0, 0).GetTime();
+    a.m_iTradeTime = b.m_iTradeTime = t, c.m_iTradeTime = t + 60;  // keyed by their time, as the view keeps them
     m.emplace(t, a), m.emplace(t, b), m.emplace(t + 60, c);
     // The grid lists the two records of the mark, in the map's order, under its header row.
     std::vector<std::vector<std::wstring>> rows;
