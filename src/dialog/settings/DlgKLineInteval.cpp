@@ -147,10 +147,10 @@ void CDlgKLineInteval::CalcIntervalStats()
     m_fHigh = fHigh;
     m_fLow = fLow;
     m_StrAmount = Float2String(fAmount, 2, true, true, false);
-    // Bar volumes are shares (contracts); the volume is shown in the merchandise's lots.
-    const float fLot = m_pMerch && m_pMerch->m_MerchInfo.m_iVolScale > 1 ? float(m_pMerch->m_MerchInfo.m_iVolScale) : 1.f;
+    // Bar volumes are shares (contracts), as the chart shows them: the amount per share (per
+    // contract's multiple) is the average price.
     const float fMultiplier = m_pMerch && m_pMerch->m_MerchInfo.m_fMultiplier > 0 ? m_pMerch->m_MerchInfo.m_fMultiplier : 1.f;
-    m_StrVolume = Float2String(fVolume / fLot, 2, true, true, false);
+    m_StrVolume = Float2String(fVolume, 2, true, true, false);
     if (fVolume != 0)
         m_fAvgPrice = fAmount / (fVolume * fMultiplier);
     const float fBase = m_fBasePrice != 0 ? m_fBasePrice : m_aKLines[0].m_fPriceClose;

@@ -102,6 +102,7 @@ void CDlgKLineQuant::SetQuantData(CIoViewChart* pChart, CMerch* pMerch, int iCyc
 BOOL CDlgKLineQuant::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
+    SetIsNeedDragScale(FALSE);  // the side list is shown by widening the window, not by scaling
     CLanguage::GetInistance().TranslateDialog(this, IDD);
     if (CWnd* pList = GetDlgItem(IDC_LIST)) {
         m_List.SubclassWindow(pList->GetSafeHwnd());

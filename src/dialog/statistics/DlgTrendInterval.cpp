@@ -500,11 +500,10 @@ void CDlgTrendInterval::FillStatsPage()
     SetDlgItemText(IDC_CLOSE, TrendIntervalFloat(fClose));
     SetDlgItemText(IDC_HIGH, TrendIntervalFloat(fHigh));
     SetDlgItemText(IDC_LOW, TrendIntervalFloat(fLow));
-    // Volumes are shares; the figures show the merchandise's lots, the average the price per share.
-    const float fLot = m_pMerch && m_pMerch->m_MerchInfo.m_iVolScale > 1 ? float(m_pMerch->m_MerchInfo.m_iVolScale) : 1.f;
+    // Volumes are shares (contracts), as the charts show them; the average is the price per share.
     const float fMultiplier = m_pMerch && m_pMerch->m_MerchInfo.m_fMultiplier > 0 ? m_pMerch->m_MerchInfo.m_fMultiplier : 1.f;
-    SetDlgItemText(IDC_VOLUME, Float2String(fVolume / fLot, 2, true, true, false));
-    SetDlgItemText(IDC_AVG_VOLUME, Float2String(fVolume / fLot / iTicks, 2, true, true, false));
+    SetDlgItemText(IDC_VOLUME, Float2String(fVolume, 2, true, true, false));
+    SetDlgItemText(IDC_AVG_VOLUME, Float2String(fVolume / iTicks, 2, true, true, false));
     if (fVolume != 0)
         SetDlgItemText(IDC_AVG_PRICE, TrendIntervalFloat(float(fAmount / (fVolume * fMultiplier))));
     const float fBase = m_fPrevClose != 0 ? m_fPrevClose : m_aKLines[0].m_fPriceClose;
@@ -518,11 +517,11 @@ void CDlgTrendInterval::FillStatsPage()
     }
     SetDlgItemInt(IDC_MINUTES, UINT(n));
     SetDlgItemInt(IDC_TICKS, UINT(iTicks));
-    SetDlgItemText(IDC_INNER, Float2String(m_Stats.m_fSellVolume / fLot, 2, true, true, false));
-    SetDlgItemText(IDC_OUTER, Float2String(m_Stats.m_fBuyVolume / fLot, 2, true, true, false));
-    auto bigText = [&](float fVol, int iCount) {
+    SetDlgItemText(IDC_INNER, Float2String(m_Stats.m_fSellVolume, 2, true, true, false));
+    SetDlgItemText(IDC_OUTER, Float2String(m_Stats.m_fBuyVolume, 2, true, true, false));
+    auto bigText = [](float fVol, int iCount) {
         CString S;
-        S.Format(L"%s[%d个]", Float2String(fVol / fLot, 2, true, false, false).GetString(), iCount);
+        S.Format(L"%s[%d个]", Float2String(fVol, 2, true, false, false).GetString(), iCount);
         return S;
     };
     SetDlgItemText(IDC_BIG, bigText(m_Stats.m_fBigVolume, m_Stats.m_iBigCount));

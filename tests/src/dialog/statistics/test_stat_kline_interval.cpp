@@ -111,7 +111,7 @@ void IntervalRun(CDlgKLineInteval& Dlg, const std::function<void(HWND)>& fnDrive
     platform::ui::SetModalHook(old);
 }
 
-CString IntervalLots(float fShares) { return Float2String(fShares / 100, 2, true, true, false); }
+CString IntervalVolume(float fShares) { return Float2String(fShares, 2, true, true, false); }
 
 }  // namespace
 
@@ -160,7 +160,7 @@ TEST(StatKLineInterval, FiguresOfTheBarsByCycleCapitalAndBase)
         EXPECT_EQ(s.texts[CDlgKLineInteval::IDC_AMPLITUDE], L"4.00(44.44%)");
         EXPECT_EQ(s.texts[CDlgKLineInteval::IDC_COUNT], L"2");
         EXPECT_EQ(s.texts[CDlgKLineInteval::IDC_VOLUME],
-                  std::wstring(IntervalLots(c.bars[0].m_fVolume + c.bars[1].m_fVolume).GetString()));
+                  std::wstring(IntervalVolume(c.bars[0].m_fVolume + c.bars[1].m_fVolume).GetString()));
         if (!c.pickers)
             EXPECT_EQ(s.texts[CDlgKLineInteval::IDC_TEXT_START].find(L"12/1 "), 0u);
     }
