@@ -318,6 +318,13 @@ void CDlgTrendInterval::SetIntervalData(CIoViewChart* pView, CMerch* pMerch, flo
         m_aKLines.Add(pKLines[i]);
 }
 
+int CDlgTrendInterval::LimitVolume() const
+{
+    // The limit is typed in lots; deals come in shares (contracts).
+    const int iLot = m_pMerch && m_pMerch->m_MerchInfo.m_iVolScale > 1 ? m_pMerch->m_MerchInfo.m_iVolScale : 1;
+    return m_iLimit * iLot;
+}
+
 CString CDlgTrendInterval::LimitFilePath() const
 {
     const CString StrUser = m_pCenter ? m_pCenter->GetUserName() : CString();
@@ -426,7 +433,7 @@ void CDlgTrendInterval::CollectTicks()
         m_bComplete = CollectTicks(*pStore, Begin, End, m_aTicks);
     }
     if (m_aTicks.GetSize() > 0)
-        m_Stats = CalcStats(m_aTicks.GetData(), int(m_aTicks.GetSize()), m_iLimit);
+        m_Stats = CalcStats(m_aTicks.GetData(), int(m_aTicks.GetSize()), LimitVolume());
     if (GetSafeHwnd())
         ShowPage(false);
 }
@@ -547,7 +554,7 @@ void CDlgTrendInterval::FillBigList(bool bForce)
     m_aRows.reserve(size_t(m_aTicks.GetSize()));
     for (INT_PTR i = 0; i < m_aTicks.GetSize(); ++i) {
         const CTick& t = m_aTicks[i];
-        if (t.m_fVolume < float(m_iLimit) || t.m_eTradeKind > ETKBuy)
+        if (t.m_fVolume < float(LimitVolume()) || t.m_eTradeKind > ETKBuy)
             continue;
         m_aRows.push_back({int(t.m_eTradeKind), t.m_fPrice, t.m_fVolume, t.m_TimeCurrent.GetTime().GetTime()});
     }
@@ -595,7 +602,7 @@ void CDlgTrendInterval::OnApply()
     SetDlgItemInt(IDC_LIMIT, UINT(m_iLimit));
     WriteLimitFile(LimitFilePath(), m_iLimit);
     if (m_aTicks.GetSize() > 0)
-        m_Stats = CalcStats(m_aTicks.GetData(), int(m_aTicks.GetSize()), m_iLimit);
+        m_Stats = CalcStats(m_aTicks.GetData(), int(m_aTicks.GetSize()), LimitVolume());
     ShowPage(true);
 }
 

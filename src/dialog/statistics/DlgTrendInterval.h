@@ -166,6 +166,8 @@ protected:
     void SortList();
     void PaintPricePage(CDC& dc);
     virtual CString LimitFilePath() const;
+    // The applied limit in the deals' unit.
+    int LimitVolume() const;
     void ReadControls();
 
     CIoViewChart* m_pView = nullptr;

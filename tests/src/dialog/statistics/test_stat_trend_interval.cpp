@@ -58,6 +58,7 @@ struct TrendMarket {
         market = std::make_unique<CMarket>(breed, info);
         CMerchInfo mi;
         mi.m_StrMerchCode = L"600001";
+        mi.m_iVolScale = 100;
         merch = std::make_unique<CMerch>(*market, mi);
     }
 };
@@ -156,12 +157,13 @@ TEST(StatTrendInterval, BigDealsListNewestFirstAndTheDateColumnTurnsTheOrder)
     TrendMarket m;
     const int64_t t0 = GmtTimeFromMarketTime(2026, 12, 17, 10, 0).GetTime();
     CMerchTimeSales* pStore = m.merch->GetOrCreateTimeSales();
-    pStore->m_Ticks.Add(TrendTick(t0 - 60, 9.9f, 900, 2));
-    pStore->m_Ticks.Add(TrendTick(t0 + 10, 10.0f, 600, 2));
-    pStore->m_Ticks.Add(TrendTick(t0 + 70, 10.1f, 100, 1));  // small: not listed
-    pStore->m_Ticks.Add(TrendTick(t0 + 80, 10.2f, 700, 1));
-    pStore->m_Ticks.Add(TrendTick(t0 + 90, 10.3f, 800, 0));
-    pStore->m_Ticks.Add(TrendTick(t0 + 200, 10.3f, 100, 0));
+    // Shares, against the limit of 500 lots of 100 shares.
+    pStore->m_Ticks.Add(TrendTick(t0 - 60, 9.9f, 90000, 2));
+    pStore->m_Ticks.Add(TrendTick(t0 + 10, 10.0f, 50000, 2));
+    pStore->m_Ticks.Add(TrendTick(t0 + 70, 10.1f, 49900, 1));  // small: not listed
+    pStore->m_Ticks.Add(TrendTick(t0 + 80, 10.2f, 70000, 1));
+    pStore->m_Ticks.Add(TrendTick(t0 + 90, 10.3f, 80000, 0));
+    pStore->m_Ticks.Add(TrendTick(t0 + 200, 10.3f, 10000, 0));
     std::vector<CKLine> bars(3);
     for (int i = 0; i < 3; ++i) {
         bars[size_t(i)].m_TimeCurrent = CGmtTime(t0 + i * 60);
@@ -177,7 +179,8 @@ TEST(StatTrendInterval, BigDealsListNewestFirstAndTheDateColumnTurnsTheOrder)
         std::vector<std::vector<std::wstring>> v;
         const int n = int(::SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
         for (int r = 0; r < n; ++r)
-            v.push_back({TrendListText(hList, r, 0), TrendListText(hList, r, 1), TrendListText(hList, r, 3)});
+            v.push_back({TrendListText(hList, r, 0), TrendListText(hList, r, 1), TrendListText(hList, r, 2),
+                         TrendListText(hList, r, 3)});
         return v;
     };
     auto old = platform::ui::SetModalHook([&](HWND h) {
@@ -202,7 +205,9 @@ TEST(StatTrendInterval, BigDealsListNewestFirstAndTheDateColumnTurnsTheOrder)
     platform::ui::SetModalHook(old);
     // The interval's ticks (10:00 to 10:02): the deal before it is left out.
     const std::vector<std::vector<std::wstring>> want = {
-        {L"中性", L"10.30", L"12/17 10:01"}, {L"主卖", L"10.20", L"12/17 10:01"}, {L"主买", L"10.00", L"12/17 10:00"}};
+        {L"中性", L"10.30", L"80000", L"12/17 10:01"},
+        {L"主卖", L"10.20", L"70000", L"12/17 10:01"},
+        {L"主买", L"10.00", L"50000", L"12/17 10:00"}};
     EXPECT_EQ(newest, want);
     EXPECT_EQ(oldest, std::vector<std::vector<std::wstring>>(want.rbegin(), want.rend()));
 }
