@@ -44,9 +44,8 @@ BOOL CDlgStrategyInfomation::FillGrid()
     if (!m_Grid.GetSafeHwnd()) {
         if (!m_Grid.Create(CRect(), this, IDC_GRID, WS_CHILD | WS_VISIBLE | WS_TABSTOP))
             return FALSE;
+        // The cells keep the skin's grid colours, so the rows read in either skin.
         if (CGridCellBase* pCell = m_Grid.GetDefaultCell(FALSE, FALSE)) {
-            pCell->SetBackClr(0x0000FF);
-            pCell->SetTextClr(0xA0A0A0);
             pCell->SetFormat(nFormat);
             pCell->SetFont(pFace->GetSysFont(1));
         }
