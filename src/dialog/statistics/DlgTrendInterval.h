@@ -116,7 +116,8 @@ public:
     static bool CollectTicks(const CMerchTimeSales& Store, const CGmtTime& Begin, const CGmtTime& End, CTickArray& aOut);
     // A deal's time in the market's zone, "MM/DD hh:mm".
     static CString TickTimeText(const CMsTime& Time);
-    // The list's order by column: 1 when a is before b (flag 0 the largest first).
+    // The list's order by column (0 direction, 1 price, 2 volume, 3 time): negative when a comes
+    // first, 0 for equal values; flag 0 puts the largest first, flag 1 the smallest.
     struct T_BigRow {
         int m_iKind = 0;
         float m_fPrice = 0;

@@ -296,3 +296,23 @@ TEST(StatTrendInterval, TheLimitIsAtLeastFiveAndKeptInItsFile)
     EXPECT_NE(text.find("<limit value=\"5\""), std::string::npos);
     std::filesystem::remove_all(dir);
 }
+
+TEST(StatTrendInterval, BigDealRowsCompareByColumnAndEqualRowsCompareEqual)
+{
+    using Row = CDlgTrendInterval::T_BigRow;
+    const Row a{1, 10.0f, 600, 100}, b{2, 10.5f, 500, 200};
+    struct Case {
+        int column, flag;
+        int ab;  // a against b; b against a is its opposite
+    } cases[] = {
+        {0, 0, 1}, {1, 0, 1}, {2, 0, -1}, {3, 0, 1},   // flag 0: the larger value first
+        {0, 1, -1}, {1, 1, -1}, {2, 1, 1}, {3, 1, -1}, // flag 1: the smaller first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column * 10 + c.flag);
+        EXPECT_EQ(CDlgTrendInterval::CompareRows(&a, &b, c.column, c.flag), c.ab);
+        EXPECT_EQ(CDlgTrendInterval::CompareRows(&b, &a, c.column, c.flag), -c.ab);
+        EXPECT_EQ(CDlgTrendInterval::CompareRows(&a, &a, c.column, c.flag), 0);
+    }
+    EXPECT_EQ(CDlgTrendInterval::CompareRows(&a, nullptr, 3, 0), -1);
+}
