@@ -2,8 +2,14 @@
 // threshold and the figures shown for them.
 #include "dialog/settings/DlgKLineQuant.h"
 
+#include "indicalc/FormulaLib.h"
+#include "plotcore/IndexNodeList.h"
+#include "plotcore/MerchNodeUserData.h"
+
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,5 +112,59 @@ TEST(StatKLineQuant, FiguresAndSuccessRate)
         EXPECT_EQ(s.m_iRiseCount, c.riseCount);
         EXPECT_EQ(s.m_iFallCount, c.fallCount);
         EXPECT_EQ(s.m_iOscCount, c.oscCount);
+    }
+}
+
+// The signal points come from the trading indicators' icon line over the bars analysed: an up
+// arrow (1) is a buy, a down arrow (2) a sell, priced at its bar's close; plain lines and other
+// indicators give none, and the second indicator's points follow the first's.
+TEST(StatKLineQuant, SignalsAreTheIconPointsOfTheTradingIndicators)
+{
+    const int n = 12;
+    std::vector<CKLine> bars(n);
+    for (int i = 0; i < n; ++i) {
+        bars[size_t(i)].m_TimeCurrent = CGmtTime(int64_t(1764547200) + i * 86400);
+        bars[size_t(i)].m_fPriceClose = 10.f + float(i);
+    }
+    // Each indicator: a plain line, then its icon line with points at the given bars.
+    auto indicator = [&](const wchar_t* pName, std::vector<std::pair<int, float>> points) {
+        auto* p = new T_IndexParam();
+        wcsncpy(p->strIndexName, pName, 255);
+        auto* pPlain = new CIndexNodeList();
+        auto* pIcons = new CIndexNodeList();
+        pPlain->m_aNodesFull.SetSize(n);
+        pIcons->m_aNodesFull.SetSize(n);
+        for (int i = 0; i < n; ++i) {
+            pPlain->m_aNodesFull[i].m_fClose = 5;  // a value on every bar, no icon
+            pIcons->m_aNodesFull[i].m_fClose = KInvalidNodeValue;
+        }
+        for (const auto& [k, icon] : points) {
+            pIcons->m_aNodesFull[k].m_fClose = bars[size_t(k)].m_fPriceClose - 1;
+            pIcons->m_aNodesFull[k].m_fValue2 = icon;
+        }
+        p->aIndexLines.Add(pPlain);
+        p->aIndexLines.Add(pIcons);
+        return p;
+    };
+    T_MerchNodeUserData Data;
+    std::unique_ptr<T_IndexParam> pMacd(indicator(L"MACD", {{3, 1.f}}));
+    std::unique_ptr<T_IndexParam> pShort(indicator(L"短线操盘", {{1, 1.f}, {4, 2.f}, {6, 1.f}, {11, 2.f}}));
+    std::unique_ptr<T_IndexParam> pMid(indicator(L"中线操盘", {{5, 2.f}, {7, 5.f}}));
+    for (T_IndexParam* p : {pMacd.get(), pShort.get(), pMid.get()})
+        Data.AddIndexParam(nullptr, p);
+    // Bars 2 to 9 are analysed: the points at 1 and 11 lie outside.
+    std::vector<T_QuantSignal> signals;
+    CDlgKLineQuant::ExtractSignals(&Data, 2, bars.data() + 2, 8, signals);
+    std::vector<std::pair<int, float>> got;
+    for (const T_QuantSignal& s : signals)
+        got.emplace_back(s.m_iKind, s.m_fPrice);
+    const std::vector<std::pair<int, float>> want = {{1, 14.f}, {2, 16.f}, {1, 15.f}};
+    EXPECT_EQ(got, want);
+    ASSERT_EQ(signals.size(), 3u);
+    EXPECT_EQ(signals[0].m_iTime, bars[4].m_TimeCurrent.GetTime());
+    for (T_IndexParam* p : {pMacd.get(), pShort.get(), pMid.get()}) {
+        Data.RemoveIndexParam(nullptr, p);
+        for (INT_PTR i = 0; i < p->aIndexLines.GetSize(); ++i)
+            delete p->aIndexLines[i];
     }
 }
