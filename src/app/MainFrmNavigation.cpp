@@ -413,7 +413,8 @@ void CMainFrame::ToggleIndexFromSearch(const CHotKey& HotKey)
 {
     if (AfxGetMainWnd() != this || !GetCenterManager())
         return;
-    const CString StrName = HotKey.m_StrKey.IsEmpty() ? HotKey.m_StrParam : HotKey.m_StrKey;
+    // The indicator's name is the target; the key is what was typed (initials for a Chinese name).
+    const CString StrName = HotKey.m_StrParam.IsEmpty() ? HotKey.m_StrKey : HotKey.m_StrParam;
     m_StrLastSearchedIndex = StrName;
     CString StrPage;
     if (!m_pNewWndTB || !m_pNewWndTB->GetActivePageName(StrPage)) {

@@ -1026,6 +1026,17 @@ def check_window(s, p, args):
         time.sleep(0.25)
 
 
+def check_window_changed(s, p, args):
+    """window_changed TITLE SHOT: the window titled TITLE shows otherwise than its place in
+    picture SHOT (its figures or its size changed)."""
+    title, _, shot = args.strip().rpartition(" ")
+    shown = [w for w in s.windows() if w[1] == title.strip()]
+    if not shown:
+        return "no window titled %s is shown" % title
+    n = p.differs(s.shots[shot], shown[0][2])
+    return None if n > 100 else "the window %s looks as in picture '%s' (%d pixels differ)" % (title, shot, n)
+
+
 DRAW_BAR = "画线工具"  # the drawing bar's window title
 
 
@@ -2058,6 +2069,7 @@ CHECKS = {
     "data_window": (check_data_window, True),
     "chip_profile": (check_chip_profile, True),
     "window": (check_window, False),
+    "window_changed": (check_window_changed, True),
     "drawbar": (check_drawbar, True),
     "drawn_line": (check_drawn_line, True),
     "chart_background": (check_chart_background, True),

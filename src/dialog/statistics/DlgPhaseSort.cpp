@@ -2,7 +2,11 @@
 
 #include "app/AppServices.h"
 #include "centerhub/BlockConfig.h"
+#include "commonlib/EtcConfig.h"
 #include "quotemodel/Language.h"
+
+#include <cwchar>
+#include <optional>
 
 BEGIN_MESSAGE_MAP(CDlgPhaseSort, CDialogEx)
 ON_BN_CLICKED(CDlgPhaseSort::IDC_RANGE_CLASSES, &CDlgPhaseSort::OnRangeClasses)
@@ -12,6 +16,44 @@ END_MESSAGE_MAP()
 namespace {
 const int kTypeIds[] = {CDlgPhaseSort::IDC_TYPE_RISE, CDlgPhaseSort::IDC_TYPE_TURNOVER, CDlgPhaseSort::IDC_TYPE_VOLUME,
                         CDlgPhaseSort::IDC_TYPE_AMPLITUDE};
+
+struct T_LastParam {
+    std::optional<T_PhaseSortParam> m_Param;  // made at first use: its defaults need the clock
+    bool m_bLoaded = false;
+    T_PhaseSortParam& Get()
+    {
+        if (!m_Param)
+            m_Param.emplace();
+        return *m_Param;
+    }
+};
+
+T_LastParam& LastParam()
+{
+    static T_LastParam s_Last;
+    return s_Last;
+}
+
+// A whole decimal number of the settings (64-bit: times beyond 2038 stay times).
+std::optional<long long> ReadSetting(const wchar_t* pKey)
+{
+    CString StrValue;
+    if (!CEtcXmlConfig::Instance()->ReadEtcConfig(CDlgPhaseSort::kSettingsSection, pKey, nullptr, StrValue))
+        return std::nullopt;
+    StrValue.Trim();
+    wchar_t* pEnd = nullptr;
+    const long long v = std::wcstoll(StrValue.GetString(), &pEnd, 10);
+    if (StrValue.IsEmpty() || !pEnd || *pEnd != 0)
+        return std::nullopt;
+    return v;
+}
+
+void WriteSetting(const wchar_t* pKey, long long v)
+{
+    CString StrValue;
+    StrValue.Format(L"%lld", v);
+    CEtcXmlConfig::Instance()->WriteEtcConfig(CDlgPhaseSort::kSettingsSection, pKey, StrValue);
+}
 }  // namespace
 
 CDlgPhaseSort::CDlgPhaseSort(CWnd* pParent) : CDialogEx(IDD, pParent) {}
@@ -26,9 +68,66 @@ bool CDlgPhaseSort::EditParam(T_PhaseSortParam& Out, const T_PhaseSortParam* pIn
     return true;
 }
 
+void CDlgPhaseSort::GetLastParam(T_PhaseSortParam& Out)
+{
+    LoadLastParam();
+    Out = LastParam().Get();
+}
+
+void CDlgPhaseSort::ResetLastParam()
+{
+    LastParam() = T_LastParam();
+}
+
 void CDlgPhaseSort::SetParam(const T_PhaseSortParam* pIn)
 {
-    m_Param = pIn ? *pIn : T_PhaseSortParam();
+    m_bRemember = pIn == nullptr;
+    if (pIn) {
+        m_Param = *pIn;
+    } else {
+        LoadLastParam();
+        m_Param = LastParam().Get();
+    }
+}
+
+void CDlgPhaseSort::LoadLastParam()
+{
+    T_LastParam& Last = LastParam();
+    if (Last.m_bLoaded)
+        return;
+    Last.m_bLoaded = true;
+    T_PhaseSortParam& p = Last.Get();
+    // The stored end is not applied: a ranking ends now unless this run chose otherwise.
+    if (auto v = ReadSetting(L"TimeStart"); v && *v >= 0 && *v <= p.m_TimeEnd.GetTime())
+        p.m_TimeStart = CGmtTime(time_t(*v));
+    if (auto v = ReadSetting(L"SortType"); v && *v >= 0 && *v <= 3)
+        p.m_iSortType = int(*v);
+    if (auto v = ReadSetting(L"PreWeight"))
+        p.m_bPreWeight = *v != 0 ? 1 : 0;
+    if (auto v = ReadSetting(L"BlockId"))
+        p.m_iBlockId = int(*v);
+}
+
+void CDlgPhaseSort::SaveLastParam()
+{
+    const T_PhaseSortParam& p = LastParam().Get();
+    WriteSetting(L"TimeStart", (long long)p.m_TimeStart.GetTime());
+    WriteSetting(L"TimeEnd", (long long)p.m_TimeEnd.GetTime());
+    WriteSetting(L"SortType", p.m_iSortType);
+    WriteSetting(L"PreWeight", p.m_bPreWeight);
+    WriteSetting(L"BlockId", p.m_iBlockId);
+}
+
+void CDlgPhaseSort::ShowError(const CString& StrText, CWnd* pControl)
+{
+    ShowToastMessage(StrText, 0, 2000);
+    if (!pControl || !pControl->GetSafeHwnd())
+        return;
+    pControl->SetFocus();
+    wchar_t szClass[32] = {};
+    ::GetClassNameW(pControl->GetSafeHwnd(), szClass, 32);
+    if (_wcsicmp(szClass, L"Edit") == 0 || _wcsnicmp(szClass, L"RichEdit", 8) == 0)
+        pControl->SendMessage(EM_SETSEL, 0, -1);
 }
 
 BOOL CDlgPhaseSort::OnInitDialog()
@@ -49,14 +148,14 @@ BOOL CDlgPhaseSort::OnInitDialog()
     for (int i = 0; i < 4; ++i)
         CheckDlgButton(kTypeIds[i], i == iType ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_PRE_WEIGHT, m_Param.m_bPreWeight ? BST_CHECKED : BST_UNCHECKED);
-    // The range that holds the parameters' block.
-    CArray<CBlockLikeMarket*, CBlockLikeMarket*> aClasses;
-    CBlockConfig::Instance()->GetMarketClassBlocks(aClasses);
-    bool bClasses = aClasses.IsEmpty();
-    for (INT_PTR i = 0; i < aClasses.GetSize() && !bClasses; ++i)
-        bClasses = aClasses[i] && aClasses[i]->m_blockInfo.m_iBlockId == m_Param.m_iBlockId;
-    if (!CBlockConfig::Instance()->FindBlock(m_Param.m_iBlockId))
-        bClasses = true;
+    // The range that holds the parameters' block: market classes and user blocks list with the
+    // classes, the other collections with the common blocks.
+    bool bClasses = true;
+    CBlockConfig* pConfig = CBlockConfig::Instance();
+    if (CBlockLikeMarket* pBlock = pConfig->FindBlock(m_Param.m_iBlockId)) {
+        const CBlockCollection* pCollection = pConfig->GetBlockCollectionById(pBlock->m_blockInfo.m_iCollectionId);
+        bClasses = !pCollection || pCollection->IsMarketClassBlockCollection() || pCollection->IsUserBlockCollection();
+    }
     CheckDlgButton(IDC_RANGE_CLASSES, bClasses ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_RANGE_BLOCKS, bClasses ? BST_UNCHECKED : BST_CHECKED);
     FillBlockList(bClasses);
@@ -79,7 +178,7 @@ void CDlgPhaseSort::FillBlockList(bool bClasses)
     for (INT_PTR i = 0; i < aBlocks.GetSize(); ++i) {
         if (!aBlocks[i])
             continue;
-        const int iItem = pCombo->AddString(aBlocks[i]->m_blockInfo.m_StrBlockName);
+        const int iItem = pCombo->AddString(LgConvertTS(aBlocks[i]->m_blockInfo.m_StrBlockName));
         pCombo->SetItemData(iItem, DWORD_PTR(aBlocks[i]->m_blockInfo.m_iBlockId));
         if (aBlocks[i]->m_blockInfo.m_iBlockId == m_Param.m_iBlockId)
             iSelect = iItem;
@@ -109,8 +208,7 @@ void CDlgPhaseSort::OnOK()
     SaveDay(TimeStart);
     if (TimeEnd < TimeStart) {
         // A range that ends before it starts ranks nothing: the dialog stays open.
-        ShowToastMessage(LgConvertTS(L"开始时间必须小于等于结束时间！！"), 0, 2000);
-        m_DateStart.SetFocus();
+        ShowError(LgConvertTS(L"开始时间必须小于等于结束时间！！"), &m_DateStart);
         return;
     }
     m_Param.m_TimeStart = TimeStart;
@@ -119,7 +217,14 @@ void CDlgPhaseSort::OnOK()
         if (IsDlgButtonChecked(kTypeIds[i]) == BST_CHECKED)
             m_Param.m_iSortType = i;
     m_Param.m_bPreWeight = IsDlgButtonChecked(IDC_PRE_WEIGHT) == BST_CHECKED ? 1 : 0;
-    if (CComboBox* pCombo = m_Blocks.GetSafeHwnd() ? &m_Blocks : nullptr; pCombo && pCombo->GetCurSel() >= 0)
-        m_Param.m_iBlockId = int(pCombo->GetItemData(pCombo->GetCurSel()));
+    if (CComboBox* pCombo = m_Blocks.GetSafeHwnd() ? &m_Blocks : nullptr; pCombo && pCombo->GetCurSel() >= 0) {
+        const int iBlockId = int(pCombo->GetItemData(pCombo->GetCurSel()));
+        if (CBlockConfig::Instance()->FindBlock(iBlockId))
+            m_Param.m_iBlockId = iBlockId;  // a block gone meanwhile keeps the old one
+    }
+    if (m_bRemember) {
+        LastParam().Get() = m_Param;
+        SaveLastParam();
+    }
     CDialogEx::OnOK();
 }

@@ -1,6 +1,7 @@
 // CDlgPhaseSort ("阶段排行"): the days, the figure ranked by, rights adjustment and the block of a
-// phase ranking. It edits a copy of the parameters it is given (the defaults without); the
-// last-used parameters of the user's settings come with the statistics dialogs. UI thread only.
+// phase ranking. It edits a copy of the parameters it is given; without, it edits the last-used
+// parameters (kept for the process and in the user's settings) and stores them again on OK.
+// UI thread only.
 #pragma once
 
 #include "ctrlpack/DialogEx.h"
@@ -24,12 +25,19 @@ public:
 
     explicit CDlgPhaseSort(CWnd* pParent = nullptr);
 
-    // Runs the dialog preset with pIn (null: the defaults); on OK the chosen parameters go to
-    // Out and the result is true, else Out is left alone.
+    // Runs the dialog preset with pIn (null: the last-used parameters, remembered on OK); on
+    // OK the chosen parameters go to Out and the result is true, else Out is left alone.
     static bool EditParam(T_PhaseSortParam& Out, const T_PhaseSortParam* pIn);
+    // The last-used parameters, read from the settings on first use.
+    static void GetLastParam(T_PhaseSortParam& Out);
+    // Forgets the last-used parameters; the next use starts from the defaults and reads the
+    // settings again (another user's settings after a new login).
+    static void ResetLastParam();
 
     void SetParam(const T_PhaseSortParam* pIn);
     const T_PhaseSortParam& GetParam() const { return m_Param; }
+
+    static constexpr const wchar_t* kSettingsSection = L"DlgPhaseSortSetting";
 
 protected:
     BOOL OnInitDialog() override;
@@ -40,9 +48,14 @@ protected:
 
     // The block list: the market classes, or the common blocks; the parameters' block selected.
     void FillBlockList(bool bClasses);
+    // A toast with the text; the control (if any) takes the focus, an edit's text selected.
+    void ShowError(const CString& StrText, CWnd* pControl);
+    static void LoadLastParam();
+    static void SaveLastParam();
 
     T_PhaseSortParam m_Param;
     CDateTimeCtrl m_DateStart;
     CDateTimeCtrl m_DateEnd;
     CComboBox m_Blocks;
+    bool m_bRemember = false;  // opened without parameters: OK stores the last-used ones
 };

@@ -6,6 +6,8 @@
 #include "app/MainFrm.h"
 #include "ctrlpack/NewMenu.h"
 #include "dialog/blocks/DlgNotePad.h"
+#include "dialog/settings/DlgKLineInteval.h"
+#include "dialog/settings/DlgKLineQuant.h"
 #include "dialog/settings/DlgMenuUserCycleSet.h"
 #include "dialog/settings/DlgSetValue.h"
 #include "export/ExportHelpers.h"
@@ -603,8 +605,19 @@ void CIoViewKLine::ExportChartDataHook()
 
 void CIoViewKLine::RunQuantDialogHook(T_MerchNodeUserData* pData, int iBegin)
 {
-    (void)pData, (void)iBegin;
-    TRACE(L"K-line view: the quant statistics dialog is not available in this build\n");
+    (void)iBegin;
+    if (!pData || !m_pMerchXml)
+        return;
+    // The back-test runs over the bars on screen.
+    const int iAll = int(pData->m_aKLinesFull.GetSize());
+    const int iStart = std::clamp(pData->m_iShowPosInFullList, 0, iAll);
+    const int iCount = std::clamp(pData->m_iShowCountInFullList, 0, iAll - iStart);
+    const int iUserCycle = pData->m_eTimeIntervalFull == ENTIMinuteUser ? pData->m_iTimeUserMultipleMinutes
+                                                                         : pData->m_iTimeUserMultipleDays;
+    CDlgKLineQuant Dlg(m_hWnd ? static_cast<CWnd*>(this) : AfxGetMainWnd());
+    Dlg.SetQuantData(this, m_pMerchXml, int(pData->m_eTimeIntervalFull), iUserCycle, iStart, iCount,
+                     iCount > 0 ? pData->m_aKLinesFull.GetData() + iStart : nullptr);
+    Dlg.DoModal();
 }
 
 void CIoViewKLine::ShowHistoryTrendHook(const CKLine& KLine)
@@ -640,7 +653,16 @@ int CIoViewKLine::AskAxisValue(T_AxisValueAsk& Ask)
 
 void CIoViewKLine::RunIntervalDialog()
 {
-    TRACE(L"K-line view: the interval statistics dialog is not available in this build\n");
+    T_MerchNodeUserData* pData = GetMainData();
+    if (!pData || !m_pMerchXml || m_aIntervalKLines.GetSize() <= 0)
+        return;
+    const int iUserCycle = pData->m_eTimeIntervalFull == ENTIMinuteUser ? pData->m_iTimeUserMultipleMinutes
+                                                                         : pData->m_iTimeUserMultipleDays;
+    CDlgKLineInteval Dlg(m_hWnd ? static_cast<CWnd*>(this) : AfxGetMainWnd());
+    Dlg.SetIntervalData(this, m_pMerchXml, int(pData->m_eTimeIntervalFull), iUserCycle,
+                        float(m_pMerchXml->m_MerchInfo.m_fCircShares), m_fIntervalPreClose, m_aIntervalKLines.GetData(),
+                        int(m_aIntervalKLines.GetSize()));
+    Dlg.DoModal();
 }
 
 int CIoViewKLine::AskUserCycle(int iKind, int& iCount)

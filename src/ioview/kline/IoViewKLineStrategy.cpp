@@ -421,7 +421,7 @@ void CIoViewKLine::ShowStrategyInfoAtPoint(UINT nFlags, int x, int y)
 
 void CIoViewKLine::ShowStrategyInfoDialog(int64_t iTradeTime, const StrategyRecordMap& mapRecords)
 {
-    CDlgStrategyInfomation Dlg(iTradeTime, mapRecords, this);
+    CDlgStrategyInfomation Dlg(iTradeTime, &mapRecords, this);
     Dlg.DoModal();
 }
 

@@ -10,6 +10,7 @@
 #include "commonlib/EtcConfig.h"
 #include "commonlib/SysInfo.h"
 #include "ctrlpack/NewMenu.h"
+#include "dialog/statistics/DlgTrendInterval.h"
 #include "ctrlpack/SkinManager.h"
 #include "indicalc/FormulaLib.h"
 #include "ioview/base/IoViewManager.h"
@@ -465,8 +466,12 @@ void CIoViewTrend::OpenFlashChart(CMerch* pMerch)
 
 void CIoViewTrend::RunIntervalDialog()
 {
-    // The interval statistics dialog is not built yet: nothing is shown.
-    TRACE(L"trend: interval statistics of %d bars: no dialog to show\n", int(m_aIntervalKLines.GetSize()));
+    if (!m_pMerchXml || m_aIntervalKLines.GetSize() <= 0)
+        return;
+    CDlgTrendInterval Dlg;
+    Dlg.SetIntervalData(this, m_pMerchXml, m_fIntervalPrePrice, m_aIntervalKLines.GetData(),
+                        int(m_aIntervalKLines.GetSize()));
+    Dlg.DoModal();
 }
 
 // ---- limit prices --------------------------------------------------------------------------------------------

@@ -539,3 +539,54 @@ TEST(IndicalcLibrary, ParamDataRoundTrips)
     EXPECT_EQ(g.defaultValTemp[0], 250);
     EXPECT_EQ(g.m_byteLineShow[1], 0);
 }
+
+// The two trading indicators mark their crossings in one icon line: the up arrow (1) under a
+// bar where the fast line crosses above the slow one, the down arrow (2) over a bar where it
+// crosses below; the points alternate, and no bar without a crossing carries one.
+TEST(IndicalcLibrary, TradingIndicatorsMarkBuyAndSellPointsInOneIconLine)
+{
+    const auto bars = MakeBars(300);
+    struct Case {
+        const wchar_t* name;
+        const char* fast;
+        const char* slow;
+    } cases[] = {{L"短线操盘", "快线", "慢线"}, {L"中线操盘", "中线", "长线"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fast);
+        auto out = Compute(c.name, bars);
+        ASSERT_TRUE(out);
+        const T_IndexOut* pFast = Line(*out, c.fast);
+        const T_IndexOut* pSlow = Line(*out, c.slow);
+        ASSERT_TRUE(pFast && pSlow);
+        const T_IndexOut* pIcons = nullptr;
+        for (int i = 0; i < out->iIndexNum; ++i)
+            if (out->index[i].iType == indicalc::EIDSDrawIcon)
+                pIcons = &out->index[i];
+        ASSERT_TRUE(pIcons && pIcons->pPointExt1);
+        int iBuys = 0, iSells = 0, iLastIcon = 0;
+        for (int k = 1; k < pIcons->iPointNum; ++k) {
+            const float f0 = pFast->pPoint[k - 1], s0 = pSlow->pPoint[k - 1], f1 = pFast->pPoint[k], s1 = pSlow->pPoint[k];
+            const bool bValid = IsIndexValueValid(f0) && IsIndexValueValid(s0) && IsIndexValueValid(f1) && IsIndexValueValid(s1);
+            const bool bUp = bValid && f0 <= s0 && f1 > s1, bDown = bValid && f0 >= s0 && f1 < s1;
+            if (!IsIndexValueValid(pIcons->pPoint[k])) {
+                EXPECT_FALSE(bUp || bDown) << "bar " << k;
+                continue;
+            }
+            const int iIcon = int(pIcons->pPointExt1[k]);
+            if (iIcon == 1) {
+                ++iBuys;
+                EXPECT_TRUE(bUp) << "bar " << k;
+                EXPECT_FLOAT_EQ(pIcons->pPoint[k], bars[size_t(k)].m_fPriceLow);
+            } else {
+                ASSERT_EQ(iIcon, 2) << "bar " << k;
+                ++iSells;
+                EXPECT_TRUE(bDown) << "bar " << k;
+                EXPECT_FLOAT_EQ(pIcons->pPoint[k], bars[size_t(k)].m_fPriceHigh);
+            }
+            EXPECT_NE(iIcon, iLastIcon) << "bar " << k;  // buys and sells alternate
+            iLastIcon = iIcon;
+        }
+        EXPECT_GT(iBuys, 0);
+        EXPECT_GT(iSells, 0);
+    }
+}

@@ -420,6 +420,11 @@ TEST_F(NavigationTest, IndicatorsGoIntoTheKLineOfTheActivePage)
     }
     EXPECT_EQ(U8(frame->GetLastSearchedIndex()), "RSI");
     EXPECT_EQ(has(kline, "RSI"), 0) << "the K-line page's chart is left alone";
+    // A Chinese name is typed by its initials: the indicator is the hot key's target.
+    const CHotKey initials(EHKTIndex, L"DXCP", L"短线操盘", L"短线操盘");
+    frame->ToggleIndexFromSearch(initials);
+    EXPECT_EQ(has(qkline, "短线操盘"), 1);
+    EXPECT_EQ(U8(frame->GetLastSearchedIndex()), "短线操盘");
 }
 
 }  // namespace

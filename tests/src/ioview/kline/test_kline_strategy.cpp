@@ -4,6 +4,7 @@
 
 #include "../chart/chart_test_view.h"
 #include "dialog/statistics/DlgStrategyInfomation.h"
+#include "platform_test.h"
 #include "ctrlpack/NewMenu.h"
 #include "indicalc/FormulaLib.h"
 #include "quotemodel/GmtTime.h"
@@ -426,9 +427,30 @@ TEST(KLineStrategyDialog, ListsTheRecordsOfItsTime)
     b.m_StrStrategyName = L"乙", b.m_iDirector = 0, b.m_fPrice = 11;
     c.m_StrStrategyName = L"丙";
     const int64_t t = GmtTimeFromMarketTime(2026, 3, 2, 10, 0, 0).GetTime();
+    a.m_iTradeTime = b.m_iTradeTime = t, c.m_iTradeTime = t + 60;  // keyed by their time, as the view keeps them
     m.emplace(t, a), m.emplace(t, b), m.emplace(t + 60, c);
-    CDlgStrategyInfomation Dlg(t, m, nullptr);
-    EXPECT_EQ(Dlg.FormatRecords(), CString(L"2026-03-02 10:00:00\n甲  买入  10.50\n乙  卖出  11.00"));
+    // The grid lists the two records of the mark, in the map's order, under its header row.
+    std::vector<std::vector<std::wstring>> rows;
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        auto* pDlg = dynamic_cast<CDlgStrategyInfomation*>(CWnd::FromHandlePermanent(h));
+        if (!pDlg)
+            return false;
+        CGridCtrlSys& Grid = pDlg->GetGrid();
+        for (int r = 0; r < Grid.GetRowCount(); ++r) {
+            rows.emplace_back();
+            for (int c = 0; c < Grid.GetColumnCount(); ++c)
+                rows.back().push_back(Grid.GetItemText(r, c).GetString());
+        }
+        ::SendMessageW(h, WM_CLOSE, 0, 0);
+        return false;
+    });
+    CDlgStrategyInfomation Dlg(t, &m, nullptr);
+    Dlg.DoModal();
+    platform::ui::SetModalHook(old);
+    const std::vector<std::vector<std::wstring>> expected = {{L"策略名称", L"时间", L"交易方向", L"建议价格"},
+                                                             {L"甲", L"03-02 10:00", L"买入", L"10.50"},
+                                                             {L"乙", L"03-02 10:00", L"卖出", L"11.00"}};
+    EXPECT_EQ(rows, expected);
 }
 
 // ---- the rotation banner ------------------------------------------------------------------
