@@ -5,5 +5,5 @@
 
 void CMainFrame::ShowHourGlassDlg(CMerch* pMerch)
 {
-    CDlgHourGlass::ShowFor(pMerch);
+    CDlgHourGlass::ShowForMerch(pMerch);
 }

@@ -369,7 +369,7 @@ void CMainFrame::OnMarketProfileCmd()
 
 void CMainFrame::ShowMarketProfileDlg(CMerch* pMerch)
 {
-    CDlgMarketProfileContainer::Show(pMerch, this);
+    CDlgMarketProfileContainer::ShowForMerch(pMerch);
 }
 
 void CMainFrame::OnHourGlassCmd()

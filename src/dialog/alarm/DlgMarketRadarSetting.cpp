@@ -382,7 +382,7 @@ BOOL CDlgMarketRadarSetting::OnInitDialog()
     Item.lParam = LPARAM(&m_Etc);
     m_Tab.InsertItem(1, &Item);
     m_Tab.SetCurSel(0);
-    m_Tab.LayoutPages(CRect(-1, 0, -3, -3));
+    m_Tab.LayoutTabWindows(CRect(-1, 0, -3, -3));
     m_Tab.ShowSelectedPage();
     Language.TranslateDialog(this, IDD);
     return TRUE;

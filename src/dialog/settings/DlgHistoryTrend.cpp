@@ -15,6 +15,7 @@ BEGIN_MESSAGE_MAP(CDlgHistoryTrend, CDialogEx)
 ON_WM_SIZE()
 ON_WM_DESTROY()
 ON_WM_PAINT()
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CDlgHistoryTrend::CDlgHistoryTrend(CMerch* pMerch, CGmtTime Day, CWnd* pParent)
@@ -94,20 +95,22 @@ BOOL CDlgHistoryTrend::OnInitDialog()
 void CDlgHistoryTrend::Layout()
 {
     m_RectSplitter.SetRectEmpty();
-    CRect rc;
-    GetClientRect(&rc);
     const bool bTrend = m_pTrend && ::IsWindow(m_pTrend->GetSafeHwnd());
     const bool bTicks = m_pTicks && ::IsWindow(m_pTicks->GetSafeHwnd());
-    if (!bTicks) {
-        if (bTrend)
-            m_pTrend->MoveWindow(rc);
+    if (!bTrend || !bTicks)
         return;
+    CRect rc;
+    GetClientRect(&rc);
+    if (m_pTrend->IsWindowVisible() || !m_pTicks->IsWindowVisible()) {
+        if (m_iRightWidth <= 0)
+            m_iRightWidth = kRightPaneWidth;
+        const CRect rcTicks(std::max(rc.right - m_iRightWidth, rc.left), rc.top, rc.right, rc.bottom);
+        m_pTicks->MoveWindow(rcTicks);
+        m_RectSplitter = CRect(rcTicks.left - int(kSplitterWidth), rc.top, rcTicks.left, rc.bottom);
+        m_pTrend->MoveWindow(CRect(rc.left, rc.top, std::max(rc.left, m_RectSplitter.left), rc.bottom));
+    } else {
+        m_pTicks->MoveWindow(rc);
     }
-    const CRect rcTicks(std::max(rc.right - int(kRightPaneWidth), rc.left), rc.top, rc.right, rc.bottom);
-    m_pTicks->MoveWindow(rcTicks);
-    m_RectSplitter = CRect(std::max(rcTicks.left - int(kSplitterWidth), rc.left), rc.top, rcTicks.left, rc.bottom);
-    if (bTrend)
-        m_pTrend->MoveWindow(CRect(rc.left, rc.top, m_RectSplitter.left, rc.bottom));
 }
 
 void CDlgHistoryTrend::OnPaint()
@@ -180,7 +183,103 @@ BOOL CDlgHistoryTrend::PreTranslateMessage(MSG* pMsg)
         StepDay(pMsg->message == WM_KEYDOWN, UINT(pMsg->wParam));
         return TRUE;
     }
+    if (HandleSplitterMouse(pMsg))
+        return TRUE;
     return CDialogEx::PreTranslateMessage(pMsg);
+}
+
+bool CDlgHistoryTrend::InSplitterBand(const CPoint& pt) const
+{
+    if (m_RectSplitter.IsRectEmpty() || !m_pTicks || !::IsWindow(m_pTicks->GetSafeHwnd()))
+        return false;
+    CRect rcBand = m_RectSplitter;
+    rcBand.InflateRect(1, 0);
+    return rcBand.PtInRect(pt) != FALSE;
+}
+
+void CDlgHistoryTrend::DrawTrackLine(int x)
+{
+    CClientDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    CPen Pen(PS_SOLID, 2, RGB(0, 0, 0));
+    CPen* pOld = dc.SelectObject(&Pen);
+    const int iOldRop = dc.SetROP2(R2_NOT);
+    dc.MoveTo(x, rc.top);
+    dc.LineTo(x, rc.bottom);
+    dc.SetROP2(iOldRop);
+    dc.SelectObject(pOld);
+}
+
+bool CDlgHistoryTrend::HandleSplitterMouse(MSG* pMsg)
+{
+    const UINT m = pMsg->message;
+    if (m != WM_LBUTTONDOWN && m != WM_MOUSEMOVE && m != WM_LBUTTONUP && m != WM_LBUTTONDBLCLK)
+        return false;
+    if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd))
+        return false;
+    // The message's point in the dialog's client coordinates.
+    CPoint pt(short(LOWORD(pMsg->lParam)), short(HIWORD(pMsg->lParam)));
+    if (pMsg->hwnd != m_hWnd)
+        ::MapWindowPoints(pMsg->hwnd, m_hWnd, &pt, 1);
+    const bool bCapture = ::GetCapture() == m_hWnd;
+    switch (m) {
+    case WM_LBUTTONDOWN:
+        if (InSplitterBand(pt)) {
+            SetCapture();
+            ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+            m_ptDrag = CPoint(-1, -1);
+            return true;
+        }
+        if (pMsg->hwnd != m_hWnd)
+            ::SetFocus(pMsg->hwnd);
+        return false;
+    case WM_MOUSEMOVE:
+        if (bCapture) {
+            if (m_ptDrag.x != -1)
+                DrawTrackLine(m_ptDrag.x);
+            m_ptDrag = pt;
+            DrawTrackLine(m_ptDrag.x);
+            return true;
+        }
+        m_ptDrag = CPoint(-1, -1);
+        if (InSplitterBand(pt)) {
+            m_ptDrag = pt;
+            ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+        }
+        return false;
+    case WM_LBUTTONUP: {
+        if (pMsg->hwnd != m_hWnd || !bCapture)
+            return false;
+        ReleaseCapture();
+        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+        m_ptDrag = CPoint(-1, -1);
+        CRect rc;
+        GetClientRect(&rc);
+        m_iRightWidth = std::max(1, int(rc.right - pt.x));
+        Layout();
+        Invalidate();
+        return true;
+    }
+    case WM_LBUTTONDBLCLK:
+        if (m_pTicks && m_pTrend && ::IsWindow(m_pTrend->GetSafeHwnd()) &&
+            (pMsg->hwnd == m_pTicks->GetSafeHwnd() || ::IsChild(m_pTicks->GetSafeHwnd(), pMsg->hwnd))) {
+            m_pTrend->ShowWindow(m_pTrend->IsWindowVisible() ? SW_HIDE : SW_SHOW);
+            Layout();
+            Invalidate();
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+BOOL CDlgHistoryTrend::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    // The sizing cursor stays while dragging or over the band.
+    if (::GetCapture() == m_hWnd || m_ptDrag.x != -1)
+        return TRUE;
+    return CDialogEx::OnSetCursor(pWnd, nHitTest, message);
 }
 
 void CDlgHistoryTrend::OnSize(UINT nType, int cx, int cy)

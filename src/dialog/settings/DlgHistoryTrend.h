@@ -1,7 +1,8 @@
 // CDlgHistoryTrend: a past day of a chart's merchandise, modal: its intraday chart on the left
 // and its minute tick query on the right. Page Up and Page Down step to the day bar before or
 // after (within the merchandise's day K-lines); both views ask for the new day's data once the
-// key is released. UI thread only.
+// key is released. The band between the panes drags the right pane's width; a double click on
+// the right pane gives it the whole window, and another restores the split. UI thread only.
 #pragma once
 
 #include "commonlib/GmtTime.h"
@@ -33,6 +34,10 @@ public:
     void ShowDay(const CGmtTime& Day);
 
     CIoViewTrend* GetTrendView() const { return m_pTrend.get(); }
+    // The band between the panes (empty without the right pane) and the right pane's width
+    // (0: the default).
+    CRect GetSplitterRect() const { return m_RectSplitter; }
+    int GetRightWidth() const { return m_iRightWidth; }
     CIoViewFenShiChaJia* GetTickView() const { return m_pTicks.get(); }
     CGmtTime GetDay() const { return m_Day; }
 
@@ -42,9 +47,15 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnDestroy();
     afx_msg void OnPaint();
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     DECLARE_MESSAGE_MAP()
 
     void Layout();
+    // The splitter's share of the mouse messages of the dialog and its children; true when
+    // the message is consumed.
+    bool HandleSplitterMouse(MSG* pMsg);
+    bool InSplitterBand(const CPoint& pt) const;
+    void DrawTrackLine(int x);
     // Both views ask for the data of the day shown.
     virtual void RequestViews();
     // The index of the day shown among the merchandise's day bars; -1 when none.
@@ -56,6 +67,8 @@ protected:
     std::unique_ptr<CIoViewFenShiChaJia> m_pTicks;
     bool m_bStepped = false;
     CRect m_RectSplitter;
+    CPoint m_ptDrag{-1, -1};  // the tracking line's point while dragging or hovering
+    int m_iRightWidth = 0;
     // The frame's remembered minute tick query while this dialog is up.
     CIoViewFenShiChaJia* m_pFrameTimeFilterBefore = nullptr;
 };

@@ -11,93 +11,146 @@ IMPLEMENT_DYNAMIC(CDlgHourGlass, CDialogEx)
 
 BEGIN_MESSAGE_MAP(CDlgHourGlass, CDialogEx)
     ON_WM_SIZE()
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
-CDlgHourGlass* g_pOpenHourGlassDlg = nullptr;
+CDlgHourGlass* g_pHourGlassDlg = nullptr;
+
+void HgHostMerchToView(CIoViewBase* pView, CMerch* pMerch)
+{
+    if (!pView || !pMerch)
+        return;
+    if (CMainFrame* pMain = CMainFrame::GetGlobal())
+        pMain->OnViewMerchChanged(pView, pMerch);
+    else
+        pView->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
 }
+}  // namespace
 
 CDlgHourGlass::CDlgHourGlass(CWnd* pParent) : CDialogEx(IDD, pParent) {}
 
 CDlgHourGlass::~CDlgHourGlass()
 {
-    if (g_pOpenHourGlassDlg == this)
-        g_pOpenHourGlassDlg = nullptr;
+    if (g_pHourGlassDlg == this)
+        g_pHourGlassDlg = nullptr;
     delete m_pView;
 }
 
 CDlgHourGlass* CDlgHourGlass::GetOpen()
 {
-    return g_pOpenHourGlassDlg && ::IsWindow(g_pOpenHourGlassDlg->GetSafeHwnd()) ? g_pOpenHourGlassDlg : nullptr;
+    return g_pHourGlassDlg && ::IsWindow(g_pHourGlassDlg->GetSafeHwnd()) ? g_pHourGlassDlg : nullptr;
 }
 
 BOOL CDlgHourGlass::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     SetIsNeedDragScale(FALSE);  // the view lays itself out
-    SetWindowText(CLanguage::GetInistance().TranslateText(L"dlghourglass_891_0", L"市场轮廓"));
-    m_pView = new hourclass::CIoViewHourGlass;
     auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
+    m_pView = new hourclass::CIoViewHourGlass;
     m_pView->SetCenterManager(pDoc ? pDoc->m_pAbsCenterManager : nullptr);
-    m_pView->SetHostedInDialog(TRUE);
     if (!m_pView->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | 0x100, this, CRect(0, 0, 0, 0), IDC_VIEW)) {
         delete m_pView;
         m_pView = nullptr;
     }
-    SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOZORDER | SWP_NOMOVE);
+    if (m_pView) {
+        m_pView->SetHostedInDialog(TRUE);
+        HgHostMerchToView(m_pView, m_pMerch);
+        m_pView->SetFocus();
+        m_pView->RegisterHotKeyTarget(1, EHKTMerch);
+    }
+    SetTitle();
+    SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
     CenterWindow();
     CRect rc;
     GetClientRect(&rc);
     if (m_pView)
         m_pView->MoveWindow(&rc);
-    return TRUE;
+    CUiNotifyCenter::GetInistance()->Register(this);
+    return FALSE;  // the view has the focus
 }
 
-void CDlgHourGlass::SetMerch(CMerch* pMerch)
+void CDlgHourGlass::SetTitle()
 {
-    if (!m_pView || !pMerch)
-        return;
-    if (CMainFrame* pMain = CMainFrame::GetGlobal())
-        pMain->OnViewMerchChanged(m_pView, pMerch);
-    else
-        m_pView->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
-    m_pView->RegisterHotKeyTarget(1, E_HotKeyType(6));
+    SetWindowText(CLanguage::GetInistance().TranslateText(L"dlghourglass_891_0", L"市场轮廓"));
+}
+
+bool CDlgHourGlass::UiNotifyUpdate()
+{
+    if (GetSafeHwnd())
+        SetTitle();
+    return false;
+}
+
+void CDlgHourGlass::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
+{
+    if (int(eUpdate) == 2 && GetSafeHwnd())
+        ResetSkin(0);
 }
 
 void CDlgHourGlass::OnSize(UINT nType, int cx, int cy)
 {
     CDialogEx::OnSize(nType, cx, cy);
-    if (m_pView && ::IsWindow(m_pView->GetSafeHwnd()))
+    if (m_pView && ::IsWindow(m_pView->GetSafeHwnd())) {
         m_pView->MoveWindow(0, 0, cx, cy);
+        Invalidate(FALSE);
+    }
 }
 
-void CDlgHourGlass::OnCancel()
+BOOL CDlgHourGlass::OnEraseBkgnd(CDC*)
 {
-    DestroyWindow();
+    return TRUE;
+}
+
+void CDlgHourGlass::OnPaint()
+{
+    ValidateRect(nullptr);  // the view covers the client area
+}
+
+void CDlgHourGlass::OnClose()
+{
+    ShowWindow(SW_HIDE);
+}
+
+void CDlgHourGlass::OnDestroy()
+{
+    CUiNotifyCenter::GetInistance()->UnRegister(this);
+    CDialogEx::OnDestroy();
 }
 
 void CDlgHourGlass::PostNcDestroy()
 {
-    if (g_pOpenHourGlassDlg == this)
-        g_pOpenHourGlassDlg = nullptr;
+    delete m_pView;
+    m_pView = nullptr;
+    if (g_pHourGlassDlg == this)
+        g_pHourGlassDlg = nullptr;
     CDialogEx::PostNcDestroy();
     delete this;
 }
 
-CDlgHourGlass* CDlgHourGlass::ShowFor(CMerch* pMerch)
+int CDlgHourGlass::ShowForMerch(CMerch* pMerch)
 {
-    CDlgHourGlass* pDlg = GetOpen();
-    if (!pDlg) {
-        CWnd* pMain = AfxGetMainWnd();
-        pDlg = new CDlgHourGlass(pMain);
-        if (!pDlg->Create(IDD, pMain)) {
-            delete pDlg;
-            return nullptr;
-        }
-        g_pOpenHourGlassDlg = pDlg;
+    if (!pMerch)
+        return 2;
+    if (CDlgHourGlass* pDlg = GetOpen()) {
+        pDlg->m_pMerch = pMerch;
+        HgHostMerchToView(pDlg->m_pView, pMerch);
+        pDlg->ShowWindow(pDlg->IsIconic() ? SW_RESTORE : SW_SHOW);
+        pDlg->SetActiveWindow();
+        pDlg->BringWindowToTop();
+        return 2;
+    }
+    CWnd* pMain = AfxGetMainWnd();
+    auto* pDlg = new CDlgHourGlass(pMain);
+    pDlg->m_pMerch = pMerch;
+    g_pHourGlassDlg = pDlg;
+    if (!pDlg->Create(IDD, pMain)) {
+        delete pDlg;
+        return 2;
     }
     pDlg->ShowWindow(SW_SHOW);
-    pDlg->BringWindowToTop();
-    pDlg->SetMerch(pMerch);
-    return pDlg;
+    return 2;
 }

@@ -11,6 +11,7 @@
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "quotemodel/UtilTool.h"
 
 namespace {
 
@@ -151,8 +152,7 @@ void CDlgShowDetailInfo::SetTitleForMerch(CMerch* pMerch)
     if (!pMerch || !m_hWnd)
         return;
     CString StrMerch, StrTitle;
-    StrMerch.Format(L"%s   %s", pMerch->GetCode().GetString(),
-                    LgConvertTS(pMerch->m_MerchInfo.m_StrMerchCnName).GetString());
+    StrMerch.Format(L"%s   %s", pMerch->GetCode().GetString(), CUtilTool::GetMerchNameUseLanguage(pMerch, 0).GetString());
     StrTitle.Format(L"%s(%s)", GetPageTitle(m_iPage).GetString(), StrMerch.GetString());
     SetWindowTextEx(StrTitle);
 }
@@ -172,6 +172,7 @@ void CDlgShowDetailInfo::LayoutPages()
             pView->MoveWindow(rc);
             pView->ShowWindow(SW_SHOW);
         } else {
+            pView->MoveWindow(CRect(0, 0, 0, 0));
             pView->ShowWindow(SW_HIDE);
         }
     }

@@ -1,5 +1,7 @@
 #include "dialog/statistics/TabWndCtrl.h"
 
+IMPLEMENT_DYNCREATE(CTabWndCtrl, CTabCtrl)
+
 BEGIN_MESSAGE_MAP(CTabWndCtrl, CTabCtrl)
     ON_NOTIFY_REFLECT_EX(TCN_SELCHANGE, &CTabWndCtrl::OnSelChange)
     ON_WM_SIZE()
@@ -14,7 +16,7 @@ CWnd* CTabWndCtrl::GetPage(int iItem) const
     return reinterpret_cast<CWnd*>(Item.lParam);
 }
 
-void CTabWndCtrl::LayoutPages(const CRect& rcMargins)
+void CTabWndCtrl::LayoutTabWindows(const CRect& rcMargins)
 {
     if (GetItemCount() <= 0)
         return;
@@ -31,11 +33,9 @@ void CTabWndCtrl::LayoutPages(const CRect& rcMargins)
         if (!pPage || !::IsWindow(pPage->GetSafeHwnd()))
             continue;
         CRect rcPage = rc;
-        if (pPage->GetParent() != this) {
-            ClientToScreen(&rcPage);
-            if (CWnd* pParent = pPage->GetParent())
-                pParent->ScreenToClient(&rcPage);
-        }
+        if (pPage->GetParent() != this)
+            ::MapWindowPoints(m_hWnd, pPage->GetParent() ? pPage->GetParent()->GetSafeHwnd() : HWND_DESKTOP,
+                              reinterpret_cast<LPPOINT>(&rcPage), 2);
         pPage->MoveWindow(&rcPage);
     }
 }
@@ -43,10 +43,13 @@ void CTabWndCtrl::LayoutPages(const CRect& rcMargins)
 void CTabWndCtrl::ShowSelectedPage()
 {
     const int iSel = GetCurSel();
+    if (iSel < 0)
+        return;
     for (int i = 0; i < GetItemCount(); ++i)
-        if (CWnd* pPage = GetPage(i))
-            if (::IsWindow(pPage->GetSafeHwnd()))
-                pPage->ShowWindow(i == iSel ? SW_SHOW : SW_HIDE);
+        if (CWnd* pPage = GetPage(i); i != iSel && pPage && ::IsWindow(pPage->GetSafeHwnd()))
+            pPage->ShowWindow(SW_HIDE);
+    if (CWnd* pPage = GetPage(iSel); pPage && ::IsWindow(pPage->GetSafeHwnd()))
+        pPage->ShowWindow(SW_SHOW);
 }
 
 BOOL CTabWndCtrl::OnSelChange(NMHDR*, LRESULT* pResult)
@@ -59,5 +62,5 @@ BOOL CTabWndCtrl::OnSelChange(NMHDR*, LRESULT* pResult)
 void CTabWndCtrl::OnSize(UINT nType, int cx, int cy)
 {
     CTabCtrl::OnSize(nType, cx, cy);
-    LayoutPages(CRect(0, 0, 0, 0));
+    LayoutTabWindows(CRect(0, 0, 0, 0));
 }

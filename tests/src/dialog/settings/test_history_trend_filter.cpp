@@ -1,7 +1,8 @@
 // The history dialog's day step: Page Up and Page Down move to the day bar before or after,
 // clamped to the merchandise's first and last day bar, hand the day to both views and ask
 // for the data once the key is released; its minute tick query is in history mode for that
-// day. The filter dialog takes only a full non-negative decimal.
+// day. The band between the panes drags the split; a double click on the right pane toggles
+// the chart. The filter dialog takes only a full non-negative decimal.
 #include "dialog/settings/DlgFilterTimeSale.h"
 #include "dialog/settings/DlgHistoryTrend.h"
 
@@ -224,4 +225,120 @@ TEST(DlgFilterTimeSale, TakesOnlyAFullNonNegativeDecimal)
             EXPECT_EQ(toasts, (std::vector<std::wstring>{L"请输入正确的数字"})) << CW2A(c.text);
     }
     app_services::SetToastSink(oldToast);
+}
+
+// ---- the splitter ---------------------------------------------------------------------------------
+
+namespace {
+
+MSG MouseMsg(HWND h, UINT message, int x, int y)
+{
+    MSG m{};
+    m.hwnd = h;
+    m.message = message;
+    m.lParam = MAKELPARAM(WORD(short(x)), WORD(short(y)));
+    return m;
+}
+
+CRect ChildRect(CWnd& parent, CWnd* child)
+{
+    CRect rc;
+    child->GetWindowRect(&rc);
+    parent.ScreenToClient(&rc);
+    return rc;
+}
+
+} // namespace
+
+// Dragging the band between the panes sets the right pane's width, down to one pixel at the
+// right edge and up to the whole width left of the client area; a press beside the band is no
+// drag. A double click on the right pane gives it the window; another restores the split.
+TEST_F(HistoryDayStep, TheSplitterSetsTheRightPaneWidth)
+{
+    struct Case {
+        const char* name;
+        int pressOffset;  // from the band's left edge
+        int dropX;        // where the button is released; relative to the client's right for >= 0
+        bool fromRight;
+        bool dragged;
+        int rightWidth;   // expected; -1: the whole client width
+    } cases[] = {
+        {"to the right edge", 1, 0, true, true, 1},
+        {"beyond the right edge", 0, 20, true, true, 1},
+        {"left of the client area", 1, -40, false, true, -1},
+        {"to the middle", 2, 300, false, true, 0},
+        {"a press beside the band", -3, 300, false, false, int(CDlgHistoryTrend::kRightPaneWidth)},
+    };
+    for (const Case& c : cases) {
+        CCountingHistory dlg(merch, GmtTimeFromMarketTime(2024, 5, 29, 12, 0), nullptr);
+        ASSERT_TRUE(dlg.Create(CDlgHistoryTrend::IDD, nullptr)) << c.name;
+        dlg.ShowWindow(SW_SHOW);
+        platform::test::Pump();
+        CRect client;
+        dlg.GetClientRect(&client);
+        const CRect band = dlg.GetSplitterRect();
+        ASSERT_EQ(band.Width(), int(CDlgHistoryTrend::kSplitterWidth)) << c.name;
+        const int x = c.fromRight ? client.right + c.dropX : c.dropX;
+        // A press beside the band lands on the chart (at 0,0 of the client area).
+        const HWND target = c.dragged ? dlg.GetSafeHwnd() : dlg.GetTrendView()->GetSafeHwnd();
+        MSG down = MouseMsg(target, WM_LBUTTONDOWN, band.left + c.pressOffset, 40);
+        const bool bDownTaken = dlg.PreTranslateMessage(&down) != FALSE;
+        EXPECT_EQ(::GetCapture() == dlg.GetSafeHwnd(), c.dragged) << c.name;
+        MSG move = MouseMsg(c.dragged ? dlg.GetSafeHwnd() : target, WM_MOUSEMOVE, x, 40);
+        const bool bMoveTaken = dlg.PreTranslateMessage(&move) != FALSE;
+        MSG up = MouseMsg(c.dragged ? dlg.GetSafeHwnd() : target, WM_LBUTTONUP, x, 40);
+        const bool bUpTaken = dlg.PreTranslateMessage(&up) != FALSE;
+        if (c.dragged) {
+            EXPECT_TRUE(bDownTaken && bMoveTaken && bUpTaken) << c.name << ": the drag is the dialog's";
+        }
+        EXPECT_NE(::GetCapture(), dlg.GetSafeHwnd()) << c.name;
+        platform::test::Pump();
+        const CRect ticks = ChildRect(dlg, dlg.GetTickView());
+        const CRect trend = ChildRect(dlg, dlg.GetTrendView());
+        const int expected = c.rightWidth < 0 ? client.Width() : (c.rightWidth == 0 ? client.right - x : c.rightWidth);
+        EXPECT_EQ(ticks.right, client.right) << c.name;
+        EXPECT_EQ(ticks.Width(), expected) << c.name;
+        EXPECT_EQ(trend.left, client.left) << c.name;
+        EXPECT_EQ(trend.right, std::max(client.left, ticks.left - int(CDlgHistoryTrend::kSplitterWidth))) << c.name;
+        dlg.DestroyWindow();
+        platform::test::Pump();
+    }
+}
+
+TEST_F(HistoryDayStep, ADoubleClickOnTheRightPaneTogglesTheChart)
+{
+    CCountingHistory dlg(merch, GmtTimeFromMarketTime(2024, 5, 29, 12, 0), nullptr);
+    ASSERT_TRUE(dlg.Create(CDlgHistoryTrend::IDD, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    platform::test::Pump();
+    CRect client;
+    dlg.GetClientRect(&client);
+    // A split set by a drag first.
+    const CRect band = dlg.GetSplitterRect();
+    MSG down = MouseMsg(dlg.GetSafeHwnd(), WM_LBUTTONDOWN, band.left, 10);
+    ASSERT_TRUE(dlg.PreTranslateMessage(&down));
+    MSG up = MouseMsg(dlg.GetSafeHwnd(), WM_LBUTTONUP, client.right - 320, 10);
+    ASSERT_TRUE(dlg.PreTranslateMessage(&up));
+    ASSERT_EQ(ChildRect(dlg, dlg.GetTickView()).Width(), 320);
+
+    const HWND grid = dlg.GetTickView()->GetGrid().GetSafeHwnd();
+    struct Step {
+        HWND target;
+        bool chartShown;
+        int rightWidth;
+    } steps[] = {
+        {grid, false, client.Width()},
+        {grid, true, 320},
+        {dlg.GetTrendView()->GetSafeHwnd(), true, 320},  // the chart's own double click changes nothing
+        {dlg.GetTickView()->GetSafeHwnd(), false, client.Width()},
+    };
+    for (const Step& s : steps) {
+        MSG dbl = MouseMsg(s.target, WM_LBUTTONDBLCLK, 5, 5);
+        dlg.PreTranslateMessage(&dbl);
+        platform::test::Pump();
+        EXPECT_EQ(dlg.GetTrendView()->IsWindowVisible() != FALSE, s.chartShown);
+        EXPECT_EQ(ChildRect(dlg, dlg.GetTickView()).Width(), s.rightWidth);
+        EXPECT_EQ(dlg.GetSplitterRect().IsRectEmpty(), !s.chartShown);
+    }
+    dlg.DestroyWindow();
 }

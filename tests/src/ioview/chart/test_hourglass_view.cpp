@@ -333,9 +333,11 @@ TEST_F(HourGlassView, TheWindowShowsTheToolBarsMerchandise)
     CWnd main;
     ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), L"M", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 900, nullptr, nullptr));
     app.m_pMainWnd = &main;
-    CDlgHourGlass* pDlg = CDlgHourGlass::ShowFor(pMerch);
+    EXPECT_EQ(2, CDlgHourGlass::ShowForMerch(nullptr));
+    EXPECT_EQ(nullptr, CDlgHourGlass::GetOpen()) << "no merchandise, no window";
+    EXPECT_EQ(2, CDlgHourGlass::ShowForMerch(pMerch));
+    CDlgHourGlass* pDlg = CDlgHourGlass::GetOpen();
     ASSERT_NE(pDlg, nullptr);
-    EXPECT_EQ(pDlg, CDlgHourGlass::GetOpen());
     CRect rc;
     pDlg->GetWindowRect(&rc);
     // 900 x 688, as far as the screen allows (the test screen is smaller).
@@ -352,7 +354,21 @@ TEST_F(HourGlassView, TheWindowShowsTheToolBarsMerchandise)
     EXPECT_EQ(CIoViewHourGlass::ECSDone, pDlg->GetView()->GetCalcState());
     EXPECT_TRUE(pt::RenderToPng(pDlg->m_hWnd, pt::OutputPath("hourglass_dialog.png")));
     // Showing again reuses the open window.
-    EXPECT_EQ(pDlg, CDlgHourGlass::ShowFor(pMerch));
+    EXPECT_EQ(2, CDlgHourGlass::ShowForMerch(pMerch));
+    EXPECT_EQ(pDlg, CDlgHourGlass::GetOpen());
+    // Closing only hides it; the next request shows the same window and view.
+    hourclass::CIoViewHourGlass* pView = pDlg->GetView();
+    pDlg->SendMessage(WM_CLOSE);
+    pt::Pump();
+    EXPECT_EQ(pDlg, CDlgHourGlass::GetOpen());
+    EXPECT_FALSE(pDlg->IsWindowVisible());
+    CMerch* pOther = Find(0, L"000001");
+    ASSERT_NE(pOther, nullptr);
+    EXPECT_EQ(2, CDlgHourGlass::ShowForMerch(pOther));
+    EXPECT_EQ(pDlg, CDlgHourGlass::GetOpen());
+    EXPECT_TRUE(pDlg->IsWindowVisible());
+    EXPECT_EQ(pView, pDlg->GetView());
+    EXPECT_EQ(pOther, pView->GetMerchXml());
     pDlg->DestroyWindow();
     pt::Pump();
     EXPECT_EQ(nullptr, CDlgHourGlass::GetOpen());

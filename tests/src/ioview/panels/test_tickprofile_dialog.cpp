@@ -67,13 +67,15 @@ protected:
     CIoViewMarketProfile* Open(CMerch* m)
     {
         if (!CDlgMarketProfileContainer::GetOpen()) {
-            EXPECT_TRUE(CDlgMarketProfileContainer::Show(nullptr, nullptr));
+            // Made over the document's market for the other merchandise, then turned to this
+            // test's market: the merchandise asked for next is a change the view takes.
+            EXPECT_EQ(CDlgMarketProfileContainer::ShowForMerch(m == merch ? other : merch), 2);
             CDlgMarketProfileContainer* p = CDlgMarketProfileContainer::GetOpen();
             if (!p || !p->GetView())
                 return nullptr;
             p->GetView()->SetCenterManager(center);
         }
-        EXPECT_TRUE(CDlgMarketProfileContainer::Show(m, nullptr));
+        EXPECT_EQ(CDlgMarketProfileContainer::ShowForMerch(m), 2);
         CIoViewMarketProfile* v = CDlgMarketProfileContainer::GetOpen()->GetView();
         v->OnVDataMerchTimeSalesUpdate(m, 0);  // the page asked for, answered
         for (int i = 0; i < 4000 && v->GetCalcState() != CIoViewMarketProfile::ECSComputed; ++i) {
@@ -117,6 +119,18 @@ TEST_F(TickProfileDialog, OneWindowShowsTheMerchandiseItIsGiven)
     EXPECT_EQ(CDlgMarketProfileContainer::GetOpen(), dlg);
     EXPECT_EQ(v->GetMerchXml(), other);
     EXPECT_EQ(v->GetCalcState(), CIoViewMarketProfile::ECSComputed);
+
+    // No merchandise leaves the window as it is.
+    EXPECT_EQ(CDlgMarketProfileContainer::ShowForMerch(nullptr), 2);
+    EXPECT_EQ(v->GetMerchXml(), other);
+    // Closing only hides it; the next request shows the same window with its view.
+    dlg->SendMessage(WM_CLOSE);
+    pt::Pump();
+    EXPECT_EQ(CDlgMarketProfileContainer::GetOpen(), dlg);
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    EXPECT_EQ(Open(merch), v);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    EXPECT_EQ(v->GetMerchXml(), merch);
 }
 
 TEST_F(TickProfileDialog, Pictures)
