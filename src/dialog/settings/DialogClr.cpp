@@ -121,13 +121,14 @@ void CDialogClr::DrawCloseGlyph(CDC* pDC, bool bHot)
     GetWindowRect(&rcWnd);
     const int W = rcWnd.Width();
     CRect rc(W - kBorder - 16, 2, W - kBorder, 17);
-    CFont Font;
-    Font.CreateFontW(rc.Height(), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Marlett");
-    CFont* pOld = pDC->SelectObject(&Font);
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(bHot ? kCloseHot : m_clrClose);
-    pDC->DrawText(L"r", &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    // The cross of the close glyph, drawn with lines: no symbol font is at hand here.
+    CPen Pen(PS_SOLID, 2, bHot ? kCloseHot : m_clrClose);
+    CPen* pOld = pDC->SelectObject(&Pen);
+    const int d = 4;
+    pDC->MoveTo(rc.left + d, rc.top + d - 1);
+    pDC->LineTo(rc.right - d, rc.bottom - d - 1);
+    pDC->MoveTo(rc.right - d, rc.top + d - 1);
+    pDC->LineTo(rc.left + d, rc.bottom - d - 1);
     pDC->SelectObject(pOld);
 }
 

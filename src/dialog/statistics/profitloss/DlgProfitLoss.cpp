@@ -69,6 +69,8 @@ CString CDlgProfitLoss::RecordFilePath()
 BOOL CDlgProfitLoss::OnInitDialog()
 {
     CDialogClr::OnInitDialog();
+    if (!GetMenu() && m_Menu.LoadMenu(kMenuResource))
+        SetMenu(&m_Menu);
     if (!m_ToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS,
                             CRect(4, 4, 0, 0), AFX_IDW_TOOLBAR) ||
         !m_ToolBar.LoadToolBar(kToolBarResource))

@@ -66,6 +66,7 @@ private:
     CGridCtrlProfitLoss m_GridProfitLoss;
     CGridCtrlHoldings m_GridHoldings;
     CGridCtrlTransaction m_GridTransaction;
+    CMenu m_Menu;
     CToolBar m_ToolBar;
     CStatusBar m_StatusBar;
     CXScrollBar m_TransVert, m_TransHorz, m_HoldVert, m_HoldHorz;
