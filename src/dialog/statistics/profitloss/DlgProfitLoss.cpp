@@ -36,7 +36,7 @@ namespace {
 
 const UINT kStatusPanes[] = {100, 101, 102};
 
-CString Translate(LPCTSTR pszKey, LPCTSTR pszDefault)
+CString PlText(LPCTSTR pszKey, LPCTSTR pszDefault)
 {
     return CLanguage::GetInistance().TranslateText(pszKey, pszDefault);
 }
@@ -111,7 +111,7 @@ BOOL CDlgProfitLoss::OnInitDialog()
 
     if (CMenu* pMenu = GetMenu())
         CLanguage::GetInistance().TranslateMenu(pMenu, kMenuResource);
-    SetWindowText(Translate(L"dlgProfitLoss_810_0", L"盈亏试算表"));
+    SetWindowText(PlText(L"dlgProfitLoss_810_0", L"盈亏试算表"));
     if (m_GridHoldings.GetTable()->GetRowCount() > 0)
         UpdateTotals();
     return TRUE;
@@ -205,7 +205,7 @@ bool CDlgProfitLoss::SaveRecordFile()
     if (!m_bSaveFailTold) {
         m_bSaveFailTold = true;
         CString Str;
-        Str.Format(Translate(L"DlgProfitLoss_300_0", L"交易记录未能保存到 %s，本次的修改仍在表中。"),
+        Str.Format(PlText(L"DlgProfitLoss_300_0", L"交易记录未能保存到 %s，本次的修改仍在表中。"),
                    StrPath.GetString());
         TipsMessageBox(Str, AfxGetAppName(), MB_OK | MB_ICONERROR, true, nullptr);
     }
@@ -250,11 +250,11 @@ void CDlgProfitLoss::UpdateTotals()
     double fMarket = 0, fRealised = 0, fUnrealised = 0;
     m_GridHoldings.GetTotals(fMarket, fRealised, fUnrealised);
     CString Str;
-    Str.Format(Translate(L"DlgProfitLoss_243_0", L"未平仓总市值：%.2f"), fMarket);
+    Str.Format(PlText(L"DlgProfitLoss_243_0", L"未平仓总市值：%.2f"), fMarket);
     m_StatusBar.SetPaneText(0, Str);
-    Str.Format(Translate(L"DlgProfitLoss_246_0", L"已实现盈亏总和：%.2f"), fRealised);
+    Str.Format(PlText(L"DlgProfitLoss_246_0", L"已实现盈亏总和：%.2f"), fRealised);
     m_StatusBar.SetPaneText(1, Str);
-    Str.Format(Translate(L"DlgProfitLoss_249_0", L"未实现盈亏总和：%.2f"), fUnrealised);
+    Str.Format(PlText(L"DlgProfitLoss_249_0", L"未实现盈亏总和：%.2f"), fUnrealised);
     m_StatusBar.SetPaneText(2, Str);
 }
 
@@ -358,8 +358,8 @@ void CDlgProfitLoss::OnDelete()
             setRows.insert(Cell.row);
     }
     CString Str;
-    Str.Format(L"%s%d%s", Translate(L"DlgProfitLoss_334_0", L"确定要删除这").GetString(), int(setRows.size()),
-               Translate(L"DlgProfitLoss_335_0", L"笔交易记录吗？").GetString());
+    Str.Format(L"%s%d%s", PlText(L"DlgProfitLoss_334_0", L"确定要删除这").GetString(), int(setRows.size()),
+               PlText(L"DlgProfitLoss_335_0", L"笔交易记录吗？").GetString());
     if (TipsMessageBox(Str, AfxGetAppName(), MB_YESNO | MB_ICONQUESTION, true, nullptr) != IDYES)
         return;
     m_bOperating = true;
@@ -399,7 +399,7 @@ void CDlgProfitLoss::OnModify()
 
 void CDlgProfitLoss::OnTidy()
 {
-    const CString Str = Translate(L"DlgProfitLoss_419_0", L"确定要重新整理交易记录吗？\r\n系统将删除已平倉的交易记录。");
+    const CString Str = PlText(L"DlgProfitLoss_419_0", L"确定要重新整理交易记录吗？\r\n系统将删除已平倉的交易记录。");
     if (TipsMessageBox(Str, AfxGetAppName(), MB_YESNO | MB_ICONQUESTION, true, nullptr) != IDYES)
         return;
     m_bOperating = true;
@@ -432,7 +432,7 @@ BOOL CDlgProfitLoss::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
     if (nID != 0) {
         CString StrId;
         StrId.Format(L"%d", int(nID));
-        const CString Str = Translate(StrId, StrId);
+        const CString Str = PlText(StrId, StrId);
         if (bWide) {
             auto* p = reinterpret_cast<TOOLTIPTEXTW*>(pNMHDR);
             wcsncpy(p->szText, Str.GetString(), 79);

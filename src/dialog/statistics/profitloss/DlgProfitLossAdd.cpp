@@ -51,7 +51,7 @@ CKeyBoardOldDlg* AddDlgSpirit()
 }
 
 // A number typed into an edit: empty reads as 0; anything but one whole number fails.
-bool ParseNumber(const CString& StrIn, double& f)
+bool PlParseNumber(const CString& StrIn, double& f)
 {
     CString Str = StrIn;
     Str.Trim();
@@ -67,7 +67,7 @@ bool ParseNumber(const CString& StrIn, double& f)
     return true;
 }
 
-CString Decimals(int d, double v)
+CString PlDecimals(int d, double v)
 {
     CString F, Str;
     F.Format(L"%%.%df", d);
@@ -75,7 +75,7 @@ CString Decimals(int d, double v)
     return Str;
 }
 
-CString PlainNumber(double v)
+CString PlPlainNumber(double v)
 {
     CString Str;
     Str.Format(L"%g", v);
@@ -156,7 +156,7 @@ bool CDlgProfitLossAdd::SyncRead(CString* pStrBadField)
         CString Str;
         GetDlgItemText(f.id, Str);
         double v = 0;
-        if (!ParseNumber(Str, v) || (f.id == IDC_SHARES && (v != double(static_cast<long long>(v)) || v > 2147483647.0))) {
+        if (!PlParseNumber(Str, v) || (f.id == IDC_SHARES && (v != double(static_cast<long long>(v)) || v > 2147483647.0))) {
             if (bOk && pStrBadField)
                 *pStrBadField = LgConvertTS(f.pszName);
             bOk = false;
@@ -184,19 +184,19 @@ void CDlgProfitLossAdd::SyncWrite()
     }
     const CMerch* pMerch = CurrentMerch();
     const int d = pMerch ? int(pMerch->m_MerchInfo.m_iSaveDec) : 2;
-    SetDlgItemText(IDC_PRICE, Decimals(d, m_Entry.fPrice));
-    SetDlgItemText(IDC_TOTAL, Decimals(d, m_Entry.fTotal));
+    SetDlgItemText(IDC_PRICE, PlDecimals(d, m_Entry.fPrice));
+    SetDlgItemText(IDC_TOTAL, PlDecimals(d, m_Entry.fTotal));
     CString Str;
     Str.Format(L"%d", m_Entry.iShares);
     SetDlgItemText(IDC_SHARES, Str);
     SetDlgItemText(IDC_PRODUCT, m_StrProduct);
     SetDlgItemText(IDC_REMARK, m_StrRemark);
-    SetDlgItemText(IDC_FEE, PlainNumber(m_Entry.fFee));
-    SetDlgItemText(IDC_FEE_RATE, Decimals(3, m_Entry.fFeeRate));
-    SetDlgItemText(IDC_MIN_FEE, PlainNumber(m_Entry.fMinFee));
-    SetDlgItemText(IDC_STAMP, PlainNumber(m_Entry.fStampDuty));
-    SetDlgItemText(IDC_UNIT_FEE, PlainNumber(m_Entry.fUnitFee));
-    SetDlgItemText(IDC_EXCHANGE, PlainNumber(m_Entry.fExchangeRate));
+    SetDlgItemText(IDC_FEE, PlPlainNumber(m_Entry.fFee));
+    SetDlgItemText(IDC_FEE_RATE, PlDecimals(3, m_Entry.fFeeRate));
+    SetDlgItemText(IDC_MIN_FEE, PlPlainNumber(m_Entry.fMinFee));
+    SetDlgItemText(IDC_STAMP, PlPlainNumber(m_Entry.fStampDuty));
+    SetDlgItemText(IDC_UNIT_FEE, PlPlainNumber(m_Entry.fUnitFee));
+    SetDlgItemText(IDC_EXCHANGE, PlPlainNumber(m_Entry.fExchangeRate));
     CheckRadioButton(IDC_BUY, IDC_SELL, m_Entry.iSide == 1 ? IDC_SELL : IDC_BUY);
     CheckDlgButton(IDC_MODE_RATE, m_Entry.iFeeMode == 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_MODE_UNIT, m_Entry.iFeeMode == 1 ? BST_CHECKED : BST_UNCHECKED);
@@ -250,8 +250,8 @@ BOOL CDlgProfitLossAdd::OnInitDialog()
     SyncWrite();
     if (m_pRecord) {
         m_bWriting = true;
-        SetDlgItemText(IDC_PRICE, Decimals(2, m_Entry.fPrice));
-        SetDlgItemText(IDC_TOTAL, Decimals(2, m_Entry.fTotal));
+        SetDlgItemText(IDC_PRICE, PlDecimals(2, m_Entry.fPrice));
+        SetDlgItemText(IDC_TOTAL, PlDecimals(2, m_Entry.fTotal));
         m_bWriting = false;
         if (CWnd* p = GetDlgItem(IDC_PRODUCT))
             p->EnableWindow(FALSE);  // a record's merchandise does not change

@@ -12,7 +12,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-bool SameProduct(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
+bool PlSameProduct(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
 
 }  // namespace
 
@@ -80,7 +80,7 @@ CModleHoldings* CGridCtrlHoldings::FindRecord(const CString& StrProduct, int& in
     if (!m_pTable)
         return nullptr;
     for (int i = 0; i < m_pTable->GetRowCount(); ++i)
-        if (SameProduct(m_pTable->GetRow(i)->GetProductCode(), StrProduct)) {
+        if (PlSameProduct(m_pTable->GetRow(i)->GetProductCode(), StrProduct)) {
             index = i;
             return m_pTable->GetRow(i);
         }
@@ -97,7 +97,7 @@ double CGridCtrlHoldings::GetAveragePrice(const CModleTransaction& tx, bool bSel
     double fAmount = 0, fQuantity = 0;
     for (int i = 0; i < m_pTransactions->GetRowCount(); ++i) {
         const CModleTransaction* t = m_pTransactions->GetRow(i);
-        if (!SameProduct(t->GetProductCode(), tx.GetProductCode()) || (t->GetBuyOrSell() == 1) != bSells ||
+        if (!PlSameProduct(t->GetProductCode(), tx.GetProductCode()) || (t->GetBuyOrSell() == 1) != bSells ||
             IsLeftOut(*t))
             continue;
         const double n = t->GetStickNums(), p = t->GetBuyValue(), f = t->GetHandValue(), r = t->GetExchangeRate();
@@ -118,7 +118,7 @@ void CGridCtrlHoldings::PositionSums(const CModleTransaction& tx, double& B, dou
         return;
     for (int i = 0; i < m_pTransactions->GetRowCount(); ++i) {
         const CModleTransaction* t = m_pTransactions->GetRow(i);
-        if (!SameProduct(t->GetProductCode(), tx.GetProductCode()) || IsLeftOut(*t))
+        if (!PlSameProduct(t->GetProductCode(), tx.GetProductCode()) || IsLeftOut(*t))
             continue;
         const double n = t->GetStickNums(), p = t->GetBuyValue(), f = t->GetHandValue(), r = t->GetExchangeRate();
         if (t->GetBuyOrSell() == 1) {
@@ -154,7 +154,7 @@ double CGridCtrlHoldings::GetNetPaid(const CModleTransaction& tx) const
     double fNet = 0;
     for (int i = 0; i < m_pTransactions->GetRowCount(); ++i) {
         const CModleTransaction* t = m_pTransactions->GetRow(i);
-        if (!SameProduct(t->GetProductCode(), tx.GetProductCode()) || IsLeftOut(*t))
+        if (!PlSameProduct(t->GetProductCode(), tx.GetProductCode()) || IsLeftOut(*t))
             continue;
         fNet += t->GetBuyOrSell() == 1 ? -t->GetGetValue() : t->GetPayValue();
         if (t->GetTrnsGuid() == tx.GetTrnsGuid())
@@ -281,7 +281,7 @@ CModleHoldings* CGridCtrlHoldings::RecalcHoldings(CModleTransaction /*before*/, 
     int row = 0;
     for (int i = 0; i < m_pTransactions->GetRowCount(); ++i) {
         const CModleTransaction t = *m_pTransactions->GetRow(i);
-        if (!SameProduct(t.GetProductCode(), after.GetProductCode()))
+        if (!PlSameProduct(t.GetProductCode(), after.GetProductCode()))
             continue;
         int r = -1;
         if (CModleHoldings* h = ApplyTransaction(t, r, true, false)) {
@@ -306,7 +306,7 @@ CModleHoldings* CGridCtrlHoldings::RemoveTransaction(CModleTransaction tx)
     // Found by its identity text; one read without it, by its values.
     for (int i = 0; i < m_pTransactions->GetRowCount() && !m_pLeftOut; ++i) {
         const CModleTransaction* t = m_pTransactions->GetRow(i);
-        if (t->GetTrnsGuid() != tx.GetTrnsGuid() || !SameProduct(t->GetProductCode(), tx.GetProductCode()))
+        if (t->GetTrnsGuid() != tx.GetTrnsGuid() || !PlSameProduct(t->GetProductCode(), tx.GetProductCode()))
             continue;
         if (!tx.GetTrnsGuid().IsEmpty() ||
             (t->GetStrDateTime() == tx.GetStrDateTime() && t->GetBuyOrSell() == tx.GetBuyOrSell() &&
@@ -318,7 +318,7 @@ CModleHoldings* CGridCtrlHoldings::RemoveTransaction(CModleTransaction tx)
     int row = 0;
     for (int i = 0; i < m_pTransactions->GetRowCount(); ++i) {
         const CModleTransaction t = *m_pTransactions->GetRow(i);
-        if (!SameProduct(t.GetProductCode(), tx.GetProductCode()) || m_pTransactions->GetRow(i) == m_pLeftOut)
+        if (!PlSameProduct(t.GetProductCode(), tx.GetProductCode()) || m_pTransactions->GetRow(i) == m_pLeftOut)
             continue;
         int r = -1;
         if (CModleHoldings* h = ApplyTransaction(t, r, true, false)) {
@@ -391,7 +391,7 @@ int CGridCtrlHoldings::TidyRecords()
             continue;
         const CString StrProduct = h->GetProductCode();
         for (int t = m_pTransactions ? m_pTransactions->GetRowCount() - 1 : -1; t >= 0; --t)
-            if (SameProduct(m_pTransactions->GetRow(t)->GetProductCode(), StrProduct)) {
+            if (PlSameProduct(m_pTransactions->GetRow(t)->GetProductCode(), StrProduct)) {
                 m_pTransactions->RemoveRow(t);
                 ++iRemoved;
             }
