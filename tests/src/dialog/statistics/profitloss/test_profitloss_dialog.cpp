@@ -71,16 +71,20 @@ struct TrialTable : ::testing::Test {
     }
     // Transactions written as a ledger file, with no holdings (they are not read back
     // from transactions but from the file).
-    void WriteTransactions(const std::vector<CModleTransaction>& aTx) const
+    void WriteTransactions(const std::vector<CModleTransaction>& aTx,
+                           const std::vector<CModleProfitLoss>& aClosed = {}) const
     {
         CTableTransaction Tx{CModleTransaction()};
         CTableHoldings Holdings{CModleHoldings()};
+        CTableProfitLoss Closed{CModleProfitLoss()};
         for (const auto& t : aTx)
             Tx.AddRow(new CModleTransaction(t));
+        for (const auto& c : aClosed)
+            Closed.AddRow(new CModleProfitLoss(c));
         CMemFile File;
         Tx.SaveToFile(File);
         Holdings.SaveToFile(File);
-        plrecord::WriteInt32(File, 0);
+        Closed.SaveToFile(File);
         const ULONGLONG n = File.GetLength();
         BYTE* p = File.Detach();
         WriteLedger(std::string(reinterpret_cast<const char*>(p), size_t(n)));
@@ -187,6 +191,51 @@ TEST_F(TrialTable, DeletingRowsTwoAndFiveRemovesBothChosenRecords)
     });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], L"确定要删除这2笔交易记录吗？");
+}
+
+TEST_F(TrialTable, ModifyingASellRecomputesTheHoldingAndItsClosedPosition)
+{
+    CModleTransaction Sell = pltest::Trade(L"M(改)", 1, 40, 12.0, 0, L"{2}");
+    Sell.SetID(7);
+    CModleProfitLoss Closed;
+    Closed.SetProductCode(L"M(改)");
+    Closed.SetStickNums(40);
+    Closed.SetPayValue(400);
+    Closed.SetSellValue(12);
+    Closed.SetTrnsID(7);
+    WriteTransactions({pltest::Trade(L"M(改)", 0, 100, 10.0, 0, L"{1}"), Sell}, {Closed});
+    auto fnChange = [](HWND h) {
+        if (!dynamic_cast<CDlgProfitLossAdd*>(CWnd::FromHandlePermanent(h)))
+            return false;
+        ::SetDlgItemTextW(h, CDlgProfitLossAdd::IDC_PRICE, L"13");
+        ::SetDlgItemTextW(h, CDlgProfitLossAdd::IDC_FEE_RATE, L"0");
+        ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return false;
+    };
+    Run(
+        [&](CDlgProfitLoss& Dlg) {
+            CGridCtrlTransaction& Tx = Dlg.GetTransactionGrid();
+            Tx.SetFocusCell(2, 1);
+            CCellID Cell(2, 1);
+            Tx.GetSelectedCellMap().SetAt(MAKELONG(2, 1), Cell);
+            Command(Dlg, CDlgProfitLoss::ID_PL_MODIFY);
+            EXPECT_DOUBLE_EQ(Tx.GetRecord(1)->GetBuyValue(), 13.0);
+            EXPECT_DOUBLE_EQ(Tx.GetRecord(1)->GetGetValue(), 520.0);
+            EXPECT_EQ(Tx.GetItemText(2, 4), L"13.00");
+            const CModleHoldings* h = Dlg.GetHoldingsGrid().GetTable()->GetRow(0);
+            ASSERT_NE(h, nullptr);
+            EXPECT_EQ(h->GetStickNums(), 60);
+            EXPECT_DOUBLE_EQ(h->GetPayValue(), 1000 - 520);
+            const CModleProfitLoss* c = Dlg.GetProfitLossGrid().GetTable()->GetRow(0);
+            EXPECT_EQ(c->GetSellValue(), 13.0f);
+            EXPECT_EQ(c->GetPayValue(), 400.0f);  // the buy cost stays
+            EXPECT_FALSE(Dlg.IsChanged());       // saved at once
+        },
+        fnChange);
+    Run([&](CDlgProfitLoss& Dlg) {
+        EXPECT_DOUBLE_EQ(Dlg.GetTransactionGrid().GetRecord(1)->GetBuyValue(), 13.0);
+        EXPECT_EQ(Dlg.GetProfitLossGrid().GetTable()->GetRow(0)->GetSellValue(), 13.0f);
+    });
 }
 
 TEST_F(TrialTable, AnInsertCancelledChangesNothing)

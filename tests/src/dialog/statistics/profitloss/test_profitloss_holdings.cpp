@@ -23,8 +23,6 @@ struct Ledger : ::testing::Test {
         ASSERT_TRUE(parent->CreateEx(0, AfxRegisterWndClass(0), L"ledger", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0));
         ASSERT_TRUE(tx.Create(CRect(0, 0, 700, 200), parent.get(), 842));
         ASSERT_TRUE(holdings.Create(CRect(0, 200, 700, 400), parent.get(), 843));
-        for (auto* g : {static_cast<CGridCtrl*>(&tx), static_cast<CGridCtrl*>(&holdings)})
-            (void)g;
         tx.InitGrid();
         tx.InitColumns();
         holdings.InitGrid();
