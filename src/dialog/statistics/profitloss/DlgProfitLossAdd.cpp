@@ -218,7 +218,10 @@ BOOL CDlgProfitLossAdd::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     CLanguage::GetInistance().TranslateDialog(this, IDD);
-    m_StrDate = CTime::GetCurrentTime().Format(L"%Y-%m-%d");
+    // Today by the market's clock (the embedded market's may run on another day than the machine).
+    CAbsCenterManager* pCenter = plrecord::Center();
+    const CTime Today(pCenter ? CTime(pCenter->GetServerTime().GetTime()) : CTime::GetCurrentTime());
+    m_StrDate = Today.Format(L"%Y-%m-%d");
     m_SpinFeeRate.SetBuddy(GetDlgItem(IDC_FEE_RATE));
     m_SpinFeeRate.SetDecimals(3);
     m_SpinFeeRate.SetTrimTrailingZeros(FALSE);
