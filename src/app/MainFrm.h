@@ -1469,6 +1469,8 @@ public:
     // an edit of its own: opened at rcScreen without taking the activation, searching iKind
     // (6 every kind); any open one is closed first. Null when it could not be made.
     virtual CWnd* ShowKeyBoardOldDlg(const CRect& rcScreen, const MSG* pInitialKey, CWnd* pTarget, int iKind);
+    // Runs the first configured custom menu entry (the help of the tool dialogs).
+    void OpenHelpEntry();
     void CloseKeyBoardOldDlg();
     // A spirit's place on the screen: one reaching below the screen keeps its height and ends
     // at the screen's bottom.

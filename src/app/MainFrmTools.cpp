@@ -388,6 +388,11 @@ void CMainFrame::OnProfitLossCmd()
     Dlg.DoModal();
 }
 
+void CMainFrame::OpenHelpEntry()
+{
+    OnCustomMenuCommand(46881);
+}
+
 void CMainFrame::OnMainTimeSaleCmd()
 {
     ShowMainTimeSaleDialog();

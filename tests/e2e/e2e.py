@@ -1139,7 +1139,8 @@ def check_turnover_chart(s, p, args):
 
 def check_home_file(s, p, args):
     """home_file PATH TEXT: the home folder's file PATH exists and holds TEXT (UTF-8, or
-    UTF-16LE after its byte-order mark, as the text exports write)."""
+    UTF-16LE after its byte-order mark, as the text exports write, or UTF-16LE anywhere in it,
+    as the binary files hold their strings)."""
     path, _, text = args.partition(" ")
     full = os.path.join(s.home, path)
     deadline = time.time() + EXPECT_WAIT * s.slow
@@ -1149,7 +1150,7 @@ def check_home_file(s, p, args):
                 data = f.read()
             decoded = data[2:].decode("utf-16-le", errors="replace") if data.startswith(b"\xff\xfe") \
                 else data.decode("utf-8", errors="replace")
-            if text.strip() in decoded:
+            if text.strip() in decoded or text.strip().encode("utf-16-le") in data:  # also inside a binary file
                 return None
         except OSError:
             pass

@@ -18,6 +18,7 @@
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchKLineNode.h"
+#include "quotemodel/RealtimePriceNotify.h"
 
 #include "winthread.h"
 #include "winuser.h"
@@ -227,6 +228,8 @@ CenterManager::CenterManager(const T_CenterConfig& config) : m_Config(config), m
     m_pAuth = std::make_unique<AuthClientHolder>(*this);
     m_pNews = std::make_unique<NewsClient>();
     m_pRequestService = std::make_unique<RequestService>(*this);
+    // Windows that attach merchandise for their prices are part of the subscription.
+    IRealtimePriceNotifyMsg::AddAttachObserver(this, [this] { ScheduleAttendCollect(); });
 }
 
 bool CenterManager::Init()
@@ -329,6 +332,7 @@ void CenterManager::PublishShared()
 
 CenterManager::~CenterManager()
 {
+    IRealtimePriceNotifyMsg::RemoveAttachObserver(this);
     m_Offline.Stop();  // it leaves the listeners while they still exist
     if (m_pLink) {
         m_pLink->Stop();
@@ -834,6 +838,10 @@ void CenterManager::CollectAttends()
     for (const auto& [kind, list] : m_mapAttendKinds)
         for (const auto& [m, k] : list)
             add(m, k);
+    std::vector<CMerch*> aNotified;
+    IRealtimePriceNotifyMsg::GetAllAttachMerchs(aNotified);
+    for (CMerch* m : aNotified)
+        add(m, EDSTPrice);
     AttendList list(kinds.begin(), kinds.end());
     std::sort(list.begin(), list.end());
     if (m_bAttendSent && list == m_LastAttends)
@@ -880,6 +888,7 @@ void CenterManager::ApplyReply(Reply& r)
             for (CViewDataListner* d : datas.items)
                 if (datas.Alive(d) && m->m_pRealtimePrice && d->IsAttendCommType(ECTRespRealtimePrice))
                     d->OnRealtimePrice(*m->m_pRealtimePrice, r.id, 0, false);
+            IRealtimePriceNotifyMsg::NotifyRealtimePrice(m);
         }
         if (priceMerchs.GetSize() > 0)
             for (CViewDataListner* d : datas.items)

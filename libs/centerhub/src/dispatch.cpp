@@ -2,6 +2,7 @@
 
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchKLineNode.h"
+#include "quotemodel/RealtimePriceNotify.h"
 
 namespace centerhub::detail {
 
@@ -31,6 +32,7 @@ void ApplyPushBatch(MarketModel& model, PushBatch& b, const ListenerList<CIoView
         for (CViewDataListner* d : datas.items)
             if (datas.Alive(d) && d->IsAttendCommType(ECTRespRealtimePrice))
                 d->OnRealtimePrice(*m->m_pRealtimePrice, -1, 0, true);
+        IRealtimePriceNotifyMsg::NotifyRealtimePrice(m);
     }
     for (const auto& t : b.ticks) {
         CMerch* m = model.Manager().FindMerch(t->m_StrMerchCode, t->m_iMarketId);

@@ -651,7 +651,7 @@ TEST_F(ToolsFixture, ModalTradeDialogsRunUnderTheirCaptions)
     Run(2325);
     Run(2533);
     Run(46913);
-    EXPECT_EQ(modals.captions, (std::vector<std::wstring>{L"盈亏试算", L"VCM Setting", L"交易设置"}));
+    EXPECT_EQ(modals.captions, (std::vector<std::wstring>{L"盈亏试算表", L"VCM Setting", L"交易设置"}));
 }
 
 TEST_F(ToolsFixture, ScreenPrintCopiesTheClientAreaAndReleasesThePicture)

@@ -6,6 +6,7 @@
 class CMerch;
 class CMerchInfo;
 class CBrokerInfo;
+class CFile;
 
 class CUtilTool {
 public:
@@ -20,4 +21,10 @@ public:
     // The name a broker is shown by: its name in the interface's characters (empty when the
     // record has none). The center manager finds the broker again by this text.
     static CString GetBrokerName(const CBrokerInfo& Info);
+
+    // A string in a binary file: an int32 count of UTF-16 units, then the units (UTF-16LE).
+    static void SaveStringToFile(CFile& File, const CString& Str);
+    // Reads one such string; false (Str empty) when the count is negative, runs past the
+    // end of the file, or the file ends inside it.
+    static bool ReadStringFromFile(CFile& File, CString& Str);
 };
