@@ -222,6 +222,7 @@ void CDlgTradeSettingData::FetchLogo()
     if (StrUrl.IsEmpty() || !m_hWnd)
         return;
     const CString StrFile = trade_prog::LogoFile(m_Item.logo);
+    _tcheck_if_mkdir(StrFile);
     m_pLogoTransfer = std::make_unique<CTradeTransfer>();
     CTradeTransfer* pTransfer = m_pLogoTransfer.get();
     const HWND hCard = m_hWnd;
