@@ -20,7 +20,7 @@ QImage NewImage(int w, int h)
     return img;
 }
 
-void Card(const QString& path, QColor frame, int frameWidth, bool mark)
+void Card(const QString& path, QColor frame, int frameWidth)
 {
     const int w = 180, h = 116;
     QImage img = NewImage(w, h);
@@ -30,30 +30,11 @@ void Card(const QString& path, QColor frame, int frameWidth, bool mark)
     p.setBrush(QColor(255, 255, 255));
     p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 4, 4);
     p.setBrush(QColor(238, 240, 248));
-    p.drawRect(QRectF(1, 52, w - 2, 24));
+    p.drawRect(QRectF(1, 52, w - 2, 20));
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(frame, frameWidth));
     const qreal inset = frameWidth / 2.0;
     p.drawRoundedRect(QRectF(inset, inset, w - 2 * inset, h - 2 * inset), 4, 4);
-    if (mark) {
-        // A corner ribbon for the default program.
-        QPainterPath tri;
-        tri.moveTo(w - 40, h);
-        tri.lineTo(w, h - 40);
-        tri.lineTo(w, h);
-        tri.closeSubpath();
-        p.fillPath(tri, frame);
-        p.setPen(QColor(255, 255, 255));
-        QFont f("Noto Sans CJK SC");
-        f.setPixelSize(11);
-        f.setBold(true);
-        p.setFont(f);
-        p.save();
-        p.translate(w - 15, h - 12);
-        p.rotate(-45);
-        p.drawText(QRectF(-16, -8, 32, 16), Qt::AlignCenter, QString::fromUtf8("默认"));
-        p.restore();
-    }
     p.end();
     img.save(path);
 }
@@ -158,8 +139,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     const QString broker = dir + "/Broker/";
-    Card(broker + "Bkg.png", QColor(220, 224, 235), 1, false);
-    Card(broker + "DefaultBkg.png", QColor(254, 178, 59), 2, true);
+    Card(broker + "Bkg.png", QColor(220, 224, 235), 1);
+    Card(broker + "DefaultBkg.png", QColor(254, 178, 59), 2);
     AddCard(broker + "MoreBK.png");
     Logo(broker + "brokerLogo.bmp");
     Exit(broker + "tradeExit.png");

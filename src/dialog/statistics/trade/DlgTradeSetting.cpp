@@ -112,6 +112,8 @@ BOOL CDlgTradeSetting::OnEraseBkgnd(CDC* pDC)
     Bmp.CreateCompatibleBitmap(pDC, rc.Width(), rc.Height());
     CBitmap* pOld = Mem.SelectObject(&Bmp);
     Mem.FillSolidRect(rc, RGB(255, 255, 255));
+    // A thin frame keeps the white window apart from a white skin behind it.
+    Mem.Draw3dRect(rc, RGB(200, 204, 215), RGB(200, 204, 215));
     DrawTitleBand(Mem);
     pDC->BitBlt(0, 0, rc.Width(), rc.Height(), &Mem, 0, 0, SRCCOPY);
     Mem.SelectObject(pOld);

@@ -170,6 +170,12 @@ BOOL CDlgTradeSettingData::OnInitDialog()
     const CSize szLogin = Size(m_pBtnLogin.get(), 3, 50, 24);
     const CRect rcLogin(CPoint(rcDefault.right + 6, 81), szLogin);
     Add(IDB_LOGIN, L"登录", m_pBtnLogin.get(), 3, rcLogin, Gdiplus::Color(0, 0, 109, 255));
+    // The texts in pixels of the card: the tag above the logo, the program name under the
+    // broker's.
+    if (m_StaticTag.GetSafeHwnd())
+        m_StaticTag.MoveWindow(6, 12, 34, 17);
+    if (m_StaticName.GetSafeHwnd())
+        m_StaticName.MoveWindow(62, 54, kWidth - 62 - 6, 16);
     if (m_Progress.GetSafeHwnd()) {
         m_Progress.MoveWindow(0, rcLogin.bottom + 10 > kHeight - 5 ? kHeight - 5 : rcLogin.bottom + 10, kWidth, 5);
         m_Progress.ShowWindow(SW_HIDE);
@@ -528,8 +534,8 @@ void CDlgTradeSettingData::DrawCard(CDC& dc, const CRect& rcClip)
         if (sz.cx <= rc.Width() - 73) {
             dc.TextOut(62, 50 - sz.cy, m_Item.brokerName);
         } else {
-            // Two lines above y 50, within the card.
-            CRect rcText(62, 50 - 2 * sz.cy, rc.Width() - 4, 50);
+            // Two lines above y 50, clear of the delete button.
+            CRect rcText(62, 50 - 2 * sz.cy, rc.Width() - 22, 50);
             dc.DrawText(m_Item.brokerName, rcText, DT_LEFT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
         }
         dc.SelectObject(pOldFont);
