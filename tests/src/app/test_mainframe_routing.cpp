@@ -1062,7 +1062,7 @@ TEST_F(RoutingFixture, TypedCodesRunTheirEntries)
         {L"08", {"kline-run:-1"}},
         {L"10", {}},
         {L"11", {}},
-        {L"12", {}},
+        {L"12", {"post:46913"}},  // 交易设置
         {L"1", {"market:1,-1,1"}},
         {L"2", {"market:2,-1,1"}},
         {L"3", {"market:1001,-1,1"}},

@@ -56,7 +56,7 @@ private:
     std::vector<CDialog*> m_aPages;
     std::vector<UINT> m_aTemplates;
     int m_iShown = -1;
-    CRect m_rcPage{0, kTitleHeight, kWidth, kHeight};
+    CRect m_rcPage{1, kTitleHeight, kWidth - 1, kHeight - 1};  // inside the window's frame
     CRect m_rcTitle{0, 0, kWidth, kTitleHeight};
     std::unique_ptr<CDlgTradeSetup> m_pSetup;
     std::unique_ptr<CDlgTradeDownload> m_pDownload;
