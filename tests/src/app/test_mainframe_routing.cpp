@@ -1147,11 +1147,13 @@ TEST_F(RoutingFixture, FunctionKeysRunTheirEntries)
         {VK_F9, false, {}},
         {VK_F10, true, {}},
         {VK_F11, true, {}},
-        {VK_F12, true, {}},
+        {VK_F12, true, {"post:46913"}},  // 交易设置
         {'A', false, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(frame->RunShortcutAction(c.key), c.found) << c.key;
+        for (const Posted& p : TakePosted())
+            g_calls.push_back((p.hwnd == hFrame ? "post:" : "post-elsewhere:") + std::to_string(p.id));
         EXPECT_EQ(g_calls, c.calls) << c.key;
         g_calls.clear();
     }
