@@ -351,3 +351,50 @@ TEST_F(TradeCards, WithoutATradeServiceTheDownloadPageSaysSo)
 }
 
 }  // namespace
+
+namespace {
+
+// Run modally: 登录 on a downloaded program starts it and ends the dialog with IDOK; the
+// close button ends it with IDCANCEL; a program whose file went is told, not started.
+TEST_F(TradeFixture, LoginStartsTheProgramAndClosesTheSettings)
+{
+    const fs::path folder = ProgramFolder("RUNS");
+    fs::create_directories(folder);
+    const fs::path marker = home / "started.txt";
+    std::ofstream(folder / "t.sh") << "#!/bin/sh\necho started > '" << marker.string() << "'\n";
+    fs::permissions(folder / "t.sh", fs::perms::owner_all);
+    WriteConfig({"RUNS", "GONE"});
+    struct Case {
+        const char* name;
+        int card;        // whose 登录 is pressed; -1 for the close button
+        INT_PTR result;
+        std::vector<std::wstring> told;
+    } cases[] = {
+        {"a program whose file went", 1, IDOK, {L"交易程序不存在，请删除后重新下载！"}},
+        {"the close button", -1, IDCANCEL, {}},
+        {"a downloaded program", 0, IDOK, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        CDlgTradeSetting dlg;
+        auto old = platform::ui::SetModalHook([&](HWND h) {
+            if (CWnd::FromHandlePermanent(h) != &dlg)
+                return false;
+            if (c.card < 0) {
+                ::PostMessageW(h, WM_COMMAND, CDlgTradeSetting::IDB_CLOSE, 0);
+                return false;
+            }
+            CDlgTradeSettingData* card = dlg.GetSetupPage()->GetCards()[size_t(c.card)];
+            card->SendMessage(WM_COMMAND, CDlgTradeSettingData::IDB_LOGIN);
+            return false;
+        });
+        EXPECT_EQ(dlg.DoModal(), c.result);
+        platform::ui::SetModalHook(old);
+        EXPECT_EQ(boxes, c.told);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return fs::exists(marker); })) << "the program ran";
+    EXPECT_EQ(ReadAll(marker), "started\n");
+}
+
+}  // namespace
