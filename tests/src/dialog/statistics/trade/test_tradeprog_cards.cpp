@@ -48,8 +48,8 @@ TEST_F(TradeCards, AskedProgramIsDownloadedCheckedUnpackedAndMadeTheDefault)
         zipAsked |= rq.path.rfind("/dl/HAZQ/HAZQ.zip?rd=", 0) == 0;
     EXPECT_TRUE(zipAsked);
     ASSERT_GT(PngBytes().size(), 50u);
-    EXPECT_EQ(ReadAll(P(trade_prog::LogoFile(L"HAZQ.png"))), PngBytes());
     ASSERT_TRUE(PumpUntil([&] { return card->HasLogo(); })) << "the logo arrives off the UI thread";
+    EXPECT_EQ(ReadAll(P(trade_prog::LogoFile(L"HAZQ.png"))), PngBytes());
 }
 
 TEST_F(TradeCards, FailuresAreToldOnceAndLeaveNoProgram)
@@ -282,6 +282,22 @@ TEST_F(TradeCards, FilesThatDoNotLoadAreSetAsideAndUnsafeEntriesSkipped)
     ASSERT_EQ(ShortcutsOf(*dlg), (std::vector<std::string>{"GOOD", "LATE"}));
     EXPECT_EQ(dlg->GetSetupPage()->GetCards()[0]->Item().type, 1);
     EXPECT_EQ(dlg->GetSetupPage()->GetCards()[1]->Item().isDownload, 0);
+}
+
+TEST_F(TradeCards, AnItemWithAnUnsafeNameIsRefusedBeforeAnythingIsFetched)
+{
+    auto dlg = Open();
+    for (const std::string& run : {std::string("../../../bin/sh"), std::string("")}) {
+        SCOPED_TRACE(run);
+        boxes.clear();
+        Ask(*dlg, Offer("EVIL", GoodZip(), "", run));
+        platform::test::Pump();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind(L"无法添加该交易程序：", 0), 0u);
+        EXPECT_TRUE(dlg->GetSetupPage()->GetCards().empty());
+        EXPECT_TRUE(dlg->GetSetupPage()->IsIdle());
+    }
+    EXPECT_EQ(server.Count(), 0u);
 }
 
 TEST_F(TradeCards, ASecondRequestWhileOneDownloadsIsRefused)
