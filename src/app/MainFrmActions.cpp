@@ -365,8 +365,12 @@ INT_PTR CMainFrame::RunTradeSettingDlg()
 void CMainFrame::LaunchTradeProgram()
 {
     CString StrPath;
-    if (!FindTradeProgramPath(StrPath, false) || StrPath.IsEmpty())
+    if (!FindTradeProgramPath(StrPath, false))
         return;
+    if (StrPath.IsEmpty()) {  // the list was emptied: the settings offer a program again
+        RunTradeSettingDlg();
+        return;
+    }
     const DWORD dwAttrs = ::GetFileAttributesW(StrPath);
     if (dwAttrs == INVALID_FILE_ATTRIBUTES || (dwAttrs & FILE_ATTRIBUTE_DIRECTORY)) {
         ShowToast(LgConvertTS(L"交易程序已不存在！"));

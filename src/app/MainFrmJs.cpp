@@ -29,6 +29,7 @@
 #include "commonlib/FileUtil.h"
 #include "commonlib/PathFactory.h"
 #include "dialog/statistics/trade/DlgTradeDownload.h"
+#include "dialog/statistics/trade/TradeItem.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/MerchManager.h"
@@ -1282,6 +1283,12 @@ void CMainFrame::DoJsSwitchSysApi(const T_CefFunctionCall& Call)
 
 void CMainFrame::DoJsTradeAppDownload(const T_CefFunctionCall& Call)
 {
+    // Programs are downloaded only for the trade service's own pages (and frames).
+    if (!trade_prog::IsTradeServiceUrl(Call.m_StrPageUrl) ||
+        (!Call.m_StrFrameUrl.IsEmpty() && !trade_prog::IsTradeServiceUrl(Call.m_StrFrameUrl))) {
+        WriteLog(L"trade program download refused: the page is not served by the trade service");
+        return;
+    }
     // Sent, not posted: the text lives for the call only.
     if (CDlgTradeDownload* pDlg = FindJsTradeDownloadDlg(Call.m_iBrowserId))
         pDlg->SendMessage(CDlgTradeDownload::kMsgTradeAppDownload, WPARAM(Call.m_strDownloadArg.c_str()), 0);

@@ -508,8 +508,7 @@ void CMainFrame::OnCustomMenuCmd(UINT nID)
 
 void CMainFrame::OnTradeSettingCmd()
 {
-    CDlgTradeSetting Dlg(this);
-    Dlg.DoModal();
+    RunTradeSettingDlg();
 }
 
 void CMainFrame::OnRestoreWkSpaceCmd()

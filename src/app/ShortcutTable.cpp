@@ -88,6 +88,12 @@ void HeavyHoldingFunds()
         p->PostMessage(WM_COMMAND, 46074, 0);
 }
 
+void TradeSettings()
+{
+    if (CWnd* p = AfxGetMainWnd(); p && ::IsWindow(p->GetSafeHwnd()))
+        p->PostMessage(WM_COMMAND, 46913, 0);
+}
+
 template <int Exchange>
 void BourseNotices()
 {
@@ -129,7 +135,7 @@ const T_ShortcutItem kShortcuts[] = {
     {L"08", &NextCycle, L"切换周期", 119},
     {L"10", &NoAction, L"背景资料", 121},
     {L"11", &NoAction, L"资讯", 122},
-    {L"12", &NoAction, L"交易设置", 123},
+    {L"12", &TradeSettings, L"交易设置", 123},
     {L"1", &MarketList<1, -1>, L"上证Ａ股", -1},
     {L"2", &MarketList<2, -1>, L"上证Ｂ股", -1},
     {L"3", &MarketList<1001, -1>, L"深证Ａ股", -1},

@@ -1037,6 +1037,61 @@ def check_window_changed(s, p, args):
     return None if n > 100 else "the window %s looks as in picture '%s' (%d pixels differ)" % (title, shot, n)
 
 
+TRADE_SETTINGS = "交易设置"  # the trade settings' window title
+# The card slots of the trade settings' set-up page, below its 60-pixel title band.
+TRADE_SLOTS = [(8, 20), (194, 20), (380, 20), (6, 156), (192, 156), (378, 156)]
+
+
+def trade_settings_rect(s):
+    shown = [w for w in s.windows() if w[1] == TRADE_SETTINGS and w[2][2] >= 500]
+    return shown[0][2] if shown else None
+
+
+def check_trade_settings(s, p, args):
+    """trade_settings N: the window 交易设置 shows its blue title band with the white title, N
+    program cards with their broker names in dark ink, then the add card with its blue plus."""
+    rect = trade_settings_rect(s)
+    if not rect:
+        return "no window titled %s" % TRADE_SETTINGS
+    x, y, w, h = rect
+    n = int(args.split()[0]) if args.strip() else 0
+    problems = []
+    band = (x, y, w, 60)
+    if pic.count(p.mask(band, [(0, 90), (60, 180), (200, 255)])) < 0.5 * w * 60:
+        problems.append("no blue title band (%s)" % (p.dominant(band),))
+    if pic.count(p.mask((x + w // 2 - 80, y + 8, 160, 44), [(235, 255)] * 3)) < 80:
+        problems.append("no title in the band")
+    for i in range(n):
+        sx, sy = TRADE_SLOTS[i]
+        name = (x + sx + 60, y + 60 + sy + 8, 110, 44)
+        if pic.count(p.mask(name, [(0, 70)] * 3)) < 30:
+            problems.append("card %d shows no broker name" % (i + 1))
+    if n < len(TRADE_SLOTS):
+        ax, ay = TRADE_SLOTS[n]
+        plus = (x + ax + 60, y + 60 + ay + 15, 60, 50)
+        if pic.count(p.mask(plus, [(0, 60), (70, 150), (200, 255)])) < 40:
+            problems.append("no add card after the %d cards" % n)
+    if problems:
+        return "the trade settings show %s (at %d,%d)" % (", ".join(problems), x, y)
+
+
+def check_trade_download(s, p, args):
+    """trade_download: the trade settings show the download page: a grey line of text where the
+    broker page goes (no trade service is configured) and the blue 我的交易 button."""
+    rect = trade_settings_rect(s)
+    if not rect:
+        return "no window titled %s" % TRADE_SETTINGS
+    x, y, w, h = rect
+    problems = []
+    if pic.count(p.mask((x + 60, y + 60 + 120, 450, 60), [(60, 150)] * 3)) < 150:
+        problems.append("no text where the broker page goes")
+    button = (x + w - 140, y + h - 50, 110, 40)
+    if pic.count(p.mask(button, [(0, 60), (70, 150), (200, 255)])) < 800:
+        problems.append("no 我的交易 button")
+    if problems:
+        return "the download page shows %s (at %d,%d)" % (", ".join(problems), x, y)
+
+
 DRAW_BAR = "画线工具"  # the drawing bar's window title
 
 
@@ -2071,6 +2126,7 @@ CHECKS = {
     "chip_profile": (check_chip_profile, True),
     "window": (check_window, False),
     "window_changed": (check_window_changed, True),
+    "trade_settings": (check_trade_settings, True), "trade_download": (check_trade_download, True),
     "drawbar": (check_drawbar, True),
     "drawn_line": (check_drawn_line, True),
     "chart_background": (check_chart_background, True),

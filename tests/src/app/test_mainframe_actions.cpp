@@ -607,6 +607,12 @@ TEST_F(Actions, TradeProgramStartsFromItsFolderOrIsForgotten)
     ASSERT_EQ(frame->toasts.size(), 2u);
     EXPECT_EQ(frame->toasts[1], CString(L"交易程序已不存在！"));
     EXPECT_EQ(frame->started.size(), 2u);
+
+    // A path the settings emptied (their last program deleted) offers the settings again.
+    ASSERT_TRUE(frame->SaveTradeProgramPath(nullptr));
+    ::SendMessageW(hFrame, WM_COMMAND, 46912, 0);
+    EXPECT_EQ(frame->tradeSettingRuns, 2);
+    EXPECT_EQ(frame->started.size(), 2u);
 }
 
 TEST_F(Actions, BoldTwiceReturnsAndFontStepsStopAtTheLimit)

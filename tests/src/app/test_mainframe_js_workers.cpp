@@ -276,6 +276,8 @@ TEST_F(JsWorkers, RadarPageConditionsAndStocksGoToTheCloudClient)
 // the reply says so); asked for by another page it reaches nothing and the reply says that.
 TEST_F(JsWorkers, TradeDownloadReachesTheTradeDownloadPageOnly)
 {
+    // The service page is the trade service's own.
+    CUrlConfig::Instance()->SetUrl(L"tradeSet", L"https://svc.example.com/trade/brokers.html");
     CDlgTradeDownload dlg(frame);
     ASSERT_TRUE(dlg.Create(CDlgTradeDownload::IDD, frame));
     CWnd pageWnd;
@@ -299,6 +301,7 @@ TEST_F(JsWorkers, TradeDownloadReachesTheTradeDownloadPageOnly)
     CJsBridgeRegistry::Instance()->UnregisterPage(&hosted);
     pageWnd.DestroyWindow();
     dlg.DestroyWindow();
+    CUrlConfig::Instance()->SetUrl(L"tradeSet", L"");
 }
 
 // A view's page that reports itself ready: the capital-flow and merchandise-news views take

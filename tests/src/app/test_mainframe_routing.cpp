@@ -1062,7 +1062,7 @@ TEST_F(RoutingFixture, TypedCodesRunTheirEntries)
         {L"08", {"kline-run:-1"}},
         {L"10", {}},
         {L"11", {}},
-        {L"12", {}},
+        {L"12", {"post:46913"}},  // 交易设置
         {L"1", {"market:1,-1,1"}},
         {L"2", {"market:2,-1,1"}},
         {L"3", {"market:1001,-1,1"}},
@@ -1147,11 +1147,13 @@ TEST_F(RoutingFixture, FunctionKeysRunTheirEntries)
         {VK_F9, false, {}},
         {VK_F10, true, {}},
         {VK_F11, true, {}},
-        {VK_F12, true, {}},
+        {VK_F12, true, {"post:46913"}},  // 交易设置
         {'A', false, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(frame->RunShortcutAction(c.key), c.found) << c.key;
+        for (const Posted& p : TakePosted())
+            g_calls.push_back((p.hwnd == hFrame ? "post:" : "post-elsewhere:") + std::to_string(p.id));
         EXPECT_EQ(g_calls, c.calls) << c.key;
         g_calls.clear();
     }

@@ -1,13 +1,34 @@
 #include "dialog/statistics/trade/DlgTradeDownload.h"
 
-#include "commonlib/UrlParser.h"
+#include "app/AppServices.h"
+#include "commonlib/CodeConvert.h"
+#include "commonlib/ImageUtil.h"
+#include "commonlib/Json.h"
+#include "commonlib/PathFactory.h"
+#include "ctrlpack/FontFactory.h"
+#include "dialog/statistics/trade/DlgTradeSetting.h"
+#include "dialog/statistics/trade/DlgTradeSetup.h"
+#include "gdiplus.h"
+#include "quotemodel/Language.h"
 
-#include <cstdio>
+#include <cstdlib>
+
+void CDlgTradeDownload::ImageDeleter::operator()(Gdiplus::Image* p) const
+{
+    delete p;
+}
 
 IMPLEMENT_DYNAMIC(CDlgTradeDownload, CDialog)
 
 BEGIN_MESSAGE_MAP(CDlgTradeDownload, CDialog)
     ON_MESSAGE(CDlgTradeDownload::kMsgTradeAppDownload, &CDlgTradeDownload::OnTradeAppDownload)
+    ON_MESSAGE(CDlgTradeDownload::kMsgBusy, &CDlgTradeDownload::OnBusy)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_MOUSEMOVE()
+    ON_MESSAGE(WM_MOUSELEAVE, &CDlgTradeDownload::OnMouseLeave)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 CDlgTradeDownload::CDlgTradeDownload(CWnd* pParent) : CDialog(IDD, pParent)
@@ -21,12 +42,65 @@ CDlgTradeDownload::~CDlgTradeDownload()
         DestroyWindow();
 }
 
+const wchar_t* CDlgTradeDownload::NoServiceText()
+{
+    return L"未配置交易服务，无法显示券商列表和下载交易程序";
+}
+
 BOOL CDlgTradeDownload::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    UrlParser Url(L"alias://tradeSet");
-    m_wndCef.Create(kWndCefId, this, CRect(60, 38, 510, 260), Url.GetUrl());
+    m_pButtonImage.reset(ImageFromFile(CPathFactory::GetImageFilePath(L"Broker/btnMyTrade.png")));
+    const CString StrPage = trade_prog::ServicePage();
+    m_bService = !StrPage.IsEmpty();
+    if (m_bService)
+        m_wndCef.Create(kWndCefId, this, CRect(60, 38, 510, 260), StrPage);
+    Gdiplus::Image* pImage = m_pButtonImage.get();
+    const bool bImage = pImage && pImage->GetWidth() > 0 && pImage->GetHeight() >= 3;
+    const CSize sz = bImage ? CSize(int(pImage->GetWidth()), int(pImage->GetHeight() / 3)) : CSize(90, 28);
+    CNCButton Btn;
+    Btn.CreateButton(L"我的交易", CRect(CPoint(kPageWidth - sz.cx - 38, kPageHeight - sz.cy - 16), sz), this,
+                     bImage ? pImage : nullptr, 3, IDB_MY_TRADE);
+    Btn.SetCaption(L"我的交易");
+    Btn.SetFont(CNCButton::T_NcFont(gFontFactory.GetExistFontName(L"微软雅黑"), 10.f));
+    const Gdiplus::Color clrText(0, 255, 255, 255);
+    Btn.SetTextColor(clrText, clrText, clrText);
+    if (!bImage) {
+        const Gdiplus::Color clrBack(0, 0, 109, 255);
+        Btn.SetTextBkgColor(clrBack, clrBack, clrBack);
+        Btn.EnableDrawEx(TRUE);
+    }
+    Btn.SetClientDC(TRUE);
+    m_mapButtons[IDB_MY_TRADE] = Btn;
     return TRUE;
+}
+
+const CNCButton* CDlgTradeDownload::GetButton(int iId) const
+{
+    auto it = m_mapButtons.find(iId);
+    return it == m_mapButtons.end() ? nullptr : &it->second;
+}
+
+void CDlgTradeDownload::ParseTradeItemJson(const char* pszJson, T_TradeItem& Item)
+{
+    if (!pszJson)
+        return;
+    Json::Value Root;
+    Json::Reader Reader;
+    if (!Reader.parse(pszJson, Root, true) || Root.isNull() || !Root.isObject())
+        return;
+    auto Text = [&](const char* pszKey) {
+        const Json::Value& v = Root[pszKey];
+        return v.isString() ? CString(Utf8ToUnicode(v.asString()).c_str()) : CString();
+    };
+    Item.brokerName = Text("StrBrokerName");
+    Item.appName = Text("StrAppName");
+    Item.shortcut = Text("StrShortcut");
+    Item.type = std::atoi(UnicodeToUtf8(Text("iType").GetString()).c_str());
+    Item.run = Text("StrRun");
+    Item.url = Text("StrUrl");
+    Item.logo = Text("StrLogo");
+    Item.sha256 = Text("StrSha256");
 }
 
 LRESULT CDlgTradeDownload::OnTradeAppDownload(WPARAM wParam, LPARAM)
@@ -35,7 +109,112 @@ LRESULT CDlgTradeDownload::OnTradeAppDownload(WPARAM wParam, LPARAM)
     if (!pszRequest)
         return 0;
     m_strLastRequest = pszRequest;
-    std::fprintf(stderr, "[vexa] trade program download asked for; the program list that downloads it is not "
-                         "available, nothing was downloaded\n");
+    auto* pDlg = dynamic_cast<CDlgTradeSetting*>(GetParent());
+    CDlgTradeSetup* pSetup = pDlg ? pDlg->GetSetupPage() : nullptr;
+    if (!pSetup)
+        return 0;
+    if (!pSetup->IsIdle()) {
+        PostMessage(kMsgBusy);
+        return 0;
+    }
+    T_TradeItem Item;
+    ParseTradeItemJson(pszRequest, Item);
+    pSetup->AddTradeItem(Item);
+    pDlg->ShowPage(0);
     return 0;
+}
+
+LRESULT CDlgTradeDownload::OnBusy(WPARAM, LPARAM)
+{
+    TipsMessage(L"当前正在下载，请稍候...", 0);
+    return 0;
+}
+
+BOOL CDlgTradeDownload::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) == IDB_MY_TRADE) {
+        if (auto* pDlg = dynamic_cast<CDlgTradeSetting*>(GetParent()))
+            pDlg->ShowPage(0);
+        return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+BOOL CDlgTradeDownload::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+void CDlgTradeDownload::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    if (rc.IsRectEmpty())
+        return;
+    CDC Mem;
+    Mem.CreateCompatibleDC(&dc);
+    CBitmap Bmp;
+    Bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
+    CBitmap* pOld = Mem.SelectObject(&Bmp);
+    Mem.FillSolidRect(rc, RGB(255, 255, 255));
+    if (!m_bService) {
+        CFont Font;
+        Font.CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                        gFontFactory.GetExistFontName(L"微软雅黑"));
+        CFont* pOldFont = Mem.SelectObject(&Font);
+        Mem.SetBkMode(TRANSPARENT);
+        Mem.SetTextColor(RGB(102, 102, 102));
+        CRect rcText(60, 38, 510, 260);
+        Mem.DrawText(LgConvertTS(NoServiceText()), rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        Mem.SelectObject(pOldFont);
+    }
+    {
+        Gdiplus::Graphics g(Mem.GetSafeHdc());
+        const CRect rcClip(dc.m_ps.rcPaint);
+        for (auto& [iId, Btn] : m_mapButtons)
+            if (Btn.GetCreate() && (rcClip.IsRectEmpty() || CRect().IntersectRect(Btn.GetRect(), rcClip)))
+                Btn.DrawButton(&g);
+        g.Flush();
+    }
+    dc.BitBlt(0, 0, rc.Width(), rc.Height(), &Mem, 0, 0, SRCCOPY);
+    Mem.SelectObject(pOld);
+}
+
+int CDlgTradeDownload::HitButton(CPoint point) const
+{
+    for (const auto& [iId, Btn] : m_mapButtons)
+        if (Btn.GetCreate() && Btn.IsEnable() && Btn.PtInButton(point, FALSE))
+            return iId;
+    return -1;
+}
+
+void CDlgTradeDownload::OnMouseMove(UINT nFlags, CPoint point)
+{
+    m_Hover.Move(m_hWnd, m_mapButtons, HitButton(point));
+    CDialog::OnMouseMove(nFlags, point);
+}
+
+LRESULT CDlgTradeDownload::OnMouseLeave(WPARAM, LPARAM)
+{
+    m_Hover.Leave(m_mapButtons);
+    return 0;
+}
+
+void CDlgTradeDownload::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    const int iId = HitButton(point);
+    if (iId != -1)
+        m_mapButtons[iId].LButtonDown(TRUE);
+    CDialog::OnLButtonDown(nFlags, point);
+}
+
+void CDlgTradeDownload::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    const int iId = HitButton(point);
+    if (iId != -1) {
+        m_mapButtons[iId].LButtonUp(TRUE);
+        return;
+    }
+    CDialog::OnLButtonUp(nFlags, point);
 }
