@@ -62,6 +62,7 @@ struct CWarZoneClient::Impl {
     std::deque<Job> queue;
     int iInHand = 0;
     bool bStopping = false;
+    bool bPushStop = false;  // StopPushes runs
     std::atomic<bool> bCancel{false};
     std::atomic<bool> bAttached{false};
     std::thread worker;
@@ -128,7 +129,7 @@ struct CWarZoneClient::Impl {
     void RunPushes()
     {
         std::unique_lock g(lock);
-        while (!bStopping) {
+        while (!bStopping && !bPushStop) {
             const auto subs = subscriptions;
             g.unlock();
             std::vector<std::pair<int, std::string>> pushes;
@@ -140,7 +141,7 @@ struct CWarZoneClient::Impl {
                 pOwner->OnWssEvent(kind, text);
             }
             g.lock();
-            wake.wait_for(g, std::chrono::seconds(1), [&] { return bStopping; });
+            wake.wait_for(g, std::chrono::seconds(1), [&] { return bStopping || bPushStop; });
         }
     }
 
@@ -148,7 +149,7 @@ struct CWarZoneClient::Impl {
     // embedded service's worker without. Under lock.
     void StartPushes()
     {
-        if (bStopping || subscriptions.empty() || !bAttached)
+        if (bStopping || bPushStop || subscriptions.empty() || !bAttached)
             return;
         const CString StrAddress = CCloudClient::GetServiceAddress();
         if (!StrAddress.IsEmpty()) {
@@ -195,6 +196,25 @@ CWarZoneClient::~CWarZoneClient()
 void CWarZoneClient::StopRequests()
 {
     m_pImpl->Stop();
+}
+
+void CWarZoneClient::StopPushes()
+{
+    Impl& d = *m_pImpl;
+    std::unique_ptr<CWarZoneSocket> pGone;
+    std::thread worker;
+    {
+        std::lock_guard g(d.lock);
+        d.bPushStop = true;
+        pGone = std::move(d.pSocket);
+        worker = std::move(d.pushWorker);
+    }
+    d.wake.notify_all();
+    pGone.reset();
+    if (worker.joinable())
+        worker.join();
+    std::lock_guard g(d.lock);
+    d.bPushStop = false;
 }
 
 bool CWarZoneClient::IsAttached() const

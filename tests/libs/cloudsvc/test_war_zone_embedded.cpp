@@ -420,6 +420,16 @@ TEST(WarZoneEmbedded, WithAnAddressPushesComeOverTheServicesWebSocket)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_EQ(client.Pushes().size(), 1u);
         EXPECT_EQ(client.Pushes()[0], std::make_pair(int(EWWEStockSignal), push));
+
+        // Stopped, the channel comes back with the next subscription and tells all of them.
+        client.StopPushes();
+        client.SendWssEvent(EWWEPositionChange, L"Min60", true);
+        ASSERT_TRUE(WaitUntil([&] { return server.Received().size() == 5; }));
+        const auto received = server.Received();
+        const std::set<std::string> again = {Write(Parse(received[3])), Write(Parse(received[4]))};
+        const std::set<std::string> expected = {Write(Parse(R"({"action":"subscribe","event":3,"period":"Min60"})")),
+                                                Write(Parse(R"({"action":"subscribe","event":4,"period":"Min60"})"))};
+        EXPECT_EQ(again, expected);
     }
     CCloudClient::SetServiceAddress(old);
 }

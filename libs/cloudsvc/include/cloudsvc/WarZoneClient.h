@@ -49,6 +49,11 @@ public:
     // Requests sent and not yet answered or failed.
     int GetPendingCount() const;
 
+    // Ends the push channel (or the embedded service's pushes) and waits for its thread; the
+    // subscriptions stay and the next one asked for starts it again. The program does it at
+    // exit, before its Qt application goes.
+    void StopPushes();
+
     // The market the embedded assessment service answers from (the process's; null: none).
     static void SetEmbeddedMarket(std::shared_ptr<const marketsim::Engine> pEngine);
     static bool HasEmbeddedService();
