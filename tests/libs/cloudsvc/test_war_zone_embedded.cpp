@@ -135,10 +135,40 @@ TEST(WarZoneEmbedded, SameSeedAndClockSameAnswers)
         EXPECT_EQ(Parse(reply)["code"].asInt(), 0);
         EXPECT_EQ(reply, second.Answer(kBase + path, body));
     }
+    // Three hours on, the live bars (a request without a date) have moved; the asked moment
+    // has not.
     b->Advance(3 * 3600);
-    EXPECT_NE(first.Answer(kBase + "/sectors", SectorsBody("Min60", "rotate")),
+    Json::Value live = Parse(SectorsBody("Min60", "rotate"));
+    live["date"] = "";
+    EXPECT_NE(first.Answer(kBase + "/sectors", Write(live)), second.Answer(kBase + "/sectors", Write(live)));
+    EXPECT_EQ(first.Answer(kBase + "/sectors", SectorsBody("Min60", "rotate")),
               second.Answer(kBase + "/sectors", SectorsBody("Min60", "rotate")));
     EXPECT_EQ(Parse(first.Answer(kBase + "/nothing", ""))["code"].asInt(), 404);
+}
+
+// A request about an earlier moment is answered from the bars up to it: the same on a later
+// market clock, and not the answer about today.
+TEST(WarZoneEmbedded, AnEarlierMomentIsAnsweredFromItsOwnBars)
+{
+    CWarZoneEmbedded thursday(Market(20261217, 10, 40)), friday(Market(20261218, 14, 10));
+    struct Case {
+        const char* period;
+        const char* date;
+        const char* time;
+    } cases[] = {{"Day1", "2026-12-15", ""}, {"Min60", "2026-12-16", "11:30"}, {"Min60", "2026-12-16", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.period) + " " + c.date + " " + c.time);
+        Json::Value body = Parse(SectorsBody(c.period, "rotate", {"BK3001", "BK3002"}));
+        body["date"] = c.date;
+        body["time"] = c.time;
+        const Json::Value a = Parse(thursday.Answer(kBase + "/sectors", Write(body)))["data"]["hangye"];
+        const Json::Value b = Parse(friday.Answer(kBase + "/sectors", Write(body)))["data"]["hangye"];
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(Parse(thursday.Answer(kBase + "/sectors/stocks", Write(body))),
+                  Parse(friday.Answer(kBase + "/sectors/stocks", Write(body))));
+        body["date"] = "2026-12-18";
+        EXPECT_NE(Parse(friday.Answer(kBase + "/sectors", Write(body)))["data"]["hangye"], b);
+    }
 }
 
 // Every industry block is a sector of one of four war zones; each carries its rotation,
