@@ -19,6 +19,7 @@ namespace {
 
 std::mutex g_EmbeddedLock;
 std::shared_ptr<CWarZoneEmbedded> g_pEmbedded;
+CString g_StrPushAddress;  // under g_EmbeddedLock
 
 std::shared_ptr<CWarZoneEmbedded> Embedded()
 {
@@ -38,6 +39,21 @@ void CWarZoneClient::SetEmbeddedMarket(std::shared_ptr<const marketsim::Engine> 
     std::shared_ptr<CWarZoneEmbedded> p = pEngine ? std::make_shared<CWarZoneEmbedded>(std::move(pEngine)) : nullptr;
     std::lock_guard g(g_EmbeddedLock);
     g_pEmbedded = std::move(p);
+}
+
+bool CWarZoneClient::SetPushAddress(const CString& StrAddress)
+{
+    if (!StrAddress.IsEmpty() && !CWarZoneSocket::IsChannelUrl(StrAddress))
+        return false;
+    std::lock_guard g(g_EmbeddedLock);
+    g_StrPushAddress = StrAddress;
+    return true;
+}
+
+CString CWarZoneClient::GetPushAddress()
+{
+    std::lock_guard g(g_EmbeddedLock);
+    return g_StrPushAddress;
 }
 
 bool CWarZoneClient::HasEmbeddedService()
@@ -63,6 +79,7 @@ struct CWarZoneClient::Impl {
     int iInHand = 0;
     bool bStopping = false;
     bool bPushStop = false;  // StopPushes runs
+    bool bPushUnsetTold = false;
     std::atomic<bool> bCancel{false};
     std::atomic<bool> bAttached{false};
     std::thread worker;
@@ -151,10 +168,16 @@ struct CWarZoneClient::Impl {
     {
         if (bStopping || bPushStop || subscriptions.empty() || !bAttached)
             return;
-        const CString StrAddress = CCloudClient::GetServiceAddress();
-        if (!StrAddress.IsEmpty()) {
+        if (!CCloudClient::GetServiceAddress().IsEmpty()) {
+            const CString StrPush = GetPushAddress();
+            if (StrPush.IsEmpty()) {
+                if (!bPushUnsetTold)
+                    CCloudClient::Log(L"war zone: no push address is configured, the service's pushes do not come");
+                bPushUnsetTold = true;
+                return;
+            }
             if (!pSocket) {
-                pSocket = std::make_unique<CWarZoneSocket>(StrAddress, [this](int eKind, const std::string& strText) {
+                pSocket = std::make_unique<CWarZoneSocket>(StrPush, [this](int eKind, const std::string& strText) {
                     if (!bCancel)
                         pOwner->OnWssEvent(eKind, strText);
                 });

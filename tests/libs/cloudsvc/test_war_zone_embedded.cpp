@@ -387,7 +387,7 @@ public:
     CString Address() const
     {
         CString s;
-        s.Format(L"http://127.0.0.1:%d/", int(m_port));
+        s.Format(L"ws://127.0.0.1:%d/pushes", int(m_port));
         return s;
     }
     std::vector<std::string> Received()
@@ -430,13 +430,16 @@ TEST(WarZoneEmbedded, WithAnAddressPushesComeOverTheServicesWebSocket)
 {
     LocalPushServer server;
     const CString old = CCloudClient::GetServiceAddress();
-    ASSERT_TRUE(CCloudClient::SetServiceAddress(server.Address()));
+    ASSERT_TRUE(CCloudClient::SetServiceAddress(L"http://127.0.0.1:9/"));
+    EXPECT_FALSE(CWarZoneClient::SetPushAddress(L"http://127.0.0.1:9/"));
+    EXPECT_FALSE(CWarZoneClient::SetPushAddress(L"file:///tmp/x"));
+    ASSERT_TRUE(CWarZoneClient::SetPushAddress(server.Address()));
     {
         RecordingClient client;
         client.SendWssEvent(EWWESectorSignal, L"Min60", true);
         ConnectClient(&client);
         ASSERT_TRUE(WaitUntil([&] { return server.Received().size() == 1; }));
-        EXPECT_EQ(server.Path(), "/api/v2/sc/assess/wss");
+        EXPECT_EQ(server.Path(), "/pushes");
         EXPECT_EQ(Parse(server.Received()[0]), Parse(R"({"action":"subscribe","event":2,"period":"Min60"})"));
         client.SendWssEvent(EWWEStockSignal, L"Min60", true);
         client.SendWssEvent(EWWESectorSignal, L"Min60", false);
@@ -461,5 +464,6 @@ TEST(WarZoneEmbedded, WithAnAddressPushesComeOverTheServicesWebSocket)
                                                 Write(Parse(R"({"action":"subscribe","event":4,"period":"Min60"})"))};
         EXPECT_EQ(again, expected);
     }
+    CWarZoneClient::SetPushAddress(L"");
     CCloudClient::SetServiceAddress(old);
 }
