@@ -32,6 +32,7 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/chart/CloudIndexCurves.h"
+#include "ioview/warzone/WarZoneCloudClient.h"
 #include "quotemodel/Language.h"
 
 #include <cstdlib>
@@ -371,6 +372,8 @@ void CPlexarApp::CloseCloudEngine()
 {
     CCloudIndexAnswers::Instance().Clear();
     zvq_cloudengine::CCloudEngine::DelInstance();
+    zvq_cloudengine::CWarZoneCloudClient::GetInstance()->StopPushes();
+    zvq_cloudengine::CWarZoneClient::SetEmbeddedMarket(nullptr);  // the market goes with the document
 }
 
 void CPlexarApp::SaveSystemConfig()
