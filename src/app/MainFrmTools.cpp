@@ -528,7 +528,7 @@ bool CMainFrame::ActivateCfmFrame(const CString& StrName, int iReopen)
 
 void CMainFrame::OnReportRankCmd()
 {
-    CDlgReportRank::ShowForBlock(CBlockConfig::GetDefaultMarketlClassBlockPseudoId());
+    ShowReportRank(CBlockConfig::GetDefaultMarketlClassBlockPseudoId());
 }
 
 void CMainFrame::OnAccountCmd(UINT nID)
