@@ -379,7 +379,7 @@ void CMainFrame::OnHourGlassCmd()
 
 void CMainFrame::OnVcmCmd()
 {
-    CDlgVcm::ShowVcm(AfxGetMainWnd());
+    ShowVcmWatchDialog(nullptr);
 }
 
 void CMainFrame::OnProfitLossCmd()

@@ -1,11 +1,10 @@
 #include "dialog/statistics/DlgReportRank.h"
 
 #include "app/MainFrm.h"
-#include "app/PlexarDoc.h"
-#include "app/AppServices.h"
 #include "centerhub/BlockConfig.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/NewMenu.h"
+#include "dialog/statistics/StatCenter.h"
 #include "ioview/panels/IoViewReportRank.h"
 
 #include <algorithm>
@@ -22,18 +21,6 @@ END_MESSAGE_MAP()
 
 CDlgReportRank* CDlgReportRank::s_pInstance = nullptr;
 
-namespace {
-
-CAbsCenterManager* ReportRankCenter()
-{
-    if (CMainFrame* pMain = CMainFrame::GetGlobal())
-        if (CAbsCenterManager* p = pMain->GetCenterManager())
-            return p;
-    const auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
-    return pDoc ? pDoc->m_pAbsCenterManager : nullptr;
-}
-
-}  // namespace
 
 CDlgReportRank::CDlgReportRank()
     : CDialogEx(IDD, nullptr), m_lBlockId(CBlockConfig::GetDefaultMarketlClassBlockPseudoId())
@@ -117,7 +104,7 @@ BOOL CDlgReportRank::OnInitDialog()
     SetIsNeedDragScale(FALSE);  // the views are laid out by hand
     ModifyStyle(0, WS_THICKFRAME);
     SetWindowText(L"综合排名");
-    CAbsCenterManager* pCenter = ReportRankCenter();
+    CAbsCenterManager* pCenter = StatCenterManager();
     for (int i = 0; i < kViewCount; ++i) {
         auto* pView = new CIoViewReportRank;
         if (pCenter)

@@ -1,10 +1,9 @@
 #include "dialog/statistics/DlgZhongCangChiGu.h"
 
 #include "app/AppServices.h"
-#include "app/MainFrm.h"
-#include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/PluginDataStore.h"
+#include "dialog/statistics/StatCenter.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/UtilTool.h"
@@ -55,11 +54,7 @@ COLORREF CDlgZhongCangChiGu::LegendColor(int i)
 
 CAbsCenterManager* CDlgZhongCangChiGu::Center() const
 {
-    if (CMainFrame* pMain = CMainFrame::GetGlobal())
-        if (CAbsCenterManager* p = pMain->GetCenterManager())
-            return p;
-    const auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
-    return pDoc ? pDoc->m_pAbsCenterManager : nullptr;
+    return StatCenterManager();
 }
 
 void CDlgZhongCangChiGu::DoDataExchange(CDataExchange* pDX)

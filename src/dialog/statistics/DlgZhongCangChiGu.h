@@ -39,8 +39,8 @@ public:
         IDC_BOX_FIRST = 1452,
         kTimerCheck = 10000,
         kTimerCheckMs = 500,
-        kPieMax = 10,
     };
+    enum : int { kPieMax = 10 };  // pieces of the pie
 
     explicit CDlgZhongCangChiGu(CWnd* pParent = nullptr);
     ~CDlgZhongCangChiGu() override;

@@ -640,12 +640,16 @@ TEST_F(ToolsFixture, RankingVcmAndBrokerWindowsAreMadeOnce)
     EXPECT_EQ(frame->GetBrokerWatchDlg(), broker);
     EXPECT_TRUE(broker->IsWindowVisible());
 
-    // Closing the ranking and VCM windows lets them go; the next command makes new ones.
+    // Closing the ranking window lets it go; the next command makes a new one. The VCM
+    // window is only hidden and kept for the program's life.
     rank->SendMessage(WM_COMMAND, IDCANCEL, 0);
     vcm->SendMessage(WM_COMMAND, IDCANCEL, 0);
     platform::test::Pump();
     EXPECT_EQ(CDlgReportRank::GetInstance(), nullptr);
-    EXPECT_EQ(CDlgVcm::GetInstance(), nullptr);
+    EXPECT_EQ(CDlgVcm::GetInstance(), vcm);
+    EXPECT_FALSE(vcm->IsWindowVisible());
+    Run(2324);
+    EXPECT_TRUE(vcm->IsWindowVisible());
     EXPECT_EQ(CDlgReportRank::ShowForBlock(blocks[0]->m_blockInfo.m_iBlockId), blocks[0]->m_blockInfo.m_iBlockId);
     ASSERT_NE(CDlgReportRank::GetInstance(), nullptr);
     // They go with the main window (the fixture destroys it).
