@@ -1311,6 +1311,21 @@ def check_rank_window(s, p, args):
     return None
 
 
+def check_vcm_rows(s, p, args):
+    """vcm_rows N: the window 今日vcm关注 lists N or more cooling-off periods running now (red rows)
+    under its header."""
+    shown = [w for w in s.windows() if w[1] in ("今日vcm关注", "今日vcm關注") and w[2][2] >= 200 and w[2][3] >= 200]
+    if not shown:
+        return "no window titled 今日vcm关注 is shown"
+    x, y, w, h = shown[0][2]
+    want = int(args or 1)
+    rect = (x, y + 100, w, h - 100)
+    rows = ink_bands(p.mask(rect, RED))
+    if len(rows) < want:
+        return "the VCM watch lists %d running periods, not %d or more" % (len(rows), want)
+    return None
+
+
 FUNDS_TITLE = "在以下基金的最新十大持股中出现"
 # The pie's first pieces: red, orange, dark olive, green (the funds' legend colours).
 FUNDS_PIECES = [[(215, 245), (5, 35), (5, 35)], [(215, 245), (160, 190), (5, 35)],
@@ -2142,6 +2157,7 @@ CHECKS = {
     "smartpick_rows": (check_smartpick_rows, False),
     "rank_window": (check_rank_window, True),
     "funds_pie": (check_funds_pie, True),
+    "vcm_rows": (check_vcm_rows, True),
 }
 
 

@@ -17,6 +17,7 @@ BEGIN_MESSAGE_MAP(CDlgReportRank, CDialogEx)
     ON_WM_ERASEBKGND()
     ON_WM_CONTEXTMENU()
     ON_WM_PAINT()
+    ON_MESSAGE(CDlgReportRank::kMsgTakeFocus, &CDlgReportRank::OnTakeFocus)
 END_MESSAGE_MAP()
 
 CDlgReportRank* CDlgReportRank::s_pInstance = nullptr;
@@ -58,7 +59,24 @@ long CDlgReportRank::ShowForBlock(long lBlockId)
     s_pInstance->MoveWindow(rcPlace);
     s_pInstance->ShowWindow(SW_SHOW);
     s_pInstance->SetBlock(lBlockId);
+    // After whatever asked for it (the keyboard spirit) has given the focus back.
+    s_pInstance->PostMessage(kMsgTakeFocus);
     return s_pInstance->m_lBlockId;
+}
+
+LRESULT CDlgReportRank::OnTakeFocus(WPARAM, LPARAM)
+{
+    if (!IsWindowVisible())
+        return 0;
+    SetActiveWindow();
+    // The focus stays in a ranking that has it; else the first one takes it.
+    CWnd* pFocus = GetFocus();
+    for (INT_PTR i = 0; i < m_aViews.GetSize(); ++i)
+        if (m_aViews[i] && pFocus && (pFocus == m_aViews[i] || pFocus->GetParent() == m_aViews[i]))
+            return 0;
+    if (!m_aViews.IsEmpty() && m_aViews[0])
+        m_aViews[0]->OnIoViewActive();
+    return 0;
 }
 
 long CDlgReportRank::ShowForBlockName(const CString& StrBlockName)

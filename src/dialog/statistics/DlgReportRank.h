@@ -19,6 +19,7 @@ public:
     // Where every ShowForBlock puts the window (screen coordinates).
     enum { kLeft = 275, kTop = 100, kRight = 1075, kBottom = 700 };
     enum { kMinWidth = 640, kMinHeight = 480 };
+    enum : UINT { kMsgTakeFocus = WM_APP + 0x476 };
 
     CDlgReportRank();
     ~CDlgReportRank() override;
@@ -72,6 +73,7 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnPaint();
+    afx_msg LRESULT OnTakeFocus(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
