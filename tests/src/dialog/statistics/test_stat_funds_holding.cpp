@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,13 +85,15 @@ protected:
         return *dlg;
     }
     void Tick() { dlg->SendMessage(WM_TIMER, CDlgZhongCangChiGu::kTimerCheck, 0); }
-    void Settle()
+    // Runs the market's answers in until done() holds (or a good while without it).
+    void Settle(const std::function<bool()>& done = [] { return false; })
     {
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 60 && !done(); ++i) {
             center->WaitWorkerIdle(10000);
             pt::Pump();
         }
     }
+    bool HasHoldings() const { return center->GetPluginDataStore() && center->GetPluginDataStore()->HasFundHoldData(); }
     std::vector<CString> Column(int c)
     {
         std::vector<CString> v;
@@ -212,7 +215,7 @@ TEST_F(FundsHolding, TheHoldingsAreAskedForOnceAndShownWhenTheyCome)
     EXPECT_TRUE(d.GetRows().empty());
     Tick();
     EXPECT_TRUE(CDlgZhongCangChiGu::IsHoldingRequested());
-    Settle();
+    Settle([this] { return HasHoldings(); });
     ASSERT_NE(center->GetPluginDataStore(), nullptr);
     ASSERT_TRUE(center->GetPluginDataStore()->HasFundHoldData());
     Tick();
@@ -297,7 +300,7 @@ TEST_F(FundsHolding, PicturesInBothSkins)
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
         CDlgZhongCangChiGu& d = Open();
         Tick();
-        Settle();
+        Settle([this] { return HasHoldings(); });
         Tick();
         EXPECT_FALSE(d.GetRows().empty());
         pt::Pump();

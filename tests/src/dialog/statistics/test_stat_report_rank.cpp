@@ -48,11 +48,21 @@ protected:
             center->Release();
         CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
     }
+    // Runs the market's answers in until every ranking shows rows (or a good while without).
     void Settle()
     {
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 60; ++i) {
             center->WaitWorkerIdle(10000);
             pt::Pump();
+            CDlgReportRank* dlg = CDlgReportRank::GetInstance();
+            bool all = dlg && dlg->GetViews().GetSize() == 9;
+            for (INT_PTR k = 0; all && k < 9; ++k) {
+                int r = 0, c = 0;
+                all = dlg->GetViews()[k]->GetVisibleCellSpan(r, c) && r > 1 &&
+                      dlg->GetViews()[k]->GetMerchs().GetSize() > 1;
+            }
+            if (all && i >= 3)
+                return;
         }
     }
     int DefaultBlock() const { return CBlockConfig::Instance()->GetDefaultMarketClassBlockId(); }

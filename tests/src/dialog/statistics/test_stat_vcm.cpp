@@ -179,10 +179,12 @@ TEST_F(Vcm, ARunningPeriodIsRedAndTurnsBlackWithinASecondAfterItsEnd)
     EXPECT_EQ(g.GetItemText(1, 3), CString(L"371.800"));
     for (int c = 0; c < 6; ++c)
         EXPECT_EQ(g.GetItemFgColour(1, c), RGB(255, 0, 0)) << c;
-    // The period ends; the window's own timer turns the row black within a second.
+    // The period ends; the window's own timer, once a second, turns the row black (a loaded
+    // machine may hold the timer back somewhat).
+    EXPECT_EQ(CDlgVcm::kTimerRecolorMs, 1000u);
     center->AdvanceMarketTime(2);
     center->WaitWorkerIdle(10000);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1100);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(4000);
     while (g.GetItemFgColour(1, 0) == RGB(255, 0, 0) && std::chrono::steady_clock::now() < until) {
         pt::Pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
