@@ -1592,7 +1592,7 @@ public:
     // The note panel (investment diary: 1, information mines: 0) in the bottom container bar,
     // at an optional time (the line of that day or moment is selected) for an optional view.
     virtual void ShowNotePad(int iMode, const CGmtTime* pTime = nullptr, CIoViewBase* pView = nullptr);
-    virtual void ShowReportRank(int iBlockId) { (void)iBlockId; }  // the composite ranking dialog
+    virtual void ShowReportRank(int iBlockId);                     // the composite ranking dialog
     virtual void RunMarkManager();                                 // the mark manager, modal
     // The exchange notices (0 Shanghai, 1 Shenzhen, 2 Hong Kong) and the instant news in the
     // default browser, at the addresses of the information-address file (http/https only).

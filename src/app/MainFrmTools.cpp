@@ -379,7 +379,7 @@ void CMainFrame::OnHourGlassCmd()
 
 void CMainFrame::OnVcmCmd()
 {
-    CDlgVcm::ShowVcm(AfxGetMainWnd());
+    ShowVcmWatchDialog(nullptr);
 }
 
 void CMainFrame::OnProfitLossCmd()
@@ -532,7 +532,7 @@ bool CMainFrame::ActivateCfmFrame(const CString& StrName, int iReopen)
 
 void CMainFrame::OnReportRankCmd()
 {
-    CDlgReportRank::ShowForBlock(CBlockConfig::GetDefaultMarketlClassBlockPseudoId());
+    ShowReportRank(CBlockConfig::GetDefaultMarketlClassBlockPseudoId());
 }
 
 void CMainFrame::OnAccountCmd(UINT nID)

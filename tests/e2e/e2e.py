@@ -1362,6 +1362,61 @@ def check_price_volume(s, p, args):
     return None
 
 
+def check_rank_window(s, p, args):
+    """rank_window N: the window 综合排名 shows its rankings: N or more rows of prices in the
+    rise and fall colours down each of its three columns of rankings."""
+    shown = [w for w in s.windows() if w[1] == "综合排名" and w[2][2] >= 600 and w[2][3] >= 400]
+    if not shown:
+        return "no window titled 综合排名 is shown"
+    x, y, w, h = shown[0][2]
+    want = int(args or 12)
+    for c in range(3):
+        rect = (x + c * w // 3, y + 30, w // 3, h - 30)
+        rows = ink_bands([r | g for r, g in zip(p.mask(rect, RED), p.mask(rect, GREEN))])
+        if len(rows) < want:
+            return "column %d of the composite ranking shows %d rows of prices, not %d or more" % (c, len(rows), want)
+    return None
+
+
+def check_vcm_rows(s, p, args):
+    """vcm_rows N: the window 今日vcm关注 lists N or more cooling-off periods running now (red rows)
+    under its header."""
+    shown = [w for w in s.windows() if w[1] in ("今日vcm关注", "今日vcm關注") and w[2][2] >= 200 and w[2][3] >= 200]
+    if not shown:
+        return "no window titled 今日vcm关注 is shown"
+    x, y, w, h = shown[0][2]
+    want = int(args or 1)
+    rect = (x, y + 100, w, h - 100)
+    rows = ink_bands(p.mask(rect, RED))
+    if len(rows) < want:
+        return "the VCM watch lists %d running periods, not %d or more" % (len(rows), want)
+    return None
+
+
+FUNDS_TITLE = "在以下基金的最新十大持股中出现"
+# The pie's first pieces: red, orange, dark olive, green (the funds' legend colours).
+FUNDS_PIECES = [[(215, 245), (5, 35), (5, 35)], [(215, 245), (160, 190), (5, 35)],
+                [(30, 56), (48, 74), (0, 20)], [(40, 68), (190, 216), (26, 52)]]
+
+
+def check_funds_pie(s, p, args):
+    """funds_pie N: the window of the funds holding a stock ([code-name] 在以下基金...) lists
+    funds and shows N or more pieces of its pie (the first legend colours) under the list."""
+    shown = [w for w in s.windows() if w[1].endswith(FUNDS_TITLE) and w[2][2] >= 400 and w[2][3] >= 400]
+    if not shown:
+        return "no window titled ...%s is shown" % FUNDS_TITLE
+    x, y, w, h = shown[0][2]
+    want = int(args or 2)
+    pie = (x, y + h // 2, w, h // 2)
+    pieces = sum(1 for colour in FUNDS_PIECES[:want] if sum(r.bit_count() for r in p.mask(pie, colour)) >= 200)
+    if pieces < want:
+        return "the funds' pie shows %d of its first %d pieces" % (pieces, want)
+    rows = pic.text_rows(p.ink((x + 10, y + 60, w - 20, h // 2 - 80)), w - 20)
+    if len(rows) < want:
+        return "the funds' list shows %d rows, not %d or more" % (len(rows), want)
+    return None
+
+
 def check_formula_list(s, p, args):
     """formula_list N: the formula manager (公式管理) shows N or more rows of formulas in the
     list at its left, dark text on the light list."""
@@ -2169,6 +2224,9 @@ CHECKS = {
     "formula_list": (check_formula_list, True),
     "formula_colours": (check_formula_colours, True),
     "smartpick_rows": (check_smartpick_rows, False),
+    "rank_window": (check_rank_window, True),
+    "funds_pie": (check_funds_pie, True),
+    "vcm_rows": (check_vcm_rows, True),
 }
 
 

@@ -1457,6 +1457,7 @@ void CenterManager::Logout()
         m_pBlockLink->SetUser(CString());
     }
     m_pUser.reset();
+    m_pVcmWatch.reset();
     SetReadFolder(CString());
     m_strSessionId.clear();
     m_iLoginState = ELSIdle;
@@ -1668,6 +1669,48 @@ CString CenterManager::GetReadFolder() const
 {
     std::lock_guard<std::mutex> Guard(m_ReadFolderLock);
     return m_StrReadFolder;
+}
+
+CVcmWatchList* CenterManager::GetVcmWatchList()
+{
+    if (!m_pUser)
+        return nullptr;
+    if (!m_pVcmWatch) {
+        m_pVcmWatch = std::make_unique<CVcmWatchList>();
+        const CString StrFolder = GetUserPrivateFolder();
+        m_pVcmWatch->Load(StrFolder.IsEmpty() ? CString() : StrFolder + L"/vcm_watch.xml", m_Model.Manager());
+        AttendVcmWatch();
+    }
+    return m_pVcmWatch.get();
+}
+
+void CenterManager::AttendVcmWatch()
+{
+    CSmartAttendMerchArray aAttends;
+    CMmiReqRealtimePrice Req;
+    for (const T_VcmWatchEntry& e : m_pVcmWatch ? m_pVcmWatch->GetEntries() : std::vector<T_VcmWatchEntry>()) {
+        if (!e.m_pMerch || !e.m_iEnable)
+            continue;
+        aAttends.Add(CSmartAttendMerch(e.m_pMerch, EDSTPrice));
+        if (Req.m_StrMerchCode.IsEmpty()) {
+            Req.m_iMarketId = e.m_pMerch->GetMarketId();
+            Req.m_StrMerchCode = e.m_pMerch->GetCode();
+        } else {
+            Req.m_aMerchMore.Add(CMerchKey(e.m_pMerch->GetMarketId(), e.m_pMerch->GetCode()));
+        }
+    }
+    SetAttendMerchs(aAttends, kVcmAttendKind);
+    // The prices they have now; pushes follow while the market moves.
+    if (!Req.m_StrMerchCode.IsEmpty())
+        RequestData(Req, -1, 0);
+}
+
+bool CenterManager::CompleteVcmWatchChange()
+{
+    if (!GetVcmWatchList())
+        return false;
+    AttendVcmWatch();
+    return m_pVcmWatch->CommitChange();
 }
 
 CString CenterManager::GetUserPrivateFolder() const

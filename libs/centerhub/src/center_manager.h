@@ -4,6 +4,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/AccountStore.h"
 #include "centerhub/PluginDataStore.h"
+#include "centerhub/VcmWatchList.h"
 #include "dispatch.h"
 #include "feed.h"
 #include "market_model.h"
@@ -132,6 +133,8 @@ public:
     int RequestPluginData(const CMmiQuotePluginBase* pReq, int iCommunicationId) override;
     int RequestPluginDataFor(const CMmiQuotePluginBase* pReq, CIoViewListner* pSubscriber, int iCommunicationId) override;
     const CPluginDataStore* GetPluginDataStore() const override { return &m_PluginStore; }
+    CVcmWatchList* GetVcmWatchList() override;
+    bool CompleteVcmWatchChange() override;
 
     void SetAttendMerchs(const CSmartAttendMerchArray& aAttends, int iAttendKind) override;
     void ClearAttendKind(int iAttendKind) override;
@@ -343,6 +346,8 @@ private:
     CString m_StrAccount;
     CString m_StrDefUser;
     std::unique_ptr<CLoginUser> m_pUser;
+    std::unique_ptr<CVcmWatchList> m_pVcmWatch;  // the user's, read on first use
+    void AttendVcmWatch();
     // The user's private folder for the local store's readers, which may run on any thread.
     mutable std::mutex m_ReadFolderLock;
     CString m_StrReadFolder;

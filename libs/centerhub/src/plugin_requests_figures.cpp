@@ -348,6 +348,13 @@ void Feed::ServeFundHold(const CMmiReqFundHold& req, Reply& r)
         r.pluginResps.push_back(std::move(resp));
         return;
     }
+    // Funds hold the market's large companies: their picks come from the 40 stocks of the
+    // largest tradable value (ties by universe order).
+    std::stable_sort(stocks.begin(), stocks.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return double(merchs[a].floatShares) * merchs[a].basePrice > double(merchs[b].floatShares) * merchs[b].basePrice;
+    });
+    if (stocks.size() > 40)
+        stocks.resize(40);
     // Each fund's ten largest holdings: ten different stocks picked by the fund's own stream,
     // the top ten being 60 % of its net value in shares of the last report (valued at the
     // previous close).

@@ -391,17 +391,15 @@ bool Feed::ServeHkDetail(const CMmiCommBase& req, Reply& r)
         int idx = -1;
         if (!findMerch(*p, false, idx))
             return true;
-        // Each range is upper then lower and restricts unless both are 0; an upper 0 under a
-        // positive lower leaves the range open above. A figure the market cannot compute for a
-        // merchandise (a warrant's call level, say) fails any condition on it.
+        // Each range is upper then lower; a 0 on either side leaves that side open (both 0: no
+        // condition). A figure the market cannot compute for a merchandise (a warrant's call
+        // level, say) fails any condition on it.
         auto inRange = [](float upper, float lower, bool has, double x) {
             if (upper == 0 && lower == 0)
                 return true;
             if (!has)
                 return false;
-            if (x < double(lower))
-                return false;
-            return (upper == 0 && lower > 0) || x <= double(upper);
+            return (lower == 0 || x >= double(lower)) && (upper == 0 || x <= double(upper));
         };
         std::vector<std::uint32_t> found;
         for (std::uint32_t i : derivativesOf(std::uint32_t(idx))) {

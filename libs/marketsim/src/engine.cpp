@@ -45,6 +45,10 @@ struct Live {
     Side lastSide = Side::Neutral;
     std::uint64_t seq = 0;
     std::uint8_t auction = 0;  // AuctionState at the clock
+    // The day's volatility-control trigger: when the price first stood 10 % or more away from
+    // the price five trading minutes before (0 none), and that earlier price.
+    UtcSeconds vcmTrigger = 0;
+    std::int64_t vcmRef = 0;
     // The rise speed's reference: the close of the last minute ended five minutes before the
     // clock (the previous close before the first), for ref5Minutes such minutes.
     int ref5Minutes = -1;
@@ -78,6 +82,12 @@ struct ProfileDay {
     int minutesBefore5 = 0;  // sched's trading minutes ended five minutes before the clock
 };
 
+int VcmTriggerMinute(const std::vector<MinuteRow>& plan) {
+    std::vector<double> closes(plan.size());
+    for (size_t m = 0; m < plan.size(); ++m) closes[m] = double(plan[m].close);
+    return marketsim::VcmTriggerMinute(closes);
+}
+
 int NumTicks(const MinuteRow& r) { return r.lots <= 0 ? 0 : int(std::min<std::int64_t>(kMaxTicksPerMinute, r.lots)); }
 
 }  // namespace
@@ -91,6 +101,7 @@ struct Engine::Impl {
     std::vector<std::vector<Bar>> userBars;  // per merchandise, sorted; empty when none
     std::vector<std::uint32_t> blockIndices; // the block indices' merchandise indices
     std::vector<char> blockMember;           // per merchandise: a member of a block that has an index
+    std::vector<char> vcmShare;              // per merchandise: under the volatility control mechanism
     // While the clock makes a large move, the members' walks keep their closes for the indices,
     // which then need not walk the members again; dropped once the indices have rolled.
     struct SeriesDay {
@@ -884,6 +895,7 @@ struct Engine::Impl {
         if (L.day != pd.day) {
             RollTo(i, pd);
             L.ref5Minutes = -1;
+            FindVcmTrigger(i);
             changed = true;
         }
         if (L.ref5Minutes != pd.minutesBefore5) {
@@ -896,7 +908,7 @@ struct Engine::Impl {
         // A block's index stands where its members stand.
         if (!params[i].members.empty()) changed |= FollowMembers(i, stamp, changed);
         // The auction figures come and go with the clock, not with a deal.
-        if (merchs[i].cas || merchs[i].vcmMinute >= 0) {
+        if (merchs[i].cas || HasVcm(i)) {
             const std::uint8_t st = AuctionState(i, t);
             changed |= st != L.auction;
             L.auction = st;
@@ -1024,7 +1036,7 @@ struct Engine::Impl {
             q.bidVolume[k] = bl[k] * p.lotSize;
             q.askVolume[k] = al[k] * p.lotSize;
         }
-        if (m.cas || m.vcmMinute >= 0) AuctionFigures(i, q);
+        if (m.cas || HasVcm(i)) AuctionFigures(i, q);
         q.riseSpeed = RiseSpeed(i);
     }
 
@@ -1036,9 +1048,27 @@ struct Engine::Impl {
         return double(L.last - L.ref5) * 100.0 / double(L.ref5);
     }
 
-    // The start of the merchandise's volatility-control window on its live day.
+    // Hong Kong shares are under the volatility control mechanism; a vcm= minute of the
+    // universe fixes a daily window for one that the market keeps for demonstration.
+    bool HasVcm(std::uint32_t i) const { return vcmShare[i] != 0; }
+
+    // The first minute of the live day whose close lies 10 % or more away from the close five
+    // trading minutes before; the window starts at the end of that minute.
+    void FindVcmTrigger(std::uint32_t i) {
+        Live& L = live[i];
+        L.vcmTrigger = 0;
+        L.vcmRef = 0;
+        if (!HasVcm(i) || universe.Merchs()[i].vcmMinute >= 0 || !L.sched) return;
+        const int k = VcmTriggerMinute(L.plan);
+        if (k < 0) return;
+        L.vcmTrigger = L.sched->MinuteStart(k) + 59;
+        L.vcmRef = L.plan[size_t(k - 5)].close;
+    }
+
+    // The start of the merchandise's volatility-control window on its live day (0 none).
     UtcSeconds VcmStart(std::uint32_t i) const {
         const MerchInfo& m = universe.Merchs()[i];
+        if (m.vcmMinute < 0) return live[i].vcmTrigger;
         return LocalToUtc(live[i].day, m.vcmMinute, universe.ProfileOf(m).tzMinutes);
     }
 
@@ -1049,7 +1079,8 @@ struct Engine::Impl {
         if (!L.day || !L.tickCount || !L.sched) return 0;
         std::uint8_t st = 0;
         if (m.cas && !L.sched->sessions.empty() && t >= L.sched->Close()) st |= 1;
-        if (m.vcmMinute >= 0 && t >= VcmStart(i) && t <= VcmStart(i) + 300) st |= 2;
+        const UtcSeconds vcm = HasVcm(i) ? VcmStart(i) : 0;
+        if (vcm > 0 && t >= vcm && t <= vcm + 300) st |= 2;
         return st;
     }
 
@@ -1105,7 +1136,8 @@ struct Engine::Impl {
             // trading minute that had ended by then (the previous close before the first).
             const UtcSeconds start = VcmStart(i);
             const int before = std::min<int>(s.MinutesBefore(start - 300), int(L.plan.size()));
-            const std::int64_t ref = before > 0 ? L.plan[size_t(before - 1)].close : L.rec.prevClose;
+            std::int64_t ref = before > 0 ? L.plan[size_t(before - 1)].close : L.rec.prevClose;
+            if (universe.Merchs()[i].vcmMinute < 0) ref = L.vcmRef;
             q.vcmStart = start;
             q.vcmEnd = start + 300;
             q.vcmRef = Px(i, ref);
@@ -1220,6 +1252,10 @@ Engine::Engine(EngineConfig config) : d_(std::make_unique<Impl>()) {
         d_->events.push_back(ScheduleEvents(d_->params.back(), d_->params.back().calendar));
         if (!d_->params.back().members.empty()) d_->blockIndices.push_back(std::uint32_t(d_->params.size() - 1));
     }
+    d_->vcmShare.assign(merchs.size(), 0);
+    for (std::uint32_t i = 0; i < merchs.size(); ++i)
+        d_->vcmShare[i] = merchs[i].vcmMinute >= 0 ||
+                          (merchs[i].kind == Kind::Stock && d_->universe.MarketOf(merchs[i]).reportType == 4);
     d_->blockMember.assign(merchs.size(), 0);
     for (std::uint32_t i : d_->blockIndices)
         for (std::uint32_t j : d_->params[i].members) d_->blockMember[j] = 1;
@@ -1689,6 +1725,14 @@ bool DerivativeFiguresAt(const Engine& engine, std::uint32_t i, DerivativeFigure
         out.hasEffectiveGearing = true;
     }
     return true;
+}
+
+int VcmTriggerMinute(const std::vector<double>& closes) {
+    for (size_t m = 5; m < closes.size(); ++m) {
+        const double ref = closes[m - 5];
+        if (ref > 0 && std::fabs(closes[m] - ref) >= 0.10 * ref - 1e-9) return int(m);
+    }
+    return -1;
 }
 
 }  // namespace marketsim

@@ -1,12 +1,15 @@
 #include "dialog/statistics/DlgWarrantsFilter.h"
 
+#include "app/AppServices.h"
 #include "commonlib/ImageUtil.h"
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/FontFactory.h"
 #include "gdiplus.h"
 #include "quotemodel/Language.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <cwctype>
 #include <string>
 
 namespace {
@@ -73,14 +76,41 @@ void CDlgWarrantsFilter::ResetFilter()
     m_mapValues.clear();
 }
 
-void CDlgWarrantsFilter::CollectFilterValues()
+bool CDlgWarrantsFilter::CollectFilterValues(int* piBadKey)
 {
+    std::map<int, float> mapValues;
     for (int k = 0; k < kFieldCount; ++k) {
         CString StrText;
         if (m_aEdits[k].GetSafeHwnd())
             m_aEdits[k].GetWindowText(StrText);
-        m_mapValues[k] = TextToFloat(StrText);
+        if (!IsFilterNumber(StrText)) {
+            if (piBadKey)
+                *piBadKey = k;
+            return false;
+        }
+        StrText.Trim();
+        mapValues[k] = TextToFloat(StrText);
     }
+    m_mapValues = mapValues;
+    return true;
+}
+
+bool CDlgWarrantsFilter::IsFilterNumber(const CString& StrText)
+{
+    CString StrTrim(StrText);
+    StrTrim.Trim();
+    if (StrTrim.IsEmpty())
+        return true;
+    const wchar_t* psz = StrTrim.GetString();
+    wchar_t* pEnd = nullptr;
+    const double d = std::wcstod(psz, &pEnd);
+    // wcstod also reads "inf", "nan" and hex forms, which no field means.
+    if (pEnd == psz || *pEnd != L'\0' || !std::isfinite(d))
+        return false;
+    for (const wchar_t* p = psz; *p; ++p)
+        if (!(iswdigit(*p) || *p == L'.' || *p == L'-' || *p == L'+' || *p == L'e' || *p == L'E'))
+            return false;
+    return true;
 }
 
 float CDlgWarrantsFilter::TextToFloat(const CString& StrText)
@@ -226,10 +256,20 @@ BOOL CDlgWarrantsFilter::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_RESET:
         ResetFilter();
         break;
-    case IDC_DONE:
-        CollectFilterValues();
+    case IDC_DONE: {
+        int iBad = -1;
+        if (!CollectFilterValues(&iBad)) {
+            // Kept open on the field to mend; nothing is stored.
+            if (m_aEdits[iBad].GetSafeHwnd()) {
+                m_aEdits[iBad].SetFocus();
+                m_aEdits[iBad].SetSel(0, -1);
+            }
+            ShowToastMessage(LgConvertTS(L"请输入正确的数字"), 0, 2000);
+            break;
+        }
         PostMessage(WM_CLOSE);
         break;
+    }
     case IDC_CLOSE:
         OnCancel();
         break;

@@ -36,10 +36,14 @@ public:
     void ResetFilter();
     // The values stored by "完成", by key 0..13 (the lower and upper bound of each row).
     std::map<int, float> GetFilterValues() const { return m_mapValues; }
-    // Reads the fourteen fields into the stored values.
-    void CollectFilterValues();
+    // Reads the fourteen fields into the stored values; an empty field stores 0, which the
+    // query takes as an open bound. A field that is not a number stores nothing: false, its
+    // key in piBadKey when given, and the stored values stay as they were.
+    bool CollectFilterValues(int* piBadKey = nullptr);
     // "" -> 0; otherwise the longest numeric prefix of the text, 0 when there is none.
     static float TextToFloat(const CString& StrText);
+    // Empty (blanks only) or one whole decimal number.
+    static bool IsFilterNumber(const CString& StrText);
 
     // The control id of the field of a key (0..13); the labels' ids are 2021..2035.
     static int FieldId(int iKey);

@@ -16,6 +16,7 @@
 #include "dialog/blocks/DlgMark.h"
 #include "dialog/blocks/DlgRemoveFromBlock.h"
 #include "dialog/blocks/MarkManager.h"
+#include "dialog/statistics/DlgZhongCangChiGu.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/report/IoViewReport.h"
@@ -585,7 +586,12 @@ void CIoViewBase::RunMarkTextDialog(CMerch* pMerch)
 
 void CIoViewBase::OnFundsHoldingCommand()
 {
-    // The dialog of the funds holding the merchandise comes with the statistics dialogs.
+    CMerch* pMerch = GetMerchXml();
+    if (!pMerch)
+        return;
+    CDlgZhongCangChiGu Dlg(this);
+    Dlg.SetMerch(pMerch);
+    Dlg.DoModal();
 }
 
 void CIoViewBase::OnMerchAlarmCommand()

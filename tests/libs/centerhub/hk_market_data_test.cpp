@@ -602,8 +602,11 @@ TEST(HkMarketData, ConditionQueryAgreesWithTheFinanceFigures)
     };
     const Case cases[] = {
         {"everything of any kind", [](CMmiReqConditionWarrantNX&) {}, {L"13502", L"14218", L"52480", L"53916"}},
-        {"delta 0 to 1", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[12] = 1, r.m_afRanges[13] = 0; },
+        {"delta above 0 to 1", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[12] = 1, r.m_afRanges[13] = 0.0001f; },
          {L"13502", L"52480"}},
+        // A 0 on one side leaves that side open.
+        {"delta up to 1", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[12] = 1, r.m_afRanges[13] = 0; },
+         {L"13502", L"14218", L"52480", L"53916"}},
         {"negative delta", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[12] = -0.0001f, r.m_afRanges[13] = -1; },
          {L"14218", L"53916"}},
         {"call level: contracts only", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[8] = 1e6f, r.m_afRanges[9] = 1; },

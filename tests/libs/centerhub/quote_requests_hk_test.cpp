@@ -424,7 +424,13 @@ TEST(HkRequests, WarrantConditions)
         {"expiring in June", [](CMmiReqConditionWarrantNX& r) { r.m_iStartDate = 20270601, r.m_iEndDate = 20270701; }, {L"13502"}, 0},
         {"strike 450 to 600", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[0] = 600, r.m_afRanges[1] = 450; }, {L"13502"}, 0},
         {"expired range", [](CMmiReqConditionWarrantNX& r) { r.m_iEndDate = 20200101; }, {}, 0},
-        {"positive delta", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[12] = 1; }, {L"13502"}, 0},
+        {"positive delta", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[12] = 1, r.m_afRanges[13] = 0.001f; }, {L"13502"}, 0},
+        // A 0 on one side is an open bound.
+        {"delta up to 1, open below", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[12] = 1; }, {L"13502", L"14218"}, 0},
+        {"delta up to -0.001, open below", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[12] = -0.001f; }, {L"14218"}, 0},
+        {"delta from -0.001, open above", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[13] = -0.001f; }, {L"13502"}, 0},
+        {"strike from 450, open above", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[1] = 450; }, {L"13502"}, 0},
+        {"strike up to 450, open below", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[0] = 450; }, {L"14218"}, 0},
         {"outstanding quantity below a million", [](CMmiReqConditionWarrantNX& r) { r.m_fQuantityUpper = 1e6f; }, {}, 0},
         {"call level of warrants", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[8] = 1e6f; }, {}, 0},
     };

@@ -416,3 +416,25 @@ TEST(MarketsimHkDetail, YuanRateFoundByCodeAloneInAMarketOfItsOwn) {
     EXPECT_GE(q.last, 1.0);
     EXPECT_LE(q.last, 1.2);
 }
+
+// A Hong Kong share moving 10 % or more against five trading minutes earlier starts its
+// cooling-off period; smaller moves, or moves over a longer stretch, do not.
+TEST(MarketsimHkDetail, VcmTriggersOnTenPerCentInFiveMinutes) {
+    const struct {
+        const char* name;
+        std::vector<double> closes;
+        int minute;
+    } cases[] = {
+        {"flat", {100, 100, 100, 100, 100, 100, 100, 100}, -1},
+        {"up 10 % in five minutes", {100, 101, 102, 104, 106, 110, 111}, 5},
+        {"down 10 % in five minutes", {100, 99, 97, 95, 93, 90, 90}, 5},
+        {"9.9 % is not enough", {100, 101, 102, 104, 106, 109.9, 109.9}, -1},
+        {"10 % over six minutes is not a trigger", {100, 101, 102, 104, 106, 108, 110, 110}, -1},
+        {"the first of several", {100, 100, 100, 100, 100, 100, 120, 130, 140}, 6},
+        {"fewer than six minutes", {100, 200, 300}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VcmTriggerMinute(c.closes), c.minute);
+    }
+}

@@ -611,8 +611,14 @@ TEST_F(ToolsFixture, RankingVcmAndBrokerWindowsAreMadeOnce)
     EXPECT_EQ(rc, CRect(275, 100, 1075, 700));
     EXPECT_EQ(::GetParent(rank->GetSafeHwnd()) == hFrame || ::GetWindow(rank->GetSafeHwnd(), GW_OWNER) == hFrame,
               true);
-    EXPECT_EQ(CDlgReportRank::ShowForBlock(7), 7);
+    CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
+    CBlockConfig::Instance()->GetMarketClassBlocks(blocks);
+    ASSERT_GE(blocks.GetSize(), 2);
+    const int other = blocks[1]->m_blockInfo.m_iBlockId;
+    EXPECT_EQ(CDlgReportRank::ShowForBlock(other), other);
     EXPECT_EQ(CDlgReportRank::GetInstance(), rank);
+    // A block the configuration does not know leaves the shown one.
+    EXPECT_EQ(CDlgReportRank::ShowForBlock(-4242), other);
 
     // The VCM window: made once, refreshed at every command.
     Run(2324);
@@ -634,13 +640,17 @@ TEST_F(ToolsFixture, RankingVcmAndBrokerWindowsAreMadeOnce)
     EXPECT_EQ(frame->GetBrokerWatchDlg(), broker);
     EXPECT_TRUE(broker->IsWindowVisible());
 
-    // Closing the ranking and VCM windows lets them go; the next command makes new ones.
+    // Closing the ranking window lets it go; the next command makes a new one. The VCM
+    // window is only hidden and kept for the program's life.
     rank->SendMessage(WM_COMMAND, IDCANCEL, 0);
     vcm->SendMessage(WM_COMMAND, IDCANCEL, 0);
     platform::test::Pump();
     EXPECT_EQ(CDlgReportRank::GetInstance(), nullptr);
-    EXPECT_EQ(CDlgVcm::GetInstance(), nullptr);
-    EXPECT_EQ(CDlgReportRank::ShowForBlock(9), 9);
+    EXPECT_EQ(CDlgVcm::GetInstance(), vcm);
+    EXPECT_FALSE(vcm->IsWindowVisible());
+    Run(2324);
+    EXPECT_TRUE(vcm->IsWindowVisible());
+    EXPECT_EQ(CDlgReportRank::ShowForBlock(blocks[0]->m_blockInfo.m_iBlockId), blocks[0]->m_blockInfo.m_iBlockId);
     ASSERT_NE(CDlgReportRank::GetInstance(), nullptr);
     // They go with the main window (the fixture destroys it).
 }

@@ -34,6 +34,7 @@ class CMerchManager;
 typedef CArray<CKLine, const CKLine&> CKLineArray;  // as quotemodel/MerchKLineNode.h names it
 class CProxyInfo;                        // connection proxy settings (sockcore)
 class CPluginDataStore;                  // plug-in data kept for the views (PluginDataStore.h)
+class CVcmWatchList;                     // the user's VCM watch list (VcmWatchList.h)
 class CIndexChsStkReplies;               // the index stock-picking core's replies (IndexChsStkReply.h)
 namespace auth { class iGatepassUser; }  // user object of the authentication library
 
@@ -295,6 +296,14 @@ public:
     // The plug-in data kept from replies and pushes (general figures, trend indexes, auctions,
     // exchange finance figures); null where none is kept. UI thread.
     virtual const CPluginDataStore* GetPluginDataStore() const { return nullptr; }
+    // The logged-in user's VCM watch list (VcmWatchList.h), read from the user's folder on
+    // first use; null before login. It stays the center manager's and goes at logout.
+    virtual CVcmWatchList* GetVcmWatchList() { return nullptr; }
+    // A change of the watch list is complete: it is saved, and the enabled entries' prices
+    // are attended (kind kVcmAttendKind) so their cooling-off periods come in; false when
+    // the list could not be saved or there is none.
+    enum { kVcmAttendKind = 31 };
+    virtual bool CompleteVcmWatchChange() { return false; }
 
     // Hong Kong look-ups (UI thread), from what the broker, spread-table and A/H answers brought.
     // A broker by number or by name: FALSE when no broker answer named it. Its position lists

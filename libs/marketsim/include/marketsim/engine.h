@@ -141,6 +141,11 @@ struct DerivativeFigures {
     bool hasCallLevel = false;
 };
 
+// The Hong Kong volatility control trigger over a day's trading-minute closes: the first
+// minute whose close lies 10 % or more above or below the close five trading minutes before
+// it; -1 when none does. Its window is the five minutes from the end of that minute.
+int VcmTriggerMinute(const std::vector<double>& closes);
+
 // False for an index that is not a warrant or contract, or before its first trading day.
 bool DerivativeFiguresAt(const Engine& engine, std::uint32_t merchIndex, DerivativeFigures& out);
 

@@ -2,10 +2,14 @@
 // 完成 / 重置 / ×, and its fixed layout.
 #include "dialog/statistics/DlgWarrantsFilter.h"
 
+#include "app/AppServices.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace pt = platform::test;
 
@@ -67,15 +71,15 @@ TEST_F(WarrantsFilterDialog, GearingButtonsExcludeEachOther)
 
 TEST_F(WarrantsFilterDialog, DoneStoresTheFieldsAndHides)
 {
-    SetField(0, L"1.5x");
-    SetField(1, L"abc");
-    SetField(9, L"12abc");
+    SetField(0, L"1.5");
+    SetField(1, L"");
+    SetField(9, L" 12 ");
     dlg.SendMessage(WM_COMMAND, CDlgWarrantsFilter::IDC_DONE);
     pt::Pump();
     const std::map<int, float> values = dlg.GetFilterValues();
     ASSERT_EQ(values.size(), 14u);
     EXPECT_FLOAT_EQ(values.at(0), 1.5f);
-    EXPECT_FLOAT_EQ(values.at(1), 0.f);
+    EXPECT_FLOAT_EQ(values.at(1), 0.f);  // empty: an open bound
     EXPECT_FLOAT_EQ(values.at(9), 12.f);
     EXPECT_FLOAT_EQ(values.at(13), 0.f);
     EXPECT_FALSE(dlg.IsWindowVisible());
@@ -93,6 +97,40 @@ TEST_F(WarrantsFilterDialog, DoneStoresTheFieldsAndHides)
     EXPECT_TRUE(dlg.GetFilterValues().empty());
     EXPECT_EQ(dlg.GetLeverageRange(), 0);
     EXPECT_TRUE(Field(0).IsEmpty());
+}
+
+// Text that is not a number is refused: the dialog stays open with a note, and what "完成"
+// stored before is kept.
+TEST_F(WarrantsFilterDialog, TextThatIsNoNumberIsRefused)
+{
+    std::vector<std::wstring> toasts;
+    auto old = app_services::SetToastSink([&](HWND, HWND, std::vector<std::wstring> texts, int, bool, int, bool) {
+        toasts.insert(toasts.end(), texts.begin(), texts.end());
+    });
+    SetField(2, L"3");
+    dlg.SendMessage(WM_COMMAND, CDlgWarrantsFilter::IDC_DONE);
+    pt::Pump();
+    ASSERT_FLOAT_EQ(dlg.GetFilterValues().at(2), 3.f);
+    const struct {
+        const wchar_t* text;
+        bool refused;
+    } cases[] = {{L"abc", true},  {L"12abc", true}, {L"1.5x", true}, {L"0x10", true}, {L"inf", true},
+                 {L"1..2", true}, {L"-0.5", false}, {L"  7 ", false}, {L"", false},   {L"1e2", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(CW2A(c.text, CP_UTF8)));
+        EXPECT_EQ(CDlgWarrantsFilter::IsFilterNumber(c.text), !c.refused);
+        dlg.ShowWindow(SW_SHOW);
+        toasts.clear();
+        SetField(5, c.text);
+        dlg.SendMessage(WM_COMMAND, CDlgWarrantsFilter::IDC_DONE);
+        pt::Pump();
+        EXPECT_EQ(dlg.IsWindowVisible() != FALSE, c.refused);
+        EXPECT_EQ(toasts, c.refused ? std::vector<std::wstring>{L"请输入正确的数字"} : std::vector<std::wstring>{});
+        if (c.refused) {
+            EXPECT_FLOAT_EQ(dlg.GetFilterValues().at(2), 3.f);
+        }
+    }
+    app_services::SetToastSink(old);
 }
 
 TEST_F(WarrantsFilterDialog, ControlsSitAtTheirFixedPlaces)
