@@ -33,6 +33,7 @@ bool ValidUtf8(const std::string& s)
 struct Entry {
     std::string name;  // relative, '/'-separated, UTF-8
     bool folder = false;
+    bool executable = false;  // a program of a Unix archive: runnable once unpacked
     unsigned long long size = 0;
 };
 
@@ -94,6 +95,8 @@ bool ListSafe(unzFile zf, std::vector<Entry>& entries)
         if (!SafeName(raw, (info.flag & 0x800) != 0, e.name))
             return false;
         e.size = info.uncompressed_size;
+        const unsigned long madeBy = info.version >> 8;
+        e.executable = (madeBy == 3 || madeBy == 19) && ((info.external_fa >> 16) & S_IXUSR);
         total += e.size;
         if (total > kMaxTotal)
             return Fail("the archive unpacks too large");
@@ -172,6 +175,9 @@ bool UnpackFile(const std::string& zipNative, const std::string& folderNative)
             ok = Fail("cannot write " + target);
             break;
         }
+        // Only the execute bits are taken from the archive: never set-id bits or wider rights.
+        if (e.executable && ::stat(target.c_str(), &st) == 0)
+            ::chmod(target.c_str(), (st.st_mode & 0777) | ((st.st_mode & 0444) >> 2));
     }
     unzClose(zf);
     return ok;

@@ -3,6 +3,7 @@
 #include "commonlib_test_support.h"
 
 #include <minizip/zip.h>
+#include <sys/stat.h>
 
 using namespace cltest;
 
@@ -11,6 +12,7 @@ namespace {
 struct ZipEntry {
     std::string name, data;
     bool link = false;
+    unsigned mode = 0;  // Unix rights recorded for the entry, 0 for none
 };
 
 // Builds an archive with minizip, entries named exactly as given.
@@ -24,6 +26,9 @@ void MakeZip(const std::string& path, const std::vector<ZipEntry>& entries)
         if (e.link) {
             zi.external_fa = uLong(S_IFLNK | 0777) << 16;
             madeBy = 3 << 8 | 30;  // Unix
+        } else if (e.mode) {
+            zi.external_fa = uLong(S_IFREG | e.mode) << 16;
+            madeBy = 3 << 8 | 30;
         }
         ASSERT_EQ(zipOpenNewFileInZip4_64(zf, e.name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                           Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
@@ -56,6 +61,24 @@ TEST_F(ZipTest, GoodArchiveUnpacksWithFoldersAndBackslashes)
     std::vector<std::string> names;
     ASSERT_TRUE(CMyZip::ListEntries(W(zip).c_str(), names));
     EXPECT_EQ(names.size(), 6u);
+}
+
+// A program packed on Unix stays runnable; other rights of the archive are not taken.
+TEST_F(ZipTest, ExecuteBitsOfUnixEntriesAreKeptAndNothingElse)
+{
+    std::string zip = root + "/prog.zip";
+    MakeZip(zip, {{"bin/trader", "#!/bin/sh\n", false, 04777}, {"read.me", "x", false, 0666}, {"plain.txt", "y"}});
+    std::string out = root + "/prog";
+    ASSERT_TRUE(CMyZip::Zip_UnPackFiles(W(zip).c_str(), W(out).c_str())) << CMyZip::LastError();
+    struct stat st {};
+    ASSERT_EQ(::stat((out + "/bin/trader").c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IXUSR);
+    EXPECT_FALSE(st.st_mode & (S_ISUID | S_ISGID)) << "no set-id bit from the archive";
+    EXPECT_FALSE(st.st_mode & S_IWOTH) << "no wider write rights from the archive";
+    for (const char* name : {"/read.me", "/plain.txt"}) {
+        ASSERT_EQ(::stat((out + name).c_str(), &st), 0);
+        EXPECT_FALSE(st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) << name;
+    }
 }
 
 TEST_F(ZipTest, EntriesLeavingTheFolderAreRefusedBeforeAnythingIsWritten)
