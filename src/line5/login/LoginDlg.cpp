@@ -825,9 +825,8 @@ void CLoginDlg::LoginToServer(int iIndex)
         data.m_strConfig = std::string(CW2A(cfg->GetModule().GetString()));
         gp->Login(data);
     }
-    // A refusal may have come at once: the login runs only while no failure was set.
-    if (center->GetLoginState() != ELSFailed)
-        center->SetLoginState(ELSLogging);
+    // A refusal that came at once is posted: its message sets the failed state again.
+    center->SetLoginState(ELSLogging);
     FollowState();
 }
 
