@@ -224,7 +224,12 @@ void CLoginDlgUI::EnableInputs(bool bEnable)
             CControlUI* p = pBox->GetItemAt(i);
             if (auto* pEdit = dynamic_cast<CRichEditUI*>(p)) {
                 pEdit->SetEnabled(bEnable);
-                pEdit->SetTextColor(bEnable ? 0xFF000000 : (0xFF000000 | ::GetSysColor(COLOR_GRAYTEXT)));
+                // The black skin writes light on dark.
+                const DWORD dwText = CSkinManager::GetSkinType() == 0 ? 0xFFDDDDDD : 0xFF000000;
+                const COLORREF gray = ::GetSysColor(COLOR_GRAYTEXT);
+                pEdit->SetTextColor(bEnable ? dwText
+                                            : (0xFF000000 | (DWORD(GetRValue(gray)) << 16) | (DWORD(GetGValue(gray)) << 8) |
+                                               GetBValue(gray)));
                 continue;
             }
             if (auto* pSub = dynamic_cast<CContainerUI*>(p)) {

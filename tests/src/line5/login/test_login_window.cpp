@@ -9,6 +9,7 @@
 #include "centerhub/Gatepass.h"
 #include "commonlib/PathFactory.h"
 #include "config/UserInfoFile.h"
+#include "ctrlpack/SkinManager.h"
 #include "line5/Line5Program.h"
 #include "line5/login/LoginControls.h"
 #include "line5/login/LoginDlg.h"
@@ -605,4 +606,59 @@ TEST(LoginControls, QrImageStaysWhenTheNewFileDoesNotLoad)
     }
     std::error_code ignored;
     fs::remove_all(dir, ignored);
+}
+
+TEST_F(LoginWindow, ThreePagesInBothSkins)
+{
+    // The code the service sent: any picture, here the QR tab's pattern.
+    const fs::path pattern = fs::path(U8(CPathFactory::GetResourcePath())) / "duilib/Dialog/white/LoginDlg/qrtab.png";
+    ASSERT_TRUE(fs::exists(pattern)) << pattern;
+    fs::create_directories(fs::path(U8(CLoginDlg::QrImagePath())).parent_path());
+    fs::copy_file(pattern, fs::path(U8(CLoginDlg::QrImagePath())), fs::copy_options::overwrite_existing);
+    const struct {
+        int skin;
+        const char* name;
+        COLORREF panel;  // the right-hand panel's background
+    } skins[] = {{1, "white", RGB(0xF7, 0xF7, 0xF7)}, {0, "black", RGB(0x1E, 0x1F, 0x24)}};
+    for (const auto& k : skins) {
+        CSkinManager::Ins()->ChangeSkinType(k.skin, CString(), false);
+        for (int page : {0, 1, 2}) {
+            CLoginDlg::ResetQrOnceForTest();
+            CLoginDlg dlg;
+            Run(dlg, [&](CLoginDlg&, CLoginDlgUI& ui, HWND h) {
+                if (page == 1) {
+                    PhonePage(ui);
+                    Type(ui, L"UserEdt", L"13812345678");
+                } else if (page == 0) {
+                    Type(ui, L"UserEdt", L"ann");
+                    Type(ui, L"PWDEdt", L"secret");
+                }
+                if (page == 2) {
+                    Click(ui, L"QRTab");
+                    ::SendMessageW(h, auth::UM_GP_QR_INFO, 0, 1);
+                }
+                platform::test::Pump();
+                const HWND hUI = ui.GetHWND();
+                const std::string file = std::string("line5_login_") + k.name + "_" + std::to_string(page) + ".png";
+                EXPECT_TRUE(platform::test::RenderToPng(hUI, platform::test::OutputPath(file)));
+                EXPECT_EQ(platform::test::RenderedPixel(hUI, 790, 410), k.panel) << file;
+                if (page == 2) {
+                    // The code shows; covered, it is nearly white.
+                    const RECT rc = ui.GetQrCode()->GetPos();
+                    const int x = rc.left + 6, y = rc.top + 6;  // a dark cell of the pattern, clear of the buttons
+                    EXPECT_TRUE(ui.GetQrCode()->HasImage());
+                    EXPECT_LT(GetGValue(platform::test::RenderedPixel(hUI, x, y)), 0x80) << file;
+                    ::SendMessageW(h, auth::UM_GP_QR_EXPIRED, WPARAM(new CString(L"x")), 0);
+                    platform::test::Pump();
+                    const COLORREF covered = platform::test::RenderedPixel(hUI, x, y);
+                    EXPECT_GE(GetRValue(covered), 0xF0) << file;
+                    EXPECT_GE(GetGValue(covered), 0xF0) << file;
+                    EXPECT_TRUE(ui.PaintManager().FindControl(L"QRBtns")->IsVisible());
+                    platform::test::RenderToPng(hUI, platform::test::OutputPath(std::string("line5_login_") + k.name +
+                                                                                  "_2_expired.png"));
+                }
+            });
+        }
+    }
+    CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
 }
