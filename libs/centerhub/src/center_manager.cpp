@@ -1166,6 +1166,11 @@ void CenterManager::SetMainWnd(HWND hWnd)
 {
     m_hMainWnd = hWnd;
     SetNotifyWnd(hWnd);
+    // The line-5 frame sets its indicators up, then its user blocks and alarms, when told.
+    if (m_bLine5 && hWnd && m_iLoginState == ELSLoggedIn) {
+        PostNotify(0x637);
+        PostNotify(0x63A, 1);
+    }
 }
 
 LRESULT CenterManager::OnNotify(int iCode, WPARAM wParam, LPARAM lParam)

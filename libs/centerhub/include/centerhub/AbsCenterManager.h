@@ -236,7 +236,8 @@ public:
     // ---- the line-5 program's login ----
     // Line-5 numbering of the login messages: 0x653 configuration received, 0x64F refused
     // (wParam: CString* reason), 0x62F authenticated, 0x652 every market synchronised; a
-    // change of the user blocks handed back (OnWndMsg0640) is answered with 0x63C and 0x63D.
+    // change of the user blocks handed back (OnWndMsg0640) is answered with 0x63C and 0x63D;
+    // a logged-in main window (SetMainWnd) is sent 0x637 (indicators) and 0x63A (user blocks).
     virtual void SetLine5Login(bool bLine5) { (void)bLine5; }
     virtual bool IsLine5Login() const { return false; }
     // The authentication component of the line-5 login (Gatepass.h); null when there is none.

@@ -13,6 +13,8 @@
 #include "line5/Line5Program.h"
 #include "line5/login/LoginControls.h"
 #include "line5/login/LoginDlg.h"
+#include "line5/frame/MainFrmLine5.h"
+#include "commonlib/HotKey.h"
 #include "platform_test.h"
 
 #include <gtest/gtest.h>
@@ -661,4 +663,36 @@ TEST_F(LoginWindow, ThreePagesInBothSkins)
         }
     }
     CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
+}
+
+TEST(Line5Frame, PushedMerchandiseJoinsTheKeyboardSpirit)
+{
+    CArray<CHotKey, const CHotKey&> keys;
+    CHotKey known(EHKTMerch, L"600000", L"旧名", L"600000", 1);
+    known.m_iShowId = 7;
+    keys.Add(known);
+    keys.Add(CHotKey(EHKTShortCut, L"600001", L"快捷", L"600001", 1));  // not a merchandise: stays apart
+    const T_SpiritMerch pushed[] = {
+        {1, L"600000", L"浦发银行", L"PFYH"},  // known: updated in place
+        {1, L"600001", L"新股一", L""},        // a shortcut of that text is no merchandise: added
+        {1001, L"600000", L"同码他市", L""},    // another market: added
+    };
+    const struct {
+        int count;
+        int added;
+        INT_PTR size;
+    } cases[] = {{0, 0, 2}, {1, 0, 2}, {3, 2, 4}};
+    for (const auto& c : cases) {
+        CArray<CHotKey, const CHotKey&> k;
+        k.Copy(keys);
+        EXPECT_EQ(AddSpiritMerchs(k, pushed, c.count, nullptr), c.added) << c.count;
+        EXPECT_EQ(k.GetSize(), c.size) << c.count;
+        if (c.count >= 1) {
+            EXPECT_EQ(U8(k[0].m_StrName), "浦发银行");
+            EXPECT_EQ(U8(k[0].m_StrShortName), "PFYH");
+            EXPECT_EQ(k[0].m_iShowId, 7);  // keeps its place in the list
+            ASSERT_FALSE(k[0].m_aSpells.empty());
+            EXPECT_EQ(U8(k[0].m_aSpells[0]), "PFYH");
+        }
+    }
 }
