@@ -103,6 +103,10 @@ bool CMainFrame::OnLine5Message(UINT message, WPARAM wParam, LPARAM lParam, LRES
             ::OutputDebugStringW(L"处理添加商品键盘精灵消息成功 \n");
         return true;
     }
+    case UM_CENTER_USER_BLOCKS:
+        // The component hears of the change too; the frame's own handling goes on.
+        SyncAuthClient();
+        return false;
     case kMsgCloseActivePage:
         lResult = 0;
         PostMessage(WM_COMMAND, kCmdCloseActivePage, 0);

@@ -761,7 +761,7 @@ void CLoginDlg::StartLogin()
         SetPrompt(LgConvertTS(L"请输入手机号/密码"));
         return;
     }
-    if (iType == 1 && !m_bAutoLogin) {
+    if (iType == 1) {
         if (m_pUI->GetUser().IsEmpty()) {
             SetPrompt(LgConvertTS(L"请输入手机号/验证码"));
             return;

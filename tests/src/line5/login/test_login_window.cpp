@@ -19,9 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -55,7 +59,16 @@ public:
     void ConnectQuoteServers(const CProxyInfo*) override { calls.push_back("connect"); }
     void ResetAttempt() override { calls.push_back("reset"); }
     void SetAuthUser(auth::iGatepassUser* p) override { calls.push_back(p ? "authuser" : "authuser null"); }
-    bool LoadMarketInitData(const std::atomic<bool>*) override { return true; }
+    // Holds the load until cancelled when hold is set (a slow market).
+    std::atomic<bool> hold{false};
+    std::atomic<bool> loadEnded{false};
+    bool LoadMarketInitData(const std::atomic<bool>* cancel) override
+    {
+        while (hold && !(cancel && *cancel))
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        loadEnded = true;
+        return !(cancel && *cancel);
+    }
     CString GetAuthenticatedUser() const override { return authenticated; }
     bool WaitWorkerIdle(DWORD) override { return true; }
     bool IsMarketReady() const override { return true; }
@@ -445,21 +458,23 @@ TEST_F(LoginWindow, AutomaticLoginStartsAfterOpeningUnlessRestarted)
 {
     const struct {
         const wchar_t* cmdLine;
+        const wchar_t* user;
         int loginType;
         bool started;
         const char* call;
     } cases[] = {
-        {L"", 0, true, "login 1 ann/pw/"},
-        {L"-RefreshData", 0, true, "login 1 ann/pw/"},
-        {L"-recreate", 0, false, "login"},
-        {L"", 1, true, "auto"},
+        {L"", L"ann", 0, true, "login 1 ann/pw/"},
+        {L"-RefreshData", L"ann", 0, true, "login 1 ann/pw/"},
+        {L"-recreate", L"ann", 0, false, "login"},
+        {L"", L"13812345678", 1, true, "auto"},   // the phone page: the stored token
+        {L"-recreate", L"13812345678", 1, false, "auto"},
     };
     for (const auto& c : cases) {
         gatepass.calls.clear();
         center.state = ELSIdle;
         std::error_code ignored;
         fs::remove(U8(CPathFactory::GetUserInfoPath()), ignored);
-        Remember(L"ann", c.loginType, 1);
+        Remember(c.user, c.loginType, 1);
         std::wstring cmd = c.cmdLine;
         app.m_lpCmdLine = cmd.data();
         CLoginDlg dlg;
@@ -695,4 +710,26 @@ TEST(Line5Frame, PushedMerchandiseJoinsTheKeyboardSpirit)
             EXPECT_EQ(U8(k[0].m_aSpells[0]), "PFYH");
         }
     }
+}
+
+TEST_F(LoginWindow, ClosingWhileTheMarketsLoadEndsTheLoader)
+{
+    center.hold = true;
+    CLoginDlg dlg;
+    HWND hDialog = nullptr;
+    const INT_PTR result = Run(dlg, [&](CLoginDlg& d, CLoginDlgUI& ui, HWND h) {
+        hDialog = h;
+        Type(ui, L"UserEdt", L"ann");
+        Type(ui, L"PWDEdt", L"pw");
+        Click(ui, L"LoginBtn");
+        ::SendMessageW(h, auth::UM_GP_CONFIG, 0, 0);
+        EXPECT_TRUE(d.IsMarketLoading());
+        Click(ui, L"CloseBtn");
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    // The loader has ended with the dialog: nothing of it is left to post to a window gone.
+    EXPECT_TRUE(center.loadEnded);
+    platform::test::Pump();
+    EXPECT_EQ(std::count(center.calls.begin(), center.calls.end(), std::string("connect")), 0);
+    EXPECT_FALSE(::IsWindow(hDialog));
 }
