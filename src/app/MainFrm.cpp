@@ -707,6 +707,8 @@ void CMainFrame::OnUpdateFrameMenu(HMENU hMenuAlt)
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT lHub = 0;
+    if (OnLine5Message(message, wParam, lParam, lHub))
+        return lHub;
     if (OnCenterMessage(message, wParam, lParam, lHub))
         return lHub;
     if (message == WM_UNINITMENUPOPUP && ::IsMenu(m_menuMain.GetSafeHmenu())) {

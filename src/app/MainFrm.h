@@ -276,6 +276,26 @@ public:
     void GetBlockMenuInfos(CArray<T_BlockMenuInfo, const T_BlockMenuInfo&>& aInfos) const;
     // The center manager's offline flag (false without one).
     bool IsOfflineLogin() const;
+
+    // ---- the line-5 program's additions (line5/frame/MainFrmLine5.cpp) ----
+    // krvnmain's own frame messages (0x637 indicators, 0x63A user blocks and alarms, 0x64B,
+    // 0xBDB keyboard-spirit merchandise, 0x1396); false for any other, and always in vexa.
+    bool OnLine5Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+    // krvnmain's own frame commands (2071 message board, 2338 drawing tool bar, 2546 extended
+    // quotes); false for any other, and always in vexa.
+    bool OnLine5Command(UINT nId);
+    void ShowMessageBoard();
+    // The authentication component lists a server that is no main station.
+    bool HasExtendedQuoteServer() const;
+    bool IsExtendedQuoteConnected() const { return m_bExtendedQuoteConnected; }
+    // The merchandise's chart page (4001/4002/4038/4039 the trend page, 4003/4040 the K-line
+    // page); the page's child frame, null when nothing opened.
+    CMDIChildWnd* OpenMerchChart(int iViewType, const CString& StrCode, int iMarketId, bool bOpenOnly);
+    // The first of the markets 1, 7, 1001 and 1008 that lists the code, in the trend page.
+    CMDIChildWnd* ShowCodeInTrend(const CString& StrCode);
+    // The component's synchronisation after a change of the user blocks, online only.
+    void SyncAuthClient();
+    void ShowFormulaManager() { RunFormulaManager(); }
     // The title bar's user name: StrName, or StrFallback when the name is empty.
     void SetCaptionUserName(const CString& StrName, const CString& StrFallback);
     const CString& GetCaptionUserName() const { return m_StrCaptionUserName; }
@@ -1323,6 +1343,8 @@ protected:
 
     UINT m_uNewsPollCount = 0;
     DWORD m_dwConnectFlags = 0;
+    bool m_bExtendedQuoteConnected = false;  // krvnmain's extended quote servers
+    bool m_bLine5BlocksSetUp = false;        // krvnmain: the first 0x63A set the alarms up
     std::map<CString, T_RecentUsedItem> m_mapRecentUsed;  // pending usage records by code
     std::set<CString> m_setRecentSeen;                    // codes recorded in this login
 protected:

@@ -760,6 +760,8 @@ void CMainFrame::RunFeatureMenuEntry(UINT nId)
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT nId = LOWORD(wParam);
+    if (OnLine5Command(nId))
+        return TRUE;
     // Closing with no page open says so (the menu item itself is disabled then).
     if (nId == kCmdCloseActivePage && lParam == 0 && !MDIGetActive()) {
         OnCloseActivePageCommand();

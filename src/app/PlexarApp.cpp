@@ -1,4 +1,6 @@
 #include "app/PlexarApp.h"
+#include "line5/Line5Program.h"
+#include "line5/frame/Line5App.h"
 #include "dialog/login/DlgResponsibility.h"
 
 #include "app/AppNotices.h"
@@ -217,6 +219,8 @@ BOOL CPlexarApp::InitInstance()
     // Skinned-window library: module and skin folder.
     DuiLib::CPaintManagerUI::SetInstance(m_hInstance);
     DuiLib::CPaintManagerUI::SetResourcePath(DuiLib::CPaintManagerUI::GetInstancePath() + L"\\SKIN\\");
+    if (IsLine5Program())
+        InitSkinResources();  // krvnmain's windows read the zip resource
     CWndShadow::Initialize(m_hInstance);
 
     // Working folder. (The C locale and COM of Windows have no counterpart here; see

@@ -17,6 +17,8 @@
 #include "ctrlpack/FaceScheme.h"
 #include "dialog/login/DlgNewLogin.h"
 #include "dialog/login/DlgTradeLogin.h"
+#include "line5/Line5Program.h"
+#include "line5/login/LoginDlg.h"
 #include "iphlpapi.h"
 #include "stores/LocalKLineSource.h"
 
@@ -65,6 +67,10 @@ BOOL CPlexarDoc::AcquireCenterManager()
     m_pNewsClient = m_pAbsCenterManager->GetNewsClient();
     if (!m_pNewsClient)
         return FALSE;
+    if (IsLine5Program()) {
+        m_pAbsCenterManager->SetLine5Login(true);
+        m_pGatepass = m_pAbsCenterManager->GetGatepass();
+    }
 
     CConfigManager* cfg = CConfigManager::Instance();
     struct Pair {
@@ -100,6 +106,7 @@ void CPlexarDoc::ReleaseCenterManager()
     m_pQuoteCommHolder = nullptr;
     m_pAuthClient = nullptr;
     m_pNewsClient = nullptr;
+    m_pGatepass = nullptr;
 }
 
 BOOL CPlexarDoc::RunLoginDialog(BOOL bFirstLogin)
@@ -111,6 +118,10 @@ BOOL CPlexarDoc::RunLoginDialog(BOOL bFirstLogin)
         CDlgTradeLogin dlg(this, nullptr);
         m_pDlgLogin = &dlg;
         dlg.SetFirstLogin(bFirstLogin);
+        result = dlg.DoModal();
+    } else if (IsLine5Program()) {
+        CLoginDlg dlg;
+        m_pDlgLogin = &dlg;
         result = dlg.DoModal();
     } else {
         CDlgNewLogin dlg(this, nullptr);

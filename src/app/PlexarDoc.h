@@ -14,6 +14,7 @@ class CAbsCenterManager;
 class IKLineDataSource;
 class CLocalKLineSource;
 class CQuoteCommHolder;
+namespace auth { class iGatepass; }
 class CAuthClientHolder;
 class CGatepassHelper;
 class iMicroTradeNotify;
@@ -88,6 +89,13 @@ public:
     // one the center manager handed over at start).
     CGatepassHelper* m_pAuthHelper = nullptr;
     CNewsClient* m_pNewsClient = nullptr;
+    // krvnmain: the authentication component (the center manager's; null when missing) and
+    // what its login window leaves here: the login type (0 account, 1 phone, 2 QR code) and
+    // the quote server of the attempt.
+    auth::iGatepass* m_pGatepass = nullptr;
+    int m_iLoginType = 0;
+    int m_iQuoteServerPort = 0;
+    CString m_StrQuoteServerAddr;
     CDialog* m_pDlgLogin = nullptr;              // set only while a login dialog runs
     // The alarm centres; not owned here, null until the alarm subsystem sets them up.
     CAlarmCenterNew* m_pAlarmCenter = nullptr;

@@ -27,6 +27,7 @@
 
 namespace Json { class Value; }
 class CDlgNewLogin;
+class CLoginDlg;
 class CDlgTradeLogin;
 class CMainFrame;
 class CJsBridgeRegistry;
@@ -259,6 +260,7 @@ void RegisterMainFrameJsCommands(CMainFrame* pFrame);
 // The login dialogs' tables (while they initialise; removed when they go).
 void RegisterNewLoginJsCommands(CDlgNewLogin* pDialog);
 void RegisterTradeLoginJsCommands(CDlgTradeLogin* pDialog);
+void RegisterLine5LoginJsCommands(CLoginDlg* pDialog);
 // Deletes the window's table.
 void UnregisterJsBridgeWindow(const void* pWindow);
 // Removes every table and page of the registry (the logged-in state ends).

@@ -1,4 +1,5 @@
 #include "config/UserInfoFile.h"
+#include "line5/Line5Program.h"
 
 #include "commonlib/CodeConvert.h"
 #include "commonlib/PathFactory.h"
@@ -88,7 +89,7 @@ T_UsersInfo ReadUser(const TiXmlElement* p)
     u.m_iEnvIndex = GetXmlAttrInt(p, "EnvIndex", 0);
     u.m_iAutoLogin = GetXmlAttrInt(p, "bAutoLogin", 0);
     u.m_iShowScToolBar = GetXmlAttrInt(p, "bShowScToolBar", 0);
-    u.m_iLoginType = GetXmlAttrInt(p, "bLoginType", 0);
+    u.m_iLoginType = GetXmlAttrInt(p, LoginTypeAttribute(), 0);
     u.m_iAutoLoginPhone = GetXmlAttrInt(p, "bAutoLoginPhone", 1);
     return u;
 }
@@ -157,7 +158,7 @@ bool WriteUserInfoFile(const T_UsersInfo& User, int iServerCount)
     text += attr("EnvIndex", "1") + " ";
     text += attr("bAutoLogin", Num(User.m_iAutoLogin)) + " ";
     text += attr("bShowScToolBar", Num(User.m_iShowScToolBar)) + " ";
-    text += attr("bLoginType", Num(User.m_iLoginType)) + " ";
+    text += attr(LoginTypeAttribute(), Num(User.m_iLoginType)) + " ";
     text += attr("bAutoLoginPhone", Num(User.m_iAutoLoginPhone)) + "/>\n";
     text += "</UserInfo>\n</XMLDATA>";
     return SaveXmlFile(CPathFactory::GetUserInfoPath().GetString(), text.c_str());
@@ -189,8 +190,10 @@ bool SaveUserInfo(const T_UsersInfo& User, int iServerCount)
         p->SetAttribute("ServerIndex", strServer.c_str());
         p->SetAttribute("EnvIndex", pszEnv);
         p->SetAttribute("bAutoLogin", Num(User.m_iAutoLogin).c_str());
-        p->SetAttribute("bLoginType", Num(User.m_iLoginType).c_str());
-        p->SetAttribute("bAutoLoginPhone", Num(User.m_iAutoLoginPhone).c_str());
+        p->SetAttribute(LoginTypeAttribute(), Num(User.m_iLoginType).c_str());
+        // krvnmain keeps an existing user's phone switch.
+        if (*pszEnv == '1' || !IsLine5Program())
+            p->SetAttribute("bAutoLoginPhone", Num(User.m_iAutoLoginPhone).c_str());
     };
     bool bFound = false;
     for (TiXmlElement* p = pInfo->FirstChildElement(kUser); p; p = p->NextSiblingElement(kUser)) {

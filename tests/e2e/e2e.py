@@ -52,6 +52,8 @@ class Case:
         self.home_served = None  # or a page of the source tree served over http by the case
         self.start_commands = []  # done once the main window shows: "command ID" (no menu holds it), "keys TEXT"
         self.steps = []  # (line number, verb, arguments)
+        self.program = None  # another program of the build (krvnmain) in place of --program's
+        self.login_first = False  # started without an unattended user: its login window first
 
 
 def read_paths(path):
@@ -84,6 +86,11 @@ def read_paths(path):
                 if not rest.strip():
                     raise SystemExit("%s:%d: start_keys takes the text to type" % (path, number))
                 case.start_commands.append("keys " + rest.strip())  # the program adds the Enter
+            elif verb == "program":  # NAME [login]: that program of the build, its login window first
+                words = rest.split()
+                if not words or words[1:] not in ([], ["login"]):
+                    raise SystemExit("%s:%d: program takes a program name and optionally login" % (path, number))
+                case.program, case.login_first = words[0], words[1:] == ["login"]
             elif verb == "home_page":  # a page of the source tree or an http(s) address
                 page = rest.strip()
                 if page.startswith("served:"):  # the page's folder served on a local port
@@ -158,10 +165,29 @@ class Session:
         # The unit tests check for leaks; here the sanitizers only stop the program at a fault.
         env["ASAN_OPTIONS"] = "detect_leaks=0:intercept_tls_get_addr=0"
         self.log = open(self.log_path, "wb")
-        self.program = subprocess.Popen([self.args.program], cwd=self.tmp, env=env, stdin=subprocess.DEVNULL,
+        exe = self.args.program
+        if self.case.program:  # a sibling of --program in the build
+            exe = os.path.join(os.path.dirname(os.path.abspath(self.args.program)), self.case.program)
+        if self.case.login_first:
+            env.pop("VEXA_LOGIN_USER", None)
+        self.program = subprocess.Popen([exe], cwd=self.tmp, env=env, stdin=subprocess.DEVNULL,
                                         stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
         self.note("program %d started" % self.program.pid)
         deadline = time.time() + 40 * self.slow
+        if self.case.login_first:
+            # The steps begin at the login window; they log in themselves.
+            while True:
+                self.check_alive()
+                self.login = self.find_login_window()
+                if self.login:
+                    self.note("login window %s" % (self.login,))
+                    self.main = self.login  # places are given from its corner until the login
+                    return
+                if self.find_main():
+                    raise Failure("start: the program logged in by itself: no login window")
+                if time.time() > deadline:
+                    raise Failure("start: no login window within %.0f s" % (40 * self.slow))
+                time.sleep(0.2)
         while True:
             self.check_alive()
             main = self.find_main()
@@ -302,6 +328,11 @@ class Session:
             name = self.x("xdotool", "getwindowname", wid, check=False).stdout.decode(errors="replace").strip()
             out.append((wid, name, (int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"]))))
         return out
+
+    def find_login_window(self):
+        """krvnmain's skinned login window: 800 wide, under 600 high."""
+        shown = [w for w in self.windows() if 780 <= w[2][2] <= 820 and 380 <= w[2][3] < 600]
+        return shown[0][2] if shown else None
 
     def find_main(self):
         big = [w for w in self.windows() if w[2][2] >= 800 and w[2][3] >= 600]
@@ -1275,6 +1306,32 @@ def check_login_dialog(s, p, args):
     return None
 
 
+def check_login_window(s, p, args):
+    """login_window: krvnmain's skinned login window shows its banner and its pages' side;
+    login_window gone: it closed and the main window shows, its clock ticking."""
+    if args.strip() == "gone":
+        deadline = time.time() + 30 * s.slow
+        while True:
+            s.check_alive()
+            main = s.find_main()
+            if main and not s.find_login_window():
+                s.main = main
+                return None if s.clock_ticks(10 * s.slow) else "the main window showed, its clock did not start"
+            if time.time() > deadline:
+                return "the login window stayed open" if s.find_login_window() else "no main window after the login"
+            time.sleep(0.25)
+    s.login = s.find_login_window()
+    if not s.login:
+        return "no login window"
+    x, y, w, h = s.login
+    banner = p.pixel(x + 200, y + 200)
+    if abs(banner[0] - 251) > 12 or abs(banner[1] - 99) > 12 or abs(banner[2] - 103) > 12:
+        return "the login window's banner is %s, not the brand red" % (banner,)
+    # The account page: its heading and its two fields carry text or cues.
+    ink = sum(bin(m).count("1") for m in p.ink((x + 470, y + 50, 290, 120)))
+    return None if ink >= 200 else "the login window's account page is empty (%d pixels of text)" % ink
+
+
 def check_login_status(s, p, args):
     """login_status: the login dialog's status line (under its login button) shows a text."""
     x, y = s.login[0], s.login[1]
@@ -2190,6 +2247,7 @@ CHECKS = {
     "home_file": (check_home_file, False),
     "login_dialog": (check_login_dialog, False),
     "login_status": (check_login_status, True),
+    "login_window": (check_login_window, True),
     "download_done": (check_download_done, False),
     "screening_store": (check_screening_store, False),
     "price_volume": (check_price_volume, True),

@@ -1,6 +1,7 @@
 #include "center_manager.h"
 
 #include "centerhub/EmbeddedMarket.h"
+#include "gatepass.h"
 #include "user_block_link.h"
 
 #include "centerhub/BlockConfig.h"
@@ -345,6 +346,7 @@ void CenterManager::PublishShared()
 CenterManager::~CenterManager()
 {
     IRealtimePriceNotifyMsg::RemoveAttachObserver(this);
+    m_pGatepass.reset();  // its QR session calls back into the manager
     m_Offline.Stop();  // it leaves the listeners while they still exist
     if (m_pLink) {
         m_pLink->Stop();
@@ -1185,6 +1187,11 @@ void CenterManager::SetMainWnd(HWND hWnd)
 {
     m_hMainWnd = hWnd;
     SetNotifyWnd(hWnd);
+    // The line-5 frame sets its indicators up, then its user blocks and alarms, when told.
+    if (m_bLine5 && hWnd && m_iLoginState == ELSLoggedIn) {
+        PostNotify(0x637);
+        PostNotify(0x63A, 1);
+    }
 }
 
 LRESULT CenterManager::OnNotify(int iCode, WPARAM wParam, LPARAM lParam)
@@ -1234,7 +1241,7 @@ BOOL CenterManager::Login(const CString& StrUser, const CString& StrPassword)
     if (result != CAccountStore::ECRAccepted && result != CAccountStore::ECRGuest) {
         const wchar_t* text = result == CAccountStore::ECREmptyUser ? L"请输入用户名" : L"用户名或密码错误";
         m_iLoginState = ELSFailed;
-        PostText(UM_CENTER_AUTH_MESSAGE, text, 0);
+        PostAuthFailure(text);
         return FALSE;
     }
     m_StrPendingUser = user;
@@ -1244,6 +1251,10 @@ BOOL CenterManager::Login(const CString& StrUser, const CString& StrPassword)
     m_bOfflineLogin = false;
     // The authentication steps, from the worker as a server's answers would come.
     EnqueueLoginStep([this] {
+        if (m_bLine5) {
+            PostNotify(auth::UM_GP_CONFIG);
+            return;
+        }
         PostNotify(UM_CENTER_CONFIG_STAGE);
         PostText(UM_CENTER_PROGRESS_TEXT, L"认证中...");
         PostNotify(UM_CENTER_AUTH_SUCCEEDED, 1, 4);
@@ -1318,7 +1329,47 @@ void CenterManager::FinishLogin()
     LoadUserData();
     m_iLoginState = ELSLoggedIn;
     PostNotify(UM_CENTER_USER_INFO);
-    PostNotify(UM_CENTER_ALL_SYNCHRONISED);
+    PostNotify(UM_CENTER_ALL_SYNCHRONISED);  // line 5: authenticated
+    if (m_bLine5)
+        PostNotify(auth::UM_GP_SYNCHRONISED);
+}
+
+void CenterManager::PostAuthFailure(const CString& StrReason)
+{
+    PostText(m_bLine5 ? UINT(auth::UM_GP_AUTH_FAILED) : UINT(UM_CENTER_AUTH_MESSAGE), StrReason, 0);
+}
+
+void CenterManager::OnWndMsg0640()
+{
+    // The line-5 frame hears of the user blocks as a change of the user's record.
+    if (!m_bLine5)
+        return;
+    PostNotify(0x63C);
+    PostNotify(UM_CENTER_USER_INFO);
+}
+
+CString CenterManager::GetAuthenticatedUser() const
+{
+    return m_StrPendingUser.IsEmpty() ? GetUserName() : m_StrPendingUser;
+}
+
+bool CenterManager::LoadMarketInitData(const std::atomic<bool>* pCancel)
+{
+    // The market is walked to its start time on a thread of its own: its initial data is
+    // there once it has caught up.
+    while (!m_bMarketReady.load()) {
+        if (pCancel && pCancel->load())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return !(pCancel && pCancel->load());
+}
+
+auth::iGatepass* CenterManager::GetGatepass()
+{
+    if (!m_pGatepass)
+        m_pGatepass = std::make_unique<Gatepass>(*this);
+    return m_pGatepass.get();
 }
 
 namespace {

@@ -32,6 +32,7 @@ class AuthClientHolder;
 class NewsClient;
 class RequestService;
 class UserBlockLink;
+class Gatepass;
 
 // Tests: called on the start-time walk's thread before it begins (a test holds the walk
 // there to see what happens before the market has caught up). Set before the manager.
@@ -63,7 +64,7 @@ public:
     void OnWndMsg0610(WPARAM wParam) override;
     void OnWndMsg0611(WPARAM) override {}
     void OnWndMsg0612(WPARAM, LPARAM) override {}
-    void OnWndMsg0640() override {}
+    void OnWndMsg0640() override;
     void OnWndMsg0649() override {}
     void OnWndMsg0620(const CString& StrText) override { m_StrLastNewsNotice = StrText; }
     int GetNewsRequestId() override { return m_iNewsRequestId; }
@@ -86,6 +87,16 @@ public:
     // The logged-in user's record read again and told as changed (0x63D); nothing without one.
     void RefreshUserInfo();
     void AcceptPhoneUser(const CString& StrMobile);
+    // A login with a code checked by the service at StrService (body strBody, reply
+    // {"ok","msg"}): the number's token is stored for the next automatic login.
+    BOOL LoginWithCodeAt(const CString& StrService, const std::string& strBody, const CString& StrMobile);
+    // A refusal as the login window of the numbering expects it.
+    void PostAuthFailure(const CString& StrReason);
+    void SetLine5Login(bool bLine5) override { m_bLine5 = bLine5; }
+    bool IsLine5Login() const override { return m_bLine5; }
+    auth::iGatepass* GetGatepass() override;
+    bool LoadMarketInitData(const std::atomic<bool>* pCancel) override;
+    CString GetAuthenticatedUser() const override;
     void SetGuestLogin(bool bGuest) override { m_bGuestLogin = bGuest; }
     void SetAuthUser(auth::iGatepassUser* pUser) override { m_pAuthUser = pUser; }
     void SetLoginAccount(const CString& StrAccount, const CString& StrPassword, const CString& StrVersionNo) override;
@@ -211,6 +222,9 @@ private:
     void HandUserToken(const CString& StrUser);
     void HandWebTokens(const CString& StrUser);
     iExtendDataNotify* m_pExtendNotify = nullptr;
+    bool m_bLine5 = false;
+    std::unique_ptr<Gatepass> m_pGatepass;
+    friend class Gatepass;
     std::string m_strSessionSecret;
     std::string m_strSessionId;  // given by the program; empty: made from the secret
     CString m_StrTradeConfig;

@@ -2,6 +2,7 @@
 // (the service checks it), and the automatic login with the token the last phone login left.
 // Phone users need no stored account: the number is their login name.
 #include "center_manager.h"
+#include "centerhub/Gatepass.h"
 #include "digest.h"
 
 #include "commonlib/CodeConvert.h"
@@ -88,15 +89,29 @@ CString PhoneLoginTokenPath()
 BOOL CenterManager::LoginWithCode(const CString& StrMobile, const CString& StrCode)
 {
     const CString StrService = CUrlConfig::Instance()->GetUrl(L"reqCheckVerificationCode");
-    if (StrService.IsEmpty() || StrMobile.IsEmpty() || StrCode.IsEmpty()) {
+    if (StrMobile.IsEmpty() || StrCode.IsEmpty()) {
         m_iLoginState = ELSFailed;
-        PostText(UM_CENTER_AUTH_MESSAGE, StrService.IsEmpty() ? L"验证码服务未配置" : L"请输入手机号/验证码", 0);
+        PostAuthFailure(L"请输入手机号/验证码");
+        return FALSE;
+    }
+    Json::Value Body(Json::objectValue);
+    Body["mobile"] = U8(StrMobile);
+    Body["code"] = U8(StrCode);
+    Body["kind"] = 0;
+    return LoginWithCodeAt(StrService, Json::FastWriter().write(Body), StrMobile);
+}
+
+BOOL CenterManager::LoginWithCodeAt(const CString& StrService, const std::string& strBody, const CString& StrMobile)
+{
+    if (StrService.IsEmpty() || StrMobile.IsEmpty()) {
+        m_iLoginState = ELSFailed;
+        PostAuthFailure(StrService.IsEmpty() ? L"验证码服务未配置" : L"请输入手机号/验证码");
         return FALSE;
     }
     m_iLoginState = ELSLogging;
     m_bOfflineLogin = false;
     const std::string url = U8(StrService);
-    const std::string body = "{\"mobile\":\"" + U8(StrMobile) + "\",\"code\":\"" + U8(StrCode) + "\",\"kind\":0}";
+    const std::string body = strBody;
     EnqueueLoginStep([this, url, body, StrMobile] {
         CHttpReq req;
         req.SetTimeout(10000);
@@ -116,7 +131,7 @@ BOOL CenterManager::LoginWithCode(const CString& StrMobile, const CString& StrCo
         }
         if (!bOk) {
             m_iLoginState = ELSFailed;
-            PostText(UM_CENTER_AUTH_MESSAGE, StrWhy, 0);
+            PostAuthFailure(StrWhy);
             return;
         }
         m_Outbox.push_back([this, StrMobile] {
@@ -157,6 +172,10 @@ void CenterManager::AcceptPhoneUser(const CString& StrMobile)
     m_StrPendingUser = StrMobile;
     m_bPendingGuest = false;
     EnqueueLoginStep([this] {
+        if (m_bLine5) {
+            PostNotify(auth::UM_GP_CONFIG);
+            return;
+        }
         PostNotify(UM_CENTER_CONFIG_STAGE);
         PostText(UM_CENTER_PROGRESS_TEXT, L"认证中...");
         PostNotify(UM_CENTER_AUTH_SUCCEEDED, 1, 4);

@@ -1,4 +1,5 @@
 #include "dialog/login/LoginLinks.h"
+#include "line5/login/LoginDlg.h"
 
 #include "app/AppServices.h"
 #include "app/MainFrmMsgs.h"
@@ -189,6 +190,8 @@ void OpenForgotPasswordPage(CWnd* pCaller)
 void RegisterNewLoginJsCommands(CDlgNewLogin* pDialog) { RegisterLoginTable(pDialog); }
 
 void RegisterTradeLoginJsCommands(CDlgTradeLogin* pDialog) { RegisterLoginTable(pDialog); }
+
+void RegisterLine5LoginJsCommands(CLoginDlg* pDialog) { RegisterLoginTable(pDialog); }
 
 bool BuildLoginPageUser(std::string& strResult)
 {

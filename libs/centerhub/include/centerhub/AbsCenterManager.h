@@ -36,7 +36,7 @@ class CProxyInfo;                        // connection proxy settings (sockcore)
 class CPluginDataStore;                  // plug-in data kept for the views (PluginDataStore.h)
 class CVcmWatchList;                     // the user's VCM watch list (VcmWatchList.h)
 class CIndexChsStkReplies;               // the index stock-picking core's replies (IndexChsStkReply.h)
-namespace auth { class iGatepassUser; }  // user object of the authentication library
+namespace auth { class iGatepassUser; class iGatepass; }  // objects of the authentication library
 
 // Login states (GetLoginState).
 enum E_LoginState {
@@ -234,6 +234,25 @@ public:
     virtual BOOL Login(const CString& StrUser, const CString& StrPassword) = 0;
     virtual void SetGuestLogin(bool bGuest) = 0;
     virtual void SetAuthUser(auth::iGatepassUser* pUser) = 0;
+    // ---- the line-5 program's login ----
+    // Line-5 numbering of the login messages: 0x653 configuration received, 0x64F refused
+    // (wParam: CString* reason), 0x62F authenticated, 0x652 every market synchronised; a
+    // change of the user blocks handed back (OnWndMsg0640) is answered with 0x63C and 0x63D;
+    // a logged-in main window (SetMainWnd) is sent 0x637 (indicators) and 0x63A (user blocks).
+    virtual void SetLine5Login(bool bLine5) { (void)bLine5; }
+    virtual bool IsLine5Login() const { return false; }
+    // The authentication component of the line-5 login (Gatepass.h); null when there is none.
+    virtual auth::iGatepass* GetGatepass() { return nullptr; }
+    // Blocks until the markets' initial data is there (any thread); false when *pCancel was
+    // set meanwhile.
+    virtual bool LoadMarketInitData(const std::atomic<bool>* pCancel)
+    {
+        (void)pCancel;
+        return true;
+    }
+    // The user an accepted authentication names while its login runs (a QR scan names the
+    // scanning user); the logged-in user's name afterwards.
+    virtual CString GetAuthenticatedUser() const { return GetUserName(); }
     virtual void SetLoginAccount(const CString& StrAccount, const CString& StrPassword, const CString& StrVersionNo) = 0;
     virtual void BeginConnect() = 0;
     virtual void ConnectQuoteServers(const CProxyInfo* pProxy) = 0;  // the connection's proxy settings (may be null)

@@ -1,0 +1,13 @@
+#include "line5/Line5Program.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<bool> g_bLine5{false};
+}
+
+bool IsLine5Program() { return g_bLine5.load(); }
+
+void SetLine5Program(bool bLine5) { g_bLine5 = bLine5; }
+
+const char* LoginTypeAttribute() { return IsLine5Program() ? "iLoginType" : "bLoginType"; }
