@@ -2,7 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
-#include "app/MPIChildFrame.h"
+#include "ioview/base/MPIChildFrame.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/CodeConvert.h"
 #include "ctrlpack/GridCtrl.h"
@@ -70,11 +70,11 @@ BEGIN_MESSAGE_MAP(CIoViewWarZone, CIoViewBase)
     ON_WM_ERASEBKGND()
     ON_WM_DESTROY()
     ON_WM_TIMER()
-    ON_NOTIFY_RANGE(NM_CLICK, kGridStatus, kGridStrategy, OnGridNotify)
-    ON_NOTIFY_RANGE(NM_DBLCLK, kGridStatus, kGridStrategy, OnGridNotify)
-    ON_NOTIFY_RANGE(NM_RCLICK, kGridStatus, kGridStrategy, OnGridNotify)
-    ON_COMMAND(kCmdMoreSelect, OnMoreSelect)
-    ON_MESSAGE(kMsgRunClosure, OnRunClosure)
+    ON_NOTIFY_RANGE(NM_CLICK, kGridStatus, kGridStrategy, &CIoViewWarZone::OnGridNotify)
+    ON_NOTIFY_RANGE(NM_DBLCLK, kGridStatus, kGridStrategy, &CIoViewWarZone::OnGridNotify)
+    ON_NOTIFY_RANGE(NM_RCLICK, kGridStatus, kGridStrategy, &CIoViewWarZone::OnGridNotify)
+    ON_COMMAND(kCmdMoreSelect, &CIoViewWarZone::OnMoreSelect)
+    ON_MESSAGE(kMsgRunClosure, &CIoViewWarZone::OnRunClosure)
 END_MESSAGE_MAP()
 
 LRESULT CIoViewWarZone::OnRunClosure(WPARAM wParam, LPARAM lParam)
@@ -518,15 +518,9 @@ void CIoViewWarZone::OpenMerchChart(CMerch* pMerch, int iCycle, const CString& S
     T_ComposeStrategy& Strategy = T_ComposeStrategy::Instance();
     Strategy.GloabSet(pMerch->GetMarketId(), pMerch->GetCode(), 2, iCycle, StrLabel);
     if (CMPIChildFrame* pFrame = pMain->ShowMerchChartByMerch(33352, pMerch, 1)) {
-        std::vector<CIoViewBase*> aViews;
-        pMain->GetLiveIoViews(aViews);
-        for (CIoViewBase* pView : aViews) {
-            auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, pView);
-            if (pKLine && pKLine->m_hWnd && pKLine->GetParentFrame() == pFrame) {
-                pKLine->RotateStragegy(iCycle, StrLabel);
-                break;
-            }
-        }
+        auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, pMain->FindIoViewInFrame(33352, pFrame));
+        if (pKLine && pKLine->m_hWnd)
+            pKLine->RotateStragegy(iCycle, StrLabel);
     }
     Strategy.GloabClear();
 }
@@ -641,7 +635,7 @@ void CIoViewWarZone::OnPortSectorSignal(const T_WarZoneSectorSignal& Signal, boo
 
 bool CIoViewWarZone::FromXml(TiXmlElement* pElement)
 {
-    if (!pElement || !pElement->Value() || GetXmlElementValue() != pElement->Value())
+    if (!pElement || !pElement->Value() || std::string(GetXmlElementValue()) != pElement->Value())
         return false;
     const char* pszType = pElement->Attribute(GetXmlElementAttrIoViewType());
     if (!pszType || std::string(pszType) != kXmlName)

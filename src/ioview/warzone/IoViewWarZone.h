@@ -125,6 +125,8 @@ public:
     // ---- CIoViewBase ----------------------------------------------------------------------------
     void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
     bool FromXml(TiXmlElement* pElement) override;
+    // A view made without a page element starts as with the default one.
+    void DoInitNoXml() override { StartWarZone(); }
     CString ToXml() override;
     CString GetDefaultXML() override;
     void SetChildFrameTitle() override;

@@ -508,7 +508,7 @@ void CWarZoneLineTabUI::SetMode(const CString& StrMode, const T_WarZonePublicCon
             pOption->SetName(Tab.period);
             pOption->SetUserData(Tab.period);
             pOption->SetFixedWidth(68);
-            pOption->SetFixedHeight(25);
+            pOption->SetFixedHeight(21);
             pOption->SetAttribute(L"textcolor", L"#FF333333");
             pOption->SetSelectedTextColor(0xFFFFFFFF);
             pOption->SetAttribute(L"bkcolor", L"#FFF2F2F2");
