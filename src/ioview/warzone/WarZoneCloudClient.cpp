@@ -192,15 +192,28 @@ T_WarZonePublicConfig CWarZoneCloudClient::GetPublicConfig() const
 
 T_WarZoneSectorsParam CWarZoneCloudClient::GetSectorsParam() const
 {
-    T_WarZoneSectorsParam Param;
     bool bSet = false;
     {
         CLockSingleGuard g(m_SectorsParamLock);
-        Param = m_SectorsParam;
         bSet = m_bSectorsParamSet;
     }
-    if (!bSet)
-        Param.date = TodayTradingDate();
+    if (!bSet) {
+        const CString StrToday = TodayTradingDate();
+        CLockSingleGuard g(m_SectorsParamLock);
+        m_StrDefaultDate = StrToday;
+    }
+    return StoredSectorsParam();
+}
+
+T_WarZoneSectorsParam CWarZoneCloudClient::StoredSectorsParam() const
+{
+    T_WarZoneSectorsParam Param;
+    {
+        CLockSingleGuard g(m_SectorsParamLock);
+        Param = m_SectorsParam;
+        if (!m_bSectorsParamSet)
+            Param.date = m_StrDefaultDate;
+    }
     if (Param.period == L"Day1")
         Param.time.Empty();
     return Param;
@@ -231,10 +244,12 @@ T_WarZoneStrategyRecord CWarZoneCloudClient::GetStrategyRecord() const
     return Copy(m_StrategyLock, m_StrategyRecord);
 }
 
-CString CWarZoneCloudClient::TodayTradingDate()
+CString CWarZoneCloudClient::TodayTradingDate() const
 {
     CGmtTime Now = CGmtTime::GetCurrentTime();
-    if (CAbsCenterManager* pCenter = GetCenterManagerObj(0)) {
+    if (CAbsCenterManager* pOwn = m_pCenter.load()) {
+        Now = pOwn->GetServerTime();
+    } else if (CAbsCenterManager* pCenter = GetCenterManagerObj(0)) {
         Now = pCenter->GetServerTime();
         pCenter->Release();
     }
@@ -368,7 +383,7 @@ void CWarZoneCloudClient::RequestRadarStocks()
 
 void CWarZoneCloudClient::SubscribeSectorPush(bool bSubscribe)
 {
-    const T_WarZoneSectorsParam Sectors = GetSectorsParam();
+    const T_WarZoneSectorsParam Sectors = StoredSectorsParam();
     if (!Sectors.IsEmpty()) {
         SendWssEvent(EWWESectorSignal, Sectors.period, bSubscribe);
         SendWssEvent(EWWEStockSignal, Sectors.period, bSubscribe);
@@ -505,7 +520,7 @@ void CWarZoneCloudClient::OnSectorSignalPush(const std::string& strText)
         return;
     T_WarZoneSectorSignal Signal;
     Signal.Parse(strText);
-    if (!PassesPushFilter(GetSectorsParam(), Signal.tradeDate, Signal.strategyCode, Signal.period, Signal.tradeTime))
+    if (!PassesPushFilter(StoredSectorsParam(), Signal.tradeDate, Signal.strategyCode, Signal.period, Signal.tradeTime))
         return;
     ForEachView([&](CWarZoneViewPort& View) { View.PushSectorSignal(strText); });
 }
@@ -516,7 +531,7 @@ void CWarZoneCloudClient::OnStockSignalPush(const std::string& strText)
         return;
     T_WarZoneStockSignal Signal;
     Signal.Parse(strText);
-    if (!PassesPushFilter(GetSectorsParam(), Signal.tradeDate, Signal.strategyCode, Signal.period, Signal.tradeTime))
+    if (!PassesPushFilter(StoredSectorsParam(), Signal.tradeDate, Signal.strategyCode, Signal.period, Signal.tradeTime))
         return;
     ForEachView([&](CWarZoneViewPort& View) { View.PushStockSignal({strText, std::string()}); });
 }

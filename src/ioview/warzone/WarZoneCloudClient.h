@@ -14,6 +14,7 @@
 #include "commonlib/Thread.h"
 #include "ioview/warzone/WarZoneRecords.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@
 
 #include "wintypes.h"
 
+class CAbsCenterManager;
 class CIoViewRadar;
 
 namespace zvq_cloudengine {
@@ -117,7 +119,9 @@ public:
                                  const CString& StrStrategy, const CString& StrPeriod, const CString& StrTradeTime);
     // Today's trading date of the Shanghai market at the market clock, "YYYY-MM-DD" (the last
     // trading day before today on a closed day).
-    static CString TodayTradingDate();
+    CString TodayTradingDate() const;
+    // The center manager whose clock tells today (not owned); null: the process's.
+    void SetCenterManager(CAbsCenterManager* pCenter) { m_pCenter = pCenter; }
 
 protected:
     void OnEvent(const std::string& strEvent, const std::string& strReply) override;
@@ -131,6 +135,9 @@ private:
     typedef std::vector<std::shared_ptr<T_ViewLink>> CViewLinks;
     typedef void (CWarZoneCloudClient::*RequestOp)();
 
+    // The stored sectors parameters as GetSectorsParam gives them, with the date last found
+    // for today (any thread).
+    T_WarZoneSectorsParam StoredSectorsParam() const;
     // Sends a named request with the body; nothing for a name without a path or handler.
     void SendNamed(const std::string& strEvent, const std::string& strBody);
     // Runs a request at once, or collects it while batching.
@@ -178,12 +185,14 @@ private:
     mutable LockSingle m_SectorsParamLock;
     T_WarZoneSectorsParam m_SectorsParam;
     bool m_bSectorsParamSet = false;  // a view stored its own
+    mutable CString m_StrDefaultDate;  // today's trading date, until then (found on the UI thread)
     mutable LockSingle m_PositionParamLock;
     T_WarZonePositionParam m_PositionParam;
     mutable LockSingle m_BatchLock;
     std::vector<RequestOp> m_aPendingBatch;
     bool m_bBatching = false;
 
+    std::atomic<CAbsCenterManager*> m_pCenter{nullptr};
     mutable std::mutex m_ViewLock;
     std::condition_variable m_ViewReleased;
     CViewLinks m_aWarZoneViews;
