@@ -317,6 +317,10 @@ void CWarZoneStatus::BuildStatusHeader()
         } else {
             m_Grid.SetItemText(0, c, Titles[c]);
         }
+        // A header (with its tick box) is never cut.
+        const int iNeed = m_Grid.GetColumnVirtualWidth(c) + 8;
+        if (iNeed > m_Grid.GetColumnWidth(c))
+            m_Grid.SetColumnWidth(c, iNeed);
     }
 }
 
