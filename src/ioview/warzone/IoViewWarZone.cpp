@@ -21,6 +21,7 @@
 #include <tinyxml.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 using namespace zvq_cloudengine;
@@ -475,22 +476,32 @@ CMerch* CIoViewWarZone::FindMerchBySymbol(const CString& StrSymbol) const
     CMerchManager* pMerchs = m_pAbsCenterManager ? m_pAbsCenterManager->GetMerchManager() : nullptr;
     if (!pMerchs || StrSymbol.IsEmpty())
         return nullptr;
+    // "600000.SS" names a Shanghai stock, "000001.SZ" a Shenzhen one: the exchange's stock
+    // markets first, then its index and fund markets; a code without a suffix by code alone.
+    static const int kShanghai[] = {1, 3, 0};
+    static const int kShenzhen[] = {1001, 1004, 1008, 1003, 1000};
     CString StrCode = StrSymbol;
-    int iMarket = -1;
+    const int* pMarkets = nullptr;
+    size_t nMarkets = 0;
     const int iDot = StrSymbol.Find(L'.');
     if (iDot > 0) {
         const CString StrSuffix = StrSymbol.Mid(iDot + 1);
         StrCode = StrSymbol.Left(iDot);
-        if (StrSuffix.CompareNoCase(L"SS") == 0 || StrSuffix.CompareNoCase(L"SH") == 0)
-            iMarket = 0;
-        else if (StrSuffix.CompareNoCase(L"SZ") == 0)
-            iMarket = 1000;
+        if (StrSuffix.CompareNoCase(L"SS") == 0 || StrSuffix.CompareNoCase(L"SH") == 0) {
+            pMarkets = kShanghai;
+            nMarkets = std::size(kShanghai);
+        } else if (StrSuffix.CompareNoCase(L"SZ") == 0) {
+            pMarkets = kShenzhen;
+            nMarkets = std::size(kShenzhen);
+        }
     }
     CMerch* pMerch = nullptr;
-    if (iMarket >= 0 && pMerchs->FindMerch(StrCode, iMarket, pMerch) && pMerch)
-        return pMerch;
+    for (size_t i = 0; i < nMarkets; ++i)
+        if (pMerchs->FindMerch(StrCode, pMarkets[i], pMerch) && pMerch)
+            return pMerch;
     pMerch = nullptr;
-    pMerchs->FindMerch(StrCode, pMerch, 1);
+    if (!pMarkets)
+        pMerchs->FindMerch(StrCode, pMerch, 1);
     return pMerch;
 }
 
