@@ -484,6 +484,24 @@ def check_list(s, p, args):
         len(bands), "" if header else " and no header")
 
 
+def warzone_result_rect(s):
+    """The war-zone view's sector-stock grid: below the condition bar (30), the line strip (21)
+    and the status band (a third of the rest), under its 25-pixel strip."""
+    vx, vy, vw, vh = view_rect(s)
+    band = (vh - 51) // 3
+    return (vx + 30, vy + 51 + band + 25, vw - 42, band - 37)
+
+
+def check_warzone_rows(s, p, args):
+    """warzone_rows N: the war zone's sector-stock grid shows a header and N or more rows."""
+    want = int((args or "5").split()[0])
+    rect = warzone_result_rect(s)
+    bands = pic.text_rows(p.ink(rect), rect[2])
+    if len(bands) >= want + 1:
+        return None
+    return "the war zone's stock grid shows %d rows of text, not a header and %d or more" % (len(bands), want)
+
+
 def check_hourglass(s, p, args):
     """The market-profile hourglass: below its search box and settings strip, the three header
     rows of its grid and rows of letters by price, 12 or more rows of text in all."""
@@ -2100,6 +2118,7 @@ CHECKS = {
     "formula_list": (check_formula_list, True),
     "formula_colours": (check_formula_colours, True),
     "smartpick_rows": (check_smartpick_rows, False),
+    "warzone_rows": (check_warzone_rows, True),
 }
 
 
