@@ -187,8 +187,10 @@ void CWarZoneConditonTabUI::InitDate()
 void CWarZoneConditonTabUI::ChooseSlot(bool bToday)
 {
     const CTime NowT = Now();
-    if (bToday && IsMiddayBreak(NowT) && GetSelectedSlot() != L"11:30") {
-        SelectSlot(L"SelDate11");
+    // The midday break stays on "11:30": "14:00" cannot be taken before 13:00.
+    if (bToday && IsMiddayBreak(NowT)) {
+        if (GetSelectedSlot() != L"11:30")
+            SelectSlot(L"SelDate11");
         return;
     }
     if (bToday) {

@@ -56,6 +56,18 @@ TEST_F(WarZoneViewTest, TheOpenSwitchesToTodayAtTheRefreshWindow)
     EXPECT_TRUE(ui->IsTodayMode());
 }
 
+TEST_F(WarZoneViewTest, TheMiddayBreakStaysOnTheMorningCloseWhenTodayIsPickedAgain)
+{
+    MakeView(MarketTime(2026, 12, 17, 12, 0));
+    CWarZoneConditonTabUI* ui = Condition();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_EQ(ui->GetSelectedSlot(), CString(L"11:30"));
+    EXPECT_TRUE(ui->PickDate(CTime(2026, 12, 17, 0, 0, 0)));
+    EXPECT_EQ(ui->GetSelectedSlot(), CString(L"11:30"));
+    EXPECT_EQ(view->m_SectorsParam.time, CString(L"11:30"));
+    EXPECT_FALSE(ui->IsSlotEnabled(L"SelDate14"));
+}
+
 TEST_F(WarZoneViewTest, ASaturdayIsRefusedWithATipThatGoesOnTheThirdTick)
 {
     MakeView(MarketTime(2026, 12, 21, 10, 45));  // a Monday
