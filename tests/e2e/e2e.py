@@ -80,6 +80,10 @@ def read_paths(path):
                 if not rest.strip().isdigit():
                     raise SystemExit("%s:%d: start_command takes a command id" % (path, number))
                 case.start_commands.append("command " + rest.strip())
+            elif verb == "start_page":  # a page opened by its name once the main window shows
+                if not rest.strip():
+                    raise SystemExit("%s:%d: start_page takes a page name" % (path, number))
+                case.start_commands.append("page " + rest.strip())
             elif verb == "start_keys":  # typed before the start commands that follow, with Enter
                 if not rest.strip():
                     raise SystemExit("%s:%d: start_keys takes the text to type" % (path, number))
@@ -493,8 +497,13 @@ def warzone_result_rect(s):
 
 
 def check_warzone_rows(s, p, args):
-    """warzone_rows N: the war zone's sector-stock grid shows a header and N or more rows."""
+    """warzone_rows N: the war-zone page (its light face down the left strip) and its
+    sector-stock grid showing a header and N or more rows."""
     want = int((args or "5").split()[0])
+    vx, vy, vw, vh = view_rect(s)
+    strip = p.mask((vx + 2, vy + 40, 24, vh - 60), ((200, 255), (200, 255), (200, 255)))
+    if sum(1 for m in strip if bin(m).count("1") >= 12) < len(strip) // 2:
+        return "no war-zone page: its left strip is not light"
     rect = warzone_result_rect(s)
     bands = pic.text_rows(p.ink(rect), rect[2])
     if len(bands) >= want + 1:
