@@ -9,6 +9,7 @@
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/EmbeddedMarket.h"
 #include "centerhub/OptimizeServer.h"
 #include "centerhub/ReportScheme.h"
 #include "cefclient/JsBridgeRegistry.h"
@@ -156,7 +157,10 @@ void CMainFrame::LoadUserPhoto()
 
 void CMainFrame::ConnectCloudClients()
 {
-    // The war-zone client serves the war-zone view and the hot radar's page commands.
+    // The war-zone client serves the war-zone view and the hot radar's page commands; without
+    // a service address the embedded assessment service answers from our market.
+    if (CAbsCenterManager* pCenter = GetCenterManager())
+        zvq_cloudengine::CWarZoneClient::SetEmbeddedMarket(::GetEmbeddedMarket(pCenter));
     zvq_cloudengine::ConnectClient(zvq_cloudengine::CWarZoneCloudClient::GetInstance());
     // The index client hands the service's pushes to this window.
     zvq_cloudengine::CIndexCloudClient::Ins()->SetMain(m_hWnd);

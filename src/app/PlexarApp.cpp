@@ -11,6 +11,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/OptimizeServer.h"
 #include "cloudsvc/CloudClient.h"
+#include "cloudsvc/WarZoneClient.h"
 #include "commonlib/CodeConvert.h"
 #include "commonlib/CodeFile.h"
 #include "commonlib/FileUtil.h"
@@ -371,6 +372,7 @@ void CPlexarApp::CloseCloudEngine()
 {
     CCloudIndexAnswers::Instance().Clear();
     zvq_cloudengine::CCloudEngine::DelInstance();
+    zvq_cloudengine::CWarZoneClient::SetEmbeddedMarket(nullptr);  // the market goes with the document
 }
 
 void CPlexarApp::SaveSystemConfig()

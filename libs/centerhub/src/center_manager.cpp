@@ -1,4 +1,6 @@
 #include "center_manager.h"
+
+#include "centerhub/EmbeddedMarket.h"
 #include "user_block_link.h"
 
 #include "centerhub/BlockConfig.h"
@@ -305,6 +307,16 @@ bool CenterManager::GetOptionSeries(COptionSeriesMap& aSeries) const
     aSeries = m_mapOptionSeries;
     return !aSeries.empty();
 }
+
+}  // namespace centerhub::detail (reopened below)
+
+std::shared_ptr<const marketsim::Engine> GetEmbeddedMarket(const CAbsCenterManager* pCenter)
+{
+    const auto* pOurs = dynamic_cast<const centerhub::detail::CenterManager*>(pCenter);
+    return pOurs ? pOurs->GetEmbeddedMarket() : nullptr;
+}
+
+namespace centerhub::detail {
 
 bool CenterManager::RequestNewStockReply(bool bListed)
 {

@@ -179,6 +179,10 @@ public:
     void AdvanceMarketTime(int64_t iSeconds) override;
     bool WaitWorkerIdle(DWORD dwTimeoutMs) override;
     bool IsMarketReady() const override { return m_bMarketReady.load(); }
+    std::shared_ptr<const marketsim::Engine> GetEmbeddedMarket() const
+    {
+        return m_bMarketReady.load() && !m_pLink ? m_pEngine : nullptr;
+    }
 
     // Hong Kong look-ups (center_manager_hk.cpp).
     BOOL GetBrokerByNo(int iBrokerNo, CBrokerInfo& Info) const override;
@@ -273,7 +277,7 @@ private:
     T_CenterConfig m_Config;
     std::atomic<int> m_iRef{1};
 
-    std::unique_ptr<marketsim::Engine> m_pEngine;
+    std::shared_ptr<marketsim::Engine> m_pEngine;  // shared with the embedded services
     MarketModel m_Model;
     COptionProductMap m_mapOptionProducts;  // from the universe, fixed after Init
     COptionSeriesMap m_mapOptionSeries;     // likewise

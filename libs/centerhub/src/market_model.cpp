@@ -707,6 +707,9 @@ void MarketModel::PublishBlocks()
             bi.m_iType = col->m_bMarketClass ? CBlockInfo::EBTMarketClass : CBlockInfo::EBTNormal;
             bi.m_iCollectionId = c.id;
             bi.m_StrBlockName = FromUtf8(b.name);
+            // The industry blocks are known to the assessment service by their own codes.
+            if (c.kind == marketsim::BlockKind::Sector)
+                bi.m_StrBlockCode = FromUtf8(marketsim::BlockCloudCode(b.id));
             for (std::uint32_t idx : b.members)
                 if (CMerch* m = MerchAt(idx))
                     bi.m_aSubMerchs.Add(m);

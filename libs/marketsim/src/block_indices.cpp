@@ -18,6 +18,10 @@ std::string BlockIndexCode(std::int32_t blockId) {
     return code;
 }
 
+std::string BlockCloudCode(std::int32_t blockId) {
+    return "BK" + std::to_string(blockId);
+}
+
 int Universe::FindBlockIndex(std::int32_t blockId) const {
     const Block* b = FindBlock(blockId);
     if (!b || b->kind == BlockKind::Market) return -1;

@@ -144,7 +144,7 @@ TEST(Blocks, CloudBlockNamesAreTheSectorsAndConceptsOfAMerchandise)
 }
 
 // A cloud block is found by its own code, among the sector, concept and region blocks only;
-// the embedded market's blocks have none, so nothing is found until a block carries one.
+// of the embedded market's blocks only the industry blocks carry one.
 TEST(Blocks, CloudBlockInfoIsFoundByTheBlocksOwnCode)
 {
     ManagerHolder m(CreateCenterManager(ManualConfig(10, 0)));
@@ -168,6 +168,32 @@ TEST(Blocks, CloudBlockInfoIsFoundByTheBlocksOwnCode)
     EXPECT_EQ(found->m_pIndexMerch, index);
     EXPECT_EQ(bc->FindCloudBlockInfo(L"BK0001"), nullptr);  // a market class is no cloud block
     EXPECT_EQ(bc->FindCloudBlockInfo(L"bk0475"), nullptr);
+}
+
+// The industry blocks are known by "BK" and their id, with their index as their merchandise;
+// concept and region blocks have no code.
+TEST(Blocks, IndustryBlocksCarryTheirCloudCode)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 0)));
+    CBlockConfig* bc = CBlockConfig::Instance();
+    struct Case {
+        int collection;
+        bool coded;
+    } cases[] = {{CBlockConfig::ECISector, true}, {CBlockConfig::ECIConcept, false}, {CBlockConfig::ECIRegion, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.collection);
+        const CBlockCollection* col = bc->GetBlockCollectionById(c.collection);
+        ASSERT_TRUE(col && !col->m_aBlocks.empty());
+        for (const CBlockLikeMarket* b : col->m_aBlocks) {
+            CString code;
+            code.Format(L"BK%d", b->m_blockInfo.m_iBlockId);
+            EXPECT_EQ(b->m_blockInfo.m_StrBlockCode, c.coded ? code : CString());
+            const CBlockInfo* found = bc->FindCloudBlockInfo(code);
+            EXPECT_EQ(found, c.coded ? &b->m_blockInfo : nullptr);
+            if (c.coded)
+                EXPECT_NE(found->m_pIndexMerch, nullptr);
+        }
+    }
 }
 
 TEST(Blocks, UserBlocksArePersistedPerUserAndAnnounced)

@@ -1,16 +1,21 @@
 // The transport of the sector-assessment service. A client names each request by an event
 // name; the request goes over HTTP to the cloud service's address (CCloudClient) on a worker
 // of the client's own, and its reply comes back on that worker through OnEvent under the
-// same name. Nothing is sent while the client is not attached to the cloud engine
-// (ConnectClient) or no service address is configured: the reason is logged and no reply
-// comes. Push subscriptions are kept; the service's push channel is not spoken, so no push
-// arrives (OnWssEvent is never called from here).
+// same name. Without an address (the default) the embedded assessment service answers from
+// the embedded market (SetEmbeddedMarket), on the same worker, and its pushes come through
+// OnWssEvent on a push worker, checked once a second while pushes are asked for. Nothing is
+// sent while the client is not attached to the cloud engine (ConnectClient), or with neither
+// an address nor an embedded market: the reason is logged and no reply comes.
 #pragma once
 
 #include "afxstr.h"
 
 #include <memory>
 #include <set>
+
+namespace marketsim {
+class Engine;
+}
 #include <string>
 #include <utility>
 
@@ -36,13 +41,17 @@ public:
     // or "POST". UI thread.
     void SendEvent(const std::string& strEvent, const CString& StrPath, const std::string& strBody,
                    const CString& StrMethod);
-    // Asks for (or drops) the pushes of a kind for a text (a period). UI thread.
+    // Asks for (or drops) the pushes of a kind for a text (a period). Any thread.
     void SendWssEvent(int eKind, const CString& StrText, bool bSubscribe);
     // The pushes asked for: (kind, text).
     std::set<std::pair<int, std::wstring>> GetSubscriptions() const;
     bool IsAttached() const;
     // Requests sent and not yet answered or failed.
     int GetPendingCount() const;
+
+    // The market the embedded assessment service answers from (the process's; null: none).
+    static void SetEmbeddedMarket(std::shared_ptr<const marketsim::Engine> pEngine);
+    static bool HasEmbeddedService();
 
 protected:
     // A request's reply (UTF-8), on the client's worker.

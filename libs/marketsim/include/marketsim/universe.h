@@ -136,6 +136,8 @@ private:
 // digits (block 3001 -> "883001"); the index lives in market kBlockIndexMarket.
 constexpr std::int32_t kBlockIndexMarket = 0;
 std::string BlockIndexCode(std::int32_t blockId);
+// The code a sector block is known by at the assessment service: "BK" and its id (3001 -> "BK3001").
+std::string BlockCloudCode(std::int32_t blockId);
 // A member's weight in its block's figures (the block's rise) and in its block's index: its
 // tradable value at the previous close, float shares x previous close; one unit without shares.
 double BlockMemberWeight(const MerchInfo& m, double prevClose);
