@@ -179,8 +179,9 @@ public:
     CWarZoneLineTabUI* GetWindow() const { return m_pWnd; }
     void OnWindowGone() { m_pWnd = nullptr; }
     bool HasHandler(const CString& StrName) const { return m_setHandlers.count(StrName) != 0; }
-    // Rotating sectors among a list ("轮" in the tips, not "轮空").
+    // Rotating sectors among a list.
     static int CountRotating(const std::deque<zvq_cloudengine::T_WarZoneSector>& aSectors, const wchar_t* pszCode);
+    static bool IsRotatingTips(const CString& StrTips);
 
 private:
     CWarZoneLineTabUI* m_pWnd = nullptr;
@@ -303,6 +304,7 @@ private:
     std::map<CString, bool>& Checks();
     bool FromXml() const;
     void SyncHeaderTick();
+    void FitColumns();
     void RefreshPrices(bool bPrice, bool bChange);
 
     int m_iKind = 0;

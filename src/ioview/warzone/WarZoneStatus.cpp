@@ -428,8 +428,20 @@ void CWarZoneStatus::FillStatusRows()
         m_Grid.SortItems(m_iSortColumn, !m_bDescending);
     }
     Stripe();
+    FitColumns();
     m_Grid.Refresh();
     Renumber();
+}
+
+void CWarZoneStatus::FitColumns()
+{
+    // Names and states are never cut; a column keeps its width when it is wide enough.
+    for (int c = 1; c <= 4 && c < m_Grid.GetColumnCount(); ++c) {
+        const int iWidth = m_Grid.GetColumnWidth(c);
+        m_Grid.AutoSizeColumn(c, GVS_BOTH, FALSE);
+        if (m_Grid.GetColumnWidth(c) < iWidth)
+            m_Grid.SetColumnWidth(c, iWidth);
+    }
 }
 
 void CWarZoneStatus::SyncHeaderTick()
@@ -645,8 +657,7 @@ void CWarZoneStatus::GetRotationCount(int* pCount)
         return;
     int n = 0;
     for (int r = 1; r < m_Grid.GetRowCount(); ++r) {
-        const CString s = m_Grid.GetColumnCount() > 2 ? m_Grid.GetItemText(r, 2) : CString();
-        if (s.Find(L"轮") >= 0 && s != L"轮空")
+        if (m_Grid.GetColumnCount() > 2 && CWarZoneLineTab::IsRotatingTips(m_Grid.GetItemText(r, 2)))
             ++n;
     }
     *pCount = n;

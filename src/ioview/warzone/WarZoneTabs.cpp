@@ -621,15 +621,30 @@ void CWarZoneLineTab::OnPublicConfig(const T_WarZonePublicConfig& Config)
 
 int CWarZoneLineTab::CountRotating(const std::deque<T_WarZoneSector>& aSectors, const wchar_t* pszCode)
 {
+    // The list's own rotation score ("rotate_10" for the war zones, "rotate_20" for the
+    // sectors), else the other one: a service may score both lists over one window.
+    const CString StrOther = CString(pszCode) == L"rotate_10" ? L"rotate_20" : L"rotate_10";
     int n = 0;
-    for (const T_WarZoneSector& Sector : aSectors)
+    for (const T_WarZoneSector& Sector : aSectors) {
+        const T_WarZoneIndicatorScore* pScore = nullptr;
         for (const T_WarZoneIndicatorScore& Score : Sector.indicatorScores)
             if (Score.code == pszCode) {
-                if (Score.scoreTips != L"轮空" && Score.scoreTips.Find(L"轮") >= 0)
-                    ++n;
+                pScore = &Score;
                 break;
             }
+        for (size_t i = 0; !pScore && i < Sector.indicatorScores.size(); ++i)
+            if (Sector.indicatorScores[i].code == StrOther)
+                pScore = &Sector.indicatorScores[i];
+        if (pScore && IsRotatingTips(pScore->scoreTips))
+            ++n;
+    }
     return n;
+}
+
+bool CWarZoneLineTab::IsRotatingTips(const CString& StrTips)
+{
+    // Rotating is "轮动中" or "开始轮动": "轮空" and "未轮动" hold the character too.
+    return StrTips == L"轮动中" || StrTips == L"开始轮动";
 }
 
 void CWarZoneLineTab::OnWarZoneRecord(const T_WarZoneRecord& Record)

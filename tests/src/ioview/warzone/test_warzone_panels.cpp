@@ -255,10 +255,11 @@ TEST_F(WarZoneViewTest, LineStripCountsRotatingZonesAndSectors)
     EXPECT_EQ(line->GetWindow()->GetText(L"BlockStatus"), CString(L"(0/0)"));
     record.zhanqu = {Sector(L"Z1", L"一", L"轮动中", L"", L"rotate_10"), Sector(L"Z2", L"二", L"轮空", L"", L"rotate_10"),
                      Sector(L"Z3", L"三", L"开始轮动", L"", L"rotate_20")};
-    record.hangye = {Sector(L"B1", L"银行", L"轮动中")};
+    record.hangye = {Sector(L"B1", L"银行", L"轮动中"), Sector(L"B2", L"券商", L"未轮动")};
     line->OnWarZoneRecord(record);
-    EXPECT_EQ(line->GetWindow()->GetText(L"ZoneStatus"), CString(L"(1/3)"));
-    EXPECT_EQ(line->GetWindow()->GetText(L"BlockStatus"), CString(L"(1/1)"));
+    // A war zone scored over the other window counts by that score.
+    EXPECT_EQ(line->GetWindow()->GetText(L"ZoneStatus"), CString(L"(2/3)"));
+    EXPECT_EQ(line->GetWindow()->GetText(L"BlockStatus"), CString(L"(1/2)"));
 
     // The period tabs of the request's mode; a mode no menu has leaves none.
     view->m_SectorsParam.mode = L"rotate";
