@@ -498,17 +498,25 @@ def warzone_result_rect(s):
 
 def check_warzone_rows(s, p, args):
     """warzone_rows N: the war-zone page (its light face down the left strip) and its
-    sector-stock grid showing a header and N or more rows."""
+    sector-stock grid showing a header and N or more rows. The service answers once the
+    embedded market has walked to the start time, so this waits up to 40 s (x2 when slow)."""
     want = int((args or "5").split()[0])
-    vx, vy, vw, vh = view_rect(s)
-    strip = p.mask((vx + 2, vy + 40, 24, vh - 60), ((200, 255), (200, 255), (200, 255)))
-    if sum(1 for m in strip if bin(m).count("1") >= 12) < len(strip) // 2:
-        return "no war-zone page: its left strip is not light"
-    rect = warzone_result_rect(s)
-    bands = pic.text_rows(p.ink(rect), rect[2])
-    if len(bands) >= want + 1:
-        return None
-    return "the war zone's stock grid shows %d rows of text, not a header and %d or more" % (len(bands), want)
+    deadline = time.time() + 40 * s.slow
+    while True:
+        pic_now = s.screenshot()
+        vx, vy, vw, vh = view_rect(s)
+        strip = pic_now.mask((vx + 2, vy + 40, 24, vh - 60), ((200, 255), (200, 255), (200, 255)))
+        if sum(1 for m in strip if bin(m).count("1") >= 12) < len(strip) // 2:
+            detail = "no war-zone page: its left strip is not light"
+        else:
+            rect = warzone_result_rect(s)
+            bands = pic.text_rows(pic_now.ink(rect), rect[2])
+            if len(bands) >= want + 1:
+                return None
+            detail = "the war zone's stock grid shows %d rows of text, not a header and %d or more" % (len(bands), want)
+        if time.time() > deadline:
+            return detail
+        time.sleep(1)
 
 
 def check_hourglass(s, p, args):
@@ -2127,7 +2135,7 @@ CHECKS = {
     "formula_list": (check_formula_list, True),
     "formula_colours": (check_formula_colours, True),
     "smartpick_rows": (check_smartpick_rows, False),
-    "warzone_rows": (check_warzone_rows, True),
+    "warzone_rows": (check_warzone_rows, False),
 }
 
 

@@ -11,6 +11,7 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/kline/KLineStrategy.h"
+#include "cloudsvc/CloudClient.h"
 #include "ioview/warzone/WarZoneCloudClient.h"
 #include "ioview/warzone/WarZoneDialogs.h"
 #include "ioview/warzone/WarZonePanels.h"
@@ -210,10 +211,18 @@ void CIoViewWarZone::OnPaint()
     UnLockRedraw();
 }
 
+bool CIoViewWarZone::CanReachService()
+{
+    CWarZoneCloudClient* pClient = CWarZoneCloudClient::GetInstance();
+    return pClient->IsAttached() &&
+           (!CCloudClient::GetServiceAddress().IsEmpty() || zvq_cloudengine::CWarZoneClient::HasEmbeddedService());
+}
+
 void CIoViewWarZone::StartWarZone()
 {
     CWarZoneCloudClient* pClient = CWarZoneCloudClient::GetInstance();
     pClient->ConnectWarZoneView(this);
+    m_bConfigSent = CanReachService();
     pClient->RequestSectorsConfig();
     if (!m_hWnd)
         return;
@@ -227,7 +236,7 @@ void CIoViewWarZone::StartWarZone()
 void CIoViewWarZone::OnDestroy()
 {
     for (UINT_PTR id : {UINT_PTR(kTimerDrain), UINT_PTR(kTimerSecond), UINT_PTR(kTimerAutoCheck),
-                        UINT_PTR(kTimerIdle), UINT_PTR(kTimerCountdown), UINT_PTR(kTimerShade)})
+                        UINT_PTR(kTimerIdle), UINT_PTR(kTimerCountdown), UINT_PTR(kTimerShade), UINT_PTR(kTimerRotate)})
         KillTimer(id);
     HideLoadingShade();
     CWarZoneCloudClient::GetInstance()->DisconnectWarZoneView(this);
@@ -242,6 +251,12 @@ void CIoViewWarZone::OnTimer(UINT_PTR nIDEvent)
         DrainSignalQueues();
         break;
     case kTimerSecond:
+        // A view opened before the service could take requests (no address, the embedded
+        // market not attached yet) asks for its configuration once it can.
+        if (!m_bConfigSent && CanReachService()) {
+            m_bConfigSent = true;
+            CWarZoneCloudClient::GetInstance()->RequestSectorsConfig();
+        }
         GetCom(kComCondition)->OnTimer(nIDEvent);
         GetCom(kComStrategy)->OnTimer(nIDEvent);
         break;
@@ -249,6 +264,9 @@ void CIoViewWarZone::OnTimer(UINT_PTR nIDEvent)
         HideLoadingShade();
         break;
     case kTimerAutoCheck:
+        // A configuration request that went out unanswered is asked again.
+        if (!m_bConfigReceived)
+            CWarZoneCloudClient::GetInstance()->RequestSectorsConfig();
         OnAutoRefreshCheck();
         return;  // the check passes the tick on itself when it goes on
     case kTimerIdle:
@@ -257,6 +275,10 @@ void CIoViewWarZone::OnTimer(UINT_PTR nIDEvent)
     case kTimerCountdown:
         OnCountdownTick();
         break;
+    case kTimerRotate:
+        if (ApplyRotation())
+            KillTimer(kTimerRotate);
+        return;
     default:
         break;
     }
@@ -529,11 +551,33 @@ void CIoViewWarZone::OpenMerchChart(CMerch* pMerch, int iCycle, const CString& S
     T_ComposeStrategy& Strategy = T_ComposeStrategy::Instance();
     Strategy.GloabSet(pMerch->GetMarketId(), pMerch->GetCode(), 2, iCycle, StrLabel);
     if (CMPIChildFrame* pFrame = pMain->ShowMerchChartByMerch(33352, pMerch, 1)) {
-        auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, pMain->FindIoViewInFrame(33352, pFrame));
-        if (pKLine && pKLine->m_hWnd)
-            pKLine->RotateStragegy(iCycle, StrLabel);
+        m_pRotateFrame = pFrame;
+        m_hRotateFrame = pFrame->GetSafeHwnd();
+        m_iRotateCycle = iCycle;
+        m_StrRotateLabel = StrLabel;
+        m_iRotateTries = 0;
+        // A page just made has no chart yet: the banner goes to it once it has one.
+        if (!ApplyRotation() && m_hWnd)
+            SetTimer(kTimerRotate, kTimerRotateMs, nullptr);
     }
     Strategy.GloabClear();
+}
+
+bool CIoViewWarZone::ApplyRotation()
+{
+    CMainFrame* pMain = CMainFrame::GetGlobal();
+    if (!pMain || !m_pRotateFrame)
+        return true;
+    if (!::IsWindow(m_hRotateFrame)) {
+        m_pRotateFrame = nullptr;
+        return true;
+    }
+    auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, pMain->FindIoViewInFrame(33352, m_pRotateFrame));
+    if (!pKLine || !pKLine->m_hWnd || !pKLine->GetIndexMainRegion())
+        return ++m_iRotateTries >= kRotateTries;
+    pKLine->RotateStragegy(m_iRotateCycle, m_StrRotateLabel);
+    m_pRotateFrame = nullptr;
+    return true;
 }
 
 void CIoViewWarZone::ShowMerchMenu(bool bInUserBlock)
@@ -572,6 +616,7 @@ void CIoViewWarZone::OnPublicConfig(const T_WarZonePublicConfig* pConfig)
     if (!pConfig)
         return;
     m_PublicConfig = *pConfig;
+    m_bConfigReceived = true;
     // The first sectors request carries this view's parameters, not the client's defaults.
     CWarZoneCloudClient* pClient = CWarZoneCloudClient::GetInstance();
     T_WarZoneSectorsParam Sectors;

@@ -20,6 +20,7 @@
 #include <string>
 
 class CDlgLoadingShade;
+class CMPIChildFrame;
 class CGmtTime;
 class TiXmlElement;
 
@@ -46,6 +47,7 @@ public:
         kTimerAutoCheck = 5, kTimerAutoCheckMs = 5000,
         kTimerIdle = 6, kTimerIdleMs = 10000,
         kTimerCountdown = 7, kTimerCountdownMs = 1000,
+        kTimerRotate = 8, kTimerRotateMs = 100, kRotateTries = 50,
         kAutoRefreshSeconds = 300,
     };
 
@@ -158,6 +160,8 @@ public:
     zvq_cloudengine::T_WarZoneSectorsResult m_SectorsResult;
     T_WarZoneSortSelection m_CompoundSort;
     bool m_bForceRequest = true;
+    bool m_bConfigReceived = false;  // a configuration reply has arrived
+    bool m_bConfigSent = false;      // the configuration request could go out
     bool m_bUserActive = false;
     int m_nCountdown = 0;
     bool m_bCountdown = false;
@@ -188,6 +192,8 @@ protected:
     virtual void StartWarZone();
     // The screening dialog's codes (run modally); false when it found none.
     virtual bool RunMoreSelect(std::set<CString>& aCodes);
+    // Whether the cloud client can send now (attached, with an address or the embedded market).
+    static bool CanReachService();
     // Whether this view is the main frame's active view (the shade shows only then).
     virtual bool IsActiveWarZone();
     // Sends the built parameters through the cloud client.
@@ -215,5 +221,14 @@ protected:
     friend class CWarZoneRefreshGuard;
 
 private:
+    // Gives the K-line page opened last its rotation banner once its chart exists; true when
+    // done or given up.
+    bool ApplyRotation();
+
     std::shared_ptr<CWarZoneCom> m_pNullCom;
+    CMPIChildFrame* m_pRotateFrame = nullptr;  // the K-line page waiting for its banner
+    HWND m_hRotateFrame = nullptr;             // its window, to tell a page closed meanwhile
+    int m_iRotateCycle = 0;
+    CString m_StrRotateLabel;
+    int m_iRotateTries = 0;
 };
