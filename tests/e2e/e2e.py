@@ -497,19 +497,19 @@ def warzone_result_rect(s):
 
 
 def check_warzone_rows(s, p, args):
-    """warzone_rows N: the war-zone page (its light face down the left strip) and its
-    sector-stock grid showing a header and N or more rows. The service answers once the
+    """warzone_rows N: the war-zone page's sector-stock grid (its red header band) showing a
+    header and N or more rows. The service answers once the
     embedded market has walked to the start time, so this waits up to 40 s (x2 when slow)."""
     want = int((args or "5").split()[0])
     deadline = time.time() + 40 * s.slow
     while True:
         pic_now = s.screenshot()
-        vx, vy, vw, vh = view_rect(s)
-        strip = pic_now.mask((vx + 2, vy + 40, 24, vh - 60), ((200, 255), (200, 255), (200, 255)))
-        if sum(1 for m in strip if bin(m).count("1") >= 12) < len(strip) // 2:
-            detail = "no war-zone page: its left strip is not light"
+        rect = warzone_result_rect(s)
+        # The grid's header band is red across the grid.
+        head = pic_now.mask((rect[0], rect[1], rect[2], 20), ((220, 255), (0, 60), (0, 60)))
+        if not any(bin(m).count("1") >= rect[2] // 2 for m in head):
+            detail = "no war-zone page: no red header band over the stock grid"
         else:
-            rect = warzone_result_rect(s)
             bands = pic.text_rows(pic_now.ink(rect), rect[2])
             if len(bands) >= want + 1:
                 return None

@@ -305,6 +305,8 @@ void CWarZoneResult::BuildHeader()
             m_Grid.SetItemFormat(0, i, kWzCenter);
             m_Grid.SetItemText(0, i, Col.title);
         }
+        // The titles stay readable on the header's red band in both skins.
+        m_Grid.SetItemFgColour(0, i, RGB(255, 255, 255));
         m_mapColumnOfCode[Col.code] = i;
         m_mapCodeOfColumn[i] = Col.code;
     }
