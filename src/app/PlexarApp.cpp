@@ -11,7 +11,6 @@
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/OptimizeServer.h"
 #include "cloudsvc/CloudClient.h"
-#include "cloudsvc/WarZoneClient.h"
 #include "commonlib/CodeConvert.h"
 #include "commonlib/CodeFile.h"
 #include "commonlib/FileUtil.h"
@@ -33,6 +32,7 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/chart/CloudIndexCurves.h"
+#include "ioview/warzone/WarZoneCloudClient.h"
 #include "quotemodel/Language.h"
 
 #include <cstdlib>
@@ -372,6 +372,7 @@ void CPlexarApp::CloseCloudEngine()
 {
     CCloudIndexAnswers::Instance().Clear();
     zvq_cloudengine::CCloudEngine::DelInstance();
+    zvq_cloudengine::CWarZoneCloudClient::GetInstance()->StopPushes();
     zvq_cloudengine::CWarZoneClient::SetEmbeddedMarket(nullptr);  // the market goes with the document
 }
 

@@ -19,6 +19,7 @@ namespace {
 
 std::mutex g_EmbeddedLock;
 std::shared_ptr<CWarZoneEmbedded> g_pEmbedded;
+CString g_StrPushAddress;  // under g_EmbeddedLock
 
 std::shared_ptr<CWarZoneEmbedded> Embedded()
 {
@@ -38,6 +39,21 @@ void CWarZoneClient::SetEmbeddedMarket(std::shared_ptr<const marketsim::Engine> 
     std::shared_ptr<CWarZoneEmbedded> p = pEngine ? std::make_shared<CWarZoneEmbedded>(std::move(pEngine)) : nullptr;
     std::lock_guard g(g_EmbeddedLock);
     g_pEmbedded = std::move(p);
+}
+
+bool CWarZoneClient::SetPushAddress(const CString& StrAddress)
+{
+    if (!StrAddress.IsEmpty() && !CWarZoneSocket::IsChannelUrl(StrAddress))
+        return false;
+    std::lock_guard g(g_EmbeddedLock);
+    g_StrPushAddress = StrAddress;
+    return true;
+}
+
+CString CWarZoneClient::GetPushAddress()
+{
+    std::lock_guard g(g_EmbeddedLock);
+    return g_StrPushAddress;
 }
 
 bool CWarZoneClient::HasEmbeddedService()
@@ -62,6 +78,8 @@ struct CWarZoneClient::Impl {
     std::deque<Job> queue;
     int iInHand = 0;
     bool bStopping = false;
+    bool bPushStop = false;  // StopPushes runs
+    bool bPushUnsetTold = false;
     std::atomic<bool> bCancel{false};
     std::atomic<bool> bAttached{false};
     std::thread worker;
@@ -128,7 +146,7 @@ struct CWarZoneClient::Impl {
     void RunPushes()
     {
         std::unique_lock g(lock);
-        while (!bStopping) {
+        while (!bStopping && !bPushStop) {
             const auto subs = subscriptions;
             g.unlock();
             std::vector<std::pair<int, std::string>> pushes;
@@ -140,7 +158,7 @@ struct CWarZoneClient::Impl {
                 pOwner->OnWssEvent(kind, text);
             }
             g.lock();
-            wake.wait_for(g, std::chrono::seconds(1), [&] { return bStopping; });
+            wake.wait_for(g, std::chrono::seconds(1), [&] { return bStopping || bPushStop; });
         }
     }
 
@@ -148,12 +166,18 @@ struct CWarZoneClient::Impl {
     // embedded service's worker without. Under lock.
     void StartPushes()
     {
-        if (bStopping || subscriptions.empty() || !bAttached)
+        if (bStopping || bPushStop || subscriptions.empty() || !bAttached)
             return;
-        const CString StrAddress = CCloudClient::GetServiceAddress();
-        if (!StrAddress.IsEmpty()) {
+        if (!CCloudClient::GetServiceAddress().IsEmpty()) {
+            const CString StrPush = GetPushAddress();
+            if (StrPush.IsEmpty()) {
+                if (!bPushUnsetTold)
+                    CCloudClient::Log(L"war zone: no push address is configured, the service's pushes do not come");
+                bPushUnsetTold = true;
+                return;
+            }
             if (!pSocket) {
-                pSocket = std::make_unique<CWarZoneSocket>(StrAddress, [this](int eKind, const std::string& strText) {
+                pSocket = std::make_unique<CWarZoneSocket>(StrPush, [this](int eKind, const std::string& strText) {
                     if (!bCancel)
                         pOwner->OnWssEvent(eKind, strText);
                 });
@@ -195,6 +219,25 @@ CWarZoneClient::~CWarZoneClient()
 void CWarZoneClient::StopRequests()
 {
     m_pImpl->Stop();
+}
+
+void CWarZoneClient::StopPushes()
+{
+    Impl& d = *m_pImpl;
+    std::unique_ptr<CWarZoneSocket> pGone;
+    std::thread worker;
+    {
+        std::lock_guard g(d.lock);
+        d.bPushStop = true;
+        pGone = std::move(d.pSocket);
+        worker = std::move(d.pushWorker);
+    }
+    d.wake.notify_all();
+    pGone.reset();
+    if (worker.joinable())
+        worker.join();
+    std::lock_guard g(d.lock);
+    d.bPushStop = false;
 }
 
 bool CWarZoneClient::IsAttached() const

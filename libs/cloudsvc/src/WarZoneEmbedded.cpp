@@ -275,7 +275,32 @@ struct CWarZoneEmbedded::Impl {
 
     const marketsim::MerchInfo& Merch(std::uint32_t i) const { return pEngine->GetUniverse().Merchs()[i]; }
 
-    T_Series Bars(std::uint32_t merch, const std::string& period) const
+    // The bars up to a moment ("YYYY-MM-DD" or "YYYY-MM-DD HH:MM"; empty: all).
+    T_Series Bars(std::uint32_t merch, const std::string& period, const std::string& upTo = std::string()) const
+    {
+        T_Series s = AllBars(merch, period);
+        if (!upTo.empty())
+            while (!s.label.empty() && s.label.back() > upTo) {
+                s.label.pop_back();
+                s.close.pop_back();
+                s.volume.pop_back();
+            }
+        return s;
+    }
+
+    // The moment a request asks about: its date and, for hour bars, its time slot.
+    static std::string UpTo(const Json::Value& body, const std::string& period)
+    {
+        const std::string date = Text(body, "date");
+        if (date.empty())
+            return date;
+        if (period != "Min60")
+            return date;
+        const std::string time = Text(body, "time");
+        return date + (time.empty() ? "~" : " " + time);  // '~' sorts after every time
+    }
+
+    T_Series AllBars(std::uint32_t merch, const std::string& period) const
     {
         const marketsim::MerchInfo& m = Merch(merch);
         const MerchKey k(m.market, m.code);
@@ -379,12 +404,12 @@ struct CWarZoneEmbedded::Impl {
         size_t n = 10;
     };
 
-    T_Sectors Sectors(const std::string& period, const std::string& mode) const
+    T_Sectors Sectors(const std::string& period, const std::string& mode, const std::string& upTo = std::string()) const
     {
         T_Sectors r;
         r.n = mode == "indicator" ? 20 : 10;
         for (const T_Block& b : aBlocks)
-            r.blocks.push_back(b.indexMerch >= 0 ? Bars(std::uint32_t(b.indexMerch), period) : T_Series());
+            r.blocks.push_back(b.indexMerch >= 0 ? Bars(std::uint32_t(b.indexMerch), period, upTo) : T_Series());
         for (const T_Zone& z : aZones) {
             std::vector<const T_Series*> parts;
             for (int bi : z.blocks)
@@ -414,7 +439,8 @@ struct CWarZoneEmbedded::Impl {
 
     std::string AnswerSectors(const Json::Value& body) const
     {
-        const T_Sectors r = Sectors(Text(body, "period", "Day1"), Text(body, "mode", "rotate"));
+        const std::string period = Text(body, "period", "Day1");
+        const T_Sectors r = Sectors(period, Text(body, "mode", "rotate"), UpTo(body, period));
         Json::Value data;
         data["hangye"] = Json::Value(Json::arrayValue);
         data["zhanqu"] = Json::Value(Json::arrayValue);
@@ -444,7 +470,8 @@ struct CWarZoneEmbedded::Impl {
     std::vector<T_StockRow> StockRows(const Json::Value& body) const
     {
         const std::string period = Text(body, "period", "Day1");
-        const T_Sectors r = Sectors(period, Text(body, "mode", "rotate"));
+        const std::string upTo = UpTo(body, period);
+        const T_Sectors r = Sectors(period, Text(body, "mode", "rotate"), upTo);
         std::vector<T_StockRow> rows;
         std::set<std::uint32_t> seen;
         for (size_t bi : ChosenBlocks(TextSet(body["sectorCodes"]))) {
@@ -453,7 +480,7 @@ struct CWarZoneEmbedded::Impl {
             for (std::uint32_t m : aBlocks[bi].members) {
                 if (!seen.insert(m).second)
                     continue;
-                const T_Series s = Bars(m, period);
+                const T_Series s = Bars(m, period, upTo);
                 double blockNow = 0, blockBefore = 0;
                 if (blockBars.Enough(r.n + 1)) {
                     blockNow = Change(blockBars, blockBars.close.size() - 1, r.n);
@@ -522,12 +549,13 @@ struct CWarZoneEmbedded::Impl {
     }
 
     // The last sell signal of a stock on a period; false when there is none.
-    bool SellOf(const std::string& symbol, const std::string& period, Json::Value& out) const
+    bool SellOf(const std::string& symbol, const std::string& period, Json::Value& out,
+                const std::string& upTo = std::string()) const
     {
         const int m = FindStock(symbol);
         if (m < 0)
             return false;
-        const T_Series s = Bars(std::uint32_t(m), period);
+        const T_Series s = Bars(std::uint32_t(m), period, upTo);
         const long i = LastSell(s);
         if (i < 0)
             return false;
@@ -552,7 +580,7 @@ struct CWarZoneEmbedded::Impl {
         for (const std::string& symbol : TextSet(body["symbols"]))
             for (const std::string& period : periods) {
                 Json::Value v;
-                if (SellOf(symbol, period, v))
+                if (SellOf(symbol, period, v, UpTo(body, period)))
                     data.append(v);
             }
         return Reply(data);
@@ -560,7 +588,8 @@ struct CWarZoneEmbedded::Impl {
 
     std::string AnswerRadars(const Json::Value& body) const
     {
-        const T_Sectors r = Sectors(Text(body, "period", "Day1"), "rotate");
+        const std::string period = Text(body, "period", "Day1");
+        const T_Sectors r = Sectors(period, "rotate", UpTo(body, period));
         std::vector<std::pair<double, size_t>> order;
         for (size_t i = 0; i < aBlocks.size(); ++i)
             order.emplace_back(States(r.blocks[i], r)[0].score, i);
@@ -709,6 +738,7 @@ std::vector<std::pair<int, std::string>> CWarZoneEmbedded::Tick(const std::set<s
         } else if (kind == 3 && stocksBody.isObject()) {
             Json::Value body = stocksBody;
             body["period"] = period;
+            body["date"] = "";  // pushes tell the live bars
             for (const Impl::T_StockRow& row : d.StockRows(body)) {
                 const std::string symbol = Symbol(d.Merch(row.merch));
                 const T_Series s = d.Bars(row.merch, period);

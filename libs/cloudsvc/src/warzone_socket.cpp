@@ -78,18 +78,10 @@ struct CWarZoneSocket::Impl {
     }
 };
 
-std::string CWarZoneSocket::ChannelUrl(const CString& StrServiceAddress)
+bool CWarZoneSocket::IsChannelUrl(const CString& StrAddress)
 {
-    std::string s = UnicodeToUtf8(StrServiceAddress.GetString());
-    if (s.rfind("https://", 0) == 0)
-        s = "wss://" + s.substr(8);
-    else if (s.rfind("http://", 0) == 0)
-        s = "ws://" + s.substr(7);
-    else
-        return std::string();
-    while (!s.empty() && s.back() == '/')
-        s.pop_back();
-    return s + "/api/v2/sc/assess/wss";
+    const CString s = CString(StrAddress).MakeLower();
+    return s.Find(L"ws://") == 0 || s.Find(L"wss://") == 0;
 }
 
 void CWarZoneSocket::SetRetry(int iMilliseconds)
@@ -97,15 +89,15 @@ void CWarZoneSocket::SetRetry(int iMilliseconds)
     g_iRetryMs = iMilliseconds;
 }
 
-CWarZoneSocket::CWarZoneSocket(const CString& StrServiceAddress, Deliver fnDeliver) : m_pImpl(std::make_unique<Impl>())
+CWarZoneSocket::CWarZoneSocket(const CString& StrPushAddress, Deliver fnDeliver) : m_pImpl(std::make_unique<Impl>())
 {
     Impl& d = *m_pImpl;
     d.fnDeliver = std::move(fnDeliver);
-    d.strUrl = ChannelUrl(StrServiceAddress);
-    if (d.strUrl.empty()) {
-        CCloudClient::Log(L"war zone push channel: the service address is not http or https");
+    if (!IsChannelUrl(StrPushAddress)) {
+        CCloudClient::Log(L"war zone push channel: the push address is not ws or wss");
         return;
     }
+    d.strUrl = UnicodeToUtf8(StrPushAddress.GetString());
     d.pContext = new QObject();
     d.pContext->moveToThread(&d.thread);
     d.thread.start();

@@ -1,5 +1,5 @@
-// The assessment service's push channel: a WebSocket to the service address's "wss" path
-// (http becomes ws, https wss; TLS certificates are verified). It runs on a thread of its
+// The assessment service's push channel: a WebSocket to the configured push address (ws or
+// wss; TLS certificates are verified). It runs on a thread of its
 // own; every message the service sends is one push, {"event": kind, "data": ...}, handed
 // whole to the deliverer on that thread. Subscriptions are told to the service as
 // {"action": "subscribe" or "unsubscribe", "event": kind, "period": text}, all of them again
@@ -17,7 +17,7 @@ namespace zvq_cloudengine {
 class CWarZoneSocket {
 public:
     using Deliver = std::function<void(int eKind, const std::string& strText)>;
-    CWarZoneSocket(const CString& StrServiceAddress, Deliver fnDeliver);
+    CWarZoneSocket(const CString& StrPushAddress, Deliver fnDeliver);
     // Closes the channel and waits for its thread; nothing is delivered afterwards.
     ~CWarZoneSocket();
     CWarZoneSocket(const CWarZoneSocket&) = delete;
@@ -25,8 +25,8 @@ public:
 
     // Any thread.
     void Subscribe(int eKind, const std::string& strText, bool bSubscribe);
-    // The channel's address for a service address ("" for one that is not http or https).
-    static std::string ChannelUrl(const CString& StrServiceAddress);
+    // Whether an address can be a push channel's (ws or wss).
+    static bool IsChannelUrl(const CString& StrAddress);
     // The pause before a failed link is tried again (ms, default 5000).
     static void SetRetry(int iMilliseconds);
 

@@ -135,10 +135,40 @@ TEST(WarZoneEmbedded, SameSeedAndClockSameAnswers)
         EXPECT_EQ(Parse(reply)["code"].asInt(), 0);
         EXPECT_EQ(reply, second.Answer(kBase + path, body));
     }
+    // Three hours on, the live bars (a request without a date) have moved; the asked moment
+    // has not.
     b->Advance(3 * 3600);
-    EXPECT_NE(first.Answer(kBase + "/sectors", SectorsBody("Min60", "rotate")),
+    Json::Value live = Parse(SectorsBody("Min60", "rotate"));
+    live["date"] = "";
+    EXPECT_NE(first.Answer(kBase + "/sectors", Write(live)), second.Answer(kBase + "/sectors", Write(live)));
+    EXPECT_EQ(first.Answer(kBase + "/sectors", SectorsBody("Min60", "rotate")),
               second.Answer(kBase + "/sectors", SectorsBody("Min60", "rotate")));
     EXPECT_EQ(Parse(first.Answer(kBase + "/nothing", ""))["code"].asInt(), 404);
+}
+
+// A request about an earlier moment is answered from the bars up to it: the same on a later
+// market clock, and not the answer about today.
+TEST(WarZoneEmbedded, AnEarlierMomentIsAnsweredFromItsOwnBars)
+{
+    CWarZoneEmbedded thursday(Market(20261217, 10, 40)), friday(Market(20261218, 14, 10));
+    struct Case {
+        const char* period;
+        const char* date;
+        const char* time;
+    } cases[] = {{"Day1", "2026-12-15", ""}, {"Min60", "2026-12-16", "11:30"}, {"Min60", "2026-12-16", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.period) + " " + c.date + " " + c.time);
+        Json::Value body = Parse(SectorsBody(c.period, "rotate", {"BK3001", "BK3002"}));
+        body["date"] = c.date;
+        body["time"] = c.time;
+        const Json::Value a = Parse(thursday.Answer(kBase + "/sectors", Write(body)))["data"]["hangye"];
+        const Json::Value b = Parse(friday.Answer(kBase + "/sectors", Write(body)))["data"]["hangye"];
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(Parse(thursday.Answer(kBase + "/sectors/stocks", Write(body))),
+                  Parse(friday.Answer(kBase + "/sectors/stocks", Write(body))));
+        body["date"] = "2026-12-18";
+        EXPECT_NE(Parse(friday.Answer(kBase + "/sectors", Write(body)))["data"]["hangye"], b);
+    }
 }
 
 // Every industry block is a sector of one of four war zones; each carries its rotation,
@@ -357,7 +387,7 @@ public:
     CString Address() const
     {
         CString s;
-        s.Format(L"http://127.0.0.1:%d/", int(m_port));
+        s.Format(L"ws://127.0.0.1:%d/pushes", int(m_port));
         return s;
     }
     std::vector<std::string> Received()
@@ -400,13 +430,16 @@ TEST(WarZoneEmbedded, WithAnAddressPushesComeOverTheServicesWebSocket)
 {
     LocalPushServer server;
     const CString old = CCloudClient::GetServiceAddress();
-    ASSERT_TRUE(CCloudClient::SetServiceAddress(server.Address()));
+    ASSERT_TRUE(CCloudClient::SetServiceAddress(L"http://127.0.0.1:9/"));
+    EXPECT_FALSE(CWarZoneClient::SetPushAddress(L"http://127.0.0.1:9/"));
+    EXPECT_FALSE(CWarZoneClient::SetPushAddress(L"file:///tmp/x"));
+    ASSERT_TRUE(CWarZoneClient::SetPushAddress(server.Address()));
     {
         RecordingClient client;
         client.SendWssEvent(EWWESectorSignal, L"Min60", true);
         ConnectClient(&client);
         ASSERT_TRUE(WaitUntil([&] { return server.Received().size() == 1; }));
-        EXPECT_EQ(server.Path(), "/api/v2/sc/assess/wss");
+        EXPECT_EQ(server.Path(), "/pushes");
         EXPECT_EQ(Parse(server.Received()[0]), Parse(R"({"action":"subscribe","event":2,"period":"Min60"})"));
         client.SendWssEvent(EWWEStockSignal, L"Min60", true);
         client.SendWssEvent(EWWESectorSignal, L"Min60", false);
@@ -420,6 +453,17 @@ TEST(WarZoneEmbedded, WithAnAddressPushesComeOverTheServicesWebSocket)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_EQ(client.Pushes().size(), 1u);
         EXPECT_EQ(client.Pushes()[0], std::make_pair(int(EWWEStockSignal), push));
+
+        // Stopped, the channel comes back with the next subscription and tells all of them.
+        client.StopPushes();
+        client.SendWssEvent(EWWEPositionChange, L"Min60", true);
+        ASSERT_TRUE(WaitUntil([&] { return server.Received().size() == 5; }));
+        const auto received = server.Received();
+        const std::set<std::string> again = {Write(Parse(received[3])), Write(Parse(received[4]))};
+        const std::set<std::string> expected = {Write(Parse(R"({"action":"subscribe","event":3,"period":"Min60"})")),
+                                                Write(Parse(R"({"action":"subscribe","event":4,"period":"Min60"})"))};
+        EXPECT_EQ(again, expected);
     }
+    CWarZoneClient::SetPushAddress(L"");
     CCloudClient::SetServiceAddress(old);
 }

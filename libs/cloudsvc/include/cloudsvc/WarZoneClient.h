@@ -1,9 +1,11 @@
 // The transport of the sector-assessment service. A client names each request by an event
 // name; the request goes over HTTP to the cloud service's address (CCloudClient) on a worker
 // of the client's own, and its reply comes back on that worker through OnEvent under the
-// same name. Without an address (the default) the embedded assessment service answers from
-// the embedded market (SetEmbeddedMarket), on the same worker, and its pushes come through
-// OnWssEvent on a push worker, checked once a second while pushes are asked for. Nothing is
+// same name; its pushes come over a WebSocket to the push address (SetPushAddress), through
+// OnWssEvent on the channel's thread. Without an address (the default) the embedded
+// assessment service answers from the embedded market (SetEmbeddedMarket), on the same
+// worker, and its pushes come through OnWssEvent on a push worker, checked once a second
+// while pushes are asked for. Nothing is
 // sent while the client is not attached to the cloud engine (ConnectClient), or with neither
 // an address nor an embedded market: the reason is logged and no reply comes.
 #pragma once
@@ -48,6 +50,16 @@ public:
     bool IsAttached() const;
     // Requests sent and not yet answered or failed.
     int GetPendingCount() const;
+
+    // Ends the push channel (or the embedded service's pushes) and waits for its thread; the
+    // subscriptions stay and the next one asked for starts it again. The program does it at
+    // exit, before its Qt application goes.
+    void StopPushes();
+
+    // The service's push channel, ws:// or wss:// (empty, the default: a configured service
+    // sends no pushes); false, and nothing changes, for another address.
+    static bool SetPushAddress(const CString& StrAddress);
+    static CString GetPushAddress();
 
     // The market the embedded assessment service answers from (the process's; null: none).
     static void SetEmbeddedMarket(std::shared_ptr<const marketsim::Engine> pEngine);

@@ -2,6 +2,8 @@
 // (unchanged, forced, batched), the default date and Day1's empty time, the push filter, a
 // refused reply, the position merge, and two connected views of which one closes.
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/BlockConfig.h"
+#include "centerhub/EmbeddedMarket.h"
 #include "cloudsvc/CloudClient.h"
 #include "ioview/market_folder_support.h"
 #include "ioview/warzone/WarZoneCloudClient.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -374,4 +377,48 @@ TEST_F(WarZoneClientTest, TwoViewsOneClosed)
     EXPECT_EQ(client.GetWarZoneViewCount(), 0);
     EXPECT_TRUE(client.GetSubscriptions().empty());
     second->DestroyWindow();
+}
+
+// Without an address the embedded service answers from the market of the center manager: the
+// configuration, the four war zones with their blocks, the stocks of a chosen war zone; the
+// blocks' codes are those the block configuration finds.
+TEST_F(WarZoneClientTest, TheEmbeddedServiceFeedsAView)
+{
+    ASSERT_TRUE(CCloudClient::GetServiceAddress().IsEmpty());
+    CWarZoneClient::SetEmbeddedMarket(GetEmbeddedMarket(center));
+    ASSERT_TRUE(CWarZoneClient::HasEmbeddedService());
+    ConnectClient(&client);
+    PortWnd view;
+    ASSERT_TRUE(view.Open());
+    client.ConnectWarZoneView(&view);
+
+    client.RequestSectorsConfig();
+    T_WarZoneSectorsParam param = Sectors(L"Min60", L"10:30");
+    param.sectorCodes = {L"ZQ02"};
+    client.SetSectorsParam(param, false, true);
+    client.RequestSectors();
+    ASSERT_TRUE(PumpUntil([&] { return view.records.size() == 1; }));
+    EXPECT_EQ(view.calls.front(), "config");
+    EXPECT_FALSE(client.GetPublicConfig().tableFields.empty());
+    EXPECT_FALSE(client.GetPublicConfig().sortableFields.empty());
+    const T_WarZoneRecord& record = view.records[0];
+    ASSERT_EQ(record.zhanqu.size(), 4u);
+    ASSERT_FALSE(record.hangye.empty());
+    for (const T_WarZoneSector& s : record.hangye) {
+        const CBlockInfo* info = CBlockConfig::Instance()->FindCloudBlockInfo(s.code);
+        ASSERT_NE(info, nullptr) << CW2A(s.code, CP_UTF8);
+        EXPECT_EQ(info->m_StrBlockName, s.title);
+    }
+    EXPECT_TRUE(client.GetSubscriptions().count({EWWESectorSignal, L"Min60"}));
+
+    client.RequestSectorsStocks();
+    ASSERT_TRUE(PumpUntil([&] { return std::count(view.calls.begin(), view.calls.end(), "stocks") == 1; }));
+    const T_WarZoneSectorsResult stocks = client.GetSectorsResult();
+    ASSERT_FALSE(stocks.empty());
+    for (const T_WarZoneSectorStock& s : stocks)
+        EXPECT_EQ(s.zhanqu.code, L"ZQ02");
+
+    client.DisconnectWarZoneView(&view);
+    view.DestroyWindow();
+    CWarZoneClient::SetEmbeddedMarket(nullptr);
 }
