@@ -4,6 +4,7 @@
 #include "app/MainFrm.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/EmbeddedMarket.h"
 #include "commonlib/CodeConvert.h"
 #include "ctrlpack/GridCtrl.h"
 #include "ctrlpack/NewMenu.h"
@@ -214,6 +215,16 @@ void CIoViewWarZone::OnPaint()
 bool CIoViewWarZone::CanReachService()
 {
     CWarZoneCloudClient* pClient = CWarZoneCloudClient::GetInstance();
+    // The frame attaches the embedded market at login, which may come before the market has
+    // walked to its start time: a view that finds it ready attaches it then.
+    if (CCloudClient::GetServiceAddress().IsEmpty() && !zvq_cloudengine::CWarZoneClient::HasEmbeddedService()) {
+        CAbsCenterManager* pCenter = m_pAbsCenterManager;
+        if (!pCenter)
+            if (CMainFrame* pMain = CMainFrame::GetGlobal())
+                pCenter = pMain->GetCenterManager();
+        if (auto pEngine = pCenter ? ::GetEmbeddedMarket(pCenter) : nullptr)
+            zvq_cloudengine::CWarZoneClient::SetEmbeddedMarket(pEngine);
+    }
     return pClient->IsAttached() &&
            (!CCloudClient::GetServiceAddress().IsEmpty() || zvq_cloudengine::CWarZoneClient::HasEmbeddedService());
 }

@@ -193,7 +193,7 @@ protected:
     // The screening dialog's codes (run modally); false when it found none.
     virtual bool RunMoreSelect(std::set<CString>& aCodes);
     // Whether the cloud client can send now (attached, with an address or the embedded market).
-    static bool CanReachService();
+    bool CanReachService();
     // Whether this view is the main frame's active view (the shade shows only then).
     virtual bool IsActiveWarZone();
     // Sends the built parameters through the cloud client.
