@@ -82,6 +82,10 @@ def read_paths(path):
                 if not rest.strip().isdigit():
                     raise SystemExit("%s:%d: start_command takes a command id" % (path, number))
                 case.start_commands.append("command " + rest.strip())
+            elif verb == "start_page":  # a page opened by its name once the main window shows
+                if not rest.strip():
+                    raise SystemExit("%s:%d: start_page takes a page name" % (path, number))
+                case.start_commands.append("page " + rest.strip())
             elif verb == "start_keys":  # typed before the start commands that follow, with Enter
                 if not rest.strip():
                     raise SystemExit("%s:%d: start_keys takes the text to type" % (path, number))
@@ -513,6 +517,37 @@ def check_list(s, p, args):
         return None
     return "no quote list: the page shows %d rows of text%s (a list shows a header and 20 or more)" % (
         len(bands), "" if header else " and no header")
+
+
+def warzone_result_rect(s):
+    """The war-zone view's sector-stock grid: below the condition bar (30), the line strip (21)
+    and the status band (a third of the rest), under its 25-pixel strip."""
+    vx, vy, vw, vh = view_rect(s)
+    band = (vh - 51) // 3
+    return (vx + 30, vy + 51 + band + 25, vw - 42, band - 37)
+
+
+def check_warzone_rows(s, p, args):
+    """warzone_rows N: the war-zone page's sector-stock grid (its red header band) showing a
+    header and N or more rows. The service answers once the
+    embedded market has walked to the start time, so this waits up to 40 s (x2 when slow)."""
+    want = int((args or "5").split()[0])
+    deadline = time.time() + 40 * s.slow
+    while True:
+        pic_now = s.screenshot()
+        rect = warzone_result_rect(s)
+        # The grid's header band is red across the grid.
+        head = pic_now.mask((rect[0], rect[1], rect[2], 20), ((220, 255), (0, 60), (0, 60)))
+        if not any(bin(m).count("1") >= rect[2] // 2 for m in head):
+            detail = "no war-zone page: no red header band over the stock grid"
+        else:
+            bands = pic.text_rows(pic_now.ink(rect), rect[2])
+            if len(bands) >= want + 1:
+                return None
+            detail = "the war zone's stock grid shows %d rows of text, not a header and %d or more" % (len(bands), want)
+        if time.time() > deadline:
+            return detail
+        time.sleep(1)
 
 
 def check_hourglass(s, p, args):
@@ -2285,6 +2320,7 @@ CHECKS = {
     "rank_window": (check_rank_window, True),
     "funds_pie": (check_funds_pie, True),
     "vcm_rows": (check_vcm_rows, True),
+    "warzone_rows": (check_warzone_rows, False),
 }
 
 

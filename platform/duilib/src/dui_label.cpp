@@ -224,6 +224,8 @@ void CLabelUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue)
     } else if (_wcsicmp(pstrName, L"autocalcwidth") == 0) {
         SetAutoCalcWidth(ParseBool(pstrValue));
     } else if (_wcsicmp(pstrName, L"enabledeffect") == 0) {
+    } else if (_wcsicmp(pstrName, L"verticaltext") == 0) {
+        SetVerticalText(ParseBool(pstrValue));
     } else {
         CControlUI::SetAttribute(pstrName, pstrValue);
     }
@@ -241,7 +243,38 @@ void CLabelUI::PaintText(HDC hDC)
         return;
     RECT rc = DeflateRect(m_rcItem, m_rcTextPadding);
     DWORD color = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
+    if (PaintVerticalText(hDC, rc, color))
+        return;
     DrawSkinText(hDC, m_pManager, rc, m_sText, color, m_iFont, m_uTextStyle, m_bShowHtml);
+}
+
+void CLabelUI::SetVerticalText(bool bVertical)
+{
+    if (m_bVerticalText == bVertical)
+        return;
+    m_bVerticalText = bVertical;
+    Invalidate();
+}
+
+bool CLabelUI::PaintVerticalText(HDC hDC, const RECT& rc, DWORD color)
+{
+    if (!m_bVerticalText || m_sText.IsEmpty() || !m_pManager)
+        return false;
+    // Every character takes the height of a full-width one, so mixed texts keep one pitch.
+    RECT rcOne{0, 0, 9999, 9999};
+    DrawSkinText(hDC, m_pManager, rcOne, L"国", color, m_iFont, DT_CALCRECT | DT_SINGLELINE, false);
+    const int iLine = std::max<int>(1, rcOne.bottom - rcOne.top);
+    const int n = m_sText.GetLength();
+    const int iHeight = rc.bottom - rc.top;
+    int y = rc.top + (iHeight - n * iLine) / 2;
+    if (y < rc.top)
+        y = rc.top;
+    for (int i = 0; i < n && y < rc.bottom; ++i, y += iLine) {
+        const wchar_t ch[2] = {m_sText.GetData()[i], 0};
+        RECT rcCh{rc.left, y, rc.right, y + iLine};
+        DrawSkinText(hDC, m_pManager, rcCh, ch, color, m_iFont, DT_CENTER | DT_VCENTER | DT_SINGLELINE, false);
+    }
+    return true;
 }
 
 // ---- CTextUI --------------------------------------------------------------------------------------------
@@ -664,6 +697,8 @@ void CButtonUI::PaintText(HDC hDC)
         color = m_dwHotTextColor;
     else if ((m_uButtonState & UISTATE_FOCUSED) && m_dwFocusedTextColor)
         color = m_dwFocusedTextColor;
+    if (PaintVerticalText(hDC, rc, color))
+        return;
     DrawSkinText(hDC, m_pManager, rc, m_sText, color, m_iFont, m_uTextStyle, m_bShowHtml);
 }
 

@@ -374,6 +374,14 @@ void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint point)
     CCellID cell = GetCellFromPt(point);
     if (!cell.IsValid() || !(cell == m_idLeftDown))
         return;
+    // Fixed cells take the click as well (a tick box in the header or a fixed column).
+    if (cell.row < m_nFixedRows || cell.col < m_nFixedCols) {
+        if (CGridCellBase* pFixed = GetCell(cell)) {
+            CRect rc;
+            GetCellRect(cell.row, cell.col, &rc);
+            pFixed->OnClick(CPoint(point.x - rc.left, point.y - rc.top));
+        }
+    }
     if (cell.row < m_nFixedRows) {
         if (cell.row >= m_nIgnoreHeader) {
             m_bHeaderSortedThisClick = FALSE;

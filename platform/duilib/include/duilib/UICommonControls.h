@@ -32,6 +32,9 @@ public:
     bool GetAutoCalcWidth() const;
     void SetAutoCalcWidth(bool bAutoCalcWidth);
     void SetEnabledEffect(bool) {}
+    // One character under the other, the column centred in the control ("verticaltext").
+    bool IsVerticalText() const { return m_bVerticalText; }
+    void SetVerticalText(bool bVertical);
 
     SIZE EstimateSize(SIZE szAvailable) override;
     void DoEvent(TEventUI& event) override;
@@ -50,6 +53,10 @@ protected:
     SIZE m_szAvailableLast{0, 0};
     SIZE m_cxyFixedLast{0, 0};
     bool m_bNeedEstimateSize = true;
+    bool m_bVerticalText = false;
+
+    // Draws the text one character a line when it is vertical; false otherwise.
+    bool PaintVerticalText(HDC hDC, const RECT& rc, DWORD color);
 };
 
 // Multi-line text (word wrap); with showhtml its <a> links notify "link".
