@@ -4,6 +4,8 @@
 // recorded; a view listed twice goes entirely; a null result target is the frame.
 #include "app/session_support.h"
 #include "app/MainFrm.h"
+#include "app/PlexarView.h"
+#include "ioview/base/MPIChildFrame.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MainFrameListener.h"
@@ -233,6 +235,39 @@ TEST_F(ListenerTest, SystemSettingsWithoutAViewSayThereIsNothingToSet)
     listener->ShowSystemSetting();
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], L"当前没有可设置的视图或窗口!");
+}
+
+TEST_F(ListenerTest, WindowQueriesAnswerForTheirPageAndTolerateNoWindow)
+{
+    // No window: nothing found, a split counts as locked.
+    int iF9 = 7;
+    CString StrName = L"x";
+    EXPECT_EQ(listener->IsLockedSplit(nullptr), 1);
+    EXPECT_EQ(listener->IsLoadingFromXml(nullptr), 0);
+    EXPECT_EQ(listener->IsF9MaxView(nullptr, iF9), 0);
+    EXPECT_EQ(iF9, 0);
+    EXPECT_EQ(listener->GetPlexarViewValue(nullptr), 0);
+    EXPECT_FALSE(listener->IsSameChildFrame(nullptr, nullptr));
+    EXPECT_FALSE(listener->IsSplitterTracking(nullptr));
+    EXPECT_FALSE(listener->IsActiveInFrame(nullptr));
+    listener->GetCfmName(StrName, nullptr);
+    EXPECT_TRUE(StrName.IsEmpty());
+
+    // A window of a page answers for that page; the frame itself lies in none.
+    frame->NewBlankChildFrame();
+    pt::Pump();
+    CMPIChildFrame* page = Active();
+    ASSERT_NE(page, nullptr);
+    CPlexarView* host = page->GetFirstPlexarView();
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(listener->IsSameChildFrame(host, page));
+    EXPECT_FALSE(listener->IsSameChildFrame(host, frame));
+    EXPECT_EQ(listener->IsLockedSplit(host), page->IsLockedSplit() ? 1 : 0);
+    EXPECT_TRUE(listener->IsActiveInFrame(host));
+    listener->GetCfmName(StrName, host);
+    EXPECT_EQ(StrName, page->GetCfmName());
+    listener->GetCfmName(StrName, nullptr);
+    EXPECT_EQ(StrName, page->GetCfmName());
 }
 
 } // namespace
