@@ -604,6 +604,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     // The base frame with its MDI client.
     if (CMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
+    RegisterAsFrameListener();
     // The clipboard-viewer chain.
     m_hWndNextClipboardViewer = ::SetClipboardViewer(m_hWnd);
     // The main menu object, tooltips.

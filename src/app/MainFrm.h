@@ -17,6 +17,7 @@
 #include "ctrlpack/NCButton.h"
 #include "ctrlpack/NewMenu.h"
 #include "ioview/base/MDIClientEx.h"
+#include "ioview/base/MainFrameListener.h"
 #include "ioview/base/RecentMerchList.h"
 #include "toolbar/FrameBars.h"
 #include "toolbar/NewTBWnd.h"
@@ -109,6 +110,7 @@ class CMainFrame : public CMDIFrameWnd, public CObserverUserBlock, public COptim
     friend class CNewTBWnd;  // the main tool bar runs the frame's operations
     friend int ShowSpecialPageView(int iKind, int iIgnored);
     friend class CDlgPushMessage;  // the pushed message opens its stock-model page
+    friend class CMainFrameListenerAdapter;  // the frame as the view library sees it (MainFrmListener.cpp)
 public:
     // Ids the frame gives its windows and its timers.
     enum {
@@ -317,6 +319,10 @@ public:
     CArray<CHotKey, const CHotKey&>& GetHotKeys() { return m_aHotKeys; }
     void RegisterIoView(CIoViewBase* pView);
     void UnregisterIoView(CIoViewBase* pView);
+    // The frame's listener part, which views reach through CMainFrameManager once the window
+    // has registered itself there (OnCreate).
+    CMainFrameListener* GetFrameListener();
+    void RegisterAsFrameListener();
     // The merchandise of view group iGroupId (1..32 or 128..256): that of its first view of a
     // single merchandise that has one, else that of its first view; null for other ids or no view.
     virtual CMerch* GetGroupMerch(int iGroupId);
@@ -537,6 +543,7 @@ public:
     CWnd* m_pDlgKeyBoard = nullptr; // not owned: the dialog deletes itself
     CArray<CHotKey, const CHotKey&> m_aHotKeys;
     CArray<CIoViewBase*, CIoViewBase*> m_aIoViews;
+    std::unique_ptr<CMainFrameListener> m_pFrameListener;
     CRecentMerchList m_RecentMerchList;  // the merchandise the user viewed in the last 31 days
     CArray<CPlexarView*, CPlexarView*> m_aPlexarViews;  // the default views
     CString m_StrClockText;
