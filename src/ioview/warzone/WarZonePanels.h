@@ -41,6 +41,8 @@ constexpr COLORREF kWzStripeEven = 0xFFFFFF;
 inline COLORREF WzStripe(int iRow) { return (iRow % 2) ? kWzStripeOdd : kWzStripeEven; }
 // "600000.SS" shown as "600000".
 CString WzShortCode(const CString& StrSymbol);
+// The text of a grid row's number.
+CString WzRowNumber(int iRow);
 
 // ---- the condition bar -------------------------------------------------------------------------
 

@@ -18,14 +18,8 @@ using namespace DuiLib;
 
 namespace {
 
-const wchar_t kLongTitle[] = L"长线决策";
+const wchar_t kLongDecisionTitle[] = L"长线决策";
 
-CString RowNumber(int iRow)
-{
-    CString s;
-    s.Format(L"%d", iRow);
-    return s;
-}
 
 }  // namespace
 
@@ -236,7 +230,7 @@ std::vector<CWarZoneResult::T_Column> CWarZoneResult::BuildColumns()
         if (has(Field.code))
             continue;
         if (Field.code == L"i_mmzs" && Param.period != L"Min60") {
-            aCols.push_back({kLongTitle, Field.code, Field.checkbox});
+            aCols.push_back({kLongDecisionTitle, Field.code, Field.checkbox});
             continue;
         }
         if (!Field.tab.IsEmpty())
@@ -353,7 +347,7 @@ void CWarZoneResult::FillRows()
         for (int c = 0; c < nCols; ++c) {
             const CString& Code = m_mapCodeOfColumn[c];
             if (Code == L"no") {
-                m_Grid.SetItemText(r, c, RowNumber(r));
+                m_Grid.SetItemText(r, c, WzRowNumber(r));
             } else if (Code == L"symbol") {
                 m_Grid.SetItemText(r, c, WzShortCode(Stock.symbol));
             } else if (Code == L"title") {

@@ -36,6 +36,13 @@ void CGridCtrlSysUI::OnDraw(CDC* pDC)
         pDC->SelectObject(pOld);
 }
 
+CString WzRowNumber(int iRow)
+{
+    CString s;
+    s.Format(L"%d", iRow);
+    return s;
+}
+
 CString WzShortCode(const CString& StrSymbol)
 {
     if (StrSymbol.Find(L".SS") >= 0 || StrSymbol.Find(L".SZ") >= 0)
@@ -50,12 +57,6 @@ float ReadNumber(const CString& s)
     return static_cast<float>(std::wcstod(s.GetString(), nullptr));
 }
 
-CString RowNumber(int iRow)
-{
-    CString s;
-    s.Format(L"%d", iRow);
-    return s;
-}
 
 }  // namespace
 
@@ -139,7 +140,7 @@ void CWarZoneGridCom::Stripe()
 void CWarZoneGridCom::Renumber()
 {
     for (int r = 1; r < m_Grid.GetRowCount(); ++r) {
-        m_Grid.SetItemText(r, 0, RowNumber(r));
+        m_Grid.SetItemText(r, 0, WzRowNumber(r));
         if (CGridCellBase* p = m_Grid.GetCell(r, 0))
             p->SetCompareFloat(float(r));
     }
@@ -353,7 +354,7 @@ void CWarZoneStatus::FillStatusRows()
         }
         m_Grid.SetCellType(r, 0, RUNTIME_CLASS(CGridCellCheck3));
         auto* pTick = static_cast<CGridCellCheck3*>(m_Grid.GetCell(r, 0));
-        pTick->SetText(RowNumber(r));
+        pTick->SetText(WzRowNumber(r));
         pTick->SetFormat(kWzLeft);
         pTick->SetPreText(L" ");
         pTick->SetCompareFloat(float(r));

@@ -16,6 +16,7 @@
 #include "dialog/news/DlgTodayComment.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
+#include "ioview/base/MainFrameListener.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "line5/Line5Program.h"
 #include "quotemodel/Language.h"
@@ -188,12 +189,14 @@ CMDIChildWnd* CMainFrame::OpenMerchChart(int iViewType, const CString& StrCode, 
     CMerch* pMerch = pManager ? pManager->FindMerch(StrCode, iMarketId) : nullptr;
     if (!pMerch)
         return nullptr;
+    // The view library's view types (ticks and intraday share the intraday page) in the
+    // program's view commands.
     int iPage = iViewType;
     if (iViewType == 4001 || iViewType == 4002 || iViewType == 4038 || iViewType == 4039)
         iPage = 4002;
     else if (iViewType == 4003 || iViewType == 4040)
         iPage = 4003;
-    CMPIChildFrame* pFrame = ShowIoViewWithMerch(iPage, pMerch, true);
+    CMPIChildFrame* pFrame = ShowIoViewWithMerch(CMainFrameListener::ViewCommandOf(iPage), pMerch, true);
     if (bOpenOnly || !pFrame)
         return pFrame;
     int iCurrent = 0;
@@ -202,7 +205,7 @@ CMDIChildWnd* CMainFrame::OpenMerchChart(int iViewType, const CString& StrCode, 
     else if (iViewType == 4002 || iViewType == 4038)
         iCurrent = 4002;
     if (iCurrent)
-        if (CIoViewBase* pView = FindIoViewInFrame(iCurrent, pFrame, false, false))
+        if (CIoViewBase* pView = FindIoViewInFrame(CMainFrameListener::ViewCommandOf(iCurrent), pFrame, false, false))
             if (CIoViewManager* pViews = pView->GetIoViewManager(); pViews && pViews->GetActiveIoView() != pView)
                 pViews->ActivateTabByRuntimeClass(pView->GetRuntimeClass());
     return pFrame;
