@@ -304,7 +304,8 @@ long CTabSplitWnd::GetIoViewPage(CWnd* pWnd)
 
 void CTabSplitWnd::AddGroupID(long nID)
 {
-    if (nID >= 0 && nID <= 16)
+    // Every group a child frame hands out (up to 256) is kept, so the page saves it.
+    if (nID >= 0 && nID <= 256)
         m_arrGroupIds.Add(nID);
 }
 

@@ -235,11 +235,12 @@ TEST_F(TabSplitTest, DeletingTheLastPageLeavesItInTheFrame)
 TEST_F(TabSplitTest, GroupNumbersAndRenaming)
 {
     CTabSplitWnd* tabs = MakeTabs(m_frame, kLayout);
-    tabs->AddGroupID(17);   // outside 0..16
+    tabs->AddGroupID(257);   // outside 0..256
     tabs->AddGroupID(-1);
     EXPECT_EQ(tabs->GetGroupIDCount(), 3);
-    tabs->AddGroupID(16);
+    tabs->AddGroupID(200);   // a group of the second program's tabs
     EXPECT_EQ(tabs->GetGroupIDCount(), 4);
+    EXPECT_EQ(tabs->GetGroupIDAt(3), 200);
     tabs->RemoveGroupID(0);   // only while there is one entry per tab
     EXPECT_EQ(tabs->GetGroupIDCount(), 4);
 
