@@ -25,3 +25,18 @@ void CDrawnButtonHover::Leave(std::map<int, CNCButton>& mapButtons)
         it->second.MouseLeave(TRUE);
     m_iHover = -1;
 }
+
+int CDrawnButtonHover::Hit(const std::map<int, CNCButton>& mapButtons, CPoint point, bool bEnabledOnly)
+{
+    for (const auto& [iId, Btn] : mapButtons)
+        if (Btn.GetCreate() && (!bEnabledOnly || Btn.IsEnable()) && Btn.PtInButton(point, FALSE))
+            return iId;
+    return -1;
+}
+
+void CDrawnButtonHover::Draw(Gdiplus::Graphics& g, std::map<int, CNCButton>& mapButtons, const CRect& rcClip)
+{
+    for (auto& [iId, Btn] : mapButtons)
+        if (Btn.GetCreate() && (rcClip.IsRectEmpty() || CRect().IntersectRect(Btn.GetRect(), rcClip)))
+            Btn.DrawButton(&g);
+}

@@ -14,6 +14,11 @@ public:
     // The mouse left the window (WM_MOUSELEAVE).
     void Leave(std::map<int, CNCButton>& mapButtons);
 
+    // The created button under the point (only an enabled one with bEnabledOnly), -1 for none.
+    static int Hit(const std::map<int, CNCButton>& mapButtons, CPoint point, bool bEnabledOnly = true);
+    // Draws the created buttons that meet the clip rectangle (all of them for an empty one).
+    static void Draw(Gdiplus::Graphics& g, std::map<int, CNCButton>& mapButtons, const CRect& rcClip);
+
 private:
     int m_iHover = -1;
     bool m_bTracking = false;

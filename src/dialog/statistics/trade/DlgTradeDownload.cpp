@@ -172,9 +172,7 @@ void CDlgTradeDownload::OnPaint()
     {
         Gdiplus::Graphics g(Mem.GetSafeHdc());
         const CRect rcClip(dc.m_ps.rcPaint);
-        for (auto& [iId, Btn] : m_mapButtons)
-            if (Btn.GetCreate() && (rcClip.IsRectEmpty() || CRect().IntersectRect(Btn.GetRect(), rcClip)))
-                Btn.DrawButton(&g);
+        CDrawnButtonHover::Draw(g, m_mapButtons, rcClip);
         g.Flush();
     }
     dc.BitBlt(0, 0, rc.Width(), rc.Height(), &Mem, 0, 0, SRCCOPY);
@@ -183,10 +181,7 @@ void CDlgTradeDownload::OnPaint()
 
 int CDlgTradeDownload::HitButton(CPoint point) const
 {
-    for (const auto& [iId, Btn] : m_mapButtons)
-        if (Btn.GetCreate() && Btn.IsEnable() && Btn.PtInButton(point, FALSE))
-            return iId;
-    return -1;
+    return CDrawnButtonHover::Hit(m_mapButtons, point);
 }
 
 void CDlgTradeDownload::OnMouseMove(UINT nFlags, CPoint point)

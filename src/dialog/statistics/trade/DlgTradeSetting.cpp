@@ -154,18 +154,13 @@ void CDlgTradeSetting::DrawTitleBand(CDC& dc)
     dc.DrawText(StrTitle, rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     dc.SelectObject(pOldFont);
     Gdiplus::Graphics gb(dc.GetSafeHdc());
-    for (auto& [iId, Btn] : m_mapButtons)
-        if (Btn.GetCreate())
-            Btn.DrawButton(&gb);
+    CDrawnButtonHover::Draw(gb, m_mapButtons, CRect());
     gb.Flush();
 }
 
 int CDlgTradeSetting::HitButton(CPoint point) const
 {
-    for (const auto& [iId, Btn] : m_mapButtons)
-        if (Btn.GetCreate() && Btn.PtInButton(point, FALSE))
-            return iId;
-    return -1;
+    return CDrawnButtonHover::Hit(m_mapButtons, point, false);
 }
 
 void CDlgTradeSetting::OnMouseMove(UINT nFlags, CPoint point)

@@ -541,20 +541,13 @@ void CDlgTradeSettingData::DrawCard(CDC& dc, const CRect& rcClip)
         dc.SelectObject(pOldFont);
     }
     UpdateButtonStates();
-    for (auto& [iId, Btn] : m_mapButtons)
-        if (Btn.GetCreate() && (rcClip.IsRectEmpty() || CRect().IntersectRect(Btn.GetRect(), rcClip)))
-            Btn.DrawButton(&g);
+    CDrawnButtonHover::Draw(g, m_mapButtons, rcClip);
     g.Flush();
 }
 
 int CDlgTradeSettingData::HitButton(CPoint point) const
 {
-    if (m_bAddCard)
-        return -1;
-    for (const auto& [iId, Btn] : m_mapButtons)
-        if (Btn.GetCreate() && Btn.IsEnable() && Btn.PtInButton(point, FALSE))
-            return iId;
-    return -1;
+    return m_bAddCard ? -1 : CDrawnButtonHover::Hit(m_mapButtons, point);
 }
 
 void CDlgTradeSettingData::OnMouseMove(UINT nFlags, CPoint point)

@@ -473,9 +473,7 @@ void CDlgTradeSetup::OnPaint()
     {
         Gdiplus::Graphics g(Mem.GetSafeHdc());
         const CRect rcClip(dc.m_ps.rcPaint);
-        for (auto& [iId, Btn] : m_mapButtons)
-            if (Btn.GetCreate() && (rcClip.IsRectEmpty() || CRect().IntersectRect(Btn.GetRect(), rcClip)))
-                Btn.DrawButton(&g);
+        CDrawnButtonHover::Draw(g, m_mapButtons, rcClip);
         g.Flush();
     }
     dc.BitBlt(0, 0, rc.Width(), rc.Height(), &Mem, 0, 0, SRCCOPY);
@@ -484,10 +482,7 @@ void CDlgTradeSetup::OnPaint()
 
 int CDlgTradeSetup::HitButton(CPoint point) const
 {
-    for (const auto& [iId, Btn] : m_mapButtons)
-        if (Btn.GetCreate() && Btn.IsEnable() && Btn.PtInButton(point, FALSE))
-            return iId;
-    return -1;
+    return CDrawnButtonHover::Hit(m_mapButtons, point);
 }
 
 void CDlgTradeSetup::OnMouseMove(UINT nFlags, CPoint point)
