@@ -342,20 +342,9 @@ void CIoViewSyncExcel::RequestMerchData(const CSmartAttendMerchArray& aEntries)
         // left out: the market serves no index pushes, and the subscription's default kind
         // would bring every deal's statistics, which this view drops.
         CMmiReqMerchIndex Index;
-        for (INT_PTR i = 0; i < aEntries.GetSize(); ++i) {
-            CMerch* pMerch = aEntries[i].m_pMerch;
-            if (!pMerch)
-                continue;
-            if (Index.m_StrMerchCode.IsEmpty()) {
-                Index.m_iMarketId = pMerch->GetMarketId();
-                Index.m_StrMerchCode = pMerch->GetCode();
-            } else {
-                CPluginMerchKey Key;
-                Key.m_iMarketId = pMerch->GetMarketId();
-                Key.m_StrMerchCode = pMerch->GetCode();
-                Index.m_aMerchMore.Add(Key);
-            }
-        }
+        for (INT_PTR i = 0; i < aEntries.GetSize(); ++i)
+            if (CMerch* pMerch = aEntries[i].m_pMerch)
+                AddPluginRequestMerch(Index, pMerch->GetMarketId(), pMerch->GetCode());
         DoRequestViewData(Index, 1, 0);
     }
     for (INT_PTR i = 0; i < aEntries.GetSize(); ++i) {

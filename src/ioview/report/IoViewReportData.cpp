@@ -111,18 +111,9 @@ void CIoViewReport::RequestRealtimeData()
     if (bIndexColumns && n > 0) {
         CMmiReqMerchIndex Index;
         Index.m_iIndexSetId = -1;
-        for (INT_PTR i = 0; i < n; ++i) {
-            CMerch* p = m_aSmartAttendMerchs[i].m_pMerch;
-            if (i == 0) {
-                Index.m_iMarketId = p->GetMarketId();
-                Index.m_StrMerchCode = p->GetCode();
-            } else {
-                CPluginMerchKey Key;
-                Key.m_iMarketId = p->GetMarketId();
-                Key.m_StrMerchCode = p->GetCode();
-                Index.m_aMerchMore.Add(Key);
-            }
-        }
+        for (INT_PTR i = 0; i < n; ++i)
+            AddPluginRequestMerch(Index, m_aSmartAttendMerchs[i].m_pMerch->GetMarketId(),
+                                  m_aSmartAttendMerchs[i].m_pMerch->GetCode());
         DoRequestViewData(Index, 0, 1);
     }
 

@@ -169,6 +169,19 @@ struct CPluginMerchKey {
     CString m_StrMerchCode;
 };
 typedef CArray<CPluginMerchKey, const CPluginMerchKey&> CPluginMerchKeyArray;
+
+// Adds one merchandise to a plug-in request for several: the first fills the request's own
+// key, the others go to its m_aMerchMore.
+template <class TReq>
+void AddPluginRequestMerch(TReq& Req, int32_t iMarketId, const CString& StrCode)
+{
+    if (Req.m_StrMerchCode.IsEmpty()) {
+        Req.m_iMarketId = iMarketId;
+        Req.m_StrMerchCode = StrCode;
+    } else {
+        Req.m_aMerchMore.Add(CPluginMerchKey(iMarketId, StrCode));
+    }
+}
 MMI_RECORD(CPluginMerchKey, s(v.m_iMarketId, v.m_StrMerchCode))
 
 #define PLUGQUOTE_TYPE(Class, Type)                                            \
