@@ -142,6 +142,7 @@ class Session:
         self.shots = {}
         self.count = 0
         self.main = None  # the main window's rectangle (x, y, w, h)
+        self.login = None  # the login window's rectangle, while it is the one shown
         self.last = None  # the latest picture
         self.log_path = os.path.join(self.out, "program.log")
 
@@ -411,6 +412,8 @@ class Session:
     def frozen_or(self, detail):
         """The reason a step failed: the program froze or ended, else the detail given."""
         self.check_alive()
+        if self.login and self.main == self.login:
+            return detail  # the login window has no clock to watch
         t0, c0 = time.time(), self.ui_thread_ticks()
         wait = 3 * self.slow
         if not self.clock_ticks(wait):
@@ -1358,6 +1361,7 @@ def check_login_window(s, p, args):
     s.login = s.find_login_window()
     if not s.login:
         return "no login window"
+    s.main = s.login  # places are given from where it shows now
     x, y, w, h = s.login
     banner = p.pixel(x + 200, y + 200)
     if abs(banner[0] - 251) > 12 or abs(banner[1] - 99) > 12 or abs(banner[2] - 103) > 12:

@@ -591,7 +591,9 @@ BOOL CLoginDlg::OnInitDialog()
                                                                  : L"Dialog\\white\\LoginDlg\\LoginDlg.xml";
     auto* pUI = new CLoginDlgUI(this, pszLayout);
     m_pUI = pUI;
-    const HWND hUI = pUI->Create(m_hWnd, L"DUIWnd", WS_VISIBLE, WS_EX_TOOLWINDOW);
+    // Placed before it shows: a window mapped first and centred after is seen jumping, and a
+    // click aimed at where it first appeared lands beside it.
+    const HWND hUI = pUI->Create(m_hWnd, L"DUIWnd", 0, WS_EX_TOOLWINDOW);
     if (!hUI || !::IsWindow(hUI)) {
         m_pUI = nullptr;  // a window that failed to build has deleted its object
     } else {
@@ -600,8 +602,8 @@ BOOL CLoginDlg::OnInitDialog()
     MoveWindow(0, 0, 0, 0);
     CenterWindow();
     if (m_pUI) {
-        m_pUI->ShowWindow(true, true);
         m_pUI->CenterWindow();
+        m_pUI->ShowWindow(true, true);
     }
 
     m_aServers = LoadLoginServers();
