@@ -7,7 +7,7 @@
 
 #include "centerhub/ViewDataListner.h"
 #include "ctrlpack/DialogEx.h"
-#include "ctrlpack/PaintedStatic.h"
+#include "ctrlpack/PieChartCtrl.h"
 #include "quotemodel/KLine.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchKLineNode.h"
@@ -39,25 +39,6 @@ struct T_TrendIntervalStats {
     float m_afShares[5] = {};
     float m_fMaxSellAtPrice = 0, m_fMaxBuyAtPrice = 0;
     std::map<float, std::pair<float, float>> m_mapPrices;  // price -> (sold, bought)
-};
-
-// A pie of a few coloured pieces sharing the circle by their values.
-class CTrendIntervalPie : public CPaintedStatic {
-public:
-    void Reset();
-    void AddPiece(COLORREF clrPiece, COLORREF clrSecond, double dValue, const CString& StrLabel);
-    int GetPieceCount() const { return int(m_aPieces.size()); }
-
-protected:
-    void Paint(CDC& dc) override;
-
-private:
-    struct T_Piece {
-        COLORREF m_clr;
-        COLORREF m_clrSecond;
-        double m_dValue;
-    };
-    std::vector<T_Piece> m_aPieces;
 };
 
 class CDlgTrendInterval : public CDialogEx, public CViewDataListner {
@@ -185,7 +166,7 @@ protected:
     int m_iPage = 0;
     CListCtrl m_List;
     CImageList m_Images;
-    CTrendIntervalPie m_Pie;
+    CPieChartCtrl m_Pie;
     int m_iSortColumn = 3;
     int m_iSortFlag = 1;
     std::vector<T_BigRow> m_aRows;

@@ -73,10 +73,14 @@ void CPieChartCtrl::Paint(CDC& dc)
     CRect rcTitle(rc.left, rc.top, rc.right, rc.top + h + 6);
     if (!m_StrTitle.IsEmpty())
         dc.DrawText(m_StrTitle, rcTitle, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-    // The circle: as large as the space under the title allows, in the left half.
-    const int iTop = rcTitle.bottom + 4;
-    const int d = std::max(0, std::min(rc.Width() / 2 - 16, rc.bottom - iTop - 8));
-    const CRect rcPie(rc.left + 12, iTop, rc.left + 12 + d, iTop + d);
+    // The circle: as large as the space under the title allows, in the left half beside the
+    // legend, or centred when no piece has a label to list.
+    const bool bLegend = std::any_of(m_aPieces.begin(), m_aPieces.end(),
+                                     [](const T_Piece& p) { return !p.m_StrLabel.IsEmpty(); });
+    const int iTop = m_StrTitle.IsEmpty() && !bLegend ? rc.top + 4 : rcTitle.bottom + 4;
+    const int d = std::max(0, std::min(bLegend ? rc.Width() / 2 - 16 : rc.Width() - 8, rc.bottom - iTop - 8));
+    const int iLeft = bLegend ? rc.left + 12 : rc.left + (rc.Width() - d) / 2;
+    const CRect rcPie(iLeft, iTop, iLeft + d, iTop + d);
     const double dTotal = PieTotal(m_aPieces);
     if (d > 4 && dTotal > 0) {
         const CPoint c = rcPie.CenterPoint();
@@ -109,6 +113,8 @@ void CPieChartCtrl::Paint(CDC& dc)
     int y = iTop;
     const int x = rcPie.right + 16;
     for (const T_Piece& p : m_aPieces) {
+        if (p.m_StrLabel.IsEmpty())
+            continue;
         if (y + h > rc.bottom)
             break;
         dc.FillSolidRect(CRect(x, y + 2, x + h - 4, y + h - 2), p.m_clrPiece);

@@ -74,3 +74,28 @@ TEST(PieChart, DrawsEachPieceInItsColour)
     EXPECT_GT(blue, 20);
     EXPECT_LT(xBlue, xRed);  // blue on the left, red on the right
 }
+
+TEST(PieChart, PiecesWithoutLabelsGetNoLegendAndACentredCircle)
+{
+    CHost host(300, 120);
+    CPieChartCtrl pie;
+    ASSERT_TRUE(pie.Create(L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 120), &host, 3334));
+    pie.AddPiece(RGB(230, 20, 20), RGB(255, 255, 255), 1, CString());
+    pt::Pump();
+    const pt::Capture cap = pt::CaptureWindow(pie.m_hWnd);
+    ASSERT_EQ(cap.width, 300);
+    int left = -1, right = -1, boxes = 0;
+    for (int x = 0; x < cap.width; ++x)
+        if (Near(cap.at(x, 60), RGB(230, 20, 20), 30)) {
+            if (left < 0)
+                left = x;
+            right = x;
+        }
+    ASSERT_GE(left, 0);
+    EXPECT_NEAR((left + right) / 2.0, 150, 3);  // centred in the control
+    // Nothing red right of the circle: no legend box beside it.
+    for (int y = 0; y < cap.height; ++y)
+        for (int x = right + 2; x < cap.width; ++x)
+            boxes += Near(cap.at(x, y), RGB(230, 20, 20), 30) ? 1 : 0;
+    EXPECT_EQ(boxes, 0);
+}
