@@ -566,8 +566,12 @@ void CIoViewKLine::ApplyIndexSnapshot()
     T_MerchNodeUserData* pData = IdxFirstRecord();
     if (!m_IndexSnapshoot.IsEnabled() || !pData)
         return;
-    const T_IndexSnapshootList List =
-        m_IndexSnapshoot.GetItem(CIndexSnapshoot::GetMerchType(pData->m_pMerchNode), int(pData->m_eTimeIntervalFull));
+    ApplyIndexList(
+        m_IndexSnapshoot.GetItem(CIndexSnapshoot::GetMerchType(pData->m_pMerchNode), int(pData->m_eTimeIntervalFull)));
+}
+
+void CIoViewKLine::ApplyIndexList(const T_IndexSnapshootList& List)
+{
     bool bSubAdded = false;
     for (const T_IndexSnapshootItem& Item : List.aItems) {
         if (Item.StrFormular == CExpertTrade::Name()) {
