@@ -286,7 +286,6 @@ public:
     void RemoveUnsuitableIndexes(bool bDeleteEmpty, bool bShowReasons, bool bNestSize, bool bRedrawAll);
     T_IndexSnapshootList TakeIndexSnapshot();
     void ApplyIndexSnapshot();
-    void ApplyIndexList(const T_IndexSnapshootList& List);
     void RefreshIndexesForMerch(CMerch* pPrevious);
     // A view made without its element shows MA over the bars and VOL and MACD below, once it
     // has its merchandise and as long as it shows no indicator of its own.

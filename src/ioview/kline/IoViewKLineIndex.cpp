@@ -566,12 +566,8 @@ void CIoViewKLine::ApplyIndexSnapshot()
     T_MerchNodeUserData* pData = IdxFirstRecord();
     if (!m_IndexSnapshoot.IsEnabled() || !pData)
         return;
-    ApplyIndexList(
-        m_IndexSnapshoot.GetItem(CIndexSnapshoot::GetMerchType(pData->m_pMerchNode), int(pData->m_eTimeIntervalFull)));
-}
-
-void CIoViewKLine::ApplyIndexList(const T_IndexSnapshootList& List)
-{
+    const T_IndexSnapshootList List =
+        m_IndexSnapshoot.GetItem(CIndexSnapshoot::GetMerchType(pData->m_pMerchNode), int(pData->m_eTimeIntervalFull));
     bool bSubAdded = false;
     for (const T_IndexSnapshootItem& Item : List.aItems) {
         if (Item.StrFormular == CExpertTrade::Name()) {

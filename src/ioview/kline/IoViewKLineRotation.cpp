@@ -161,19 +161,14 @@ void CIoViewKLine::RotateStragegy(int iPeriod, const CString& StrText)
         return;
     // Front adjustment without the re-request SetWeightType would send.
     m_eWeightType = E_WeightType(0);
-    // The strategy's own indicators take the place of those cleared here. Without its formula
-    // nothing would, and the switched chart would be left bare: its indicators come back then.
-    const bool bSwitches = (iPeriod == 0 || iPeriod == 1) && m_bXmlApplied;
-    const T_IndexSnapshootList Kept = bSwitches ? TakeIndexSnapshot() : T_IndexSnapshootList();
-    ClearStrategyCurves();
+    // The strategy's own indicators take the place of the chart's. Without its formula nothing
+    // would, and a switch of period keeps the chart's indicators as a cycle change does.
+    CFormulaLib* pLib = CFormulaLib::instance();
+    CFormularContent* pFormula = pLib ? pLib->GetFomular(T_StrategyNames::RotationFormula()) : nullptr;
+    const bool bStrategy = CComposeStrategyBar::IsFormulaOfKind4(pFormula) && IsCloudStrategyFormula(pFormula);
+    if (bStrategy || (iPeriod != 0 && iPeriod != 1))
+        ClearStrategyCurves();
     m_StrategyBar.DoCommand(5, iPeriod, StrText);
-    T_MerchNodeUserData* pMain = GetMainData();
-    if (bSwitches && !m_StrategyBar.IsFormulaActive() && pMain && pMain->GetIndexParamNum() == 0 &&
-        GetSubRegionCount() == 0) {
-        ApplyIndexList(Kept);
-        OnCurvesChanged();
-        ReDrawAysnc();
-    }
 }
 
 CString CIoViewKLine::GetStrategyMerchCode(CMerch* pMerch)

@@ -366,6 +366,19 @@ TEST_F(KLineIndex, ARotationWithoutTheStrategyFormulaKeepsTheChartsIndicators)
     }
 }
 
+// With the strategy's formula in the library its indicators replace the chart's: the chart is
+// cleared for them (this strategy brings none).
+TEST_F(KLineIndex, ARotationWithTheStrategyFormulaClearsTheChartForIt)
+{
+    ASSERT_NE(AddUserFormula(L"轮动决策", L"X:CLOSE;", EFFAllPeriods | EFFMainChart, 4), nullptr);
+    MakeDefault();
+    view->m_bXmlApplied = true;
+    view->RotateStragegy(1, CString());
+    EXPECT_EQ(pData->m_eTimeIntervalFull, ENTIMinute60);
+    EXPECT_EQ(view->Layout(), "main:");
+    EXPECT_TRUE(view->GetStrategyBar().IsFormulaActive());
+}
+
 // The cycle commands set the strategy banner's period: 60 minutes hourly, days long-term, the
 // other commands up to 32804 neither; the one-minute command leaves it, 32804 changes no cycle.
 TEST_F(KLineIndex, TheCycleCommandsSetTheStrategyBannersPeriod)
