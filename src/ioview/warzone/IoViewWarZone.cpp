@@ -604,6 +604,7 @@ bool CIoViewWarZone::ApplyRotation()
         return true;
     }
     auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, pMain->FindIoViewInFrame(33352, m_pRotateFrame));
+    // The chart takes the rotation only once it has laid out its page (before, it drops it).
     if (!pKLine || !pKLine->m_hWnd || !pKLine->GetIndexMainRegion() || !pKLine->IsXmlApplied())
         return ++m_iRotateTries >= kRotateTries;
     pKLine->RotateStragegy(m_iRotateCycle, m_StrRotateLabel);
