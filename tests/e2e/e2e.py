@@ -599,13 +599,28 @@ def candles(p, rect):
 
 
 def check_kline(s, p, args):
+    """kline [hours]: a K-line chart; hours: of a minute cycle, its time axis naming days of the
+    month (12/04: 30 pixels or so) where a daily one names months (07: 13 pixels). Such a chart
+    may hold fewer bars than the page is wide, so its price axis's labels stand apart as rows of
+    text: the text is counted left of that axis then."""
+    hours = args.strip() == "hours"
     up, down = candles(p, chart_rect(s))
     view = view_rect(s)
-    rows = len(pic.text_rows(p.ink(view), view[2]))
-    if up >= 20 and down >= 20 and rows < 12:
-        return None
-    return "no K-line chart: %d columns of rising and %d of falling bars in the chart area, %d rows of text" % (
-        up, down, rows)
+    counted = (view[0], view[1], int(view[2] * 0.70), view[3]) if hours else view
+    rows = len(pic.text_rows(p.ink(counted), counted[2]))
+    if up < 20 or down < 20 or rows >= 12:
+        return "no K-line chart: %d columns of rising and %d of falling bars in the chart area, %d rows of text" % (
+            up, down, rows)
+    if hours:
+        axis = (view[0], view[1] + view[3] - 15, int(view[2] * 0.70), 14)  # the time axis's labels
+        ink = 0
+        for r in p.ink(axis):
+            ink |= r
+        widths = [b - a + 1 for a, b in pic.clusters(ink, axis[2], gap=6)][1:]  # the first names the view's start
+        days = sum(1 for w in widths if 24 <= w <= 44)
+        if days < 3 or days < len(widths) - 1:
+            return "the time axis names no days of a month: labels %s pixels wide" % widths
+    return None
 
 
 # The intraday price line: white in the black skin, blue in the white one.

@@ -161,7 +161,13 @@ void CIoViewKLine::RotateStragegy(int iPeriod, const CString& StrText)
         return;
     // Front adjustment without the re-request SetWeightType would send.
     m_eWeightType = E_WeightType(0);
-    ClearStrategyCurves();
+    // The strategy's own indicators take the place of the chart's. Without its formula nothing
+    // would, and a switch of period keeps the chart's indicators as a cycle change does.
+    CFormulaLib* pLib = CFormulaLib::instance();
+    CFormularContent* pFormula = pLib ? pLib->GetFomular(T_StrategyNames::RotationFormula()) : nullptr;
+    const bool bStrategy = CComposeStrategyBar::IsFormulaOfKind4(pFormula) && IsCloudStrategyFormula(pFormula);
+    if (bStrategy || (iPeriod != 0 && iPeriod != 1))
+        ClearStrategyCurves();
     m_StrategyBar.DoCommand(5, iPeriod, StrText);
 }
 

@@ -461,6 +461,26 @@ COLORREF CIoViewWarZone::GetIoViewColor(E_SysColor eSysColor)
     }
 }
 
+// The light palette's images: the white skin's, whatever skin is on.
+bool CIoViewWarZone::GetIoViewImageID(const E_SkinImgID& eImgID, int& iImageID)
+{
+    static const int kImageIds[] = {6008, 6010, 6012, 6014, 606, 6018, 6020, 6022, 6024, 6026};
+    const int i = int(eImgID);
+    if (i < 0 || i >= int(std::size(kImageIds)))
+        return CIoViewBase::GetIoViewImageID(eImgID, iImageID);
+    iImageID = kImageIds[i];
+    return true;
+}
+
+bool CIoViewWarZone::GetOneColor(const E_SkinOneColor& eColor, DWORD& dwColor)
+{
+    if (eColor == ESOCTabFrame) {
+        dwColor = RGB(215, 215, 215);
+        return true;
+    }
+    return CIoViewBase::GetOneColor(eColor, dwColor);
+}
+
 bool CIoViewWarZone::UiNotifyUpdate()
 {
     ForEachCom([](CWarZoneCom& c) { c.OnUiNotify(); });
@@ -584,7 +604,8 @@ bool CIoViewWarZone::ApplyRotation()
         return true;
     }
     auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, pMain->FindIoViewInFrame(33352, m_pRotateFrame));
-    if (!pKLine || !pKLine->m_hWnd || !pKLine->GetIndexMainRegion())
+    // The chart takes the rotation only once it has laid out its page (before, it drops it).
+    if (!pKLine || !pKLine->m_hWnd || !pKLine->GetIndexMainRegion() || !pKLine->IsXmlApplied())
         return ++m_iRotateTries >= kRotateTries;
     pKLine->RotateStragegy(m_iRotateCycle, m_StrRotateLabel);
     m_pRotateFrame = nullptr;

@@ -145,6 +145,8 @@ public:
     void OnBreedClose(int, int) override {}
     void OnVDataForceUpdate() override { RequestViewData(); }
     COLORREF GetIoViewColor(E_SysColor eSysColor) override;
+    bool GetIoViewImageID(const E_SkinImgID& eImgID, int& iImageID) override;
+    bool GetOneColor(const E_SkinOneColor& eColor, DWORD& dwColor) override;
     bool UiNotifyUpdate() override;
     void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
     void OnUserBlockUpdate(int iKind) override;

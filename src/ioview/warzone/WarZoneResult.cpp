@@ -51,9 +51,9 @@ void CWarZoneResultUI::SetTabs(const CString& StrMode, const CString&)
             auto* pTab = new COptionUI;
             pTab->SetAttribute(L"textcolor", L"#FF333333");
             pTab->SetSelectedTextColor(0xFFFFFFFF);
-            pTab->SetAttribute(L"bkcolor", L"#FFF2F2F2");
-            pTab->SetAttribute(L"hotbkcolor", L"#FFE1EEFB");
-            pTab->SetSelectedBkColor(0xFF298DD4);
+            pTab->SetAttribute(L"normalimage", L"file='Tab/common/tabbar_normal.png' corner='2,2,2,2'");
+            pTab->SetAttribute(L"hotimage", L"file='Tab/common/tabbar_hover.png' corner='2,2,2,2'");
+            pTab->SetAttribute(L"selectedimage", L"file='Tab/common/tabbar_pushed.png' corner='2,2,2,2'");
             pTab->SetGroup(L"contenttab");
             pTab->SetFixedWidth(m_iTabWidth);
             pTab->SetFixedHeight(m_iTabHeight);

@@ -513,9 +513,9 @@ void CWarZoneLineTabUI::SetMode(const CString& StrMode, const T_WarZonePublicCon
             pOption->SetFixedHeight(21);
             pOption->SetAttribute(L"textcolor", L"#FF333333");
             pOption->SetSelectedTextColor(0xFFFFFFFF);
-            pOption->SetAttribute(L"bkcolor", L"#FFF2F2F2");
-            pOption->SetAttribute(L"hotbkcolor", L"#FFE1EEFB");
-            pOption->SetSelectedBkColor(0xFFE83A3A);
+            pOption->SetAttribute(L"normalimage", L"file='Tab/image/ZoneLineTab/tabbar_normal.png' corner='2,2,2,2'");
+            pOption->SetAttribute(L"hotimage", L"file='Tab/image/ZoneLineTab/tabbar_pushed.png' corner='2,2,2,2'");
+            pOption->SetAttribute(L"selectedimage", L"file='Tab/image/ZoneLineTab/tabbar_pushed.png' corner='2,2,2,2'");
             pOption->SetFont(1);
             pOption->SetGroup(L"contenttab");
             pLayout->Add(pOption);
@@ -687,9 +687,9 @@ void CWarZoneStrategyMechodUI::SetMethodTabs(const std::vector<T_Tab>& aTabs)
         auto* p = new COptionUI;
         p->SetAttribute(L"textcolor", L"#FF333333");
         p->SetSelectedTextColor(0xFFFFFFFF);
-        p->SetAttribute(L"bkcolor", L"#FFF0F0F0");
-        p->SetAttribute(L"hotbkcolor", L"#FFE1EEFB");
-        p->SetSelectedBkColor(0xFF298DD4);
+        p->SetAttribute(L"normalimage", L"file='Tab/ZoneStrategyMechod/Button_Non.png' corner='2,2,2,2'");
+        p->SetAttribute(L"hotimage", L"file='Tab/ZoneStrategyMechod/Button_Hot.png' corner='2,2,2,2'");
+        p->SetAttribute(L"selectedimage", L"file='Tab/ZoneStrategyMechod/Button_Hot.png' corner='2,2,2,2'");
         p->SetGroup(L"contenttab");
         p->SetFixedWidth(28);
         p->SetFixedHeight(161);

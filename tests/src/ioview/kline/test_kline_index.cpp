@@ -346,6 +346,39 @@ TEST_F(KLineIndex, ACycleChangeAppliesTheSnapshotUnlessAStrategyFormulaIsActive)
     EXPECT_EQ(view->Layout(), "main:MA|1:VOL|2:MACD|3:KDJ");
 }
 
+// A rotation to the hourly or long-term period switches the cycle; without the strategy's
+// formula no indicators of its own replace those it cleared, so the chart keeps its own.
+TEST_F(KLineIndex, ARotationWithoutTheStrategyFormulaKeepsTheChartsIndicators)
+{
+    MakeDefault();
+    view->m_bXmlApplied = true;
+    const struct {
+        int iPeriod;
+        E_NodeTimeInterval eCycle;
+        int iSel;
+    } cases[] = {{1, ENTIMinute60, 1}, {0, ENTIDay, 0}};
+    for (const auto& c : cases) {
+        view->RotateStragegy(c.iPeriod, CString());
+        EXPECT_EQ(pData->m_eTimeIntervalFull, c.eCycle) << c.iPeriod;
+        EXPECT_EQ(view->GetStrategyBar().m_iPeriodSel, c.iSel) << c.iPeriod;
+        EXPECT_EQ(view->Layout(), "main:MA|1:VOL|2:MACD") << c.iPeriod;
+        EXPECT_EQ(view->GetWeightType(), E_WeightType(0));
+    }
+}
+
+// With the strategy's formula in the library its indicators replace the chart's: the chart is
+// cleared for them (this strategy brings none).
+TEST_F(KLineIndex, ARotationWithTheStrategyFormulaClearsTheChartForIt)
+{
+    ASSERT_NE(AddUserFormula(L"轮动决策", L"X:CLOSE;", EFFAllPeriods | EFFMainChart, 4), nullptr);
+    MakeDefault();
+    view->m_bXmlApplied = true;
+    view->RotateStragegy(1, CString());
+    EXPECT_EQ(pData->m_eTimeIntervalFull, ENTIMinute60);
+    EXPECT_EQ(view->Layout(), "main:");
+    EXPECT_TRUE(view->GetStrategyBar().IsFormulaActive());
+}
+
 // The cycle commands set the strategy banner's period: 60 minutes hourly, days long-term, the
 // other commands up to 32804 neither; the one-minute command leaves it, 32804 changes no cycle.
 TEST_F(KLineIndex, TheCycleCommandsSetTheStrategyBannersPeriod)

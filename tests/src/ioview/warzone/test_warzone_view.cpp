@@ -129,4 +129,26 @@ TEST(WarZoneViewColours, HexColoursAndTheLightPalette)
     EXPECT_EQ(v.GetIoViewColor(E_SysColor(8)), RGB(45, 158, 0));
 }
 
+// The light palette keeps the white skin's images and frame colour whatever the skin; what
+// the view does not name comes from the skin.
+TEST(WarZoneViewColours, ImagesAndFrameColourOfTheLightPalette)
+{
+    TestWarZoneView v;
+    const int kIds[] = {6008, 6010, 6012, 6014, 606, 6018, 6020, 6022, 6024, 6026};
+    for (int i = 0; i < int(std::size(kIds)); ++i) {
+        int iId = -1;
+        EXPECT_TRUE(v.GetIoViewImageID(E_SkinImgID(i), iId)) << i;
+        EXPECT_EQ(iId, kIds[i]) << i;
+    }
+    int iSkin = 0, iView = 0;
+    EXPECT_EQ(v.GetIoViewImageID(ESIICount, iView), CSkinManager::Ins()->GetImageID(ESIICount, iSkin));
+    EXPECT_EQ(iView, iSkin);
+    DWORD dwColor = 0;
+    EXPECT_TRUE(v.GetOneColor(ESOCTabFrame, dwColor));
+    EXPECT_EQ(dwColor, DWORD(RGB(215, 215, 215)));
+    DWORD dwSkin = 0, dwView = 0;
+    EXPECT_EQ(v.GetOneColor(ESOCTabBk, dwView), CSkinManager::Ins()->GetOneColor(ESOCTabBk, dwSkin));
+    EXPECT_EQ(dwView, dwSkin);
+}
+
 }  // namespace
