@@ -1216,13 +1216,11 @@ void CMainFrame::DoJsHotRadarOpenTrendCfm(const T_CefFunctionCall& Call)
     aViews.Copy(m_aIoViews);
     for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
         auto* pChart = dynamic_cast<CIoViewChart*>(aViews[i]);
-        if (!pChart || pChart->GetParentFrame() != pOpened)
-            continue;
-        if (auto* pKLine = dynamic_cast<CIoViewKLine*>(pChart))
-            pKLine->RotateStragegy(iPeriod, CString());
-        if (aNext.GetSize() > 0)
+        if (pChart && pChart->GetParentFrame() == pOpened && aNext.GetSize() > 0)
             pChart->SetNextMerchs(aNext);
     }
+    // The page's chart takes the rotation once it has laid the page out.
+    CIoViewKLine::RotateWhenPageReady(pOpened, iPeriod, CString());
 }
 
 void CMainFrame::DoJsVeltaPickFollow(const CString& StrCode, int iMarketId)

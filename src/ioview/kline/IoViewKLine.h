@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+class CMPIChildFrame;
 class CChartDrawer;
 class CNewMenu;
 
@@ -711,6 +712,10 @@ public:
 
     void ShowRotationDecision(bool bShow);
     void RotateStragegy(int iPeriod, const CString& StrText);
+    // Hands the rotation to the K-line chart of a page just opened once that chart has laid out
+    // the page (it drops one before): now when it is ready, else every 100 ms for 5 s, then it
+    // gives up. A page closed meanwhile takes nothing. UI thread only.
+    static void RotateWhenPageReady(CMPIChildFrame* pFrame, int iPeriod, const CString& StrText);
     static CString GetStrategyMerchCode(CMerch* pMerch);
     CComposeStrategyBar& GetStrategyBar() { return m_StrategyBar; }
     bool IsCloudStrategyFormula(const CFormularContent* pFormula);

@@ -2,11 +2,14 @@
 // banner that runs the strategy commands and the view's period switch.
 #include "ioview/kline/IoViewKLine.h"
 
+#include "app/MainFrm.h"
+#include "ioview/base/MPIChildFrame.h"
 #include "centerhub/BlockConfig.h"
 #include "indicalc/FormulaLib.h"
 #include "quotemodel/Merch.h"
 
 #include <memory>
+#include <vector>
 
 // ---- product names (settings of the strategy feature) ---------------------------------------
 
@@ -187,3 +190,62 @@ CString CIoViewKLine::GetStrategyMerchCode(CMerch* pMerch)
 bool CIoViewKLine::IsCloudStrategyFormula(const CFormularContent* pFormula) { return IsCloudFormulaForStrategy(pFormula); }
 
 void CIoViewKLine::AddVirtualCloudIndexForBanner(bool bShow) { AddVirtualCloudIndexForStrategy(bShow); }
+
+// ---- a rotation for a page just opened -------------------------------------------------------
+
+namespace {
+
+struct T_PendingRotation {
+    CMPIChildFrame* m_pFrame;
+    HWND m_hFrame;  // to tell a page closed meanwhile
+    int m_iPeriod;
+    CString m_StrText;
+    int m_iTries;
+};
+
+constexpr UINT kRotationRetryMs = 100;
+constexpr int kRotationTries = 50;
+std::vector<T_PendingRotation> g_aPendingRotations;
+UINT_PTR g_uRotationTimer = 0;
+
+// True once the request is done with: given to the chart, or dropped.
+bool TryRotation(T_PendingRotation& r)
+{
+    CMainFrame* pMain = CMainFrame::GetGlobal();
+    if (!pMain || !::IsWindow(r.m_hFrame))
+        return true;
+    auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, pMain->FindIoViewInFrame(33352, r.m_pFrame));
+    if (!pKLine || !pKLine->m_hWnd || !pKLine->GetIndexMainRegion() || !pKLine->IsXmlApplied())
+        return ++r.m_iTries >= kRotationTries;
+    pKLine->RotateStragegy(r.m_iPeriod, r.m_StrText);
+    return true;
+}
+
+void CALLBACK RotationRetry(HWND, UINT, UINT_PTR, DWORD)
+{
+    // A rotation may open nothing new, but work on a copy: the chart's commands can run code
+    // that asks for another rotation.
+    std::vector<T_PendingRotation> aPending;
+    aPending.swap(g_aPendingRotations);
+    for (T_PendingRotation& r : aPending)
+        if (!TryRotation(r))
+            g_aPendingRotations.push_back(r);
+    if (g_aPendingRotations.empty() && g_uRotationTimer) {
+        ::KillTimer(nullptr, g_uRotationTimer);
+        g_uRotationTimer = 0;
+    }
+}
+
+}  // namespace
+
+void CIoViewKLine::RotateWhenPageReady(CMPIChildFrame* pFrame, int iPeriod, const CString& StrText)
+{
+    if (!pFrame || !pFrame->GetSafeHwnd())
+        return;
+    T_PendingRotation r{pFrame, pFrame->GetSafeHwnd(), iPeriod, StrText, 0};
+    if (TryRotation(r))
+        return;
+    g_aPendingRotations.push_back(r);
+    if (!g_uRotationTimer)
+        g_uRotationTimer = ::SetTimer(nullptr, 0, kRotationRetryMs, RotationRetry);
+}

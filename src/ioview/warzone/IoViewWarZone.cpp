@@ -247,7 +247,7 @@ void CIoViewWarZone::StartWarZone()
 void CIoViewWarZone::OnDestroy()
 {
     for (UINT_PTR id : {UINT_PTR(kTimerDrain), UINT_PTR(kTimerSecond), UINT_PTR(kTimerAutoCheck),
-                        UINT_PTR(kTimerIdle), UINT_PTR(kTimerCountdown), UINT_PTR(kTimerShade), UINT_PTR(kTimerRotate)})
+                        UINT_PTR(kTimerIdle), UINT_PTR(kTimerCountdown), UINT_PTR(kTimerShade)})
         KillTimer(id);
     HideLoadingShade();
     CWarZoneCloudClient::GetInstance()->DisconnectWarZoneView(this);
@@ -286,10 +286,6 @@ void CIoViewWarZone::OnTimer(UINT_PTR nIDEvent)
     case kTimerCountdown:
         OnCountdownTick();
         break;
-    case kTimerRotate:
-        if (ApplyRotation())
-            KillTimer(kTimerRotate);
-        return;
     default:
         break;
     }
@@ -581,35 +577,10 @@ void CIoViewWarZone::OpenMerchChart(CMerch* pMerch, int iCycle, const CString& S
         return;
     T_ComposeStrategy& Strategy = T_ComposeStrategy::Instance();
     Strategy.GloabSet(pMerch->GetMarketId(), pMerch->GetCode(), 2, iCycle, StrLabel);
-    if (CMPIChildFrame* pFrame = pMain->ShowMerchChartByMerch(33352, pMerch, 1)) {
-        m_pRotateFrame = pFrame;
-        m_hRotateFrame = pFrame->GetSafeHwnd();
-        m_iRotateCycle = iCycle;
-        m_StrRotateLabel = StrLabel;
-        m_iRotateTries = 0;
-        // A page just made has no chart yet: the banner goes to it once it has one.
-        if (!ApplyRotation() && m_hWnd)
-            SetTimer(kTimerRotate, kTimerRotateMs, nullptr);
-    }
+    // A page just made has no chart yet: the banner goes to it once it has one.
+    if (CMPIChildFrame* pFrame = pMain->ShowMerchChartByMerch(33352, pMerch, 1))
+        CIoViewKLine::RotateWhenPageReady(pFrame, iCycle, StrLabel);
     Strategy.GloabClear();
-}
-
-bool CIoViewWarZone::ApplyRotation()
-{
-    CMainFrame* pMain = CMainFrame::GetGlobal();
-    if (!pMain || !m_pRotateFrame)
-        return true;
-    if (!::IsWindow(m_hRotateFrame)) {
-        m_pRotateFrame = nullptr;
-        return true;
-    }
-    auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, pMain->FindIoViewInFrame(33352, m_pRotateFrame));
-    // The chart takes the rotation only once it has laid out its page (before, it drops it).
-    if (!pKLine || !pKLine->m_hWnd || !pKLine->GetIndexMainRegion() || !pKLine->IsXmlApplied())
-        return ++m_iRotateTries >= kRotateTries;
-    pKLine->RotateStragegy(m_iRotateCycle, m_StrRotateLabel);
-    m_pRotateFrame = nullptr;
-    return true;
 }
 
 void CIoViewWarZone::ShowMerchMenu(bool bInUserBlock)

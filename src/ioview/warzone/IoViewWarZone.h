@@ -47,7 +47,6 @@ public:
         kTimerAutoCheck = 5, kTimerAutoCheckMs = 5000,
         kTimerIdle = 6, kTimerIdleMs = 10000,
         kTimerCountdown = 7, kTimerCountdownMs = 1000,
-        kTimerRotate = 8, kTimerRotateMs = 100, kRotateTries = 50,
         kAutoRefreshSeconds = 300,
     };
 
@@ -223,14 +222,5 @@ protected:
     friend class CWarZoneRefreshGuard;
 
 private:
-    // Gives the K-line page opened last its rotation banner once its chart exists; true when
-    // done or given up.
-    bool ApplyRotation();
-
     std::shared_ptr<CWarZoneCom> m_pNullCom;
-    CMPIChildFrame* m_pRotateFrame = nullptr;  // the K-line page waiting for its banner
-    HWND m_hRotateFrame = nullptr;             // its window, to tell a page closed meanwhile
-    int m_iRotateCycle = 0;
-    CString m_StrRotateLabel;
-    int m_iRotateTries = 0;
 };
