@@ -734,22 +734,16 @@ public:
         CPlexarDoc* pDoc = ListenerDoc();
         return pDoc ? &pDoc->m_aHotKeys : &m_Frame.m_aHotKeys;
     }
-    // Found once for the configured code and market, found again when they change.
+    // Looked up on every call, never kept: a kept pointer would outlive the merchandise of a
+    // center manager that a new login replaced.
     CMerch* GetConfiguredMerch() override
     {
         const IoViewCfg::CIoViewConfig* pCfg = IoViewCfg::CIoViewConfig::Instance();
-        if (!pCfg->HasConfiguredMerch())
-            return nullptr;
         CAbsCenterManager* pCenter = m_Frame.GetCenterManager();
-        if (m_pConfiguredMerch && pCenter == m_pConfiguredCenter && m_StrConfiguredCode == pCfg->GetMerchCode() &&
-            m_iConfiguredMarket == pCfg->GetMerchMarketId())
-            return m_pConfiguredMerch;
         CMerchManager* pManager = pCenter ? pCenter->GetMerchManager() : nullptr;
-        m_pConfiguredMerch = pManager ? pManager->FindMerch(pCfg->GetMerchCode(), pCfg->GetMerchMarketId()) : nullptr;
-        m_pConfiguredCenter = pCenter;
-        m_StrConfiguredCode = pCfg->GetMerchCode();
-        m_iConfiguredMarket = pCfg->GetMerchMarketId();
-        return m_pConfiguredMerch;
+        if (!pCfg->HasConfiguredMerch() || !pManager)
+            return nullptr;
+        return pManager->FindMerch(pCfg->GetMerchCode(), pCfg->GetMerchMarketId());
     }
     void Reserved102(int, int, int, int) override {}
 
@@ -833,11 +827,6 @@ private:
     CMainFrame& m_Frame;
     CMerch* m_pLastMerch = nullptr;
     int m_iListenerValue = 0;
-    // The configured merchandise as last found, with what it was found for.
-    CMerch* m_pConfiguredMerch = nullptr;
-    CAbsCenterManager* m_pConfiguredCenter = nullptr;
-    CString m_StrConfiguredCode;
-    int m_iConfiguredMarket = -1;
 };
 
 CMainFrameListener* CMainFrame::GetFrameListener()
