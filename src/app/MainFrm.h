@@ -708,6 +708,9 @@ public:
     // request waits, or there is no server).
     bool RequestUserBlockMerchs(const CArray<CMerch*, CMerch*>& aMerchs, const CStringArray& aBlocks, bool bAdd);
     bool RequestUserBlockMerchs(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrBlock, bool bAdd);
+    // Moves merchandise from one user block to another on the server's word: the addition to
+    // StrTo is asked first, and only once it is agreed the removal from StrFrom.
+    bool RequestUserBlockMove(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrFrom, const CString& StrTo);
     // The change waiting for its answer: the request's id (0: none), block and merchandise;
     // the blocks still to be asked after it.
     void SetPendingUserBlockChange(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrBlockName, int iRequest,
@@ -1035,6 +1038,7 @@ protected:
     int m_iPendingUserBlockRequest = 0;
     bool m_bPendingUserBlockAdd = false;
     CStringArray m_aQueuedUserBlocks;  // the blocks of a several-block change still to ask
+    CString m_StrPendingMoveFrom;      // a move's source block, asked once the addition is agreed
     bool m_bUserBlockManagerOpen = false;
     CDlgUserBlockManager* m_pUserBlockManagerDlg = nullptr;  // while it runs
 

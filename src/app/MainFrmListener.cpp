@@ -21,8 +21,10 @@
 #include "dialog/blocks/DlgMark.h"
 #include "dialog/blocks/DlgNotePad.h"
 #include "dialog/login/DlgNewLogin.h"
+#include "dialog/settings/drawbar/DlgDrawAlarmBar.h"
 #include "dialog/settings/drawbar/DlgSDBar.h"
 #include "ioview/base/IoViewBase.h"
+#include "ioview/base/IoViewConfig.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/chart/IoViewKLineArbitrage.h"
@@ -33,6 +35,7 @@
 #include "ioview/trend/IoViewTrend.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
 
 #include <algorithm>
 
@@ -352,8 +355,14 @@ public:
         m_Frame.ToggleViewZoom(pView);
     }
     void ShowDrawLineBar() override { ::ShowSelfDrawBar(); }
-    // The extra line-drawing dialog is not part of this program: nothing opens.
-    void ShowDrawLineExtra() override {}
+    // The second drawing window, the alarm-line bar: opened, or kept open when it shows.
+    void ShowDrawLineExtra() override
+    {
+        CDlgDrawAlarmBar* pBar = CDlgDrawAlarmBar::GetBar();
+        if (pBar && ::IsWindow(pBar->GetSafeHwnd()) && pBar->IsWindowVisible())
+            return;
+        m_Frame.ShowDrawAlarmBar();
+    }
     void ShowMerchInTrendView(CMerch* pMerch, CIoViewBase* pView) override
     {
         if (!pMerch)
@@ -459,8 +468,18 @@ public:
     int Constant57() const override { return 1; }
     bool IsNeedMicroTrade() const override { return CConfigManager::Instance()->IsNeedMicroTrade(); }
     void GetOrgKey(CString& StrKey) const override { StrKey = CConfigManager::Instance()->GetOrgKey(); }
-    // The configuration keeps no named item lists: nothing is appended.
-    void GetConfigItemList(const CString&, std::vector<T_ConfigItem>&) const override {}
+    void GetConfigItemList(const CString& StrName, std::vector<T_ConfigItem>& aItems) const override
+    {
+        std::vector<T_IndexGroupItem> aGroup;
+        CConfigManager::Instance()->GetIndexGroup(StrName, aGroup);
+        for (const T_IndexGroupItem& Item : aGroup) {
+            T_ConfigItem Out;
+            Out.m_iFirst = Item.m_iRegion;
+            Out.m_iSecond = Item.m_iRegionMainIndex;
+            Out.m_StrText = Item.m_StrName;
+            aItems.push_back(Out);
+        }
+    }
     int IsF9MaxState() const override
     {
         auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, m_Frame.MDIGetActive());
@@ -581,9 +600,27 @@ public:
             return 0;
         return m_Frame.RequestUserBlockMerchs(MerchArrayOf(aMerchs), StrBlock, false) ? 1 : 0;
     }
-    // The user-block service has no moving or ordering request: nothing is sent.
-    int MoveUserStocksToGroup(const CString&, const CString&, const std::vector<CMerch*>&) override { return 0; }
-    int SetUserStockToTop(const CString&, const std::vector<CMerch*>&) override { return 0; }
+    int MoveUserStocksToGroup(const CString& StrFrom, const CString& StrTo, const std::vector<CMerch*>& aMerchs) override
+    {
+        CUserBlockManager* pBlocks = CUserBlockManager::Instance();
+        const CArray<CMerch*, CMerch*> a = MerchArrayOf(aMerchs);
+        if (a.IsEmpty() || !pBlocks->GetBlock(StrFrom) || !pBlocks->GetBlock(StrTo))
+            return 0;
+        return m_Frame.RequestUserBlockMove(a, StrFrom, StrTo) ? 1 : 0;
+    }
+    // The service keeps the order of the copy it is handed after every change: moving the
+    // merchandise first in the block is what reaches it.
+    int SetUserStockToTop(const CString& StrBlock, const std::vector<CMerch*>& aMerchs) override
+    {
+        T_Block* pBlock = CUserBlockManager::Instance()->GetBlock(StrBlock);
+        CMerch* pMerch = aMerchs.empty() ? nullptr : aMerchs.front();
+        if (!pBlock || !pMerch || pBlock->FindMerch(pMerch) < 0)
+            return 0;
+        CMerch* pFirst = pBlock->m_aMerchs[0];
+        if (pFirst == pMerch)
+            return 1;
+        return CUserBlockManager::Instance()->ChangeOwnMerchPosition(StrBlock, pMerch, pFirst, TRUE) ? 1 : 0;
+    }
 
     // 83-91
     void ShowMarkText(int iKind) override
@@ -697,8 +734,17 @@ public:
         CPlexarDoc* pDoc = ListenerDoc();
         return pDoc ? &pDoc->m_aHotKeys : &m_Frame.m_aHotKeys;
     }
-    // The view configuration names no merchandise of its own here.
-    CMerch* GetConfiguredMerch() override { return nullptr; }
+    // Looked up on every call, never kept: a kept pointer would outlive the merchandise of a
+    // center manager that a new login replaced.
+    CMerch* GetConfiguredMerch() override
+    {
+        const IoViewCfg::CIoViewConfig* pCfg = IoViewCfg::CIoViewConfig::Instance();
+        CAbsCenterManager* pCenter = m_Frame.GetCenterManager();
+        CMerchManager* pManager = pCenter ? pCenter->GetMerchManager() : nullptr;
+        if (!pCfg->HasConfiguredMerch() || !pManager)
+            return nullptr;
+        return pManager->FindMerch(pCfg->GetMerchCode(), pCfg->GetMerchMarketId());
+    }
     void Reserved102(int, int, int, int) override {}
 
     // 103-110
@@ -736,10 +782,21 @@ public:
 
     // 111-119
     void Reserved111(const void*) override {}
-    // Pages keep no group values of their own here: nothing is handed over or found.
-    void SetFrameGroupMerchs(CIoViewBase*, const std::vector<CMerch*>&) override {}
-    int SetFrameGroupValue(CIoViewBase*, const CString&, int) override { return 0; }
-    bool HasFrameGroupValue(CIoViewBase*, const CString&) const override { return false; }
+    void SetFrameGroupMerchs(CIoViewBase* pView, const std::vector<CMerch*>& aMerchs) override
+    {
+        if (CMPIChildFrame* pFrame = PageOfWnd(pView))
+            pFrame->SetGroupMerchs(pView->GetIoViewGroupId(), aMerchs);
+    }
+    CMerch* SetFrameGroupValue(CIoViewBase* pView, CMerch* pMerch, int iPrev) override
+    {
+        CMPIChildFrame* pFrame = PageOfWnd(pView);
+        return pFrame ? pFrame->GetGroupNextMerch(pView->GetIoViewGroupId(), iPrev != 0, pMerch) : nullptr;
+    }
+    bool HasFrameGroupValue(CIoViewBase* pView, CMerch* pMerch) const override
+    {
+        CMPIChildFrame* pFrame = PageOfWnd(pView);
+        return pFrame && pFrame->IsMerchInGroup(pView->GetIoViewGroupId(), pMerch);
+    }
     int Constant115() const override { return -1; }
     bool Constant116(int) const override { return false; }
     void Reserved117(int, int) override {}

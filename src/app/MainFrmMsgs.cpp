@@ -682,6 +682,7 @@ void CMainFrame::ClearPendingUserBlockChange()
     m_StrPendingUserBlockName.Empty();
     m_iPendingUserBlockRequest = 0;
     m_aQueuedUserBlocks.RemoveAll();
+    m_StrPendingMoveFrom.Empty();
 }
 
 CIoViewDynSelectStock* CMainFrame::FindDynSelectStockInActivePage() const

@@ -51,6 +51,17 @@ bool CMainFrame::RequestUserBlockMerchs(const CArray<CMerch*, CMerch*>& aMerchs,
     return SendNextUserBlockRequest();
 }
 
+bool CMainFrame::RequestUserBlockMove(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrFrom,
+                                      const CString& StrTo)
+{
+    if (StrFrom.IsEmpty() || StrTo.IsEmpty() || StrFrom == StrTo)
+        return false;
+    if (!RequestUserBlockMerchs(aMerchs, StrTo, true))
+        return false;
+    m_StrPendingMoveFrom = StrFrom;
+    return true;
+}
+
 int CMainFrame::SendUserBlockMerchRequest(const CString& StrBlock, const CArray<CMerch*, CMerch*>& aMerchs, bool bAdd)
 {
     CBlockConfig* pConfig = CBlockConfig::Instance();
@@ -103,6 +114,20 @@ LRESULT CMainFrame::TakeUserBlockAnswer(bool bAdd, WPARAM wParam, LPARAM lParam)
             pPrice->GetPriceTab().UpdateUserBlockButton(bAdd);
         CJsBridgeRegistry::Instance()->ExecuteJs(L"UpdateOptional", Json::Value(), -1);
         lResult = 1;
+    }
+    // A move's removal follows its agreed addition; a refused addition moves nothing.
+    const CString StrMoveFrom = bAdd ? m_StrPendingMoveFrom : CString();
+    m_StrPendingMoveFrom.Empty();
+    if (!StrMoveFrom.IsEmpty()) {
+        const CArray<CMerch*, CMerch*> aMoved = [this] {
+            CArray<CMerch*, CMerch*> a;
+            a.Copy(m_aPendingUserBlockMerchs);
+            return a;
+        }();
+        ClearPendingUserBlockChange();
+        if (wParam)
+            RequestUserBlockMerchs(aMoved, StrMoveFrom, false);
+        return lResult;
     }
     // A refused block leaves the others to their own answers.
     SendNextUserBlockRequest();

@@ -8,6 +8,7 @@
 #include "commonlib/HttpReq.h"
 #include "commonlib/Json.h"
 #include "commonlib/UrlParser.h"
+#include "centerhub/ServerList.h"
 #include "winfile.h"
 #include "winuser.h"
 
@@ -41,7 +42,53 @@ void PostTextW(HWND hWnd, UINT uMsg, const CString& StrText, LPARAM lParam)
 const wchar_t kNoService[] = L"认证服务未配置";
 } // namespace
 
-Gatepass::Gatepass(CenterManager& Center) : m_Center(Center) {}
+std::vector<auth::T_GatepassServer> GatepassSubService::GetServerList()
+{
+    std::vector<auth::T_GatepassServer> aServers;
+    std::vector<T_QuoteServerEntry> aEntries;
+    ReadQuoteServers(m_StrServerInfoFile, aEntries);
+    for (const T_QuoteServerEntry& e : aEntries) {
+        auth::T_GatepassServer s;
+        s.m_StrName = e.m_StrName;
+        s.m_StrAddr = e.m_StrAddr;
+        s.m_iPort = e.m_iPort;
+        s.m_iMainStation = 1;
+        aServers.push_back(s);
+    }
+    std::lock_guard lock(m_Lock);
+    aServers.insert(aServers.end(), m_aServiceServers.begin(), m_aServiceServers.end());
+    return aServers;
+}
+
+void GatepassSubService::SetServiceServers(std::vector<auth::T_GatepassServer> aServers)
+{
+    std::lock_guard lock(m_Lock);
+    m_aServiceServers = std::move(aServers);
+}
+
+bool GatepassSubService::ParseServers(const Json::Value& Servers, std::vector<auth::T_GatepassServer>& aOut)
+{
+    aOut.clear();
+    if (!Servers.isArray())
+        return false;
+    for (const Json::Value& v : Servers) {
+        if (!v.isObject() || !v["addr"].isString() || v["addr"].asString().empty() || !v["port"].isIntegral())
+            continue;
+        const Json::Int64 iPort = v["port"].asInt64();
+        if (iPort < 1 || iPort > 65535)
+            continue;
+        auth::T_GatepassServer s;
+        s.m_StrAddr = FromU8(v["addr"].asString());
+        s.m_StrName = v["name"].isString() && !v["name"].asString().empty() ? FromU8(v["name"].asString()) : s.m_StrAddr;
+        s.m_iPort = int(iPort);
+        const Json::Value& Main = v["main"];
+        s.m_iMainStation = Main.isBool() ? (Main.asBool() ? 1 : 0) : Main.isIntegral() ? (Main.asInt64() != 0 ? 1 : 0) : 1;
+        aOut.push_back(s);
+    }
+    return true;
+}
+
+Gatepass::Gatepass(CenterManager& Center) : m_Center(Center), m_SubService(Center.m_Config.m_StrServerInfoFile) {}
 
 Gatepass::~Gatepass()
 {
@@ -82,6 +129,25 @@ void Gatepass::Initialize(const std::string& strConfig, const auth::T_RequestOpt
     m_strConfig = strConfig;
     m_StrUserAgent = StrUserAgent;
     m_StrOrgKey = StrOrgKey;
+    FetchServers();
+}
+
+void Gatepass::FetchServers()
+{
+    const std::string url = U8(ServiceUrl());
+    if (url.empty())
+        return;
+    std::lock_guard lock(m_Lock);
+    m_aRequests.emplace_back([this, url] {
+        Json::Value Body(Json::objectValue), Reply;
+        Body["operation"] = "servers";
+        CString StrWhy;
+        std::vector<auth::T_GatepassServer> aServers;
+        // A failed answer keeps the list the service gave before.
+        if (Exchange(url, Body, Reply, StrWhy) && Reply["ok"].isBool() && Reply["ok"].asBool() &&
+            GatepassSubService::ParseServers(Reply["servers"], aServers) && !m_bCancel)
+            m_SubService.SetServiceServers(std::move(aServers));
+    });
 }
 
 void Gatepass::Synchronize() { m_Center.RefreshUserInfo(); }

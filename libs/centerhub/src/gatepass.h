@@ -16,6 +16,26 @@ namespace centerhub::detail {
 
 class CenterManager;
 
+// The servers the quotes come from (the center manager's server-info file: main stations)
+// and after them those the configured service lists, as it last answered.
+class GatepassSubService final : public auth::iGatepassSubService {
+public:
+    explicit GatepassSubService(CString StrServerInfoFile) : m_StrServerInfoFile(std::move(StrServerInfoFile)) {}
+
+    // indicalc takes no compose-index manager from this component.
+    void* GetComposeIndexManager() override { return nullptr; }
+    std::vector<auth::T_GatepassServer> GetServerList() override;
+    void SetServiceServers(std::vector<auth::T_GatepassServer> aServers);
+
+    // The usable entries of the service's "servers" array; false when it is no array.
+    static bool ParseServers(const Json::Value& Servers, std::vector<auth::T_GatepassServer>& aOut);
+
+private:
+    CString m_StrServerInfoFile;
+    std::mutex m_Lock;
+    std::vector<auth::T_GatepassServer> m_aServiceServers;
+};
+
 class Gatepass final : public auth::iGatepass {
 public:
     explicit Gatepass(CenterManager& Center);
@@ -23,7 +43,7 @@ public:
 
     void SetServer(const CString& StrAddr, const CString& StrUserAgent, const std::vector<CString>& aList,
                    const CString& StrOrgKey) override;
-    auth::iGatepassSubService* GetSubService() override { return nullptr; }
+    auth::iGatepassSubService* GetSubService() override { return &m_SubService; }
     void SetReplyNotify(iExtendDataNotify* pNotify) override;
     void SetIdList(const std::vector<int>& aIds) override { m_aIds = aIds; }
     bool Login(const auth::T_LoginData& Data) override;
@@ -46,8 +66,11 @@ private:
     void QrMain();
     // A scan confirmed: the scanning user logs in (UI thread through the worker).
     void AcceptScan(const CString& StrUser);
+    // Asks the service for its server list on a request thread.
+    void FetchServers();
 
     CenterManager& m_Center;
+    GatepassSubService m_SubService;
     CString m_StrServer, m_StrUserAgent, m_StrOrgKey;
     std::vector<int> m_aIds;
     std::string m_strConfig;

@@ -14,6 +14,7 @@
 
 class CIoViewBase;
 class CIoViewManager;
+class CMerch;
 class CPlexarView;
 class CWrapView;
 class CMenu;
@@ -130,6 +131,14 @@ public:
     BOOL IsLockedSplit() const { return m_bLockSplit; }
     void SetLockedSplit(bool bLock);
 
+    // ---- the view library's merchandise lists, one per view group ----
+    // A non-empty list replaces the group's list; an empty one leaves it as it is.
+    void SetGroupMerchs(int iGroupId, const std::vector<CMerch*>& aMerchs);
+    // The merchandise after pCurrent in the group's list (before it when bPrev), wrapping
+    // round; null when the group has no list or pCurrent is not in it.
+    CMerch* GetGroupNextMerch(int iGroupId, bool bPrev, CMerch* pCurrent) const;
+    bool IsMerchInGroup(int iGroupId, const CMerch* pMerch) const;
+
     // ---- view managers inside the frame (not owned) ----
     // A manager joins once its window exists (null or windowless ones are ignored) and is
     // listed once, at the end.
@@ -231,6 +240,7 @@ private:
     std::vector<CIoViewManager*> m_aIoViewManagers;
     std::vector<HWND> m_aIoViewManagerWnds;  // each manager's window when it was listed
     std::map<int, CString> m_mapSkinFaceTexts;
+    std::map<int, std::vector<CMerch*>> m_mapGroupMerchs;
 };
 
 #include "ioview/base/MPIDocTemplate.h"

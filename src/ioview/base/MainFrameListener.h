@@ -36,7 +36,8 @@ struct T_CommentWebRequest {
     int m_iY = 0;
 };
 
-// An item the configuration keeps under a name (slot 60).
+// An item the configuration keeps under a name (slot 60): an indicator of a named indicator
+// group, with its chart region, its name and its place among the region's main indicators.
 struct T_ConfigItem {
     int m_iFirst = 0;
     int m_iSecond = 0;
@@ -189,9 +190,11 @@ public:
     virtual void ShowToastMessage(const CString& StrText, int iKind, int iMs) = 0;
     // 111-119
     virtual void Reserved111(const void* pRecord) = 0;
+    // 112-114: the merchandise list of the view's group in its page (the page keeps one per
+    // group); the merchandise after pMerch in it, or before it when iPrev is non-zero.
     virtual void SetFrameGroupMerchs(CIoViewBase* pView, const std::vector<CMerch*>& aMerchs) = 0;
-    virtual int SetFrameGroupValue(CIoViewBase* pView, const CString& StrRecord, int iValue) = 0;
-    virtual bool HasFrameGroupValue(CIoViewBase* pView, const CString& StrRecord) const = 0;
+    virtual CMerch* SetFrameGroupValue(CIoViewBase* pView, CMerch* pMerch, int iPrev) = 0;
+    virtual bool HasFrameGroupValue(CIoViewBase* pView, CMerch* pMerch) const = 0;
     virtual int Constant115() const = 0;
     virtual bool Constant116(int iValue) const = 0;
     virtual void Reserved117(int, int) = 0;

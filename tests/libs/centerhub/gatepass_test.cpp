@@ -297,3 +297,74 @@ TEST_F(Gatepass, TheServiceIssuesCodesAndAConfirmedScanLogsTheUserIn)
     EXPECT_EQ(m->GetUserName(), L"13900001111");
     gp->CloseQrSession();
 }
+
+TEST_F(Gatepass, TheSubServiceListsTheQuoteServersThenThoseTheServiceNames)
+{
+    const fs::path info = m_work / "ServerInfo.xml";
+    {
+        std::ofstream f(info);
+        f << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA data=\"ServerInfo\"><QuoteInfo>\n"
+             "<Server ServerName=\"本地行情\" ServerIp=\"embedded\" ServerPort=\"0\"/>\n</QuoteInfo></XMLDATA>\n";
+    }
+    // What the service answers to "servers", per case.
+    std::mutex lock;
+    std::string answer;
+    testhttp::LocalHttpServer service([&](const testhttp::Request& rq) {
+        Json::Value body;
+        Json::Reader().parse(rq.body, body);
+        testhttp::Reply r;
+        std::lock_guard g(lock);
+        r.body = body["operation"].asString() == "servers" ? answer : "{\"ok\":false}";
+        return r;
+    });
+    const struct {
+        const char* name;
+        const char* reply;  // null: no service configured
+        std::vector<std::pair<std::wstring, int>> servers;  // address, main-station flag
+    } cases[] = {
+        {"no service", nullptr, {{L"embedded", 1}}},
+        {"listed",
+         "{\"ok\":true,\"servers\":[{\"name\":\"扩展\",\"addr\":\"127.0.1.1\",\"port\":7709,\"main\":0},"
+         "{\"addr\":\"127.0.1.2\",\"port\":7710,\"main\":true},{\"addr\":\"127.0.1.3\",\"port\":7711},"
+         "{\"addr\":\"\",\"port\":7712},{\"addr\":\"127.0.1.5\",\"port\":0},{\"addr\":\"127.0.1.6\",\"port\":70000},"
+         "{\"addr\":\"127.0.1.7\",\"port\":\"7715\"},\"x\"]}",
+         {{L"embedded", 1}, {L"127.0.1.1", 0}, {L"127.0.1.2", 1}, {L"127.0.1.3", 1}}},
+        {"refused", "{\"ok\":false,\"servers\":[{\"addr\":\"127.0.1.1\",\"port\":7709,\"main\":0}]}", {{L"embedded", 1}}},
+        {"no list", "{\"ok\":true,\"servers\":{\"addr\":\"127.0.1.1\"}}", {{L"embedded", 1}}},
+        {"not json", "servers", {{L"embedded", 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard g(lock);
+            answer = c.reply ? c.reply : "";
+        }
+        CUrlConfig::Instance()->SetUrl(L"gatepassService", c.reply ? service.WUrl("/gatepass").c_str() : L"");
+        T_CenterConfig cfg = ManualConfig(10, 0, 7, std::string("gatepass-servers-") + c.name);
+        cfg.m_StrServerInfoFile = CString(info.wstring().c_str());
+        m_pHolder.reset();
+        CAbsCenterManager* m = Start(cfg);
+        auth::iGatepass* gp = m->GetGatepass();
+        auth::iGatepassSubService* sub = gp->GetSubService();
+        ASSERT_TRUE(sub);
+        EXPECT_EQ(sub->GetComposeIndexManager(), nullptr);
+        const size_t asked = service.Count();
+        gp->Initialize("", auth::T_RequestOptions(), L"agent", L"org");
+        if (c.reply) {
+            // The answer is taken on the request thread: wait for the list, or for the
+            // request and a moment more when the list must stay as it was.
+            ASSERT_TRUE(WaitFor(m, [&] { return service.Count() > asked; }));
+            WaitFor(m, [&] { return sub->GetServerList().size() == c.servers.size() && c.servers.size() > 1; }, 300);
+        }
+        std::vector<std::pair<std::wstring, int>> got;
+        for (const auth::T_GatepassServer& s : sub->GetServerList())
+            got.emplace_back(s.m_StrAddr.GetString(), s.m_iMainStation);
+        EXPECT_EQ(got, c.servers);
+        if (c.servers.size() > 1) {
+            EXPECT_EQ(sub->GetServerList()[0].m_StrName, L"本地行情");
+            EXPECT_EQ(sub->GetServerList()[1].m_StrName, L"扩展");
+            EXPECT_EQ(sub->GetServerList()[1].m_iPort, 7709);
+            EXPECT_EQ(sub->GetServerList()[2].m_StrName, L"127.0.1.2");  // no name: the address
+        }
+    }
+}

@@ -5,6 +5,11 @@
 #include "app/session_support.h"
 #include "app/MainFrm.h"
 #include "app/PlexarView.h"
+#include "centerhub/UserBlockManager.h"
+#include "config/ConfigManager.h"
+#include "dialog/blocks/scripted_block_server.h"
+#include "dialog/settings/drawbar/DlgDrawAlarmBar.h"
+#include "ioview/base/IoViewConfig.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
@@ -15,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -268,6 +276,172 @@ TEST_F(ListenerTest, WindowQueriesAnswerForTheirPageAndTolerateNoWindow)
     EXPECT_EQ(StrName, page->GetCfmName());
     listener->GetCfmName(StrName, nullptr);
     EXPECT_EQ(StrName, page->GetCfmName());
+}
+
+
+// The operations the frame answers through its pages, the configuration, the user blocks
+// and the drawing bars, each with what it leaves to see.
+TEST_F(ListenerTest, EachSlotReachesItsCounterpart)
+{
+    frame->NewBlankChildFrame();
+    pt::Pump();
+    CMPIChildFrame* page = Active();
+    ASSERT_NE(page, nullptr);
+    CIoViewManager& paged = page->GetFirstPlexarView()->GetIoViewManager();
+    auto* inPage = new ListenedView;
+    inPage->SetCenterManager(center);
+    ASSERT_TRUE(paged.AddIoView(inPage));
+    const int group = inPage->GetIoViewGroupId();
+    ListenedView* outside = View(group);  // the same group, in no page
+    CMerch* m[4] = {Merch(L"600000"), Merch(L"600004"), Merch(L"600036"), Merch(L"601318")};
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(m[i], nullptr) << i;
+
+    // The user blocks 甲 (m0, m1, m2) and 乙 (empty), answered by a server the test plays.
+    ScopedScriptedServer scripted;
+    CUserBlockManager& blocks = *CUserBlockManager::Instance();
+    blocks.DelAllUserBlock();
+    for (const wchar_t* name : {L"甲", L"乙"}) {
+        T_Block b;
+        b.m_StrName = name;
+        blocks.AddUserBlock(b);
+    }
+    CArray<CMerch*, CMerch*> first;
+    first.Add(m[0]), first.Add(m[1]), first.Add(m[2]);
+    blocks.AddMerchsToUserBlock(first, L"甲");
+    auto order = [&](const wchar_t* name) {
+        std::vector<CMerch*> a;
+        if (T_Block* b = blocks.GetBlock(CString(name)))
+            a.assign(b->m_aMerchs.GetData(), b->m_aMerchs.GetData() + b->m_aMerchs.GetSize());
+        return a;
+    };
+
+    // An indicator-group file in the working folder.
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::create_directories(home / "config");
+    std::ofstream(home / "config" / "IndexGroup.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA data=\"IndexGroup\">"
+           "<GroupIndexs Indexname=\"趋势指标\"><Index name=\"MA\" region=\"0\" regionMainIndex=\"1\"/>"
+           "<Index name=\"MACD\" region=\"1\"/></GroupIndexs></XMLDATA>\n";
+    std::filesystem::current_path(home);
+    const bool groupsLoaded = CConfigManager::Instance()->LoadIndexGroup();
+    std::filesystem::current_path(cwd);
+    ASSERT_TRUE(groupsLoaded);
+
+    IoViewCfg::CIoViewConfig& cfg = *IoViewCfg::CIoViewConfig::Instance();
+    const struct {
+        int slot;
+        const char* what;
+        std::function<void()> run;
+    } cases[] = {
+        {35, "the alarm-line bar opens and a second call keeps it open",
+         [&] {
+             ASSERT_EQ(CDlgDrawAlarmBar::GetBar(), nullptr);
+             listener->ShowDrawLineExtra();
+             CDlgDrawAlarmBar* bar = CDlgDrawAlarmBar::GetBar();
+             ASSERT_NE(bar, nullptr);
+             EXPECT_TRUE(bar->IsWindowVisible());
+             listener->ShowDrawLineExtra();
+             EXPECT_EQ(CDlgDrawAlarmBar::GetBar(), bar);
+             EXPECT_TRUE(bar->IsWindowVisible());
+             bar->DestroyWindow();
+         }},
+        {60, "a named indicator group's items are appended; an unknown name adds none",
+         [&] {
+             std::vector<T_ConfigItem> items(1);
+             listener->GetConfigItemList(L"趋势指标", items);
+             ASSERT_EQ(items.size(), 3u);
+             EXPECT_EQ(items[1].m_StrText, L"MA");
+             EXPECT_EQ(items[1].m_iFirst, 0);
+             EXPECT_EQ(items[1].m_iSecond, 1);
+             EXPECT_EQ(items[2].m_StrText, L"MACD");
+             EXPECT_EQ(items[2].m_iFirst, 1);
+             EXPECT_EQ(items[2].m_iSecond, 0);
+             listener->GetConfigItemList(L"没有", items);
+             EXPECT_EQ(items.size(), 3u);
+         }},
+        {81, "a move asks the addition, then the removal, and changes both blocks once agreed",
+         [&] {
+             EXPECT_EQ(listener->MoveUserStocksToGroup(L"甲", L"丙", {m[0]}), 0);
+             EXPECT_EQ(listener->MoveUserStocksToGroup(L"甲", L"乙", {}), 0);
+             EXPECT_TRUE(scripted.server.asked.empty());
+             // Refused addition: nothing more is asked, nothing moves.
+             EXPECT_EQ(listener->MoveUserStocksToGroup(L"甲", L"乙", {m[0]}), 1);
+             ASSERT_TRUE(scripted.server.AnswerNext(false));
+             EXPECT_EQ(scripted.server.AskedBlocks(), (std::vector<CString>{L"乙"}));
+             EXPECT_EQ(order(L"甲").size(), 3u);
+             EXPECT_TRUE(order(L"乙").empty());
+             scripted.server.Reset();
+             EXPECT_EQ(listener->MoveUserStocksToGroup(L"甲", L"乙", {m[0]}), 1);
+             ASSERT_TRUE(scripted.server.AnswerNext(true));
+             ASSERT_EQ(scripted.server.asked.size(), 2u);
+             EXPECT_EQ(scripted.server.asked[0].request.m_eRequest, CUserBlockSvrLink::ERAddMerch);
+             EXPECT_EQ(scripted.server.asked[1].request.m_eRequest, CUserBlockSvrLink::ERDelMerch);
+             EXPECT_EQ(scripted.server.AskedBlocks(), (std::vector<CString>{L"乙", L"甲"}));
+             ASSERT_TRUE(scripted.server.AnswerNext(true));
+             EXPECT_EQ(order(L"乙"), (std::vector<CMerch*>{m[0]}));
+             EXPECT_EQ(order(L"甲"), (std::vector<CMerch*>{m[1], m[2]}));
+             EXPECT_EQ(frame->GetPendingUserBlockRequest(), 0);
+         }},
+        {82, "the merchandise goes first in its block; one not in the block changes nothing",
+         [&] {
+             EXPECT_EQ(listener->SetUserStockToTop(L"甲", {m[2], m[1]}), 1);
+             EXPECT_EQ(order(L"甲"), (std::vector<CMerch*>{m[2], m[1]}));
+             EXPECT_EQ(listener->SetUserStockToTop(L"甲", {m[2]}), 1);  // already first
+             EXPECT_EQ(listener->SetUserStockToTop(L"甲", {m[3]}), 0);
+             EXPECT_EQ(listener->SetUserStockToTop(L"丙", {m[1]}), 0);
+             EXPECT_EQ(listener->SetUserStockToTop(L"甲", {}), 0);
+             EXPECT_EQ(order(L"甲"), (std::vector<CMerch*>{m[2], m[1]}));
+         }},
+        {101, "the configured merchandise, none while none is configured or it is unknown",
+         [&] {
+             EXPECT_EQ(listener->GetConfiguredMerch(), nullptr);
+             cfg.SetConfiguredMerch(L"600004", 1);
+             EXPECT_EQ(listener->GetConfiguredMerch(), m[1]);
+             EXPECT_EQ(listener->GetConfiguredMerch(), m[1]);
+             cfg.SetConfiguredMerch(L"600036", 1);
+             EXPECT_EQ(listener->GetConfiguredMerch(), m[2]);
+             cfg.SetConfiguredMerch(L"999999", 1);
+             EXPECT_EQ(listener->GetConfiguredMerch(), nullptr);
+             cfg.SetConfiguredMerch(CString(), -1);
+         }},
+        {112, "the page keeps the group's list; an empty list keeps it; a view in no page has none",
+         [&] {
+             listener->SetFrameGroupMerchs(inPage, {m[0], m[1], m[2]});
+             listener->SetFrameGroupMerchs(inPage, {});
+             listener->SetFrameGroupMerchs(outside, {m[3]});
+             EXPECT_TRUE(listener->HasFrameGroupValue(inPage, m[2]));
+             EXPECT_FALSE(listener->HasFrameGroupValue(inPage, m[3]));
+             EXPECT_FALSE(listener->HasFrameGroupValue(outside, m[3]));
+             EXPECT_EQ(listener->SetFrameGroupValue(outside, m[3], 0), nullptr);
+         }},
+        {113, "next and previous in the group's list wrap round; an unknown one finds none",
+         [&] {
+             const struct {
+                 CMerch* current;
+                 int prev;
+                 CMerch* expected;
+             } steps[] = {{m[0], 0, m[1]}, {m[2], 0, m[0]}, {m[0], 1, m[2]}, {m[1], 1, m[0]},
+                          {m[3], 0, nullptr}, {nullptr, 0, nullptr}};
+             for (const auto& st : steps)
+                 EXPECT_EQ(listener->SetFrameGroupValue(inPage, st.current, st.prev), st.expected);
+             listener->SetFrameGroupMerchs(inPage, {m[3]});
+             EXPECT_EQ(listener->SetFrameGroupValue(inPage, m[3], 0), m[3]);
+             EXPECT_EQ(listener->SetFrameGroupValue(inPage, m[3], 1), m[3]);
+         }},
+        {114, "another group of the page has a list of its own",
+         [&] {
+             page->SetGroupMerchs(group + 1, {m[0]});
+             EXPECT_FALSE(listener->HasFrameGroupValue(inPage, m[0]));
+             EXPECT_TRUE(page->IsMerchInGroup(group + 1, m[0]));
+             EXPECT_FALSE(listener->HasFrameGroupValue(nullptr, m[0]));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slot " << c.slot << ": " << c.what);
+        c.run();
+        pt::Pump();
+    }
 }
 
 } // namespace

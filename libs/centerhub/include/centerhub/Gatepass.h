@@ -13,6 +13,9 @@
 //   get_qr     {}                          -> {"ok","msg","session","image" (Base64 PNG)}
 //   qr_status  {"session"}  -> {"status": "waiting"|"scanned"|"confirmed"|"expired"|other,
 //                               "user" (with "confirmed"), "msg"}
+//   servers    {}  -> {"ok","servers": [{"name","addr","port","main" (0: an extended server)}]}
+//              asked when the component is initialised; entries without an address or a
+//              port of 1..65535 are left out
 #pragma once
 
 #include "afxstr.h"
@@ -67,7 +70,8 @@ struct T_GatepassServer {
 };
 
 // The component's sub-service: the compose-index manager (opaque to the program) and the
-// server list.
+// server list: the quote servers of the server-info file, as main stations, then those the
+// service listed.
 class iGatepassSubService {
 public:
     virtual void* GetComposeIndexManager() = 0;
