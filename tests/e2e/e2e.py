@@ -885,6 +885,27 @@ def check_not_zoomed(s, p, args):
     return "the chart still covers the panel: %d columns of bars and %d rows of text there" % (up + down, rows)
 
 
+def check_split_page(s, p, args):
+    """split_page panes | chart: a page split side by side, a quote list on the left and a K-line
+    chart on the right / the chart alone fills the page, its candles over the list's place."""
+    vx, vy, vw, vh = view_rect(s)
+    left = (vx + 20, vy + 40, int(vw * 0.3), int(vh * 0.5))
+    right = (vx + int(vw * 0.6), vy + 40, int(vw * 0.3), int(vh * 0.5))
+    up_l, down_l = candles(p, left)
+    up_r, down_r = candles(p, right)
+    rows = len(pic.text_rows(p.ink(left), left[2]))
+    chart_left = up_l >= 20 and down_l >= 20 and rows < 10  # a list's coloured figures are short
+    if args.strip() == "chart":
+        if chart_left:
+            return None
+        return "the chart does not fill the page: %d columns of rising and %d of falling bars, %d rows of text " \
+               "on the left" % (up_l, down_l, rows)
+    if rows >= 10 and not chart_left and up_r >= 20 and down_r >= 20:
+        return None
+    return "no split page: %d rows of text and %d columns of bars on the left, %d columns of bars on the right" % (
+        rows, up_l + down_l, up_r + down_r)
+
+
 def check_dropdown(s, p, args):
     """A caption tab's drop-down hangs right below the title bar: a window of the program of its
     own, its top at the caption's bottom, listing at least N (default 2) entries of text; with
@@ -2283,6 +2304,7 @@ CHECKS = {
     "suggestions": (check_suggestions, True), "trend": (check_trend, True), "tick": (check_tick, True), "exited": (check_exited, False),
     "ticking": (check_ticking, False), "file_set_aside": (check_file_set_aside, False),
     "zoomed": (check_zoomed, True), "not_zoomed": (check_not_zoomed, True),
+    "split_page": (check_split_page, True),
     "dropdown": (check_dropdown, True),
     "cross_now": (check_cross_now, False),
     "restarted": (check_restarted, False), "same_tabs": (check_same_tabs, True),

@@ -605,6 +605,10 @@ void CenterManager::PostText(UINT msg, const CString& text, LPARAM lParam)
     HWND h = m_hNotifyWnd.load();
     if (!h)
         return;
+    // The line-5 login window takes 0x62E as "configuration received": its progress texts
+    // go to its prompt line instead, or each one would start the market load again.
+    if (m_bLine5 && msg == UM_CENTER_PROGRESS_TEXT && h != m_hMainWnd)
+        msg = auth::UM_GP_PROMPT;
     auto* p = new CString(text);
     if (!PostMessageW(h, msg, reinterpret_cast<WPARAM>(p), lParam))
         delete p;

@@ -39,8 +39,8 @@ LRESULT CALLBACK Line5WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     if (msg < 0x600 || msg > 0x1400)
         return DefWindowProcW(h, msg, w, l);
     Received r{msg, w, l, CString()};
-    const bool textInW = msg == auth::UM_GP_AUTH_FAILED || msg == 0x62E || msg == auth::UM_GP_QR_INFO ||
-                         msg == auth::UM_GP_QR_STATUS || msg == auth::UM_GP_QR_EXPIRED;
+    const bool textInW = msg == auth::UM_GP_AUTH_FAILED || msg == 0x62E || msg == auth::UM_GP_PROMPT ||
+                         msg == auth::UM_GP_QR_INFO || msg == auth::UM_GP_QR_STATUS || msg == auth::UM_GP_QR_EXPIRED;
     if (textInW && w) {
         std::unique_ptr<CString> p(reinterpret_cast<CString*>(w));
         r.text = *p;
@@ -180,6 +180,11 @@ TEST_F(Gatepass, AccountLoginPostsTheLine5NumbersInOrder)
         if (r.msg == auth::UM_GP_CONFIG || r.msg == auth::UM_GP_AUTHENTICATED || r.msg == auth::UM_GP_SYNCHRONISED)
             order.push_back(r.msg);
     EXPECT_EQ(order, (std::vector<UINT>{auth::UM_GP_CONFIG, auth::UM_GP_AUTHENTICATED, auth::UM_GP_SYNCHRONISED}));
+    // The window takes 0x62E for a second configuration (a second market load): the progress
+    // texts of the markets reach its prompt line instead.
+    EXPECT_FALSE(Got(0x62E));
+    ASSERT_TRUE(Last(auth::UM_GP_PROMPT));
+    EXPECT_EQ(Last(auth::UM_GP_PROMPT)->text.Left(5), L"同步市场:");
     EXPECT_FALSE(Got(UM_CENTER_CONFIG_STAGE));
     EXPECT_FALSE(Got(UM_CENTER_QUOTE_STAGE));
     EXPECT_EQ(m->GetLoginState(), ELSLoggedIn);
