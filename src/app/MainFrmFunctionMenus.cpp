@@ -4,7 +4,9 @@
 #include "app/MainFrm.h"
 
 #include "config/ConfigManager.h"
+#include "line5/Line5Program.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -202,6 +204,19 @@ const T_FuncItem kPagesHK[] = {
     {2516, L"储存屏幕", L"儲存屏幕", Pic::Middle}, {2517, L"另存屏幕", L"另存屏幕", Pic::Middle},
     {2518, L"删除屏幕", L"刪除屏幕", Pic::Middle},
 };
+// ---- what the line-5 program lists instead ----
+
+const T_FuncItem kRankingsLine5[] = {
+    {2437, L"北上资金", L"北上資金", Pic::Last},
+};
+const T_FuncItem kNewsLine5[] = {
+    {2413, L"今日头条", L"今日頭條", Pic::First},
+    {2403, L"世界经济指标", L"世界經濟指標", Pic::Middle},
+    {2404, L"国际休假表", L"國際休假表", Pic::Last},
+};
+const T_FuncItem kExtendedQuoteLine5 = {2546, L"断开扩展行情", L"斷開擴展行情", Pic::Middle};
+const T_FuncItem kMessageBoardLine5 = {2071, L"留言板", L"留言板", Pic::Middle};
+
 const T_FuncItem kLanguages[] = {
     {2523, L"繁体语言", L"繁體語言", Pic::First},
     {2524, L"简体语言", L"簡體語言", Pic::Last},
@@ -232,17 +247,47 @@ int CMainFrame::GetSubMenuKey(int iCommandId) const
 namespace {
 
 // Stores a list under its key (replacing what the key held); the indicator name is the third text.
+CMainFrame::T_MenuItem MakeItem(CMainFrame& Frame, const T_FuncItem& f)
+{
+    // Caption image kinds: 2 the first entry, 7 a middle one, 3 the last, 6 one with a nested list.
+    static const int kKinds[] = {2, 7, 3, 6};
+    std::vector<CMainFrame::T_MenuItem> aOne;
+    CMainFrame::PushMenuItem(aOne, f.id, f.text, f.text2, Frame.GetSubMenuKey(f.id) != 0,
+                             Frame.GetCaptionImage(kKinds[int(f.pic)]), f.index ? CString(f.index) : CString());
+    return aOne.front();
+}
+
 template <size_t N>
 void StoreList(CMainFrame& Frame, int iKey, const T_FuncItem (&aItems)[N])
 {
     std::vector<CMainFrame::T_MenuItem>& aList = Frame.m_mapMenus[iKey];
     aList.clear();
-    for (const T_FuncItem& f : aItems) {
-        // Caption image kinds: 2 the first entry, 7 a middle one, 3 the last, 6 one with a nested list.
-        static const int kKinds[] = {2, 7, 3, 6};
-        CMainFrame::PushMenuItem(aList, f.id, f.text, f.text2, Frame.GetSubMenuKey(f.id) != 0,
-                                 Frame.GetCaptionImage(kKinds[int(f.pic)]), f.index ? CString(f.index) : CString());
-    }
+    for (const T_FuncItem& f : aItems)
+        aList.push_back(MakeItem(Frame, f));
+}
+
+// Puts the entry right after the one of command iAfter (nothing without that one).
+void InsertAfter(CMainFrame& Frame, int iKey, int iAfter, const T_FuncItem& f)
+{
+    std::vector<CMainFrame::T_MenuItem>& aList = Frame.m_mapMenus[iKey];
+    for (auto it = aList.begin(); it != aList.end(); ++it)
+        if (it->m_iCommandId == iAfter) {
+            aList.insert(it + 1, MakeItem(Frame, f));
+            return;
+        }
+}
+
+// The line-5 program's settings list: the connection entry names the main quote station, and
+// the extended quote connection follows it while the login component lists an extended server.
+void StoreLine5Settings(CMainFrame& Frame)
+{
+    for (CMainFrame::T_MenuItem& Item : Frame.m_mapMenus[CMainFrame::kMenuSettings])
+        if (Item.m_iCommandId == 2506) {
+            Item.m_StrText = CMainFrame::GetConnectionItemCaption(true, true);
+            Item.m_StrText2 = CMainFrame::GetConnectionItemCaption(true, false);
+        }
+    if (Frame.HasExtendedQuoteServer())
+        InsertAfter(Frame, CMainFrame::kMenuSettings, 2506, kExtendedQuoteLine5);
 }
 
 void StoreToolShortcuts(std::map<UINT, CMainFrame::T_IndexShortcut>& aMap)
@@ -277,6 +322,16 @@ void CMainFrame::BuildFunctionMenu()
     StoreList(*this, 61, kFonts);
     StoreList(*this, 62, kNewsPopup);
     StoreList(*this, 63, kCaptionClock);
+    if (IsLine5Program()) {
+        StoreList(*this, kMenuRankings, kRankingsLine5);
+        StoreList(*this, kMenuNews, kNewsLine5);
+        StoreLine5Settings(*this);
+        InsertAfter(*this, kMenuHelp, 2069, kMessageBoardLine5);
+        std::vector<T_MenuItem>& aMomentum = m_mapMenus[67];
+        aMomentum.erase(std::remove_if(aMomentum.begin(), aMomentum.end(),
+                                       [](const T_MenuItem& Item) { return Item.m_iCommandId == 2782; }),
+                        aMomentum.end());
+    }
 }
 
 void CMainFrame::BuildFunctionMenuHK()
@@ -295,6 +350,8 @@ void CMainFrame::BuildFunctionMenuHK()
     StoreList(*this, 60, kSkins);
     StoreList(*this, 61, kFonts);
     StoreList(*this, 63, kCaptionClock);
+    if (IsLine5Program())
+        StoreLine5Settings(*this);
 }
 
 bool CMainFrame::FindFeatureMenuName(UINT nId, CString& StrName) const

@@ -1,6 +1,7 @@
 // The title bar's menu model: the market menus built from the quote-menu configuration, the
 // entries' command ids written back so the commands find their group or market again.
 #include "app/MainFrm.h"
+#include "line5/Line5Program.h"
 
 #include "app/CfmManager.h"
 #include "centerhub/AbsCenterManager.h"
@@ -165,6 +166,8 @@ void CMainFrame::BuildMarketSubMenu(const CString& StrMarket)
 
 CString CMainFrame::GetConnectionItemCaption(bool bConnected, bool bSimplified)
 {
+    if (bConnected && IsLine5Program())
+        return bSimplified ? L"断开行情主站" : L"斷開行情主站";
     if (bConnected)
         return bSimplified ? L"断开连线" : L"斷開連綫";
     return bSimplified ? L"重新连线" : L"重新連綫";

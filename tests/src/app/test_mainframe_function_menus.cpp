@@ -5,6 +5,7 @@
 #include "app/MainFrm.h"
 #include "config/ConfigManager.h"
 #include "dialog/alarm/DlgMainTimeSale.h"
+#include "line5/Line5Program.h"
 #include "ctrlpack/NCButton.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -486,3 +488,57 @@ TEST_F(FunctionMenuFixture, SettingsDropDownNestsItsListsWithTheirChecks)
 }
 
 } // namespace
+
+// The line-5 program lists fewer rankings and news, names the connection entry after the main
+// quote station, offers the message board under help and leaves MACD out of the momentum list;
+// the extended quote entry joins only with an extended server (the embedded market has none).
+TEST_F(FunctionMenuFixture, TheSecondProgramsListsDifferWhereItsMenusDo)
+{
+    auto ids = [&](int iKey) {
+        std::vector<int> a;
+        if (const auto* pItems = frame->GetMenuItems(iKey))
+            for (const auto& item : *pItems)
+                a.push_back(item.m_iCommandId);
+        return a;
+    };
+    struct Case {
+        bool line5;
+        bool microTrade;
+        const wchar_t* connection;
+        const wchar_t* connection2;
+    };
+    for (const Case& c : {Case{false, false, L"断开连线", L"斷開連綫"}, Case{true, false, L"断开行情主站", L"斷開行情主站"},
+                          Case{false, true, L"断开连线", L"斷開連綫"}, Case{true, true, L"断开行情主站", L"斷開行情主站"}}) {
+        SCOPED_TRACE(std::string(c.line5 ? "line 5" : "line 4") + (c.microTrade ? ", micro trade" : ""));
+        SetLine5Program(c.line5);
+        Build(c.microTrade);
+        const auto* pConnection = Find(CMainFrame::kMenuSettings, 2506);
+        ASSERT_NE(pConnection, nullptr);
+        EXPECT_EQ(pConnection->m_StrText, CString(c.connection));
+        EXPECT_EQ(pConnection->m_StrText2, CString(c.connection2));
+        EXPECT_EQ(Find(CMainFrame::kMenuSettings, 2546), nullptr);
+        const std::vector<int> help = ids(CMainFrame::kMenuHelp);
+        const bool board = c.line5 && !c.microTrade;
+        EXPECT_EQ(std::count(help.begin(), help.end(), 2071), board ? 1 : 0);
+        if (board) {
+            const auto at = std::find(help.begin(), help.end(), 2069);
+            ASSERT_NE(at, help.end());
+            ASSERT_NE(at + 1, help.end());
+            EXPECT_EQ(*(at + 1), 2071);
+            EXPECT_EQ(Find(CMainFrame::kMenuHelp, 2071)->m_pImage, frame->GetCaptionImage(7));
+        }
+        if (c.microTrade)
+            continue;
+        if (c.line5) {
+            EXPECT_EQ(ids(CMainFrame::kMenuRankings), std::vector<int>({2437}));
+            EXPECT_EQ(Find(CMainFrame::kMenuRankings, 2437)->m_pImage, frame->GetCaptionImage(3));
+            EXPECT_EQ(ids(CMainFrame::kMenuNews), std::vector<int>({2413, 2403, 2404}));
+            EXPECT_EQ(Find(67, 2782), nullptr);
+        } else {
+            EXPECT_EQ(ids(CMainFrame::kMenuRankings), std::vector<int>({2436, 2437}));
+            EXPECT_EQ(ids(CMainFrame::kMenuNews).size(), 6u);
+            EXPECT_NE(Find(67, 2782), nullptr);
+        }
+    }
+    SetLine5Program(false);
+}
