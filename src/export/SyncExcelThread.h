@@ -56,6 +56,31 @@ struct T_SyncCell {
     bool operator!=(const T_SyncCell& o) const { return !(*this == o); }
 };
 
+// The cells of one sheet, at most one per place: a vector in the order the places came, found by
+// key through an open-addressed index (the maps of a moving market take some ten thousand
+// cells a second). The cells' sheet names stay empty: the table belongs to one sheet.
+class CSyncCellTable {
+public:
+    T_SyncCell* Find(DWORD dwKey);
+    const T_SyncCell* Find(DWORD dwKey) const;
+    // The cell of the place; a missing one is added, empty but for its place.
+    T_SyncCell& At(DWORD dwKey);
+    void Clear();
+    bool Empty() const { return m_aCells.empty(); }
+    size_t Size() const { return m_aCells.size(); }
+    std::vector<T_SyncCell>& Cells() { return m_aCells; }
+    const std::vector<T_SyncCell>& Cells() const { return m_aCells; }
+    // The cells in key order (row, then column).
+    void SortByKey();
+
+private:
+    size_t Slot(DWORD dwKey) const;
+    void Reindex(size_t nSlots);
+
+    std::vector<T_SyncCell> m_aCells;
+    std::vector<uint32_t> m_aSlots;  // index + 1 into m_aCells, 0 for none; a power of two long
+};
+
 // A message box the worker asks the owner to show.
 struct T_SyncNotice {
     CString m_StrText;
@@ -174,7 +199,7 @@ private:
         LPARAM lParam = 0;
         std::shared_ptr<struct T_SyncRequest> pRequest;
     };
-    typedef std::map<CString, std::map<DWORD, T_SyncCell>> CSheetCells;
+    typedef std::map<CString, CSyncCellTable> CSheetCells;
 
     void Post(UINT nId, WPARAM wParam = 0, LPARAM lParam = 0, std::shared_ptr<T_SyncRequest> pRequest = nullptr);
     BOOL SendRequest(UINT nId, const CString& StrName);
@@ -191,7 +216,7 @@ private:
     void OnClearArea(WPARAM wKey, LPARAM lSize);
     void OnShow();
     void VerifySheetsNow();
-    void RequeueCells(const CString& StrSheet, std::map<DWORD, T_SyncCell>& Cells);
+    void RequeueCells(const CString& StrSheet, CSyncCellTable& Cells);
     void DropSheet(const CString& StrName);
     void OnExcelGone();
     void CloseWorkbook();

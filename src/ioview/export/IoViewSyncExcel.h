@@ -12,6 +12,7 @@
 #include "quotemodel/RealtimePrice.h"
 
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class CMerch;
@@ -138,20 +139,42 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool BuildRowSource(CMerch* pMerch, T_SyncRowSource& Src, const std::vector<int>& aTypes) const;
-    // The column types of a report type's scheme, looked up once (again after a header change).
-    const std::vector<int>& ColumnTypes(int iReportType);
+    // The column types of a report type's scheme and what they read besides the price.
+    struct T_SyncColumns {
+        std::vector<int> m_aTypes;
+        bool m_bFinance = false, m_bSignals = false, m_bRatio = false, m_bField88 = false, m_bName = false,
+             m_bIndustry = false;
+    };
+    // Per merchandise of a block: the price its rows were last written from, and its rows.
+    struct T_SyncRowCopy {
+        CRealtimePrice m_Price;
+        bool m_bPrice = false;
+        int m_iFirstRow = -1, m_iLastRow = -1;
+    };
+    struct T_SyncBlockCopies {
+        std::unordered_map<const CMerch*, T_SyncRowCopy> m_mapMerchs;
+        // The rows above are those of the synchronised block of this name while set; any change
+        // of that block's list clears it.
+        bool m_bRows = false;
+    };
+
+    bool BuildRowSource(CMerch* pMerch, T_SyncRowSource& Src, const T_SyncColumns& Columns) const;
+    // Looked up once per report type (again after a header change).
+    const T_SyncColumns& ColumnTypes(int iReportType);
     void AssignSheetName(const CString& StrBlockName);
+    // The rows of the synchronised block's merchandise are to be found again.
+    void ForgetRows(const CString& StrBlockName);
+    bool IsSyncBlock(const T_Block& Block) const;
 
     CArray<T_Block, const T_Block&> m_aSyncBlocks;
     CArray<T_Block, const T_Block&> m_aPendingBlocks;
-    std::map<CString, std::map<const CMerch*, CRealtimePrice>> m_mapPriceCopies;
+    std::unordered_map<CString, T_SyncBlockCopies> m_mapPriceCopies;  // by block name
     struct T_PluginSignals {
         int m_iSignal1 = -1, m_iSignal2 = -1;
     };
     std::map<const CMerch*, T_PluginSignals> m_mapPluginSignals;
     std::map<CString, CString> m_mapSheetNames;  // block name -> sheet name
-    std::map<int, std::vector<int>> m_mapColumnTypes;
+    std::map<int, T_SyncColumns> m_mapColumnTypes;
     CString m_StrLastFolder;                     // the folder of the workbook chosen this run
     bool m_bPreparing = false;                   // a preparation was asked for and not answered
 
