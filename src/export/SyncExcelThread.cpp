@@ -76,12 +76,16 @@ bool T_SyncCell::operator==(const T_SyncCell& o) const
 
 size_t CSyncCellTable::Slot(DWORD dwKey) const
 {
-    return size_t((dwKey * 2654435761u) ^ (dwKey >> 15)) & (m_aSlots.size() - 1);
+    // The high bits of a multiplicative hash: rows and columns both reach them.
+    return size_t(uint64_t(dwKey) * 0x9E3779B97F4A7C15ull >> m_iShift);
 }
 
 void CSyncCellTable::Reindex(size_t nSlots)
 {
     m_aSlots.assign(nSlots, 0);
+    m_iShift = 64;
+    for (size_t n = nSlots; n > 1; n >>= 1)
+        --m_iShift;
     for (size_t i = 0; i < m_aCells.size(); ++i) {
         size_t k = Slot(m_aCells[i].Key());
         while (m_aSlots[k])
@@ -674,22 +678,22 @@ void CSyncExcelThread::FlushCells()
         bWritten = true;
         // The cells that differ from what their places show, then all of them in one call.
         // Their texts travel to the writes and on to the written map; a busy office gives
-        // them back.
+        // them back. The written map is read here without W: the worker alone changes it.
+        auto itSheet = m_mapWritten.find(StrName);
+        if (itSheet == m_mapWritten.end())
+            continue;  // dropped meanwhile
+        CSyncCellTable& Written = itSheet->second;
         CSyncCellTable& Cells = Sheet.second;
         Cells.SortByKey();
         std::vector<T_SyncWrite> aWrites;
         std::vector<size_t> aWritten;
         {
-            CSyncLock lock(m_csWritten);
-            auto itSheet = m_mapWritten.find(StrName);
-            if (itSheet == m_mapWritten.end())
-                continue;  // dropped meanwhile
             std::vector<T_SyncCell>& aCells = Cells.Cells();
             for (size_t i = 0; i < aCells.size(); ++i) {
                 T_SyncCell& Cell = aCells[i];
                 if (!Cell.IsValid())
                     continue;
-                const T_SyncCell* pKnown = itSheet->second.Find(Cell.Key());
+                const T_SyncCell* pKnown = Written.Find(Cell.Key());
                 if (pKnown && !Cell.m_dwForce && SyncSameContent(*pKnown, Cell))
                     continue;
                 T_SyncWrite& w = aWrites.emplace_back();
@@ -706,31 +710,22 @@ void CSyncExcelThread::FlushCells()
         }
         HRESULT hrWrite = S_OK;
         if (!aWrites.empty()) {
-            auto known = [this, &StrName](int iRow, int iColumn, CString& StrText) {
-                CSyncLock lock(m_csWritten);
-                auto itSheet = m_mapWritten.find(StrName);
-                if (itSheet == m_mapWritten.end())
-                    return false;
-                const T_SyncCell* pCell = itSheet->second.Find(DWORD(iRow) * 65536u + DWORD(iColumn));
-                if (!pCell)
-                    return false;
-                StrText = pCell->m_StrText;
-                return true;
+            auto known = [&Written](int iRow, int iColumn) -> const CString* {
+                const T_SyncCell* pCell = Written.Find(DWORD(iRow) * 65536u + DWORD(iColumn));
+                return pCell ? &pCell->m_StrText : nullptr;
             };
             hrWrite = m_pDriver->WriteCells(StrName, aWrites, known);
             std::vector<T_SyncCell>& aCells = Cells.Cells();
             if (SUCCEEDED(hrWrite)) {
                 CSyncLock lock(m_csWritten);
-                auto itSheet = m_mapWritten.find(StrName);
-                if (itSheet != m_mapWritten.end())
-                    for (size_t k = 0; k < aWritten.size(); ++k) {
-                        const T_SyncCell& Cell = aCells[aWritten[k]];
-                        T_SyncCell& Place = itSheet->second.At(Cell.Key());
-                        Place.m_StrText = std::move(aWrites[k].m_StrText);
-                        Place.m_dwColorFlag = Cell.m_dwColorFlag;
-                        Place.m_dwColor = Cell.m_dwColor;
-                        Place.m_dwForce = Cell.m_dwForce;
-                    }
+                for (size_t k = 0; k < aWritten.size(); ++k) {
+                    const T_SyncCell& Cell = aCells[aWritten[k]];
+                    T_SyncCell& Place = Written.At(Cell.Key());
+                    Place.m_StrText = std::move(aWrites[k].m_StrText);
+                    Place.m_dwColorFlag = Cell.m_dwColorFlag;
+                    Place.m_dwColor = Cell.m_dwColor;
+                    Place.m_dwForce = Cell.m_dwForce;
+                }
             } else {
                 for (size_t k = 0; k < aWritten.size(); ++k)
                     aCells[aWritten[k]].m_StrText = std::move(aWrites[k].m_StrText);

@@ -79,6 +79,7 @@ private:
 
     std::vector<T_SyncCell> m_aCells;
     std::vector<uint32_t> m_aSlots;  // index + 1 into m_aCells, 0 for none; a power of two long
+    int m_iShift = 64;               // 64 - log2 of the slot count
 };
 
 // A message box the worker asks the owner to show.
@@ -117,10 +118,11 @@ public:
     virtual HRESULT ActivateSheet(const CString& StrName) = 0;
     virtual HRESULT WriteCell(const CString& StrSheet, int iRow, int iColumn, const CString& StrText, bool bClearFirst,
                               bool bColor, DWORD dwColor) = 0;
-    // The changed cells of one sheet; `known` gives the text a place shows already (for drivers
-    // that write whole ranges). Cell by cell unless the driver does better.
+    // The changed cells of one sheet; `known` gives the text a place shows already, or null
+    // (for drivers that write whole ranges; valid during the call). Cell by cell unless the
+    // driver does better.
     virtual HRESULT WriteCells(const CString& StrSheet, const std::vector<T_SyncWrite>& aWrites,
-                               const std::function<bool(int iRow, int iColumn, CString& StrText)>& known)
+                               const std::function<const CString*(int iRow, int iColumn)>& known)
     {
         for (const T_SyncWrite& w : aWrites) {
             HRESULT hr = WriteCell(StrSheet, w.m_iRow, w.m_iColumn, w.m_StrText, w.m_bClearFirst, w.m_bColor,
