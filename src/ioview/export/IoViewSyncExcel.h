@@ -158,7 +158,8 @@ private:
         bool m_bRows = false;
     };
 
-    bool BuildRowSource(CMerch* pMerch, T_SyncRowSource& Src, const T_SyncColumns& Columns) const;
+    // bAll: also what only forced writes and first writes of a row compute.
+    bool BuildRowSource(CMerch* pMerch, T_SyncRowSource& Src, const T_SyncColumns& Columns, bool bAll) const;
     // Looked up once per report type (again after a header change).
     const T_SyncColumns& ColumnTypes(int iReportType);
     void AssignSheetName(const CString& StrBlockName);
@@ -175,6 +176,7 @@ private:
     std::map<const CMerch*, T_PluginSignals> m_mapPluginSignals;
     std::map<CString, CString> m_mapSheetNames;  // block name -> sheet name
     std::map<int, T_SyncColumns> m_mapColumnTypes;
+    std::vector<T_SyncCell> m_aRowCells;  // the cells of the row being written (kept for its room)
     CString m_StrLastFolder;                     // the folder of the workbook chosen this run
     bool m_bPreparing = false;                   // a preparation was asked for and not answered
 

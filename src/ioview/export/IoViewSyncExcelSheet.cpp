@@ -447,7 +447,8 @@ int CIoViewSyncExcel::GetColumnCaptions(int iReportType, CStringArray& aCaptions
     return int(aCaptions.GetSize());
 }
 
-bool CIoViewSyncExcel::BuildRowSource(CMerch* pMerch, T_SyncRowSource& S, const T_SyncColumns& Columns) const
+bool CIoViewSyncExcel::BuildRowSource(CMerch* pMerch, T_SyncRowSource& S, const T_SyncColumns& Columns,
+                                      bool bAll) const
 {
     if (!pMerch || !pMerch->m_pRealtimePrice)
         return false;
@@ -475,14 +476,16 @@ bool CIoViewSyncExcel::BuildRowSource(CMerch* pMerch, T_SyncRowSource& S, const 
     if (Columns.m_bRatio)
         if (CAbsCenterManager* pCenter = GetCenterManager())
             S.m_fRatio = pCenter->GetMerchRatio(pMerch);
-    if (Columns.m_bField88) {
+    // The name, the industry and field 88 only feed columns that unforced writes of a row
+    // written before leave alone.
+    if (Columns.m_bField88 && bAll) {
         float f88 = 0;
         GetMerchFieldFloat(pMerch, 88, &f88);
         S.m_fField88 = f88;
     }
-    if (Columns.m_bName)
+    if (Columns.m_bName && bAll)
         S.m_StrName = CUtilTool::GetMerchNameUseLanguage(pMerch, 0);
-    if (Columns.m_bIndustry) {
+    if (Columns.m_bIndustry && bAll) {
         CBlockConfig* pConfig = CBlockConfig::Instance();
         CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
         if (pConfig)
@@ -584,16 +587,16 @@ int CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool b
     const std::vector<int>& aTypes = Columns.m_aTypes;
     if (aTypes.empty())
         return 0;
+    // Unforced: the columns whose inputs moved since the row was last written.
+    const CRealtimePrice* pOld = !bForce && bCopy ? &pCopy->m_Price : nullptr;
     T_SyncRowSource S;
-    if (!BuildRowSource(pMerch, S, Columns))
+    if (!BuildRowSource(pMerch, S, Columns, !pOld))
         return 0;
     CSyncExcelThread* pThread = CSyncExcelThread::GetSyncThread();
     if (!pThread)
         return 0;
-    // Unforced: the columns whose inputs moved since the row was last written.
-    const CRealtimePrice* pOld = !bForce && bCopy ? &pCopy->m_Price : nullptr;
-    std::vector<T_SyncCell> aCells;
-    aCells.reserve(aTypes.size());
+    std::vector<T_SyncCell>& aCells = m_aRowCells;
+    aCells.clear();
     for (int iRowIndex = iFirst; iRowIndex <= iLast; ++iRowIndex) {
         if (Block.m_aMerchs[iRowIndex] != pMerch)
             continue;
