@@ -93,6 +93,9 @@ public:
     static int GetHeadInfoList(int iReportType, CArray<T_HeadInfo, const T_HeadInfo&>& aHeads);
     // The cell of one column: its text and colour by the column table and the colour rule.
     static T_SyncCellValue MakeCell(int iType, const T_SyncRowSource& Src, int iRowIndex);
+    // Whether a column's cell can differ between two prices of the same merchandise: the price
+    // fields that the column is made of. Unforced writes compute only such columns.
+    static bool ColumnMayChange(int iType, const CRealtimePrice& Old, const CRealtimePrice& New);
     // A valid sheet name for a block name (at most 31 characters, none of []:*?/\, not starting
     // or ending with an apostrophe), unique against aTaken ignoring case.
     static CString MakeSheetName(const CString& StrBlockName, const CStringArray& aTaken);

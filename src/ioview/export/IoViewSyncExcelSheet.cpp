@@ -67,10 +67,33 @@ float SyncWord(const T_SyncRowSource& S, int k)
     return S.m_pafFinance && k >= 0 && k < S.m_iFinanceWords ? S.m_pafFinance[k] : 0.f;
 }
 
-// Whether a column's text can differ between two prices of the same merchandise: the price
-// fields that the column's text is made of. Columns fed only by what stays the same are not
-// computed again (a forced write computes all).
-bool SyncColumnMayChange(int iType, const CRealtimePrice& a, const CRealtimePrice& b)
+bool SyncPriceEqual(const CRealtimePrice& a, const CRealtimePrice& b)
+{
+    if (!(a.m_TimeCurrent == b.m_TimeCurrent))
+        return false;
+    const float fa[] = {a.m_fPriceNew, a.m_fPriceOpen, a.m_fPriceHigh, a.m_fPriceLow, a.m_fPriceAvg,
+                        a.m_fPricePrevClose, a.m_fPricePrevAvg, a.m_fVolumeCur, a.m_fVolumeTotal, a.m_fAmountTotal,
+                        a.m_fBuyVolume, a.m_fSellVolume, a.m_fHoldPrev, a.m_fHoldCur, a.m_fHoldTotal,
+                        a.m_fVolumeRate, a.m_fRiseRate, a.m_fTradeRate, a.m_fPeRate, a.m_fCapticalFlow};
+    const float fb[] = {b.m_fPriceNew, b.m_fPriceOpen, b.m_fPriceHigh, b.m_fPriceLow, b.m_fPriceAvg,
+                        b.m_fPricePrevClose, b.m_fPricePrevAvg, b.m_fVolumeCur, b.m_fVolumeTotal, b.m_fAmountTotal,
+                        b.m_fBuyVolume, b.m_fSellVolume, b.m_fHoldPrev, b.m_fHoldCur, b.m_fHoldTotal,
+                        b.m_fVolumeRate, b.m_fRiseRate, b.m_fTradeRate, b.m_fPeRate, b.m_fCapticalFlow};
+    for (size_t i = 0; i < sizeof(fa) / sizeof(fa[0]); ++i)
+        if (fa[i] != fb[i])
+            return false;
+    if (a.m_iSeason != b.m_iSeason)
+        return false;
+    for (int i = 0; i < 5; ++i)
+        if (a.GetBuyPrice(i) != b.GetBuyPrice(i) || a.GetSellPrice(i) != b.GetSellPrice(i) ||
+            a.GetBuyVolume(i) != b.GetBuyVolume(i) || a.GetSellVolume(i) != b.GetSellVolume(i))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool CIoViewSyncExcel::ColumnMayChange(int iType, const CRealtimePrice& a, const CRealtimePrice& b)
 {
     const bool bRef = a.m_fPricePrevClose == b.m_fPricePrevClose && a.m_fPricePrevAvg == b.m_fPricePrevAvg;
     auto buyPrice = [&](int i) { return a.GetBuyPrice(i) != b.GetBuyPrice(i); };
@@ -159,32 +182,6 @@ bool SyncColumnMayChange(int iType, const CRealtimePrice& a, const CRealtimePric
         return true;  // the rate of the center manager, the signals, the unknown
     }
 }
-
-bool SyncPriceEqual(const CRealtimePrice& a, const CRealtimePrice& b)
-{
-    if (!(a.m_TimeCurrent == b.m_TimeCurrent))
-        return false;
-    const float fa[] = {a.m_fPriceNew, a.m_fPriceOpen, a.m_fPriceHigh, a.m_fPriceLow, a.m_fPriceAvg,
-                        a.m_fPricePrevClose, a.m_fPricePrevAvg, a.m_fVolumeCur, a.m_fVolumeTotal, a.m_fAmountTotal,
-                        a.m_fBuyVolume, a.m_fSellVolume, a.m_fHoldPrev, a.m_fHoldCur, a.m_fHoldTotal,
-                        a.m_fVolumeRate, a.m_fRiseRate, a.m_fTradeRate, a.m_fPeRate, a.m_fCapticalFlow};
-    const float fb[] = {b.m_fPriceNew, b.m_fPriceOpen, b.m_fPriceHigh, b.m_fPriceLow, b.m_fPriceAvg,
-                        b.m_fPricePrevClose, b.m_fPricePrevAvg, b.m_fVolumeCur, b.m_fVolumeTotal, b.m_fAmountTotal,
-                        b.m_fBuyVolume, b.m_fSellVolume, b.m_fHoldPrev, b.m_fHoldCur, b.m_fHoldTotal,
-                        b.m_fVolumeRate, b.m_fRiseRate, b.m_fTradeRate, b.m_fPeRate, b.m_fCapticalFlow};
-    for (size_t i = 0; i < sizeof(fa) / sizeof(fa[0]); ++i)
-        if (fa[i] != fb[i])
-            return false;
-    if (a.m_iSeason != b.m_iSeason)
-        return false;
-    for (int i = 0; i < 5; ++i)
-        if (a.GetBuyPrice(i) != b.GetBuyPrice(i) || a.GetSellPrice(i) != b.GetSellPrice(i) ||
-            a.GetBuyVolume(i) != b.GetBuyVolume(i) || a.GetSellVolume(i) != b.GetSellVolume(i))
-            return false;
-    return true;
-}
-
-} // namespace
 
 T_SyncCellValue CIoViewSyncExcel::MakeCell(int iType, const T_SyncRowSource& S, int iRowIndex)
 {
@@ -601,7 +598,7 @@ int CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool b
         if (Block.m_aMerchs[iRowIndex] != pMerch)
             continue;
         for (size_t j = 0; j < aTypes.size(); ++j) {
-            if (pOld && !SyncColumnMayChange(aTypes[j], *pOld, S.m_Price))
+            if (pOld && !ColumnMayChange(aTypes[j], *pOld, S.m_Price))
                 continue;
             T_SyncCellValue Value = MakeCell(aTypes[j], S, iRowIndex);
             T_SyncCell& Cell = aCells.emplace_back();

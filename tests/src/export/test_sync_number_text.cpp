@@ -10,6 +10,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
@@ -158,6 +159,113 @@ TEST(SyncNumberText, SheetCellsKeepTheSignRulesOfTheSymbolText)
         EXPECT_EQ(Wide(CIoViewSyncExcel::MakeCell(17, S, 0).m_StrText), ReferenceSym(0, 1, c.iDecimals))
             << "a column without colour keeps its mark";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A merchandise row of every kind of figure, so that each column has something to show.
+T_SyncRowSource SyncFullRow(bool bFuture, bool bReportType0)
+{
+    static float s_afWords[40];
+    for (int k = 0; k < 40; ++k)
+        s_afWords[k] = float(1000 + 137 * k);
+    T_SyncRowSource S;
+    S.m_iDecimals = 2;
+    S.m_bFuture = bFuture;
+    S.m_bMarketReportType0 = bReportType0;
+    S.m_pafFinance = s_afWords;
+    S.m_iFinanceWords = 40;
+    S.m_bSignals = true;
+    S.m_iSignal1 = 1;
+    S.m_iSignal2 = 2;
+    S.m_fRatio = 0.25f;
+    CRealtimePrice& P = S.m_Price;
+    P.m_TimeCurrent = CMsTime(CGmtTime(1717378260));
+    P.m_fPriceNew = 10.30f;
+    P.m_fPriceOpen = 9.90f;
+    P.m_fPriceHigh = 10.50f;
+    P.m_fPriceLow = 9.80f;
+    P.m_fPriceAvg = 10.10f;
+    P.m_fPricePrevClose = 10.00f;
+    P.m_fPricePrevAvg = 10.05f;
+    P.m_fVolumeCur = 300;
+    P.m_fVolumeTotal = 123400;
+    P.m_fAmountTotal = 1.25e6f;
+    P.m_fBuyVolume = 60000;
+    P.m_fSellVolume = 63400;
+    P.m_fHoldPrev = 5000;
+    P.m_fHoldCur = 20;
+    P.m_fHoldTotal = 5100;
+    P.m_fVolumeRate = 1.2f;
+    P.m_fRiseRate = 0.5f;
+    P.m_fTradeRate = 2.5f;
+    P.m_fPeRate = 15.5f;
+    P.m_fCapticalFlow = -2500;
+    P.m_iSeason = 2;
+    for (int i = 0; i < kRealtimeLevels; ++i) {
+        P.m_astBuyPrices[i] = {10.29f - 0.01f * float(i), 100.f + float(i), 0};
+        P.m_astSellPrices[i] = {10.31f + 0.01f * float(i), 200.f + float(i), 0};
+    }
+    return S;
+}
+
+// Every price field moved alone: where a column's cell comes out different, the column counts
+// as changed (an unforced write that skipped it would leave the sheet behind the market).
+TEST(SyncColumnInputs, EveryFieldThatMovesACellMakesItsColumnChange)
+{
+    std::vector<std::pair<const char*, std::function<void(CRealtimePrice&)>>> moves = {
+        {"time", [](CRealtimePrice& p) { p.m_TimeCurrent = CMsTime(CGmtTime(1717378321)); }},
+        {"new", [](CRealtimePrice& p) { p.m_fPriceNew += 0.07f; }},
+        {"open", [](CRealtimePrice& p) { p.m_fPriceOpen += 0.07f; }},
+        {"high", [](CRealtimePrice& p) { p.m_fPriceHigh += 0.07f; }},
+        {"low", [](CRealtimePrice& p) { p.m_fPriceLow -= 0.07f; }},
+        {"avg", [](CRealtimePrice& p) { p.m_fPriceAvg += 0.07f; }},
+        {"prev close", [](CRealtimePrice& p) { p.m_fPricePrevClose += 0.07f; }},
+        {"prev settle", [](CRealtimePrice& p) { p.m_fPricePrevAvg += 0.07f; }},
+        {"volume", [](CRealtimePrice& p) { p.m_fVolumeCur += 7; }},
+        {"volume total", [](CRealtimePrice& p) { p.m_fVolumeTotal += 700; }},
+        {"amount", [](CRealtimePrice& p) { p.m_fAmountTotal += 7000; }},
+        {"outer", [](CRealtimePrice& p) { p.m_fBuyVolume += 700; }},
+        {"inner", [](CRealtimePrice& p) { p.m_fSellVolume += 700; }},
+        {"hold prev", [](CRealtimePrice& p) { p.m_fHoldPrev += 70; }},
+        {"hold cur", [](CRealtimePrice& p) { p.m_fHoldCur += 7; }},
+        {"hold total", [](CRealtimePrice& p) { p.m_fHoldTotal += 70; }},
+        {"volume rate", [](CRealtimePrice& p) { p.m_fVolumeRate += 0.7f; }},
+        {"rise rate", [](CRealtimePrice& p) { p.m_fRiseRate += 0.7f; }},
+        {"trade rate", [](CRealtimePrice& p) { p.m_fTradeRate += 0.7f; }},
+        {"pe", [](CRealtimePrice& p) { p.m_fPeRate += 0.7f; }},
+        {"flow", [](CRealtimePrice& p) { p.m_fCapticalFlow += 700; }},
+        {"season", [](CRealtimePrice& p) { p.m_iSeason = 3; }},
+    };
+    for (int i = 0; i < kRealtimeLevels; ++i) {
+        moves.push_back({"bid price", [i](CRealtimePrice& p) { p.m_astBuyPrices[i].m_fPrice += 0.07f; }});
+        moves.push_back({"ask price", [i](CRealtimePrice& p) { p.m_astSellPrices[i].m_fPrice += 0.07f; }});
+        moves.push_back({"bid volume", [i](CRealtimePrice& p) { p.m_astBuyPrices[i].m_fVolume += 70; }});
+        moves.push_back({"ask volume", [i](CRealtimePrice& p) { p.m_astSellPrices[i].m_fVolume += 70; }});
+    }
+    int iMoved = 0;
+    for (bool bFuture : {false, true})
+        for (bool bType0 : {false, true}) {
+            const T_SyncRowSource Old = SyncFullRow(bFuture, bType0);
+            for (int iType = 0; iType <= 130; ++iType)
+                for (const auto& [name, move] : moves) {
+                    T_SyncRowSource New = Old;
+                    move(New.m_Price);
+                    const T_SyncCellValue a = CIoViewSyncExcel::MakeCell(iType, Old, 4);
+                    const T_SyncCellValue b = CIoViewSyncExcel::MakeCell(iType, New, 4);
+                    const bool bDiffers = a.m_StrText != b.m_StrText || a.m_dwColorFlag != b.m_dwColorFlag ||
+                                          (a.m_dwColorFlag && a.m_dwColor != b.m_dwColor);
+                    iMoved += bDiffers;
+                    if (bDiffers) {
+                        EXPECT_TRUE(CIoViewSyncExcel::ColumnMayChange(iType, Old.m_Price, New.m_Price))
+                            << "column " << iType << " moved by " << name << (bFuture ? " (futures)" : "")
+                            << (bType0 ? " (report type 0)" : "");
+                    }
+                }
+        }
+    EXPECT_GT(iMoved, 200) << "the moves reach the columns";
 }
 
 }  // namespace
