@@ -84,7 +84,7 @@ public:
         return eStatus == calcuno::Status::NotFound ? kSyncFailed : SyncStatusCode(eStatus);
     }
     HRESULT WriteCells(const CString& StrSheet, const std::vector<T_SyncWrite>& aWrites,
-                       const std::function<bool(int, int, CString&)>& known) override
+                       const std::function<const CString*(int, int)>& known) override
     {
         // Few calls across to the office: the texts by bands of rows, the colours by colour.
         std::vector<calcuno::CalcSession::CellWrite> aCells;
@@ -101,10 +101,10 @@ public:
         }
         calcuno::Status eStatus = m_Session.WriteCells(
             SyncWide(StrSheet), aCells, [&known](int iRow, int iColumn, std::wstring& text) {
-                CString Str;
-                if (!known(iRow, iColumn, Str))
+                const CString* pText = known(iRow, iColumn);
+                if (!pText)
                     return false;
-                text = SyncWide(Str);
+                text.assign(pText->GetString(), size_t(pText->GetLength()));
                 return true;
             });
         return eStatus == calcuno::Status::NotFound ? kSyncFailed : SyncStatusCode(eStatus);

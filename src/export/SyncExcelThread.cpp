@@ -4,6 +4,7 @@
 
 #include "quotemodel/Language.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -21,6 +22,19 @@ std::function<std::unique_ptr<CSyncWorkbookDriver>()>& SyncDriverFactory()
 {
     static std::function<std::unique_ptr<CSyncWorkbookDriver>()> s_factory;
     return s_factory;
+}
+
+// Whether queued texts are turned into traditional characters (LgConvertTS would copy each).
+bool SyncConvertTexts()
+{
+    return CLanguage::GetInistance().GetLanguageType() == ELTTraditionalChinese;
+}
+
+// Two cells of the same place in the same sheet: equal as T_SyncCell compares them.
+bool SyncSameContent(const T_SyncCell& a, const T_SyncCell& b)
+{
+    return a.m_dwColorFlag == b.m_dwColorFlag && a.m_StrText == b.m_StrText &&
+           (!a.m_dwColorFlag || a.m_dwColor == b.m_dwColor);
 }
 
 class CSyncLock {
@@ -56,6 +70,77 @@ bool T_SyncCell::operator==(const T_SyncCell& o) const
     if (m_StrSheet != o.m_StrSheet || m_StrText != o.m_StrText)
         return false;
     return !m_dwColorFlag || m_dwColor == o.m_dwColor;
+}
+
+// ---- the cell table --------------------------------------------------------------------------------
+
+size_t CSyncCellTable::Slot(DWORD dwKey) const
+{
+    // The high bits of a multiplicative hash: rows and columns both reach them.
+    return size_t(uint64_t(dwKey) * 0x9E3779B97F4A7C15ull >> m_iShift);
+}
+
+void CSyncCellTable::Reindex(size_t nSlots)
+{
+    m_aSlots.assign(nSlots, 0);
+    m_iShift = 64;
+    for (size_t n = nSlots; n > 1; n >>= 1)
+        --m_iShift;
+    for (size_t i = 0; i < m_aCells.size(); ++i) {
+        size_t k = Slot(m_aCells[i].Key());
+        while (m_aSlots[k])
+            k = (k + 1) & (nSlots - 1);
+        m_aSlots[k] = uint32_t(i + 1);
+    }
+}
+
+T_SyncCell* CSyncCellTable::Find(DWORD dwKey)
+{
+    return const_cast<T_SyncCell*>(static_cast<const CSyncCellTable*>(this)->Find(dwKey));
+}
+
+const T_SyncCell* CSyncCellTable::Find(DWORD dwKey) const
+{
+    if (m_aSlots.empty())
+        return nullptr;
+    for (size_t k = Slot(dwKey);; k = (k + 1) & (m_aSlots.size() - 1)) {
+        const uint32_t i = m_aSlots[k];
+        if (!i)
+            return nullptr;
+        if (m_aCells[i - 1].Key() == dwKey)
+            return &m_aCells[i - 1];
+    }
+}
+
+T_SyncCell& CSyncCellTable::At(DWORD dwKey)
+{
+    if (T_SyncCell* pCell = Find(dwKey))
+        return *pCell;
+    // At most half the slots in use.
+    if ((m_aCells.size() + 1) * 2 > m_aSlots.size())
+        Reindex(std::max<size_t>(64, m_aSlots.size() * 2));
+    size_t k = Slot(dwKey);
+    while (m_aSlots[k])
+        k = (k + 1) & (m_aSlots.size() - 1);
+    T_SyncCell& Cell = m_aCells.emplace_back();
+    Cell.m_wRow = WORD(dwKey >> 16);
+    Cell.m_wColumn = WORD(dwKey & 0xFFFF);
+    m_aSlots[k] = uint32_t(m_aCells.size());
+    return Cell;
+}
+
+void CSyncCellTable::Clear()
+{
+    m_aCells.clear();
+    std::fill(m_aSlots.begin(), m_aSlots.end(), 0u);
+}
+
+void CSyncCellTable::SortByKey()
+{
+    std::sort(m_aCells.begin(), m_aCells.end(),
+              [](const T_SyncCell& a, const T_SyncCell& b) { return a.Key() < b.Key(); });
+    if (!m_aSlots.empty())
+        Reindex(m_aSlots.size());
 }
 
 CSyncExcelThread* CSyncExcelThread::s_pThread = nullptr;
@@ -284,7 +369,6 @@ void CSyncExcelThread::QueueCell(const CString& StrSheet, WORD wRow, WORD wColum
                                  DWORD dwColorFlag, DWORD dwColor, DWORD dwForce)
 {
     T_SyncCell Cell;
-    Cell.m_StrSheet = StrSheet;
     Cell.m_wRow = wRow;
     Cell.m_wColumn = wColumn;
     Cell.m_StrText = LgConvertTS(StrText);
@@ -300,7 +384,7 @@ void CSyncExcelThread::QueueCell(const CString& StrSheet, WORD wRow, WORD wColum
     }
     {
         CSyncLock lock(m_csPending);
-        m_mapPending[StrSheet][Cell.Key()] = std::move(Cell);
+        m_mapPending[StrSheet].At(Cell.Key()) = std::move(Cell);
     }
     // One flush request stands for everything queued before the worker takes it.
     if (!m_bFlushQueued.exchange(true))
@@ -314,15 +398,17 @@ void CSyncExcelThread::QueueCells(const CString& StrSheet, std::vector<T_SyncCel
         if (m_mapWritten.find(StrSheet) == m_mapWritten.end())
             return;
     }
+    const bool bConvert = SyncConvertTexts();
     {
         CSyncLock lock(m_csPending);
-        std::map<DWORD, T_SyncCell>& Pending = m_mapPending[StrSheet];
+        CSyncCellTable& Pending = m_mapPending[StrSheet];
         for (T_SyncCell& Cell : aCells) {
             if (!Cell.IsValid())
                 continue;
-            Cell.m_StrSheet = StrSheet;
-            Cell.m_StrText = LgConvertTS(Cell.m_StrText);
-            Pending[Cell.Key()] = std::move(Cell);
+            Cell.m_StrSheet.Empty();
+            if (bConvert)
+                Cell.m_StrText = LgConvertTS(Cell.m_StrText);
+            Pending.At(Cell.Key()) = std::move(Cell);
         }
     }
     if (!m_bFlushQueued.exchange(true))
@@ -369,9 +455,15 @@ void CSyncExcelThread::SetWorkbookPath(const CString& StrPath)
 
 std::map<DWORD, T_SyncCell> CSyncExcelThread::GetWrittenCells(const CString& StrSheet) const
 {
+    std::map<DWORD, T_SyncCell> Cells;
     CSyncLock lock(m_csWritten);
     auto it = m_mapWritten.find(StrSheet);
-    return it == m_mapWritten.end() ? std::map<DWORD, T_SyncCell>() : it->second;
+    if (it != m_mapWritten.end())
+        for (const T_SyncCell& Cell : it->second.Cells()) {
+            T_SyncCell& Copy = Cells[Cell.Key()] = Cell;
+            Copy.m_StrSheet = StrSheet;
+        }
+    return Cells;
 }
 
 bool CSyncExcelThread::IsRegistered(const CString& StrSheet) const
@@ -385,7 +477,7 @@ size_t CSyncExcelThread::PendingCount() const
     CSyncLock lock(m_csPending);
     size_t n = 0;
     for (const auto& Sheet : m_mapPending)
-        n += Sheet.second.size();
+        n += Sheet.second.Size();
     return n;
 }
 
@@ -517,7 +609,7 @@ BOOL CSyncExcelThread::OnCreateSheet(const CString& StrName)
     CSyncLock lock(m_csWritten);
     auto it = m_mapWritten.find(StrName);
     if (bCreated && it != m_mapWritten.end())
-        it->second.clear();
+        it->second.Clear();
     else if (it == m_mapWritten.end())
         m_mapWritten[StrName];
     return TRUE;
@@ -532,7 +624,7 @@ BOOL CSyncExcelThread::OnSheetExists(const CString& StrName)
     return FindSheet(StrName, false, bCreated, hr) ? TRUE : FALSE;
 }
 
-void CSyncExcelThread::RequeueCells(const CString& StrSheet, std::map<DWORD, T_SyncCell>& Cells)
+void CSyncExcelThread::RequeueCells(const CString& StrSheet, CSyncCellTable& Cells)
 {
     CSyncLock lock(m_csPending);
     auto it = m_mapPending.find(StrSheet);
@@ -540,8 +632,9 @@ void CSyncExcelThread::RequeueCells(const CString& StrSheet, std::map<DWORD, T_S
         m_mapPending[StrSheet] = std::move(Cells);
         return;
     }
-    for (auto& Cell : Cells)
-        it->second.emplace(Cell.first, std::move(Cell.second));  // a newer pending cell stays
+    for (T_SyncCell& Cell : Cells.Cells())
+        if (!it->second.Find(Cell.Key()))  // a newer pending cell stays
+            it->second.At(Cell.Key()) = std::move(Cell);
 }
 
 void CSyncExcelThread::FlushCells()
@@ -584,54 +677,58 @@ void CSyncExcelThread::FlushCells()
         }
         bWritten = true;
         // The cells that differ from what their places show, then all of them in one call.
+        // Their texts travel to the writes and on to the written map; a busy office gives
+        // them back. The written map is read here without W: the worker alone changes it.
+        auto itSheet = m_mapWritten.find(StrName);
+        if (itSheet == m_mapWritten.end())
+            continue;  // dropped meanwhile
+        CSyncCellTable& Written = itSheet->second;
+        CSyncCellTable& Cells = Sheet.second;
+        Cells.SortByKey();
         std::vector<T_SyncWrite> aWrites;
-        std::vector<const T_SyncCell*> aCells;
+        std::vector<size_t> aWritten;
         {
-            CSyncLock lock(m_csWritten);
-            auto itSheet = m_mapWritten.find(StrName);
-            if (itSheet == m_mapWritten.end())
-                continue;  // dropped meanwhile
-            for (auto& Place : Sheet.second) {
-                const T_SyncCell& Cell = Place.second;
+            std::vector<T_SyncCell>& aCells = Cells.Cells();
+            for (size_t i = 0; i < aCells.size(); ++i) {
+                T_SyncCell& Cell = aCells[i];
                 if (!Cell.IsValid())
                     continue;
-                auto itCell = itSheet->second.find(Place.first);
-                const bool bNew = itCell == itSheet->second.end();
-                if (!bNew && !Cell.m_dwForce && itCell->second == Cell)
+                const T_SyncCell* pKnown = Written.Find(Cell.Key());
+                if (pKnown && !Cell.m_dwForce && SyncSameContent(*pKnown, Cell))
                     continue;
-                T_SyncWrite w;
+                T_SyncWrite& w = aWrites.emplace_back();
                 w.m_iRow = Cell.m_wRow;
                 w.m_iColumn = Cell.m_wColumn;
-                w.m_StrText = Cell.m_StrText;
-                w.m_bClearFirst = bNew;
+                w.m_StrText = std::move(Cell.m_StrText);
+                w.m_bClearFirst = !pKnown;
                 w.m_bColor = Cell.m_dwColorFlag != 0;
                 w.m_dwColor = Cell.m_dwColor;
-                w.m_bColorChanged = w.m_bColor && (bNew || !itCell->second.m_dwColorFlag ||
-                                                   itCell->second.m_dwColor != Cell.m_dwColor || Cell.m_dwForce);
-                aWrites.push_back(std::move(w));
-                aCells.push_back(&Cell);
+                w.m_bColorChanged = w.m_bColor && (!pKnown || !pKnown->m_dwColorFlag ||
+                                                   pKnown->m_dwColor != Cell.m_dwColor || Cell.m_dwForce);
+                aWritten.push_back(i);
             }
         }
         HRESULT hrWrite = S_OK;
         if (!aWrites.empty()) {
-            auto known = [this, &StrName](int iRow, int iColumn, CString& StrText) {
-                CSyncLock lock(m_csWritten);
-                auto itSheet = m_mapWritten.find(StrName);
-                if (itSheet == m_mapWritten.end())
-                    return false;
-                auto itCell = itSheet->second.find(DWORD(iRow) * 65536u + DWORD(iColumn));
-                if (itCell == itSheet->second.end())
-                    return false;
-                StrText = itCell->second.m_StrText;
-                return true;
+            auto known = [&Written](int iRow, int iColumn) -> const CString* {
+                const T_SyncCell* pCell = Written.Find(DWORD(iRow) * 65536u + DWORD(iColumn));
+                return pCell ? &pCell->m_StrText : nullptr;
             };
             hrWrite = m_pDriver->WriteCells(StrName, aWrites, known);
+            std::vector<T_SyncCell>& aCells = Cells.Cells();
             if (SUCCEEDED(hrWrite)) {
                 CSyncLock lock(m_csWritten);
-                auto itSheet = m_mapWritten.find(StrName);
-                if (itSheet != m_mapWritten.end())
-                    for (const T_SyncCell* pCell : aCells)
-                        itSheet->second[pCell->Key()] = *pCell;
+                for (size_t k = 0; k < aWritten.size(); ++k) {
+                    const T_SyncCell& Cell = aCells[aWritten[k]];
+                    T_SyncCell& Place = Written.At(Cell.Key());
+                    Place.m_StrText = std::move(aWrites[k].m_StrText);
+                    Place.m_dwColorFlag = Cell.m_dwColorFlag;
+                    Place.m_dwColor = Cell.m_dwColor;
+                    Place.m_dwForce = Cell.m_dwForce;
+                }
+            } else {
+                for (size_t k = 0; k < aWritten.size(); ++k)
+                    aCells[aWritten[k]].m_StrText = std::move(aWrites[k].m_StrText);
             }
         }
         if (FAILED(hrWrite)) {
@@ -693,9 +790,9 @@ void CSyncExcelThread::OnClearArea(WPARAM wKey, LPARAM lSize)
     CSyncLock lock(m_csWritten);
     auto it = m_mapWritten.find(StrName);
     if (it != m_mapWritten.end())
-        for (auto& Cell : it->second) {
-            Cell.second.m_StrText.Empty();
-            Cell.second.m_dwColorFlag = 0;  // the clearing took the colours too
+        for (T_SyncCell& Cell : it->second.Cells()) {
+            Cell.m_StrText.Empty();
+            Cell.m_dwColorFlag = 0;  // the clearing took the colours too
         }
 }
 

@@ -56,6 +56,32 @@ struct T_SyncCell {
     bool operator!=(const T_SyncCell& o) const { return !(*this == o); }
 };
 
+// The cells of one sheet, at most one per place: a vector in the order the places came, found by
+// key through an open-addressed index (the maps of a moving market take some ten thousand
+// cells a second). The cells' sheet names stay empty: the table belongs to one sheet.
+class CSyncCellTable {
+public:
+    T_SyncCell* Find(DWORD dwKey);
+    const T_SyncCell* Find(DWORD dwKey) const;
+    // The cell of the place; a missing one is added, empty but for its place.
+    T_SyncCell& At(DWORD dwKey);
+    void Clear();
+    bool Empty() const { return m_aCells.empty(); }
+    size_t Size() const { return m_aCells.size(); }
+    std::vector<T_SyncCell>& Cells() { return m_aCells; }
+    const std::vector<T_SyncCell>& Cells() const { return m_aCells; }
+    // The cells in key order (row, then column).
+    void SortByKey();
+
+private:
+    size_t Slot(DWORD dwKey) const;
+    void Reindex(size_t nSlots);
+
+    std::vector<T_SyncCell> m_aCells;
+    std::vector<uint32_t> m_aSlots;  // index + 1 into m_aCells, 0 for none; a power of two long
+    int m_iShift = 64;               // 64 - log2 of the slot count
+};
+
 // A message box the worker asks the owner to show.
 struct T_SyncNotice {
     CString m_StrText;
@@ -92,10 +118,11 @@ public:
     virtual HRESULT ActivateSheet(const CString& StrName) = 0;
     virtual HRESULT WriteCell(const CString& StrSheet, int iRow, int iColumn, const CString& StrText, bool bClearFirst,
                               bool bColor, DWORD dwColor) = 0;
-    // The changed cells of one sheet; `known` gives the text a place shows already (for drivers
-    // that write whole ranges). Cell by cell unless the driver does better.
+    // The changed cells of one sheet; `known` gives the text a place shows already, or null
+    // (for drivers that write whole ranges; valid during the call). Cell by cell unless the
+    // driver does better.
     virtual HRESULT WriteCells(const CString& StrSheet, const std::vector<T_SyncWrite>& aWrites,
-                               const std::function<bool(int iRow, int iColumn, CString& StrText)>& known)
+                               const std::function<const CString*(int iRow, int iColumn)>& known)
     {
         for (const T_SyncWrite& w : aWrites) {
             HRESULT hr = WriteCell(StrSheet, w.m_iRow, w.m_iColumn, w.m_StrText, w.m_bClearFirst, w.m_bColor,
@@ -174,7 +201,7 @@ private:
         LPARAM lParam = 0;
         std::shared_ptr<struct T_SyncRequest> pRequest;
     };
-    typedef std::map<CString, std::map<DWORD, T_SyncCell>> CSheetCells;
+    typedef std::map<CString, CSyncCellTable> CSheetCells;
 
     void Post(UINT nId, WPARAM wParam = 0, LPARAM lParam = 0, std::shared_ptr<T_SyncRequest> pRequest = nullptr);
     BOOL SendRequest(UINT nId, const CString& StrName);
@@ -191,7 +218,7 @@ private:
     void OnClearArea(WPARAM wKey, LPARAM lSize);
     void OnShow();
     void VerifySheetsNow();
-    void RequeueCells(const CString& StrSheet, std::map<DWORD, T_SyncCell>& Cells);
+    void RequeueCells(const CString& StrSheet, CSyncCellTable& Cells);
     void DropSheet(const CString& StrName);
     void OnExcelGone();
     void CloseWorkbook();

@@ -224,6 +224,7 @@ void CIoViewSyncExcel::AddSyncBlock(const T_Block& Block)
         T_Block& Found = m_aSyncBlocks[iFound];
         AppendMerchRows(Found, int(Found.m_aMerchs.GetSize()), aNew);
         Found.m_aMerchs.Append(aNew);
+        ForgetRows(Found.m_StrName);
         AttendMerchs(aNew, true);
         return;
     }
@@ -522,6 +523,7 @@ LRESULT CIoViewSyncExcel::OnSyncReady(WPARAM wParam, LPARAM)
         bool bDone = wParam && pThread && pThread->CreateSheet(GetSheetName(Block.m_StrName)) && WriteBlock(Block);
         if (bDone) {
             m_aSyncBlocks.Add(Block);
+            ForgetRows(Block.m_StrName);
             AttendMerchs(Block.m_aMerchs, true);
         } else {
             aFailed.Add(Block.m_StrName);

@@ -12,6 +12,7 @@
 #include "quotemodel/RealtimePrice.h"
 
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class CMerch;
@@ -92,6 +93,9 @@ public:
     static int GetHeadInfoList(int iReportType, CArray<T_HeadInfo, const T_HeadInfo&>& aHeads);
     // The cell of one column: its text and colour by the column table and the colour rule.
     static T_SyncCellValue MakeCell(int iType, const T_SyncRowSource& Src, int iRowIndex);
+    // Whether a column's cell can differ between two prices of the same merchandise: the price
+    // fields that the column is made of. Unforced writes compute only such columns.
+    static bool ColumnMayChange(int iType, const CRealtimePrice& Old, const CRealtimePrice& New);
     // A valid sheet name for a block name (at most 31 characters, none of []:*?/\, not starting
     // or ending with an apostrophe), unique against aTaken ignoring case.
     static CString MakeSheetName(const CString& StrBlockName, const CStringArray& aTaken);
@@ -138,20 +142,44 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool BuildRowSource(CMerch* pMerch, T_SyncRowSource& Src, const std::vector<int>& aTypes) const;
-    // The column types of a report type's scheme, looked up once (again after a header change).
-    const std::vector<int>& ColumnTypes(int iReportType);
+    // The column types of a report type's scheme and what they read besides the price.
+    struct T_SyncColumns {
+        std::vector<int> m_aTypes;
+        bool m_bFinance = false, m_bSignals = false, m_bRatio = false, m_bField88 = false, m_bName = false,
+             m_bIndustry = false;
+    };
+    // Per merchandise of a block: the price its rows were last written from, and its rows.
+    struct T_SyncRowCopy {
+        CRealtimePrice m_Price;
+        bool m_bPrice = false;
+        int m_iFirstRow = -1, m_iLastRow = -1;
+    };
+    struct T_SyncBlockCopies {
+        std::unordered_map<const CMerch*, T_SyncRowCopy> m_mapMerchs;
+        // The rows above are those of the synchronised block of this name while set; any change
+        // of that block's list clears it.
+        bool m_bRows = false;
+    };
+
+    // bAll: also what only forced writes and first writes of a row compute.
+    bool BuildRowSource(CMerch* pMerch, T_SyncRowSource& Src, const T_SyncColumns& Columns, bool bAll) const;
+    // Looked up once per report type (again after a header change).
+    const T_SyncColumns& ColumnTypes(int iReportType);
     void AssignSheetName(const CString& StrBlockName);
+    // The rows of the synchronised block's merchandise are to be found again.
+    void ForgetRows(const CString& StrBlockName);
+    bool IsSyncBlock(const T_Block& Block) const;
 
     CArray<T_Block, const T_Block&> m_aSyncBlocks;
     CArray<T_Block, const T_Block&> m_aPendingBlocks;
-    std::map<CString, std::map<const CMerch*, CRealtimePrice>> m_mapPriceCopies;
+    std::unordered_map<CString, T_SyncBlockCopies> m_mapPriceCopies;  // by block name
     struct T_PluginSignals {
         int m_iSignal1 = -1, m_iSignal2 = -1;
     };
     std::map<const CMerch*, T_PluginSignals> m_mapPluginSignals;
     std::map<CString, CString> m_mapSheetNames;  // block name -> sheet name
-    std::map<int, std::vector<int>> m_mapColumnTypes;
+    std::map<int, T_SyncColumns> m_mapColumnTypes;
+    std::vector<T_SyncCell> m_aRowCells;  // the cells of the row being written (kept for its room)
     CString m_StrLastFolder;                     // the folder of the workbook chosen this run
     bool m_bPreparing = false;                   // a preparation was asked for and not answered
 

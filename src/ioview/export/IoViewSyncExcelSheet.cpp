@@ -7,6 +7,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
 #include "commonlib/NumberFormat.h"
+#include "export/SyncNumberText.h"
 #include "ioview/price/MerchFieldReader.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
@@ -28,19 +29,17 @@ enum E_SyncColorClass { ESyncClsNone, ESyncClsPrice, ESyncClsSigned, ESyncClsVol
 // Sym: a sign mark then the number; a number that carries its own minus keeps it alone.
 CString SyncSym(double v, double ref, int dec)
 {
-    CString Str = Float2SymbolString(v, ref, dec, false, true, false, false);
-    int iMark = GetSymbolStringMark(Str);
-    CString StrBody = StripSymbolStringMark(Str);
-    if (iMark > 0)
-        return StrBody.Left(1) == L"+" ? StrBody : L"+" + StrBody;
-    if (iMark < 0)
-        return StrBody.Left(1) == L"-" ? StrBody : L"-" + StrBody;
-    return L" " + StrBody;
+    wchar_t buf[syncnum::kTextRoom];
+    const int n = syncnum::Symbol(v, ref, dec, true, buf);
+    // The mark stands for the sign: "+" before the number, a minus of its own, or a blank.
+    if (buf[0] == L'-' && n > 1 && buf[1] == L'-')
+        return CString(buf + 1, n - 1);
+    return CString(buf, n);
 }
 
 CString SyncNum(double v, int dec)
 {
-    return Float2String(v, dec, false, true, false);
+    return syncnum::PlainText(v, dec, true);
 }
 
 CString SyncVol1(const T_SyncRowSource& S, double v)
@@ -66,38 +65,6 @@ CString SyncHKOr(const T_SyncRowSource& S, double v, int dec)
 float SyncWord(const T_SyncRowSource& S, int k)
 {
     return S.m_pafFinance && k >= 0 && k < S.m_iFinanceWords ? S.m_pafFinance[k] : 0.f;
-}
-
-// Whether a column's text can differ between two prices of the same merchandise; columns
-// fed only by what stays the same are not computed again (a forced write computes all).
-bool SyncColumnMayChange(int iType, const CRealtimePrice& a, const CRealtimePrice& b)
-{
-    const bool bRef = a.m_fPricePrevClose == b.m_fPricePrevClose && a.m_fPricePrevAvg == b.m_fPricePrevAvg;
-    switch (iType) {
-    case 0: case 1: case 2: case 125:
-    case 76: case 77: case 78: case 79: case 80: case 81: case 82: case 84: case 85: case 86: case 88:
-        return false;  // the row, the names, the finance record: rewritten by forced writes
-    case 3: case 4:
-        return !bRef;
-    case 5:
-        return !bRef || a.m_fPriceOpen != b.m_fPriceOpen;
-    case 8:
-        return !bRef || a.m_fPriceHigh != b.m_fPriceHigh;
-    case 9:
-        return !bRef || a.m_fPriceLow != b.m_fPriceLow;
-    case 16:
-        return !bRef || a.m_fPriceHigh != b.m_fPriceHigh || a.m_fPriceLow != b.m_fPriceLow;
-    case 13:
-        return a.m_fHoldTotal != b.m_fHoldTotal;
-    case 26:
-        return a.m_fTradeRate != b.m_fTradeRate;
-    case 27:
-        return a.m_fPeRate != b.m_fPeRate;
-    case 83:
-        return a.m_iSeason != b.m_iSeason;
-    default:
-        return true;
-    }
 }
 
 bool SyncPriceEqual(const CRealtimePrice& a, const CRealtimePrice& b)
@@ -126,6 +93,96 @@ bool SyncPriceEqual(const CRealtimePrice& a, const CRealtimePrice& b)
 
 } // namespace
 
+bool CIoViewSyncExcel::ColumnMayChange(int iType, const CRealtimePrice& a, const CRealtimePrice& b)
+{
+    const bool bRef = a.m_fPricePrevClose == b.m_fPricePrevClose && a.m_fPricePrevAvg == b.m_fPricePrevAvg;
+    auto buyPrice = [&](int i) { return a.GetBuyPrice(i) != b.GetBuyPrice(i); };
+    auto sellPrice = [&](int i) { return a.GetSellPrice(i) != b.GetSellPrice(i); };
+    auto buyVolume = [&](int i) { return a.GetBuyVolume(i) != b.GetBuyVolume(i); };
+    auto sellVolume = [&](int i) { return a.GetSellVolume(i) != b.GetSellVolume(i); };
+    switch (iType) {
+    case 0: case 1: case 2: case 125:
+    case 76: case 77: case 78: case 79: case 80: case 81: case 82: case 84: case 85: case 86: case 88:
+        return false;  // the row, the names, the finance record: rewritten by forced writes
+    case 3: case 4:
+        return !bRef;
+    case 5:
+        return !bRef || a.m_fPriceOpen != b.m_fPriceOpen;
+    case 6: case 14: case 15:
+        return !bRef || a.m_fPriceNew != b.m_fPriceNew;
+    case 7:
+        return !bRef || a.m_fPriceAvg != b.m_fPriceAvg;
+    case 8:
+        return !bRef || a.m_fPriceHigh != b.m_fPriceHigh;
+    case 9:
+        return !bRef || a.m_fPriceLow != b.m_fPriceLow;
+    case 10:
+        return a.m_fVolumeCur != b.m_fVolumeCur;
+    case 11:
+        return a.m_fVolumeTotal != b.m_fVolumeTotal;
+    case 12:
+        return a.m_fAmountTotal != b.m_fAmountTotal;
+    case 16:
+        return !bRef || a.m_fPriceHigh != b.m_fPriceHigh || a.m_fPriceLow != b.m_fPriceLow;
+    case 13:
+        return a.m_fHoldTotal != b.m_fHoldTotal;
+    case 17:
+        return a.m_fVolumeRate != b.m_fVolumeRate;
+    case 24:
+        for (int i = 0; i < 5; ++i)
+            if (buyVolume(i) || sellVolume(i))
+                return true;
+        return false;
+    case 25:
+        return a.m_fRiseRate != b.m_fRiseRate;
+    case 26:
+        return a.m_fTradeRate != b.m_fTradeRate;
+    case 27:
+        return a.m_fPeRate != b.m_fPeRate;
+    case 28:
+        return !bRef || buyPrice(0);
+    case 29:
+        return !bRef || sellPrice(0);
+    case 30:
+        return buyVolume(0);
+    case 31:
+        return sellVolume(0);
+    case 32:
+        return a.m_fHoldTotal != b.m_fHoldTotal || a.m_fHoldPrev != b.m_fHoldPrev;
+    case 33:
+        return !(a.m_TimeCurrent == b.m_TimeCurrent);
+    case 65: case 66:
+        return a.m_fHoldTotal != b.m_fHoldTotal || a.m_fHoldPrev != b.m_fHoldPrev ||
+               a.m_fVolumeTotal != b.m_fVolumeTotal;
+    case 67: case 68:
+        return a.m_fVolumeCur != b.m_fVolumeCur || a.m_fHoldCur != b.m_fHoldCur;
+    case 69:
+        return a.m_fHoldCur != b.m_fHoldCur;
+    case 70:
+        return a.m_fVolumeTotal != b.m_fVolumeTotal || a.m_fSellVolume != b.m_fSellVolume;
+    case 71:
+        return a.m_fSellVolume != b.m_fSellVolume;
+    case 75:
+        return a.m_fCapticalFlow != b.m_fCapticalFlow;
+    case 83:
+        return a.m_iSeason != b.m_iSeason;
+    case 87:
+        return a.m_fPriceNew != b.m_fPriceNew;
+    case 89:
+        return a.m_fBuyVolume != b.m_fBuyVolume || a.m_fSellVolume != b.m_fSellVolume;
+    case 90: case 91: case 92: case 93: case 94:
+        return !bRef || sellPrice(94 - iType);
+    case 95: case 96: case 97: case 98: case 99:
+        return sellVolume(99 - iType);
+    case 100: case 101: case 102: case 103: case 104:
+        return !bRef || buyPrice(104 - iType);
+    case 105: case 106: case 107: case 108: case 109:
+        return buyVolume(109 - iType);
+    default:
+        return true;  // the rate of the center manager, the signals, the unknown
+    }
+}
+
 T_SyncCellValue CIoViewSyncExcel::MakeCell(int iType, const T_SyncRowSource& S, int iRowIndex)
 {
     const CRealtimePrice& P = S.m_Price;
@@ -136,9 +193,11 @@ T_SyncCellValue CIoViewSyncExcel::MakeCell(int iType, const T_SyncRowSource& S, 
     CString Str;
     auto futuresForm = [&](double v) { return S.m_bFuture ? SyncVol2(S, v, 0, 0) : CString(L"-"); };
     switch (iType) {
-    case 0:
-        Str.Format(L"%d", iRowIndex + 1);
+    case 0: {
+        wchar_t buf[syncnum::kTextRoom];
+        Str = CString(buf, syncnum::Integer(iRowIndex + 1, buf));
         break;
+    }
     case 1:
         Str = S.m_pMerch ? S.m_pMerch->GetCode() : CString();
         break;
@@ -195,7 +254,7 @@ T_SyncCellValue CIoViewSyncExcel::MakeCell(int iType, const T_SyncRowSource& S, 
         Str = SyncSym(P.m_fVolumeRate, 1, d);
         break;
     case 18:
-        Str = S.m_fRatio != 0 ? Float2String(S.m_fRatio * 100, d, false, false, false) : CString(L" -");
+        Str = S.m_fRatio != 0 ? syncnum::PlainText(S.m_fRatio * 100, d, false) : CString(L" -");
         break;
     case 24: {
         double b = 0, s = 0;
@@ -303,7 +362,7 @@ T_SyncCellValue CIoViewSyncExcel::MakeCell(int iType, const T_SyncRowSource& S, 
             Str += wchar_t(0x3220 + P.m_iSeason);
         break;
     case 85:
-        Str = Float2String(SyncWord(S, 19), d, false, false, false);
+        Str = syncnum::PlainText(SyncWord(S, 19), d, false);
         break;
     case 87:
         Str = SyncHKOr(S, double(SyncWord(S, 11)) * P.m_fPriceNew / 10000, d);
@@ -385,7 +444,8 @@ int CIoViewSyncExcel::GetColumnCaptions(int iReportType, CStringArray& aCaptions
     return int(aCaptions.GetSize());
 }
 
-bool CIoViewSyncExcel::BuildRowSource(CMerch* pMerch, T_SyncRowSource& S, const std::vector<int>& aTypes) const
+bool CIoViewSyncExcel::BuildRowSource(CMerch* pMerch, T_SyncRowSource& S, const T_SyncColumns& Columns,
+                                      bool bAll) const
 {
     if (!pMerch || !pMerch->m_pRealtimePrice)
         return false;
@@ -397,36 +457,32 @@ bool CIoViewSyncExcel::BuildRowSource(CMerch* pMerch, T_SyncRowSource& S, const 
     S.m_bFuture = CReportScheme::IsFuture(iReportType);
     S.m_bMarketReportType0 = iReportType == 0;
     // Only what the block's columns show is looked up.
-    auto needs = [&](int lo, int hi) {
-        for (int t : aTypes)
-            if (t >= lo && t <= hi)
-                return true;
-        return false;
-    };
-    if (pMerch->m_pFinanceData && needs(76, 88)) {
+    if (pMerch->m_pFinanceData && Columns.m_bFinance) {
         static thread_local float s_afWords[CFinanceDataNew::kWordCount];
         for (int k = 0; k < CFinanceDataNew::kWordCount; ++k)
             s_afWords[k] = pMerch->m_pFinanceData->GetWord(k);
         S.m_pafFinance = s_afWords;
         S.m_iFinanceWords = CFinanceDataNew::kWordCount;
     }
-    if (needs(73, 74))
+    if (Columns.m_bSignals)
         if (auto it = m_mapPluginSignals.find(pMerch); it != m_mapPluginSignals.end()) {
             S.m_bSignals = true;
             S.m_iSignal1 = it->second.m_iSignal1;
             S.m_iSignal2 = it->second.m_iSignal2;
         }
-    if (needs(18, 18))
+    if (Columns.m_bRatio)
         if (CAbsCenterManager* pCenter = GetCenterManager())
             S.m_fRatio = pCenter->GetMerchRatio(pMerch);
-    if (needs(88, 88)) {
+    // The name, the industry and field 88 only feed columns that unforced writes of a row
+    // written before leave alone.
+    if (Columns.m_bField88 && bAll) {
         float f88 = 0;
         GetMerchFieldFloat(pMerch, 88, &f88);
         S.m_fField88 = f88;
     }
-    if (needs(2, 2))
+    if (Columns.m_bName && bAll)
         S.m_StrName = CUtilTool::GetMerchNameUseLanguage(pMerch, 0);
-    if (needs(125, 125)) {
+    if (Columns.m_bIndustry && bAll) {
         CBlockConfig* pConfig = CBlockConfig::Instance();
         CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
         if (pConfig)
@@ -442,29 +498,72 @@ bool CIoViewSyncExcel::BuildRowSource(CMerch* pMerch, T_SyncRowSource& S, const 
     return true;
 }
 
-const std::vector<int>& CIoViewSyncExcel::ColumnTypes(int iReportType)
+const CIoViewSyncExcel::T_SyncColumns& CIoViewSyncExcel::ColumnTypes(int iReportType)
 {
     auto it = m_mapColumnTypes.find(iReportType);
     if (it != m_mapColumnTypes.end())
         return it->second;
-    std::vector<int>& aTypes = m_mapColumnTypes[iReportType];
+    T_SyncColumns& Columns = m_mapColumnTypes[iReportType];
     CArray<T_HeadInfo, const T_HeadInfo&> aHeads;
     GetHeadInfoList(iReportType, aHeads);
-    for (INT_PTR j = 0; j < aHeads.GetSize(); ++j)
-        aTypes.push_back(int(CReportScheme::GetReportHeaderEType(aHeads[j].m_StrHeadNameCn)));
-    return aTypes;
+    for (INT_PTR j = 0; j < aHeads.GetSize(); ++j) {
+        const int t = int(CReportScheme::GetReportHeaderEType(aHeads[j].m_StrHeadNameCn));
+        Columns.m_aTypes.push_back(t);
+        Columns.m_bFinance |= t >= 76 && t <= 88;
+        Columns.m_bSignals |= t == 73 || t == 74;
+        Columns.m_bRatio |= t == 18;
+        Columns.m_bField88 |= t == 88;
+        Columns.m_bName |= t == 2;
+        Columns.m_bIndustry |= t == 125;
+    }
+    return Columns;
+}
+
+bool CIoViewSyncExcel::IsSyncBlock(const T_Block& Block) const
+{
+    const INT_PTR n = m_aSyncBlocks.GetSize();
+    return n > 0 && &Block >= &m_aSyncBlocks[0] && &Block <= &m_aSyncBlocks[n - 1];
+}
+
+void CIoViewSyncExcel::ForgetRows(const CString& StrBlockName)
+{
+    auto it = m_mapPriceCopies.find(StrBlockName);
+    if (it == m_mapPriceCopies.end() || !it->second.m_bRows)
+        return;
+    it->second.m_bRows = false;
+    for (auto& Entry : it->second.m_mapMerchs)
+        Entry.second.m_iFirstRow = Entry.second.m_iLastRow = -1;
 }
 
 int CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool bForce, int iRow)
 {
     if (!pMerch || !pMerch->m_pRealtimePrice)
         return 0;
-    // The rows to write: the given one, or every row that lists the merchandise.
+    T_SyncBlockCopies& Copies = m_mapPriceCopies[Block.m_StrName];
+    // The rows to write: the given one, or every row that lists the merchandise (known once
+    // per synchronised block: every price update asks).
     const int nMerchs = int(Block.m_aMerchs.GetSize());
     int iFirst = iRow, iLast = iRow;
+    T_SyncRowCopy* pCopy = nullptr;
     if (iRow >= 0) {
         if (iRow >= nMerchs)
             return 0;
+    } else if (IsSyncBlock(Block)) {
+        if (!Copies.m_bRows) {
+            for (int i = 0; i < nMerchs; ++i) {
+                T_SyncRowCopy& Rows = Copies.m_mapMerchs[Block.m_aMerchs[i]];
+                if (Rows.m_iFirstRow < 0)
+                    Rows.m_iFirstRow = i;
+                Rows.m_iLastRow = i;
+            }
+            Copies.m_bRows = true;
+        }
+        auto it = Copies.m_mapMerchs.find(pMerch);
+        if (it == Copies.m_mapMerchs.end() || it->second.m_iFirstRow < 0)
+            return 0;
+        pCopy = &it->second;
+        iFirst = pCopy->m_iFirstRow;
+        iLast = pCopy->m_iLastRow;
     } else {
         for (iFirst = 0; iFirst < nMerchs && Block.m_aMerchs[iFirst] != pMerch; ++iFirst) {
         }
@@ -472,46 +571,50 @@ int CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool b
             return 0;
         iLast = nMerchs - 1;
     }
-    // The prices the block's rows of this merchandise were last written from.
-    std::map<const CMerch*, CRealtimePrice>& Copies = m_mapPriceCopies[Block.m_StrName];
-    const auto itCopy = Copies.find(pMerch);
-    CRealtimePrice* pCopy = itCopy != Copies.end() ? &itCopy->second : nullptr;
-    if (!bForce && pCopy && SyncPriceEqual(*pCopy, *pMerch->m_pRealtimePrice))
+    // The price the block's rows of this merchandise were last written from.
+    if (!pCopy) {
+        auto it = Copies.m_mapMerchs.find(pMerch);
+        if (it != Copies.m_mapMerchs.end())
+            pCopy = &it->second;
+    }
+    const bool bCopy = pCopy && pCopy->m_bPrice;
+    if (!bForce && bCopy && SyncPriceEqual(pCopy->m_Price, *pMerch->m_pRealtimePrice))
         return 1;
-    const std::vector<int>& aTypes = ColumnTypes(Block.m_iHeadType);
+    const T_SyncColumns& Columns = ColumnTypes(Block.m_iHeadType);
+    const std::vector<int>& aTypes = Columns.m_aTypes;
     if (aTypes.empty())
         return 0;
+    // Unforced: the columns whose inputs moved since the row was last written.
+    const CRealtimePrice* pOld = !bForce && bCopy ? &pCopy->m_Price : nullptr;
     T_SyncRowSource S;
-    if (!BuildRowSource(pMerch, S, aTypes))
+    if (!BuildRowSource(pMerch, S, Columns, !pOld))
         return 0;
     CSyncExcelThread* pThread = CSyncExcelThread::GetSyncThread();
     if (!pThread)
         return 0;
-    // Unforced: the columns whose inputs moved since the row was last written.
-    const CRealtimePrice* pOld = bForce ? nullptr : pCopy;
-    std::vector<T_SyncCell> aCells;
-    aCells.reserve(aTypes.size());
+    std::vector<T_SyncCell>& aCells = m_aRowCells;
+    aCells.clear();
     for (int iRowIndex = iFirst; iRowIndex <= iLast; ++iRowIndex) {
         if (Block.m_aMerchs[iRowIndex] != pMerch)
             continue;
         for (size_t j = 0; j < aTypes.size(); ++j) {
-            if (pOld && !SyncColumnMayChange(aTypes[j], *pOld, S.m_Price))
+            if (pOld && !ColumnMayChange(aTypes[j], *pOld, S.m_Price))
                 continue;
             T_SyncCellValue Value = MakeCell(aTypes[j], S, iRowIndex);
-            T_SyncCell Cell;
+            T_SyncCell& Cell = aCells.emplace_back();
             Cell.m_wRow = WORD(iRowIndex + 2);
             Cell.m_wColumn = WORD(j + 1);
             Cell.m_StrText = std::move(Value.m_StrText);
             Cell.m_dwColorFlag = Value.m_dwColorFlag;
             Cell.m_dwColor = Value.m_dwColor;
-            aCells.push_back(std::move(Cell));
         }
     }
-    pThread->QueueCells(GetSheetName(Block.m_StrName), aCells);
-    if (pCopy)
-        *pCopy = *pMerch->m_pRealtimePrice;
-    else
-        Copies.emplace(pMerch, *pMerch->m_pRealtimePrice);
+    if (!aCells.empty())
+        pThread->QueueCells(GetSheetName(Block.m_StrName), aCells);
+    if (!pCopy)
+        pCopy = &Copies.m_mapMerchs[pMerch];
+    pCopy->m_Price = *pMerch->m_pRealtimePrice;
+    pCopy->m_bPrice = true;
     return 1;
 }
 

@@ -11,7 +11,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -478,6 +480,43 @@ TEST(SyncWorkbookFile, FallbackWritesTheWorkbookAndKeepsTheUsersSheets)
     owner.DestroyWindow();
     CSyncExcelThread::SetFlushInterval(1000);
     unsetenv("VEXA_SYNC_OFFICE");
+}
+
+} // namespace
+
+namespace {
+
+// The worker's cell table against an ordered map over many places of a large sheet: the later
+// cell of a place wins, every place is found again after growing and after sorting, and the
+// sorted cells come in key order.
+TEST(SyncCellTable, PlacesFoundAgainAfterGrowingAndSorting)
+{
+    CSyncCellTable table;
+    std::map<DWORD, std::wstring> expected;
+    std::mt19937 random(5);
+    for (int i = 0; i < 20000; ++i) {
+        const WORD row = WORD(1 + random() % 3000), column = WORD(1 + random() % 40);
+        const DWORD key = DWORD(row) * 65536u + column;
+        const std::wstring text = std::to_wstring(i);
+        T_SyncCell& cell = table.At(key);
+        EXPECT_EQ(cell.Key(), key);
+        cell.m_StrText = text.c_str();
+        expected[key] = text;
+    }
+    ASSERT_EQ(table.Size(), expected.size());
+    EXPECT_EQ(table.Find(0 * 65536u + 1), nullptr);
+    EXPECT_EQ(table.Find(3001u * 65536u + 1), nullptr);
+    table.SortByKey();
+    size_t k = 0;
+    for (const auto& [key, text] : expected) {
+        ASSERT_EQ(table.Cells()[k++].Key(), key) << "key order";
+        const T_SyncCell* cell = table.Find(key);
+        ASSERT_NE(cell, nullptr) << key;
+        EXPECT_EQ(std::wstring(cell->m_StrText.GetString()), text);
+    }
+    table.Clear();
+    EXPECT_TRUE(table.Empty());
+    EXPECT_EQ(table.Find(expected.begin()->first), nullptr);
 }
 
 } // namespace
