@@ -39,7 +39,6 @@
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <cppuhelper/bootstrap.hxx>
-#include <rtl/ustrbuf.hxx>
 #include <rtl/ustring.hxx>
 
 #include <cerrno>
@@ -47,6 +46,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <spawn.h>
@@ -61,7 +61,6 @@ extern char** environ;
 namespace css = com::sun::star;
 using rtl::OString;
 using rtl::OUString;
-using rtl::OUStringBuffer;
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
@@ -76,19 +75,27 @@ namespace {
 
 OUString ToOUString(const std::wstring& s)
 {
-    // wchar_t is UTF-32 here; sal_Unicode UTF-16.
-    OUStringBuffer buf(int(s.size()));
+    // wchar_t is UTF-32 here; sal_Unicode UTF-16. Cell texts are short: they are converted on
+    // the stack, a long one in a buffer of its own.
+    sal_Unicode small[64] = {};
+    std::vector<sal_Unicode> big;
+    sal_Unicode* out = small;
+    if (s.size() * 2 > std::size(small)) {
+        big.resize(s.size() * 2);
+        out = big.data();
+    }
+    size_t n = 0;
     for (wchar_t c : s) {
         auto u = uint32_t(c);
         if (u >= 0x10000) {
             u -= 0x10000;
-            buf.append(sal_Unicode(0xD800 + (u >> 10)));
-            buf.append(sal_Unicode(0xDC00 + (u & 0x3FF)));
+            out[n++] = sal_Unicode(0xD800 + (u >> 10));
+            out[n++] = sal_Unicode(0xDC00 + (u & 0x3FF));
         } else {
-            buf.append(sal_Unicode(u));
+            out[n++] = sal_Unicode(u);
         }
     }
-    return buf.makeStringAndClear();
+    return OUString(out, sal_Int32(n));
 }
 
 std::wstring ToWide(const OUString& s)
@@ -540,22 +547,29 @@ Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<
             col0 = std::min(col0, order[k]->column);
             col1 = std::max(col1, order[k]->column);
         }
-        css::uno::Sequence<css::uno::Sequence<css::uno::Any>> data(row1 - row0 + 1);
-        std::map<std::pair<int, int>, const CellWrite*> at;
+        // The band's places by row and column (a later write of one place wins, as sorted).
+        const int width = col1 - col0 + 1;
+        std::vector<const CellWrite*> at(size_t(row1 - row0 + 1) * size_t(width), nullptr);
         for (size_t k = i; k < j; ++k)
-            at[{order[k]->row, order[k]->column}] = order[k];
+            at[size_t(order[k]->row - row0) * size_t(width) + size_t(order[k]->column - col0)] = order[k];
+        css::uno::Sequence<css::uno::Sequence<css::uno::Any>> data(row1 - row0 + 1);
+        css::uno::Sequence<css::uno::Any>* lines = data.getArray();
+        std::wstring text;
         for (int r = row0; r <= row1; ++r) {
-            css::uno::Sequence<css::uno::Any> line(col1 - col0 + 1);
+            css::uno::Sequence<css::uno::Any> line(width);
+            css::uno::Any* slots = line.getArray();
+            const CellWrite* const* rowAt = &at[size_t(r - row0) * size_t(width)];
             for (int c = col0; c <= col1; ++c) {
-                std::wstring text;
-                auto it = at.find({r, c});
-                if (it != at.end())
-                    text = it->second->text;
-                else if (known)
+                if (const CellWrite* w = rowAt[c - col0]) {
+                    slots[c - col0] <<= ToOUString(w->text);
+                    continue;
+                }
+                text.clear();
+                if (known)
                     known(r, c, text);
-                line[c - col0] <<= ToOUString(text);
+                slots[c - col0] <<= ToOUString(text);
             }
-            data[r - row0] = line;
+            lines[r - row0] = std::move(line);
         }
         Reference<css::sheet::XCellRangeData> range(sheet->getCellRangeByPosition(col0 - 1, row0 - 1, col1 - 1, row1 - 1),
                                                     UNO_QUERY_THROW);
