@@ -14,6 +14,7 @@
 
 class CIoViewBase;
 class CIoViewManager;
+class CMerch;
 class CPlexarView;
 class CWrapView;
 class CMenu;
@@ -171,6 +172,15 @@ public:
     // The frame constructed last (null once it is gone).
     static CMPIChildFrame* GetLastConstructed();
 
+    // ---- merchandise lists of view groups (MPIChildFrameGroups.cpp) ----
+    // The line-5 view library keeps a list per view group here; a new non-empty list
+    // replaces the group's whole, an empty one leaves it.
+    void SetGroupMerchs(int iGroupId, const std::vector<CMerch*>& aMerchs);
+    // The entry after (bNext) or before pMerch in the group's list, wrapping round; null
+    // without a list, without pMerch or when it is not in the list.
+    CMerch* GetGroupNextMerch(int iGroupId, bool bNext, const CMerch* pMerch) const;
+    bool IsMerchInGroup(int iGroupId, const CMerch* pMerch) const;
+
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     // A page keeps the text its layout leaves (none): not the document's name.
@@ -231,6 +241,7 @@ private:
     std::vector<CIoViewManager*> m_aIoViewManagers;
     std::vector<HWND> m_aIoViewManagerWnds;  // each manager's window when it was listed
     std::map<int, CString> m_mapSkinFaceTexts;
+    std::map<int, std::vector<CMerch*>> m_mapGroupMerchs;
 };
 
 #include "ioview/base/MPIDocTemplate.h"
