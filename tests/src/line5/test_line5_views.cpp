@@ -593,3 +593,34 @@ INSTANTIATE_TEST_SUITE_P(BothPrograms, Line5ReportSort, ::testing::Bool(),
                          [](const auto& info) { return std::string(ProgramName(info.param)); });
 
 } // namespace
+
+namespace {
+
+// The list's "add to user block" command: the first program adds at once; the second leaves the
+// block to the server's answer (sent through the main frame, which this test has none of).
+TEST_P(Line5ReportSort, AddingToAUserBlockWaitsForTheServerInLine5)
+{
+    const bool bLine5 = GetParam();
+    ScopedUserBlock target(L"五号目标");
+    CUserBlockManager* pUser = CUserBlockManager::Instance();
+    int index = -1;
+    for (int i = 0; i < pUser->GetBlockCount(); ++i)
+        if (pUser->GetBlock(i)->m_StrName == CString(L"五号目标"))
+            index = i;
+    ASSERT_GE(index, 0);
+    T_BlockDesc desc;
+    desc.m_eType = T_BlockDesc::EBTMarket;
+    desc.m_iId = 1;
+    desc.m_pMarket = market;
+    report.OpenBlock(desc, 0);
+    report.GetGrid()->SetSelectedSingleRow(1);
+    CMerch* chosen = report.GetRowMerch(1);
+    ASSERT_NE(chosen, nullptr);
+    report.SendMessage(WM_COMMAND, WPARAM(CIoViewReport::kCmdAddToUserBlockFirst + index), 0);
+    const CArray<CMerch*, CMerch*>& members = target.Get()->m_aMerchs;
+    EXPECT_EQ(members.GetSize(), bLine5 ? 0 : 1);
+    if (!bLine5 && members.GetSize() == 1)
+        EXPECT_EQ(members[0], chosen);
+}
+
+} // namespace
