@@ -20,6 +20,8 @@
 #include "ioview/report/report_test_support.h"
 #include "line5/Line5Program.h"
 #include "line5/frame/MainFrmLine5.h"
+#include "common/UITips.h"
+#include "stores/WrapView.h"
 #include "platform_test.h"
 #include "plugquote/PluginComm.h"
 #include "quotemodel/Market.h"
@@ -621,6 +623,59 @@ TEST_P(Line5ReportSort, AddingToAUserBlockWaitsForTheServerInLine5)
     EXPECT_EQ(members.GetSize(), bLine5 ? 0 : 1);
     if (!bLine5 && members.GetSize() == 1)
         EXPECT_EQ(members[0], chosen);
+}
+
+} // namespace
+
+namespace {
+
+// ---- the tip window and the wrapper view ----------------------------------------------------------
+
+TEST(Line5SmallWindows, NoIndexHelpTipInLine5)
+{
+    for (bool bLine5 : {false, true}) {
+        ScopedProgram Program(bLine5);
+        EXPECT_STREQ(vexa_tips::TipLayoutName(kTipTypeIndexHelp), bLine5 ? L"TipOk.xml" : L"TipIndexHelp.xml");
+        EXPECT_STREQ(vexa_tips::TipLayoutName(MB_YESNO), L"TipYesNo.xml");
+    }
+}
+
+// A hosted window that takes every message offered to its pre-translation.
+class L5Hosted : public CWnd {
+public:
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        offered.push_back(pMsg->message);
+        return TRUE;
+    }
+    std::vector<UINT> offered;
+};
+
+TEST(Line5SmallWindows, TheWrapperLetsItsViewDecideOnKeysInLine5)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr));
+    CWrapView* wrap = static_cast<CWrapView*>(RUNTIME_CLASS(CWrapView)->CreateObject());
+    ASSERT_TRUE(wrap->Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &parent, 1));
+    L5Hosted hosted;
+    ASSERT_TRUE(hosted.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), wrap, 2));
+    for (bool bLine5 : {false, true}) {
+        ScopedProgram Program(bLine5);
+        hosted.offered.clear();
+        for (UINT message : {UINT(WM_KEYDOWN), UINT(WM_CHAR), UINT(WM_UNICHAR), UINT(WM_MOUSEMOVE), UINT(WM_KEYDOWN - 1)}) {
+            MSG msg{};
+            msg.hwnd = hosted.GetSafeHwnd();
+            msg.message = message;
+            const BOOL taken = wrap->PreTranslateMessage(&msg);
+            const bool key = message >= WM_KEYDOWN && message <= WM_UNICHAR;
+            EXPECT_EQ(taken != FALSE, bLine5 && key) << ProgramName(bLine5) << " " << message;
+        }
+        EXPECT_EQ(hosted.offered, bLine5 ? (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_UNICHAR}) : std::vector<UINT>{});
+    }
+    hosted.DestroyWindow();
+    wrap->DestroyWindow();
+    parent.DestroyWindow();
+    pt::Pump();
 }
 
 } // namespace
