@@ -80,6 +80,23 @@ TEST_P(Line5BlockReportView, ARestoredListAsksForItsIndexesPrices)
     EXPECT_GE(v.prices.size(), 2u);
 }
 
+// Another block-class tab: line 5 sorts its blocks again by the column sorted before.
+TEST_P(Line5BlockReportView, ATabSwitchKeepsTheSortColumnInLine5)
+{
+    const bool bLine5 = GetParam();
+    auto& v = MakeReport();
+    const int id = ColumnOf(CBlockDataPseudo::EHId);
+    CCellID byId(0, id);
+    v.OnFixedRowClickCB(byId);
+    ASSERT_EQ(v.GetSortColumn(), id);
+    v.GetTabWnd().SetCurtab(2, FALSE);
+    EXPECT_EQ(v.GetCurCollectionId(), CBlockConfig::ECIRegion);
+    EXPECT_EQ(v.GetSortColumn(), bLine5 ? id : -1);
+    if (bLine5)
+        for (int r = 2; r < v.GetGrid().GetRowCount(); ++r)
+            EXPECT_GT(v.GetRowBlockId(r - 1), v.GetRowBlockId(r)) << r;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPrograms, Line5BlockReportView, ::testing::Bool(),
                          [](const auto& info) { return std::string(ProgramName(info.param)); });
 
