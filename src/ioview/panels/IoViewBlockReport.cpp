@@ -297,6 +297,10 @@ void CIoViewBlockReport::OnBlockConfigInitialize(int iFlag)
 
 void CIoViewBlockReport::RequestBlockData()
 {
+    if (IsLine5Program()) {
+        RequestBlockDataLine5();
+        return;
+    }
     if (!IsCurTabValid())
         return;
     const T_BlockReportTab& Tab = m_aTabs[GetCurTab()];
@@ -304,18 +308,11 @@ void CIoViewBlockReport::RequestBlockData()
     const CBlockCollection* pCollection = pConfig ? pConfig->GetBlockCollectionById(Tab.m_iCollectionId) : nullptr;
     if ((pCollection && pCollection->IsUserBlockCollection()) || Tab.m_aBlockIds.IsEmpty())
         return;
-    // Line 5 asks for the rows in the order shown, and for the prices of their indexes.
-    const CArray<long, long>& aIds = IsLine5Program() && !m_aShowBlockIds.IsEmpty() ? m_aShowBlockIds : Tab.m_aBlockIds;
     CMmiReqLogicBlock Req;
-    Req.m_iBlockId = int32_t(aIds[0]);
-    for (int i = 1; i < int(aIds.GetSize()); ++i)
-        Req.m_aBlockIds.Add(int32_t(aIds[i]));
+    Req.m_iBlockId = int32_t(Tab.m_aBlockIds[0]);
+    for (int i = 1; i < int(Tab.m_aBlockIds.GetSize()); ++i)
+        Req.m_aBlockIds.Add(int32_t(Tab.m_aBlockIds[i]));
     SendViewRequest(Req);
-    if (IsLine5Program()) {
-        m_aSmartAttendMerchs.RemoveAll();
-        for (CMerch* pIndex : RequestIndexPrices(Tab.m_aBlockIds))
-            m_aSmartAttendMerchs.Add(CSmartAttendMerch(pIndex, 8));
-    }
 }
 
 void CIoViewBlockReport::RequestServerSort()

@@ -138,6 +138,9 @@ public:
     std::vector<CMerch*> RequestIndexPrices(const CArray<long, long>& aBlockIds);
     // The blocks of every tab (the second level of the block configuration).
     void RequestAllIndexPrices();
+    // The figures of the current tab's blocks in row order (none for a user block), then the
+    // prices of their indexes, which the view attends.
+    void RequestBlockDataLine5();
 
     // The local sort's comparison of two grid rows (through the sorting view).
     static bool CompareRows(int iRow1, int iRow2);

@@ -61,3 +61,22 @@ LRESULT CIoViewBlockReport::OnMsgReloadLine5(WPARAM, LPARAM)
     RequestAllIndexPrices();
     return 0;
 }
+
+void CIoViewBlockReport::RequestBlockDataLine5()
+{
+    if (!IsCurTabValid())
+        return;
+    const T_BlockReportTab& Tab = m_aTabs[GetCurTab()];
+    CBlockConfig* pConfig = CBlockConfig::PureInstance();
+    if ((pConfig && pConfig->IsUserBlock(int(Tab.m_iCollectionId))) || Tab.m_aBlockIds.IsEmpty())
+        return;
+    const CArray<long, long>& aIds = m_aShowBlockIds.IsEmpty() ? Tab.m_aBlockIds : m_aShowBlockIds;
+    CMmiReqLogicBlock Req;
+    Req.m_iBlockId = int32_t(aIds[0]);
+    for (int i = 1; i < int(aIds.GetSize()); ++i)
+        Req.m_aBlockIds.Add(int32_t(aIds[i]));
+    SendViewRequest(Req);
+    m_aSmartAttendMerchs.RemoveAll();
+    for (CMerch* pIndex : RequestIndexPrices(Tab.m_aBlockIds))
+        m_aSmartAttendMerchs.Add(CSmartAttendMerch(pIndex, 8));
+}
