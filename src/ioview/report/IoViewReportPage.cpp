@@ -84,10 +84,10 @@ const CArray<CMerch*, CMerch*>* CIoViewReport::GetTabMerchList(int iTab, bool bF
     case T_BlockDesc::EBTSysBlock:
     case T_BlockDesc::EBTMerchList:
     case T_BlockDesc::EBTMerchList2:
-        // Line 5 sorts these lists whole; a list that changed since is sorted again.
+        // Line 5 sorts these lists whole, each time from the list as it is now (fresh results
+        // never show through an old order's copy).
         if (IsLine5Program() && Block.GetSortMode() != 0) {
-            if (Block.GetSortedMerchs().GetSize() != Block.m_aMerchs.GetSize())
-                Block.SetSort(Block.GetSortField(), Block.GetSortMode(), true);
+            Block.SetSort(Block.GetSortField(), Block.GetSortMode(), true);
             return &Block.GetShowMerchs();
         }
         return &Block.m_aMerchs;
