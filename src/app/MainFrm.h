@@ -317,6 +317,10 @@ public:
 
     // ---- shared services ----
     CArray<CHotKey, const CHotKey&>& GetHotKeys() { return m_aHotKeys; }
+    // Line 5: the hot keys by T_ShortKey, the document's (the frame's own without one); the
+    // keyboard spirit's list is made again from it in its key order.
+    CHotKeyMap& GetHotKeyMap();
+    void RemakeHotKeyList();
     void RegisterIoView(CIoViewBase* pView);
     void UnregisterIoView(CIoViewBase* pView);
     // The frame's listener part, which views reach through CMainFrameManager once the window
@@ -542,6 +546,7 @@ public:
     CWnd* m_pOwnedPopup = nullptr;  // destroyed with the frame window when one is set
     CWnd* m_pDlgKeyBoard = nullptr; // not owned: the dialog deletes itself
     CArray<CHotKey, const CHotKey&> m_aHotKeys;
+    CHotKeyMap m_mapHotKeys;
     CArray<CIoViewBase*, CIoViewBase*> m_aIoViews;
     std::unique_ptr<CMainFrameListener> m_pFrameListener;
     CRecentMerchList m_RecentMerchList;  // the merchandise the user viewed in the last 31 days
@@ -1653,6 +1658,8 @@ protected:
     virtual CWnd* CreateKeyBoardDlg(CWnd* pParent, int iKind, const MSG* pInitialKey);
     // The indicators' hot keys (kind 3): one per formula of the formula library.
     virtual void BuildIndicatorHotKeys(CArray<CHotKey, const CHotKey&>& aHotKeys);
+    // Every merchandise of the markets, in the markets' order.
+    void AddMerchHotKeys(CArray<CHotKey, const CHotKey&>& aHotKeys);
     // The place asked of ShowKeyBoardDlgForMsg while its dialog is made; empty otherwise.
     CRect m_rectSpiritShow;
     HWND m_hDlgKeyBoardOld = nullptr;  // the older spirit's window (the dialog deletes itself)

@@ -790,7 +790,7 @@ public:
     CMerch* SetFrameGroupValue(CIoViewBase* pView, CMerch* pMerch, int iPrev) override
     {
         CMPIChildFrame* pFrame = PageOfWnd(pView);
-        return pFrame ? pFrame->GetGroupNextMerch(pView->GetIoViewGroupId(), iPrev != 0, pMerch) : nullptr;
+        return pFrame ? pFrame->GetGroupNextMerch(pView->GetIoViewGroupId(), iPrev == 0, pMerch) : nullptr;
     }
     bool HasFrameGroupValue(CIoViewBase* pView, CMerch* pMerch) const override
     {

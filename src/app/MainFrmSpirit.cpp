@@ -2,8 +2,10 @@
 // table they search, and the status bar's merchandise box they open over.
 #include "app/MainFrm.h"
 
+#include "app/AppServices.h"
 #include "app/CfmManager.h"
 #include "app/NamedPages.h"
+#include "app/PlexarDoc.h"
 #include "app/ShortcutTable.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
@@ -39,6 +41,7 @@
 #include "ioview/report/IoViewReport.h"
 #include "ioview/report/IoViewTinyReport.h"
 #include "ioview/warzone/IoViewWarZone.h"
+#include "line5/Line5Program.h"
 #include "ioview/trend/IoViewTick.h"
 #include "ioview/trend/IoViewTrend.h"
 #include "ctrlpack/IoViewBase.h"
@@ -121,9 +124,42 @@ CMerch* CMainFrame::FindMerch(const CString& StrCode, int iMarketId) const
     return pMerchs ? pMerchs->FindMerch(StrCode, iMarketId) : nullptr;
 }
 
+CHotKeyMap& CMainFrame::GetHotKeyMap()
+{
+    CPlexarDoc* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
+    return pDoc ? pDoc->m_mapHotKeys : m_mapHotKeys;
+}
+
+void CMainFrame::RemakeHotKeyList()
+{
+    const CHotKeyMap& mapHotKeys = GetHotKeyMap();
+    m_aHotKeys.RemoveAll();
+    m_aHotKeys.SetSize(0, INT_PTR(mapHotKeys.size()));
+    for (const auto& [Key, HotKey] : mapHotKeys)
+        m_aHotKeys.Add(HotKey);
+    if (CPlexarDoc* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument()))
+        pDoc->m_aHotKeys.Copy(m_aHotKeys);
+}
+
 void CMainFrame::BuildHotKeyList()
 {
     InitPy();
+    if (IsLine5Program()) {
+        // Line 5 keeps them in a map; the user blocks' entries join on their own message.
+        CHotKeyMap& mapHotKeys = GetHotKeyMap();
+        mapHotKeys.clear();
+        for (int i = 0, n = GetShortcutCount(); i < n; ++i) {
+            const T_ShortcutItem* pItem = GetShortcutItem(i);
+            AddHotKeyToMap(mapHotKeys, CHotKey(EHKTShortCut, pItem->text, pItem->caption, pItem->text), 1);
+        }
+        CBlockConfig::Instance()->BuildHotKeyList(mapHotKeys);
+        CArray<CHotKey, const CHotKey&> aMerchKeys;
+        AddMerchHotKeys(aMerchKeys);
+        AddHotKeysToMap(mapHotKeys, aMerchKeys.GetData(), size_t(aMerchKeys.GetSize()));
+        CFormulaLib::instance()->BuildHotKeyList(mapHotKeys);
+        RemakeHotKeyList();
+        return;
+    }
     m_aHotKeys.RemoveAll();
     for (int i = 0, n = GetShortcutCount(); i < n; ++i) {
         const T_ShortcutItem* pItem = GetShortcutItem(i);
@@ -131,6 +167,12 @@ void CMainFrame::BuildHotKeyList()
     }
     CBlockConfig::Instance()->BuildHotKeyList(m_aHotKeys);
     CUserBlockManager::Instance()->BuildUserBlockHotKeyList(m_aHotKeys);
+    AddMerchHotKeys(m_aHotKeys);
+    BuildIndicatorHotKeys(m_aHotKeys);
+}
+
+void CMainFrame::AddMerchHotKeys(CArray<CHotKey, const CHotKey&>& aHotKeys)
+{
     if (CAbsCenterManager* pCenter = GetCenterManager())
         if (CMerchManager* pMerchs = pCenter->GetMerchManager()) {
             int iMarketOrder = 0;
@@ -146,11 +188,10 @@ void CMainFrame::BuildHotKeyList()
                         HotKey.m_aSpells.push_back(Info.m_StrMerchPinyin);
                         HotKey.m_iShowId = iMarketOrder;  // the markets in their configured order
                         HotKey.m_pMarket = pMarket;
-                        m_aHotKeys.Add(HotKey);
+                        aHotKeys.Add(HotKey);
                     }
                 }
         }
-    BuildIndicatorHotKeys(m_aHotKeys);
 }
 
 void CMainFrame::BuildIndicatorHotKeys(CArray<CHotKey, const CHotKey&>& aHotKeys)

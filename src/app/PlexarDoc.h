@@ -76,6 +76,7 @@ public:
 
     // ---- members (the session) ----
     CArray<CHotKey, const CHotKey&> m_aHotKeys;
+    CHotKeyMap m_mapHotKeys;  // the line-5 program's hot keys
     CString m_StrAccessToken;
     std::string m_strCalendarTipIp;
     int m_iCalendarTipIpSet = 0;

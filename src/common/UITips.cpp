@@ -2,6 +2,7 @@
 
 #include "afx.h"
 #include "duilib/UIlib.h"
+#include "line5/Line5Program.h"
 #include "shellapi.h"
 
 #include <algorithm>
@@ -13,7 +14,8 @@ namespace vexa_tips {
 
 const wchar_t* TipLayoutName(int type)
 {
-    if (type == kTipTypeIndexHelp)
+    // The second program has no index help: its kind is an unknown one there.
+    if (type == kTipTypeIndexHelp && !IsLine5Program())
         return L"TipIndexHelp.xml";
     switch (type & 0x0F) {
     case MB_OKCANCEL:
@@ -266,8 +268,8 @@ LPCTSTR CUITips::GetResourceID() const
 
 void CUITips::Notify(TNotifyUI& msg)
 {
-    if (m_nTipType == kTipTypeIndexHelp && !m_strLink.empty() && msg.sType == DUI_MSGTYPE_CLICK && msg.pSender &&
-        msg.pSender->GetName() == L"MB_Ok")
+    if (m_nTipType == kTipTypeIndexHelp && !IsLine5Program() && !m_strLink.empty() && msg.sType == DUI_MSGTYPE_CLICK &&
+        msg.pSender && msg.pSender->GetName() == L"MB_Ok")
         vexa_tips::OpenHelpLink(m_strLink);
     CXMLWnd::Notify(msg);
 }

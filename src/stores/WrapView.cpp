@@ -1,5 +1,7 @@
 #include "stores/WrapView.h"
 
+#include "line5/Line5Program.h"
+
 IMPLEMENT_DYNCREATE(CWrapView, CView)
 
 BEGIN_MESSAGE_MAP(CWrapView, CView)
@@ -23,4 +25,12 @@ BOOL CWrapView::OnEraseBkgnd(CDC*)
 {
     // The hosted view covers the client area.
     return TRUE;
+}
+
+BOOL CWrapView::PreTranslateMessage(MSG* pMsg)
+{
+    if (IsLine5Program() && pMsg && pMsg->message >= WM_KEYDOWN && pMsg->message <= WM_UNICHAR)
+        if (CWnd* pChild = m_hWnd ? CWnd::FromHandlePermanent(::GetWindow(m_hWnd, GW_CHILD)) : nullptr)
+            return pChild->PreTranslateMessage(pMsg);
+    return CView::PreTranslateMessage(pMsg);
 }

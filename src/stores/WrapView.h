@@ -12,6 +12,8 @@ public:
     ~CWrapView() override;
 
     void OnDraw(CDC* pDC) override;
+    // The second program lets the hosted view decide on its keys (WM_KEYDOWN to WM_UNICHAR).
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);

@@ -442,6 +442,13 @@ void CBlockConfig::NotifyChange(long lBlockId, int iKind)
             l->OnBlockConfigChange(lBlockId, iKind);
 }
 
+void CBlockConfig::BuildHotKeyList(CHotKeyMap& mapHotKeys) const
+{
+    CArray<CHotKey, const CHotKey&> aHotKeys;
+    BuildHotKeyList(aHotKeys);
+    AddHotKeysToMap(mapHotKeys, aHotKeys.GetData(), size_t(aHotKeys.GetSize()));
+}
+
 void CBlockConfig::BuildHotKeyList(CArray<CHotKey, const CHotKey&>& aHotKeys) const
 {
     for (const auto& b : m_aBlocks) {

@@ -336,6 +336,13 @@ BOOL CUserBlockManager::IsServerBlock(const CString& StrName) const
     return i >= 0 && m_aBlocks[i].m_iServerId >= 0;
 }
 
+void CUserBlockManager::BuildUserBlockHotKeyList(CHotKeyMap& mapHotKeys) const
+{
+    CArray<CHotKey, const CHotKey&> aHotKeys;
+    BuildUserBlockHotKeyList(aHotKeys);
+    AddHotKeysToMap(mapHotKeys, aHotKeys.GetData(), size_t(aHotKeys.GetSize()));
+}
+
 void CUserBlockManager::BuildUserBlockHotKeyList(CArray<CHotKey, const CHotKey&>& aHotKeys) const
 {
     for (int i = 0; i < int(m_aBlocks.GetSize()); ++i) {

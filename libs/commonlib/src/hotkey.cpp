@@ -95,3 +95,25 @@ bool CompShowId(const CHotKey& a, const CHotKey& b)
         return a.m_iShowId < b.m_iShowId;
     return a.m_StrKey.CompareNoCase(b.m_StrKey) < 0;
 }
+
+bool T_ShortKey::operator<(const T_ShortKey& o) const
+{
+    if (m_iMarketId != o.m_iMarketId)
+        return m_iMarketId < o.m_iMarketId;
+    if (const int c = m_StrKey.CompareNoCase(o.m_StrKey); c != 0)
+        return c < 0;
+    if (m_iType != o.m_iType)
+        return m_iType < o.m_iType;
+    return m_StrKey2.CompareNoCase(o.m_StrKey2) < 0;
+}
+
+void AddHotKeyToMap(CHotKeyMap& mapHotKeys, const CHotKey& HotKey, int32_t iType)
+{
+    mapHotKeys.insert_or_assign(T_ShortKey(HotKey.m_StrKey, CString(), HotKey.m_iMarketId, iType), HotKey);
+}
+
+void AddHotKeysToMap(CHotKeyMap& mapHotKeys, const CHotKey* pHotKeys, size_t nCount)
+{
+    for (size_t i = 0; i < nCount; ++i)
+        AddHotKeyToMap(mapHotKeys, pHotKeys[i], int32_t(pHotKeys[i].m_eHotKeyType));
+}

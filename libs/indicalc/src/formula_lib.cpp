@@ -959,6 +959,13 @@ void CFormulaLib::RemoveAlloc(int id, const CFormularContent* content)
         }
 }
 
+void CFormulaLib::BuildHotKeyList(CHotKeyMap& mapHotKeys)
+{
+    std::vector<CHotKey> keys;
+    BuildHotKeyList(keys);
+    AddHotKeysToMap(mapHotKeys, keys.data(), keys.size());
+}
+
 void CFormulaLib::BuildHotKeyList(std::vector<CHotKey>& keys)
 {
     for (CIndexContentXml* s : {m_pSysIndex, m_pUserIndex})

@@ -8,6 +8,8 @@
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/trend/IoViewTrend.h"
+#include "ctrlpack/IoViewBase.h"
+#include "line5/Line5Program.h"
 #include "quotemodel/Language.h"
 #include "stores/WrapView.h"
 
@@ -262,6 +264,21 @@ CString CIoViewContainer::GetOwnXmlName() const
 }
 
 CIoViewContainer::CIoViewContainer() = default;
+
+void CIoViewContainer::OnVDataForceUpdate()
+{
+    if (!IsLine5Program())
+        return;
+    for (const T_Cell& Cell : m_aCells) {
+        if (Cell.m_iLayoutId != m_iCurLayoutId)
+            continue;
+        for (const T_CellUnit& Unit : Cell.m_aUnits) {
+            const T_IoViewObject* pObject = CIoViewManager::FindIoViewObjectByIoView(Unit.m_pIoView);
+            if (Unit.m_pIoView && !(pObject && pObject->m_bMerchListView))
+                Unit.m_pIoView->OnVDataForceUpdate();
+        }
+    }
+}
 
 CIoViewContainer::~CIoViewContainer()
 {

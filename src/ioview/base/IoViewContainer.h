@@ -90,6 +90,9 @@ public:
     void OnVDataMerchChanged(int, const CString&, CMerch*) override {}
     // The view base's key handling is not the container's: keys go to the control's own.
     BOOL PreTranslateMessage(MSG* pMsg) override { return CControlBase::PreTranslateMessage(pMsg); }
+    // Line 5 passes a forced update on to the views of the cell shown, except lists of
+    // merchandise; the first program's container takes none.
+    void OnVDataForceUpdate() override;
     // Called once by the first paint after a layout was read.
     virtual void OnFirstPaintAfterLoad() {}
 

@@ -12,8 +12,10 @@
 #include "ctrlpack/SkinManager.h"
 #include "ctrlpack/TabSplitWnd.h"
 #include "ioview/base/IoViewBase.h"
+#include "ioview/base/IoViewManagerBase.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
+#include "line5/Line5Program.h"
 #include "quotemodel/Language.h"
 
 #include <algorithm>
@@ -29,6 +31,7 @@ BEGIN_MESSAGE_MAP(CIoViewManager, CControlBase)
     ON_WM_ERASEBKGND()
     ON_NOTIFY(TCN_SELCHANGE, CIoViewManager::kTabWndId, &CIoViewManager::OnTabSelChange)
     ON_MESSAGE(UM_IOVIEW_TITLE_COMMAND, &CIoViewManager::OnMsgTitleBarCommand)
+    ON_MESSAGE(UM_IOVIEW_CLOSE_CURRENT, &CIoViewManager::OnMsgCloseCurrentView)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_DESTROY()
@@ -664,6 +667,13 @@ void CIoViewManager::OnSize(UINT nType, int cx, int cy)
 LRESULT CIoViewManager::OnMsgTitleBarCommand(WPARAM wParam, LPARAM lParam)
 {
     return OnTitleBarCommand(wParam, lParam);
+}
+
+LRESULT CIoViewManager::OnMsgCloseCurrentView(WPARAM wParam, LPARAM)
+{
+    if (IsLine5Program() && wParam == 1)
+        CloseCurrentView();
+    return 0;
 }
 
 void CIoViewManager::SelectTabAndShow(int iTab)

@@ -11,9 +11,11 @@
 #include "ioview/base/ManagerTopBar.h"
 #include "quotemodel/UiNotify.h"
 
+#include <memory>
 #include <vector>
 
 class CIoViewBase;
+class CIoViewManagerBase;
 class CIoViewReport;
 class CNewMenu;
 class TiXmlElement;
@@ -28,6 +30,8 @@ class Image;
 // The view title bar to the manager of its view: wParam -1 previous tab, -2 next tab,
 // -3 view-type menu, -4 close the current view, -5 zoom, other values a view's tab id.
 enum : UINT { UM_IOVIEW_TITLE_COMMAND = 0x644 };
+// The frame's commands to a view manager (line 5): wParam 1 closes its current view.
+enum : UINT { UM_IOVIEW_CLOSE_CURRENT = 0x667 };
 
 class CIoViewManager : public CControlBase, public CGuiTabWndCB, public IUiNotifyMsg {
     DECLARE_DYNAMIC(CIoViewManager)
@@ -140,6 +144,13 @@ public:
     static T_IoViewObject* GetIoViewObjects();
     // By command id, the Hong Kong chart aliases 33388-33390 mapped; null when none.
     static const T_IoViewObject* FindIoViewObjectById(UINT uId);
+    // The program's command number of an entry: the line-5 program numbers the view types as
+    // its view library does (4001-4037 and 4041-4081 for 33351-33387 and 33395-33435).
+    static UINT GetIoViewCommandId(const T_IoViewObject* pObject);
+    // A view type by the program's command number: the chart aliases mapped first (line 5:
+    // 4038-4040 for 4002, 4001, 4003), then the entries in order; null for an unknown number
+    // (line 5 knows none of the first program's numbers).
+    static const T_IoViewObject* FindIoViewObjectByCommand(UINT uCommand);
     // The first entry of exactly that XML name; null when none.
     static const T_IoViewObject* FindIoViewObjectByXmlName(const CString& StrXmlName);
     // An exact run-time class match first, then the first class the view is a kind of;
@@ -196,6 +207,13 @@ public:
     CGuiTabWnd& GetTabWnd() { return m_GuiTabWnd; }
     const CRect& GetTabRect() const { return m_RectTab; }
 
+    // What the line-5 view library asks of a view manager (IoViewManagerBase.cpp).
+    CIoViewManagerBase* GetManagerBase();
+    // Whether the first view of that run-time class is the current tab's; false without one.
+    bool IsIoViewOfClassOnCurTab(const CRuntimeClass* pClass) const;
+    // Set while a closed view's successor waits for its splitter step (timer 1).
+    bool IsAfterClose() const { return m_bDelayPaneCheck != 0; }
+
 protected:
     // A right press on a tab opens nothing here.
     void OnTabContextMenu(CPoint point, long iTab) override;
@@ -209,6 +227,8 @@ protected:
     afx_msg void OnPaint();
     afx_msg void OnTabSelChange(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnMsgTitleBarCommand(WPARAM wParam, LPARAM lParam);
+    // Line 5: 0x667 with wParam 1 closes the current view.
+    afx_msg LRESULT OnMsgCloseCurrentView(WPARAM wParam, LPARAM lParam);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
@@ -230,6 +250,7 @@ private:
     void ShowTopBarBlock(const T_ManagerTopBtn& Btn);
 
     std::vector<CIoViewBase*> m_IoViewPtrs;
+    std::unique_ptr<CIoViewManagerBase> m_pManagerBase;
     CGuiTabWnd m_GuiTabWnd;
     CRect m_RectTab{0, 0, 0, 0};
     int m_iGroupId = 1;

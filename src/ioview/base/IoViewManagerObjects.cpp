@@ -5,6 +5,7 @@
 
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/IoViewBase.h"
+#include "line5/Line5Program.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewContainer.h"
 #include "ioview/base/IoViewContainer_DPBJ.h"
@@ -325,6 +326,36 @@ T_IoViewObject* CIoViewManager::GetIoViewObjects()
 const T_IoViewObject* CIoViewManager::FindIoViewObjectById(UINT uId)
 {
     return VTFindById(VTMapAliasId(uId));
+}
+
+UINT CIoViewManager::GetIoViewCommandId(const T_IoViewObject* pObject)
+{
+    if (!pObject)
+        return 0;
+    const UINT uId = pObject->m_uID;
+    if (!IsLine5Program())
+        return uId;
+    if (uId >= 33351 && uId <= 33387)
+        return uId - 29350;
+    if (uId >= 33395 && uId <= 33435)
+        return uId - 29354;
+    return uId;
+}
+
+const T_IoViewObject* CIoViewManager::FindIoViewObjectByCommand(UINT uCommand)
+{
+    if (!IsLine5Program())
+        return FindIoViewObjectById(uCommand);
+    switch (uCommand) {
+    case 4038: uCommand = 4002; break;  // K-line
+    case 4039: uCommand = 4001; break;  // intraday trend
+    case 4040: uCommand = 4003; break;  // ticks
+    default: break;
+    }
+    for (const T_IoViewObject& Object : VTTable())
+        if (GetIoViewCommandId(&Object) == uCommand)
+            return &Object;
+    return nullptr;
 }
 
 const T_IoViewObject* CIoViewManager::FindIoViewObjectByXmlName(const CString& StrXmlName)

@@ -131,14 +131,6 @@ public:
     BOOL IsLockedSplit() const { return m_bLockSplit; }
     void SetLockedSplit(bool bLock);
 
-    // ---- the view library's merchandise lists, one per view group ----
-    // A non-empty list replaces the group's list; an empty one leaves it as it is.
-    void SetGroupMerchs(int iGroupId, const std::vector<CMerch*>& aMerchs);
-    // The merchandise after pCurrent in the group's list (before it when bPrev), wrapping
-    // round; null when the group has no list or pCurrent is not in it.
-    CMerch* GetGroupNextMerch(int iGroupId, bool bPrev, CMerch* pCurrent) const;
-    bool IsMerchInGroup(int iGroupId, const CMerch* pMerch) const;
-
     // ---- view managers inside the frame (not owned) ----
     // A manager joins once its window exists (null or windowless ones are ignored) and is
     // listed once, at the end.
@@ -179,6 +171,15 @@ public:
 
     // The frame constructed last (null once it is gone).
     static CMPIChildFrame* GetLastConstructed();
+
+    // ---- merchandise lists of view groups (MPIChildFrameGroups.cpp) ----
+    // The line-5 view library keeps a list per view group here; a new non-empty list
+    // replaces the group's whole, an empty one leaves it.
+    void SetGroupMerchs(int iGroupId, const std::vector<CMerch*>& aMerchs);
+    // The entry after (bNext) or before pMerch in the group's list, wrapping round; null
+    // without a list, without pMerch or when it is not in the list.
+    CMerch* GetGroupNextMerch(int iGroupId, bool bNext, const CMerch* pMerch) const;
+    bool IsMerchInGroup(int iGroupId, const CMerch* pMerch) const;
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;

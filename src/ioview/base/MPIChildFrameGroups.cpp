@@ -1,5 +1,5 @@
-// The page's merchandise lists of the view library's groups: views of a group step through
-// their group's list with the next and previous keys.
+// The merchandise lists the line-5 view library keeps per view group of a page; they live as
+// long as the page.
 #include "ioview/base/MPIChildFrame.h"
 
 #include <algorithm>
@@ -10,22 +10,23 @@ void CMPIChildFrame::SetGroupMerchs(int iGroupId, const std::vector<CMerch*>& aM
         m_mapGroupMerchs[iGroupId] = aMerchs;
 }
 
-CMerch* CMPIChildFrame::GetGroupNextMerch(int iGroupId, bool bPrev, CMerch* pCurrent) const
+CMerch* CMPIChildFrame::GetGroupNextMerch(int iGroupId, bool bNext, const CMerch* pMerch) const
 {
     const auto it = m_mapGroupMerchs.find(iGroupId);
-    if (!pCurrent || it == m_mapGroupMerchs.end() || it->second.empty())
+    if (it == m_mapGroupMerchs.end() || it->second.empty() || !pMerch)
         return nullptr;
     const std::vector<CMerch*>& a = it->second;
-    if (bPrev) {
-        const auto at = std::find(a.rbegin(), a.rend(), pCurrent);
-        if (at == a.rend())
-            return nullptr;
-        return std::next(at) == a.rend() ? a.back() : *std::next(at);
+    const int n = int(a.size());
+    if (bNext) {
+        for (int i = 0; i < n; ++i)
+            if (a[size_t(i)] == pMerch)
+                return a[size_t((i + 1) % n)];
+    } else {
+        for (int i = n - 1; i >= 0; --i)
+            if (a[size_t(i)] == pMerch)
+                return a[size_t((i + n - 1) % n)];
     }
-    const auto at = std::find(a.begin(), a.end(), pCurrent);
-    if (at == a.end())
-        return nullptr;
-    return std::next(at) == a.end() ? a.front() : *std::next(at);
+    return nullptr;
 }
 
 bool CMPIChildFrame::IsMerchInGroup(int iGroupId, const CMerch* pMerch) const

@@ -6,6 +6,7 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/report/IoViewReport.h"
+#include "line5/Line5Program.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -296,6 +297,10 @@ void CIoViewBlockReport::OnBlockConfigInitialize(int iFlag)
 
 void CIoViewBlockReport::RequestBlockData()
 {
+    if (IsLine5Program()) {
+        RequestBlockDataLine5();
+        return;
+    }
     if (!IsCurTabValid())
         return;
     const T_BlockReportTab& Tab = m_aTabs[GetCurTab()];
@@ -380,6 +385,9 @@ void CIoViewBlockReport::OnVDataPluginResp(const CMmiQuotePluginBase* pResp)
         const T_LogicBlock& Rec = pData->m_aLogicBlocks[i];
         if (CBlockLikeMarket* pBlock = pConfig->FindBlock(Rec.m_iBlockId)) {
             pBlock->SetLogicBlockData(Rec);
+            if (IsLine5Program())
+                if (CMerch* pIndex = GetBlockIndexMerch(Rec.m_iBlockId))
+                    ApplyIndexQuote(*pBlock, pIndex->m_pRealtimePrice);
             changed.insert(Rec.m_iBlockId);
         }
     }
@@ -571,6 +579,16 @@ bool CIoViewBlockReport::CompareRows(int iRow1, int iRow2)
     if (!a || !b)
         return a != nullptr;  // an existing block before a missing one; two missing ones are equal
     const int eHeader = BlockHeaderOfColumn(pView->m_GridCtrl.GetSortColumn());
+    if (IsLine5Program() && eHeader == 17) {
+        auto riseOf = [pView](const CBlockLikeMarket* p) {
+            float f = 0;
+            if (p->IsValidLogicBlockData() && CBlockDataPseudo(p->GetLogicBlockData()).GetColValue(17, f))
+                return f;
+            const CMerch* pIndex = pView->GetBlockIndexMerch(p->m_blockInfo.m_iBlockId);
+            return IndexRisePercent(pIndex ? pIndex->m_pRealtimePrice : nullptr);
+        };
+        return riseOf(a) < riseOf(b);
+    }
     switch (eHeader) {
     case CBlockDataPseudo::EHId: return a->m_blockInfo.m_iBlockId < b->m_blockInfo.m_iBlockId;
     case CBlockDataPseudo::EHName: return CompareBlockNames(a->m_blockInfo.m_StrBlockName, b->m_blockInfo.m_StrBlockName) < 0;
@@ -776,6 +794,12 @@ bool CIoViewBlockReport::FromXml(TiXmlElement* pElement)
         m_bShowVertScroll = atoi(v);
     if (const char* v = pElement->Attribute("BindViewID"))
         SetBindRelativeViewId(BlockReportWide(v));
+    if (IsLine5Program()) {
+        // Line 5 reloads its blocks on its own message, which then asks for the indexes.
+        if (m_hWnd)
+            PostMessage(kMsgReloadLine5, 0, 0);
+        return true;
+    }
     RebuildTabs();
     if (m_hWnd)
         RecalcLayout();

@@ -16,6 +16,9 @@
 #include "plugquote/PluginComm.h"
 
 #include <ctime>
+#include <vector>
+
+class CRealtimePrice;
 
 class CNewMenu;
 struct T_BlockDesc;
@@ -123,6 +126,22 @@ public:
     const std::tm& GetTradingDay() const { return m_tmTradingDay; }
     int GetCurTab() const;
 
+    // ---- the line-5 program (IoViewBlockReportLine5.cpp) ----------------------------------------
+    enum : UINT { kMsgReloadLine5 = 0x505 };
+    // A figures answer for a block: its rise and price from its index's realtime price when
+    // that has a previous close above 0 (rise 0 and price 0 for a latest price of 0).
+    static void ApplyIndexQuote(CBlockLikeMarket& Block, const CRealtimePrice* pPrice);
+    // The rise % of a block's index for the sort of column kind 17 (0 when it cannot be had).
+    static float IndexRisePercent(const CRealtimePrice* pPrice);
+    // Realtime prices of the indexes of the blocks, the first as the main merchandise; the
+    // indexes asked for (blocks without an index are left out).
+    std::vector<CMerch*> RequestIndexPrices(const CArray<long, long>& aBlockIds);
+    // The blocks of every tab (the second level of the block configuration).
+    void RequestAllIndexPrices();
+    // The figures of the current tab's blocks in row order (none for a user block), then the
+    // prices of their indexes, which the view attends.
+    void RequestBlockDataLine5();
+
     // The local sort's comparison of two grid rows (through the sorting view).
     static bool CompareRows(int iRow1, int iRow2);
     static CIoViewBlockReport* s_pSortingView;
@@ -183,6 +202,7 @@ protected:
     afx_msg void OnHScroll(UINT, UINT, CScrollBar*) {}
     afx_msg void OnVScroll(UINT, UINT, CScrollBar*) {}
     afx_msg LRESULT OnMsgLoadTabAndSort(WPARAM, LPARAM);
+    afx_msg LRESULT OnMsgReloadLine5(WPARAM, LPARAM);
     afx_msg LRESULT OnMsgAsk(WPARAM, LPARAM) { return 1; }
     afx_msg void OnExport(UINT nID);
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -190,6 +210,7 @@ protected:
 
     // The frame's side (tests stand in for a frame); without a main frame they do nothing.
     virtual DWORD SendViewRequest(CMmiQuotePluginBase& Req);
+    virtual DWORD SendPriceRequest(CMmiCommBase& Req) { return DoRequestViewData(Req, 0, 1); }
     virtual bool HasMainFrame() const;
     // Recently viewed, then the linked views (pExcept left out of the refresh).
     virtual void LinkMerch(CMerch* pMerch, CIoViewBase* pExcept);

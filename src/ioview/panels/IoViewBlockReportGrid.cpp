@@ -1,6 +1,7 @@
 // The sector list's windows: the tab strip, the virtual grid and its bars, the cells, the
 // layout, the title line, the menu, the arrows and the export.
 #include "ioview/panels/IoViewBlockReport.h"
+#include "line5/Line5Program.h"
 
 #include "app/MainFrm.h"
 #include "centerhub/BlockDataPseudo.h"
@@ -27,6 +28,7 @@ BEGIN_MESSAGE_MAP(CIoViewBlockReport, CIoViewBase)
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
     ON_MESSAGE(CIoViewBlockReport::kMsgLoadTabAndSort, &CIoViewBlockReport::OnMsgLoadTabAndSort)
+    ON_MESSAGE(CIoViewBlockReport::kMsgReloadLine5, &CIoViewBlockReport::OnMsgReloadLine5)
     ON_MESSAGE(CIoViewBlockReport::kMsgAsk, &CIoViewBlockReport::OnMsgAsk)
     ON_COMMAND_RANGE(33478, 33479, &CIoViewBlockReport::OnExport)
 END_MESSAGE_MAP()
@@ -338,7 +340,11 @@ BOOL CIoViewBlockReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (!pHdr)
         return CIoViewBase::OnNotify(wParam, lParam, pResult);
     if (pHdr->idFrom == kTabId && pHdr->code == UINT(TCN_SELCHANGE)) {
+        // Line 5 sorts the new tab's blocks by the column sorted before.
+        const int iSorted = m_iSortColumn;
         LoadCurTab();
+        if (IsLine5Program() && iSorted > 0)
+            OnHeaderClick(iSorted);
         *pResult = 0;
         return TRUE;
     }

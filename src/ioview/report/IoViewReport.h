@@ -332,6 +332,15 @@ public:
     const CMmiReqReport& GetReportRequest() const { return m_ReqReport; }
     const CMmiReqBlockReport& GetBlockReportRequest() const { return m_ReqBlockReport; }
     const CMmiReqMerchSort& GetMerchSortRequest() const { return m_ReqMerchSort; }
+    // The line-5 program's sorting (IoViewReportLine5Sort.cpp): a user block sorted by the
+    // plug-in service over its own merchandise, three-state local sorts of the other lists,
+    // and the header sort applied again to fresh selection results.
+    // The plug-in sort field of a column type; 22 for a column it cannot sort.
+    static int GetPluginSortField(int eHeader);
+    void ReapplyHeaderSort();
+    const CMmiReqCustomMerchSort& GetCustomSortRequest() const { return m_ReqCustomSort; }
+    // 0 unsorted, 1 descending, 2 ascending; one for the view, 1 when it is made.
+    int GetSortCounter() const { return m_iSortCounter; }
 
     void OnVDataReportUpdate(int iMarketId, E_MerchReportField eField, DWORD bDescSort, long lStart, long lCount,
                              const CMerchPtrArray& aMerchs) override;
@@ -448,6 +457,18 @@ protected:
     // A click on a column sorted locally: descending, ascending, then unsorted again (the tab
     // refilled in its own order). True while the column stays sorted.
     bool StepLocalSort(int iCol);
+    // Line 5: the header click of the list kinds that sort differently there; false when
+    // the kind sorts as in the first program.
+    bool OnHeaderClickLine5(int iCol, int eHeader, int iServerKey);
+    // One step of the three-state sort (bAdvance false: the current state again).
+    void StepThreeStateSort(int iCol, int eHeader, bool bAdvance);
+    // The current tab's range starts again at its first entry.
+    void RestartTabRange();
+    // The custom sort request from the tab's shown merchandise and visible range.
+    void FillCustomSortRequest(const T_TabInfo& Tab);
+    void OnCustomMerchSortResp(const CMmiRespCustomMerchSort& Resp);
+    // Line 5: the sorted page of a user block or a selection list; false when another kind.
+    bool RequestSortedPageLine5(bool bSend, const T_TabInfo& Tab);
     afx_msg void OnPaint();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -541,6 +562,8 @@ protected:
     CMmiReqReport m_ReqReport;
     CMmiReqBlockReport m_ReqBlockReport;
     CMmiReqMerchSort m_ReqMerchSort;
+    CMmiReqCustomMerchSort m_ReqCustomSort;
+    int m_iSortCounter = 1;
     CGmtTime m_ReportReplyTime;
     bool m_bHasReportReplyTime = false;
     int m_iSortTabKind = -1;       // block kind the sort column belongs to

@@ -19,6 +19,7 @@
 #include "dialog/blocks/DlgUserBlockAddMerch.h"
 #include "ioview/export/IoViewSyncExcel.h"
 #include "ioview/report/ReportBar.h"
+#include "line5/Line5Program.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "stores/TabNcButton.h"
@@ -282,7 +283,16 @@ void CIoViewReport::OnAddToUserBlockCommand(UINT nId)
     if (!pMerch || !pBlock)
         return;
     const CString StrName = pBlock->m_StrName;
-    pUser->AddMerchToUserBlock(pMerch, StrName, 1, true, true);
+    if (IsLine5Program()) {
+        // Line 5 keeps user blocks on the server: the frame sends the addition and keeps it
+        // for the answer.
+        CArray<CMerch*, CMerch*> aMerchs;
+        aMerchs.Add(pMerch);
+        if (CMainFrame* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+            pMain->RequestUserBlockMerchs(aMerchs, StrName, true);
+    } else {
+        pUser->AddMerchToUserBlock(pMerch, StrName, 1, true, true);
+    }
     FillRowOfMerch(pMerch);
 }
 

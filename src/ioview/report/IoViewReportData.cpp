@@ -7,6 +7,7 @@
 #include "centerhub/BlockConfig.h"
 #include "ctrlpack/GridCellBase.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "line5/Line5Program.h"
 #include "plugquote/PluginComm.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -131,6 +132,8 @@ bool CIoViewReport::RequestSortedPage(bool bSend)
     const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
     if (!m_bServerSort || !pTab)
         return false;
+    if (IsLine5Program() && RequestSortedPageLine5(bSend, *pTab))
+        return true;
     m_ReqReport.m_iStart = pTab->m_iDataIndexBegin;
     m_ReqReport.m_iCount = pTab->m_iDataIndexEnd - pTab->m_iDataIndexBegin + 1;
     CMmiCommBase* pReq = nullptr;
@@ -192,7 +195,8 @@ void CIoViewReport::StartSortedRefresh()
     m_bServerSort = true;
     if (m_hWnd) {
         KillTimer(kTimerSortedRefresh);
-        SetTimer(kTimerSortedRefresh, 5000, nullptr);
+        // The line-5 program asks for its sorted page again every 2 s.
+        SetTimer(kTimerSortedRefresh, IsLine5Program() ? 2000 : 5000, nullptr);
     }
 }
 
@@ -324,6 +328,11 @@ void CIoViewReport::OnVDataReportInBlockUpdate(int iBlockId, E_MerchReportField 
 
 void CIoViewReport::OnVDataPluginResp(const CMmiQuotePluginBase* pResp)
 {
+    if (const auto* pCustom = PluginCast<CMmiRespCustomMerchSort>(pResp)) {
+        if (IsLine5Program())
+            OnCustomMerchSortResp(*pCustom);
+        return;
+    }
     if (const auto* pIndex = PluginCast<CMmiRespMerchIndex>(pResp)) {
         // Only the answer to the list's own index request (set -1).
         if (pIndex->m_iIndexSetId != -1)
@@ -438,6 +447,10 @@ void CIoViewReport::OnHeaderClick(const CCellID& cell)
     if (pTab->m_Block.m_eType != m_iSortTabKind) {
         m_iSortColumn = 0;
         m_iSortTabKind = pTab->m_Block.m_eType;
+    }
+    if (IsLine5Program() && OnHeaderClickLine5(cell.col, eHeader, iServerKey)) {
+        m_pGrid->Invalidate();
+        return;
     }
     const int eKind = pTab->m_Block.m_eType;
     T_BlockDesc& Block = m_aTabInfos[m_iCurTab].m_Block;

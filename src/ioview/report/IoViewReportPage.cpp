@@ -10,6 +10,7 @@
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/GuiTabWnd.h"
 #include "ctrlpack/XScrollBar.h"
+#include "line5/Line5Program.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -80,6 +81,16 @@ const CArray<CMerch*, CMerch*>* CIoViewReport::GetTabMerchList(int iTab, bool bF
             return &Block.GetShowMerchs();
         Block.SetSort(m_aHeads[m_iSortColumn].m_eReportHeader, m_iUserBlockSortDesc == 1 ? 1 : 2, bForRows);
         return &Block.GetSortedMerchs();
+    case T_BlockDesc::EBTSysBlock:
+    case T_BlockDesc::EBTMerchList:
+    case T_BlockDesc::EBTMerchList2:
+        // Line 5 sorts these lists whole, each time from the list as it is now (fresh results
+        // never show through an old order's copy).
+        if (IsLine5Program() && Block.GetSortMode() != 0) {
+            Block.SetSort(Block.GetSortField(), Block.GetSortMode(), true);
+            return &Block.GetShowMerchs();
+        }
+        return &Block.m_aMerchs;
     default: return &Block.m_aMerchs;
     }
 }

@@ -6,6 +6,7 @@
 #include "centerhub/CenterhubRecords.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "line5/Line5Program.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -308,6 +309,9 @@ void CIoViewReportSelect::RefreshSelectGrid(bool bRebuild, bool bLayout)
         m_pGrid->SetSelectedRange(Sel, FALSE);
     if (Focus.IsValid() && Focus.row < m_pGrid->GetRowCount())
         m_pGrid->SetFocusCell(Focus);
+    // Line 5 sorts fresh results by the header the user chose.
+    if (IsLine5Program())
+        ReapplyHeaderSort();
     FillCells();
     if (!RequestSortedPage(true))
         RequestRealtimeData();

@@ -691,6 +691,7 @@ void CIoViewReport::OnTabChanged()
     if (!IsUserBlockArea()) {
         m_iSortColumn = -1;
         m_iUserBlockSortDesc = 1;
+        m_iSortCounter = 1;
     }
     ShowCurTab();
 }

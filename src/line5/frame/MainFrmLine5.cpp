@@ -68,6 +68,28 @@ int AddSpiritMerchs(CArray<CHotKey, const CHotKey&>& aHotKeys, const T_SpiritMer
     return iAdded;
 }
 
+int AddSpiritMerchs(CHotKeyMap& mapHotKeys, const T_SpiritMerch* pMerchs, int iCount, CAbsCenterManager* pCenter)
+{
+    if (!pMerchs || iCount <= 0)
+        return 0;
+    CMerchManager* pManager = pCenter ? pCenter->GetMerchManager() : nullptr;
+    int iAdded = 0;
+    for (int i = 0; i < iCount; ++i) {
+        const T_SpiritMerch& m = pMerchs[i];
+        CHotKey key(EHKTMerch, m.m_StrCode, m.m_StrName, m.m_StrCode, m.m_iMarketId);
+        key.m_StrShortName = m.m_StrShortName;
+        key.m_aSpells = CPelling::ins()->ConvertHZToPYList(m.m_StrName);
+        key.m_pMarket = pManager ? pManager->FindMarket(m.m_iMarketId) : nullptr;
+        const T_ShortKey Short(m.m_StrCode, CString(), m.m_iMarketId, 0);
+        if (const auto it = mapHotKeys.find(Short); it != mapHotKeys.end())
+            key.m_iShowId = it->second.m_iShowId;  // the known entry takes the pushed fields
+        else
+            ++iAdded;
+        mapHotKeys.insert_or_assign(Short, key);
+    }
+    return iAdded;
+}
+
 bool CMainFrame::OnLine5Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult)
 {
     if (!IsLine5Program())
@@ -84,6 +106,8 @@ bool CMainFrame::OnLine5Message(UINT message, WPARAM wParam, LPARAM lParam, LRES
         if (pCenter)
             CUserBlockManager::Instance()->UpdateUserBlockToLocal();
         BuildHotKeyList();
+        CUserBlockManager::Instance()->BuildUserBlockHotKeyList(GetHotKeyMap());
+        RemakeHotKeyList();
         // The alarms once per run, on the first message that finds a center manager.
         if (!m_bLine5BlocksSetUp && pCenter) {
             m_bLine5BlocksSetUp = true;
@@ -100,8 +124,9 @@ bool CMainFrame::OnLine5Message(UINT message, WPARAM wParam, LPARAM lParam, LRES
         lResult = 0;
         std::unique_ptr<T_SpiritMerch[]> pMerchs(reinterpret_cast<T_SpiritMerch*>(wParam));
         CAbsCenterManager* pCenter = GetCenterManager();
-        if (pCenter && AddSpiritMerchs(m_aHotKeys, pMerchs.get(), int(lParam), pCenter) > 0)
+        if (pCenter && AddSpiritMerchs(GetHotKeyMap(), pMerchs.get(), int(lParam), pCenter) > 0)
             ::OutputDebugStringW(L"处理添加商品键盘精灵消息成功 \n");
+        RemakeHotKeyList();
         return true;
     }
     case UM_CENTER_USER_BLOCKS:

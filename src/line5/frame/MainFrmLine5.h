@@ -6,7 +6,7 @@
 #include "afxcoll.h"
 
 class CAbsCenterManager;
-class CHotKey;
+#include "commonlib/HotKey.h"
 
 constexpr UINT kMsgSpiritMerchs = 0xBDB;
 
@@ -19,3 +19,5 @@ struct T_SpiritMerch {
 // new one is added. Returns how many were added.
 int AddSpiritMerchs(CArray<CHotKey, const CHotKey&>& aHotKeys, const T_SpiritMerch* pMerchs, int iCount,
                     CAbsCenterManager* pCenter);
+// The same into a hot-key map, under type 0.
+int AddSpiritMerchs(CHotKeyMap& mapHotKeys, const T_SpiritMerch* pMerchs, int iCount, CAbsCenterManager* pCenter);

@@ -20,6 +20,7 @@
 #include "quotemodel/MerchManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "line5/Line5Program.h"
 #include "platform_test.h"
 #include "stores/WrapView.h"
 
@@ -62,8 +63,10 @@ public:
     }
     void RequestViewData() override { ++requests; }
     int OnContainer_ShowLayout(BOOL) override { return ++shownLayouts; }
+    void OnVDataForceUpdate() override { ++forced; }
 
     CString m_StrName;
+    int forced = 0;
     int requests = 0;
     int shownLayouts = 0;
 };
@@ -898,6 +901,31 @@ TEST_F(ContainerFixture, ForcedUpdateOfTheIndexQuoteContainerReachesEveryUnit)
     c->OnVDataForceUpdate();
     EXPECT_TRUE(b->m_bShowFlag);
     EXPECT_TRUE(b->GetHasIgnoreLastViewDataReqFlag());
+}
+
+// The second program's container passes a forced update to the views of the cell it shows
+// only; the first program's passes none.
+TEST_F(ContainerFixture, ForcedUpdateReachesTheShownCellInTheSecondProgramOnly)
+{
+    CIoViewContainer* c = Make(Layout("", "<Cell layoutid=\"1\" simple_name=\"一\">" + Panel("a") + Panel("b") +
+                                              "</Cell><Cell layoutid=\"2\" simple_name=\"二\">" + Panel("c") + "</Cell>"));
+    c->OnLButtonDown2(CPoint(0, 0), 1);
+    ASSERT_EQ(c->GetCurLayoutId(), 2);
+    for (bool bLine5 : {false, true}) {
+        SetLine5Program(bLine5);
+        c->OnVDataForceUpdate();
+        SetLine5Program(false);
+    }
+    EXPECT_EQ(Unit(c, 1, 0)->forced, 1);
+    EXPECT_EQ(Unit(c, 0, 0)->forced, 0);
+    EXPECT_EQ(Unit(c, 0, 1)->forced, 0);
+    c->OnLButtonDown2(CPoint(0, 0), 0);
+    SetLine5Program(true);
+    c->OnVDataForceUpdate();
+    SetLine5Program(false);
+    EXPECT_EQ(Unit(c, 0, 0)->forced, 1);
+    EXPECT_EQ(Unit(c, 0, 1)->forced, 1);
+    EXPECT_EQ(Unit(c, 1, 0)->forced, 1);
 }
 
 TEST(CowBearState, ReadsFiveUntilAStateArrives)

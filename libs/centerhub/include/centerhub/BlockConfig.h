@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-class CHotKey;
+#include "commonlib/HotKey.h"
 class CMerch;
 
 class CBlockInfo {
@@ -58,6 +58,9 @@ public:
     CBlockInfo m_blockInfo;
     T_LogicBlock m_LogicBlock;
     bool m_bLogicBlockValid = false;
+    // The line-5 block list's rise (a fraction) and price, taken from the block's index.
+    float m_fRise = 0;
+    float m_fPrice = 0;
 };
 
 class CBlockCollection {
@@ -190,6 +193,8 @@ public:
 
     // Appends one keyboard-spirit entry per configured block.
     void BuildHotKeyList(CArray<CHotKey, const CHotKey&>& aHotKeys) const;
+    // The same entries filed in a hot-key map (each under its kind).
+    void BuildHotKeyList(CHotKeyMap& mapHotKeys) const;
 
     void AddListener(CBlockConfigListener* p);
     void RemoveListener(CBlockConfigListener* p);

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-class CHotKey;
+#include "commonlib/HotKey.h"
 class CMerchManager;
 class CSubjectUserBlock;
 
@@ -102,6 +102,7 @@ public:
     BOOL IsServerBlock(const CString& StrName) const;
     // Appends one keyboard-spirit entry per user block (found by name).
     void BuildUserBlockHotKeyList(CArray<CHotKey, const CHotKey&>& aHotKeys) const;
+    void BuildUserBlockHotKeyList(CHotKeyMap& mapHotKeys) const;
     CString GetSysDefienBlockNameLanguage(const CString& StrName) const { return StrName; }
 
 private:

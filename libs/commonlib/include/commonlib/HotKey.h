@@ -3,6 +3,8 @@
 
 #include "afxstr.h"
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 class CMarket;
@@ -63,3 +65,26 @@ public:
 
 // The show order of two entries: show id, then key text without regard to case.
 bool CompShowId(const CHotKey& a, const CHotKey& b);
+
+// The key of the hot-key maps of the line-5 program: ordered by market, key text without
+// regard to case, type, then second text without regard to case; keys equal in all four name
+// one entry.
+struct T_ShortKey {
+    T_ShortKey() = default;
+    T_ShortKey(const CString& StrKey, const CString& StrKey2, int32_t iMarketId, int32_t iType)
+        : m_StrKey(StrKey), m_StrKey2(StrKey2), m_iMarketId(iMarketId), m_iType(iType)
+    {
+    }
+    CString m_StrKey;
+    CString m_StrKey2;
+    int32_t m_iMarketId = 0;
+    int32_t m_iType = 6;
+    bool operator<(const T_ShortKey& o) const;
+};
+typedef std::map<T_ShortKey, CHotKey> CHotKeyMap;
+
+// Files an entry under its key (key text, no second text, its market, iType); one there
+// already under an equal key is replaced.
+void AddHotKeyToMap(CHotKeyMap& mapHotKeys, const CHotKey& HotKey, int32_t iType);
+// Every entry of a list, each under its own kind as the type.
+void AddHotKeysToMap(CHotKeyMap& mapHotKeys, const CHotKey* pHotKeys, size_t nCount);

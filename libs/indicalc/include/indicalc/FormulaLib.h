@@ -19,7 +19,7 @@ class CMerch;
 class CChartRegion;
 class CChartCurve;
 class CNodeSequence;
-class CHotKey;
+#include "commonlib/HotKey.h"
 
 inline constexpr int kFormulaMaxParams = 64;
 inline constexpr int kFormulaMaxLines = 64;
@@ -354,6 +354,7 @@ public:
     void RemoveAlloc(int id, const CFormularContent* content = nullptr);
     // One formula hot key per formula of the stores.
     void BuildHotKeyList(std::vector<CHotKey>& keys);
+    void BuildHotKeyList(CHotKeyMap& mapHotKeys);
     // Stores a changed formula: in the modification store for a system formula, else in place.
     bool StoreFormula(const CFormularContent& content);
     // Reads the stores again.
