@@ -265,6 +265,34 @@ T_IndexOutArray* formula_index(CMerch* merch, const CFormularContent* formula, c
 T_IndexOutArray* formula_index(const CFormularContent* formula, const CKLine* klines, int count,
                                const MerchExtraInfo* extra = nullptr);
 
+// One formula computed over the bars of one merchandise after another (a screening run):
+// compiled once, its bar columns and working arrays kept from one series to the next, and
+// only the points a caller asks for turned into formula_index's values. One thread at a time.
+class CFormulaSeriesRunner {
+public:
+    explicit CFormulaSeriesRunner(const CFormularContent* formula);
+    ~CFormulaSeriesRunner();
+    CFormulaSeriesRunner(const CFormulaSeriesRunner&) = delete;
+    CFormulaSeriesRunner& operator=(const CFormulaSeriesRunner&) = delete;
+
+    // The formula compiled (a null or broken formula never runs).
+    bool IsCompiled() const;
+    // Computes the formula (its parameter values in use) over the bars, as formula_index does;
+    // false when it does not compile or there are no bars.
+    bool Run(const CKLine* klines, int count, const MerchExtraInfo* extra = nullptr);
+    // The last run's output lines and bar count.
+    int GetLineCount() const;
+    int GetPointCount() const { return m_iCount; }
+    // Points [first, first + count) of line `line` as formula_index's record holds them
+    // (kIndexInvalid where the value is invalid); false when there is no such line or range.
+    bool GetPoints(int line, int first, int count, float* out) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+    int m_iCount = 0;
+};
+
 // One indicator shown in a chart region.
 class CIndexNodeList;
 struct T_IndexParam {
