@@ -781,6 +781,15 @@ void CDlgFormularManager::OnListColumnClick(NMHDR* pNMHDR, LRESULT* pResult)
 
 // ---- what the manager asks of others ----------------------------------------------------------------
 
+void CDlgFormularManager::ApplyNewFormulaEditorColours(CDialogEx& Editor)
+{
+    Editor.SetNeedChangeColor(TRUE);
+    Editor.SetCaptionBkColor(0xF6FAFA);
+    Editor.SetFrameColorEnable(TRUE);
+    Editor.SetFrameColor(0x666666);
+    Editor.SetCaptionTextColor(0x4000A);
+}
+
 INT_PTR CDlgFormularManager::RunEditor(const CFormularContent& Content, BYTE bEditExisting, BYTE bNameEditable,
                                        CFormularContent& Result, bool& bFormulaChanged, bool& bParamChanged)
 {
@@ -788,6 +797,8 @@ INT_PTR CDlgFormularManager::RunEditor(const CFormularContent& Content, BYTE bEd
     Dlg.SetNeedChangeColor(TRUE);
     Dlg.SetFrameColorEnable(TRUE);
     Dlg.SetFrameColor(0x666666);
+    if (!bEditExisting)
+        ApplyNewFormulaEditorColours(Dlg);
     Dlg.SetEditExisting(bEditExisting);
     Dlg.SetNameEditable(bNameEditable);
     const INT_PTR nResult = Dlg.DoModal();

@@ -111,6 +111,9 @@ public:
     static int RemovedUpdateType(int iKind);
     static int ChangedUpdateType(int iKind);
 
+    // The title bar, frame and client colours the editor of a new formula opens with.
+    static void ApplyNewFormulaEditorColours(CDialogEx& Editor);
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;

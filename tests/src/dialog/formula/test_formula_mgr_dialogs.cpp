@@ -7,6 +7,7 @@
 #include "dialog/formula/DlgIndexHelp.h"
 #include "dialog/formula/DlgIndexPrompt.h"
 #include "dialog/formula/DlgIndexSearch.h"
+#include "dialog/formula/TaiKlineDlgEditScreenStock.h"
 #include "platform_test.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,66 @@ TEST_F(FormulaDialogs, PromptClosesOnEscapeAndANewOneCanOpen)
         pt::KeyPress(VK_ESCAPE);
         pt::Pump();
         EXPECT_FALSE(::IsWindow(h)) << round;
+    }
+}
+
+// The manager's own editor run: a new formula's editor has the light title bar with its dark
+// caption and the grey frame; an existing formula's keeps the skin's title bar.
+TEST_F(FormulaDialogs, TheNewFormulaEditorHasItsOwnTitleBarColours)
+{
+    struct CRealEditor : CTestManager {
+        INT_PTR Run(const CFormularContent& In, BYTE bExisting)
+        {
+            CFormularContent Out;
+            bool bFormula = false, bParam = false;
+            return CDlgFormularManager::RunEditor(In, bExisting, 1, Out, bFormula, bParam);
+        }
+    };
+    CFormularContent New;
+    New.InitNew();
+    New.bNew = TRUE;
+    const CFormularContent* pKdj = Lib()->GetFomular(L"KDJ");
+    ASSERT_TRUE(pKdj);
+    for (int skin : {0, 1}) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        for (BYTE bExisting : {BYTE(0), BYTE(1)}) {
+            COLORREF clrBar = CLR_INVALID, clrText = 0, clrCorner = 0, clrClient = 0, clrBack = 0;
+            bool bSeen = false;
+            auto old = platform::ui::SetModalHook([&](HWND h) {
+                auto* pEditor = dynamic_cast<CTaiKlineDlgEditScreenStock*>(CWnd::FromHandlePermanent(h));
+                if (!pEditor)
+                    return false;
+                bSeen = true;
+                clrBar = pEditor->GetCaptionBkColor();
+                clrText = pEditor->GetCaptionTextColor();
+                clrBack = pEditor->GetBkgndColor();
+                ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                pt::Pump();
+                clrCorner = pt::RenderedPixel(h, 4, 4);
+                CRect rcWindow;
+                ::GetWindowRect(h, &rcWindow);
+                clrClient = pt::RenderedPixel(h, 0, rcWindow.Height() / 2);  // the outer ring
+                if (!bExisting)
+                    EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(skin ? "formula_editor_new_white.png"
+                                                                       : "formula_editor_new_black.png")));
+                ::EndDialog(h, IDCANCEL);
+                return false;
+            });
+            CRealEditor Mgr;
+            EXPECT_EQ(Mgr.Run(bExisting ? *pKdj : New, bExisting), IDCANCEL);
+            platform::ui::SetModalHook(std::move(old));
+            ASSERT_TRUE(bSeen) << skin << " " << int(bExisting);
+            EXPECT_EQ(clrBack, CSkinManager::Ins()->GetOneColor(ESOCClientBk)) << skin;  // the client follows the skin
+            EXPECT_EQ(clrClient, COLORREF(0x666666)) << skin << " " << int(bExisting);
+            if (bExisting) {
+                EXPECT_EQ(clrBar, CLR_INVALID) << skin;
+                EXPECT_NE(clrCorner, COLORREF(0xF6FAFA)) << skin;
+            } else {
+                EXPECT_EQ(clrBar, COLORREF(0xF6FAFA)) << skin;
+                EXPECT_EQ(clrText, COLORREF(0x4000A)) << skin;
+                EXPECT_EQ(clrCorner, COLORREF(0xF6FAFA)) << skin;
+            }
+        }
     }
 }
 
