@@ -944,7 +944,22 @@ CFormularContent* CFormulaLib::GetFomular(const CString& name)
 {
     for (CIndexContentXml* s : {m_pModifyIndex, m_pUserIndex, m_pSysIndex})
         if (T_IndexMapPtr* e = s->Get(name)) return e->pContent;
+    for (const auto& f : m_aFurther)
+        if (f->name == name) return f.get();
     return nullptr;
+}
+
+bool CFormulaLib::AddFurtherFormula(const CFormularContent& content)
+{
+    if (content.name.IsEmpty()) return false;
+    auto copy = std::unique_ptr<CFormularContent>(content.Clone());
+    for (auto& f : m_aFurther)
+        if (f->name == content.name) {
+            f = std::move(copy);
+            return true;
+        }
+    m_aFurther.push_back(std::move(copy));
+    return true;
 }
 
 void CFormulaLib::GetAllowNames(DWORD flags, CStringArray& names, int stockType, bool oftenOnly)

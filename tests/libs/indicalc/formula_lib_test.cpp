@@ -359,6 +359,36 @@ TEST(IndicalcLibrary, SeriesRunnerRefusesWhatFormulaIndexRefuses)
     EXPECT_FALSE(runner.GetPoints(0, 0, 1, v));
 }
 
+// The further formulas: copies kept in order, one per name, found after the stores.
+TEST(IndicalcLibrary, FurtherFormulasAreFoundByNameAfterTheStores)
+{
+    CFormulaLib::DelInstance();
+    CFormulaLib* lib = CFormulaLib::instance();
+    CFormularContent f;
+    f.InitNew();
+    f.formular = L"X:CLOSE;";
+    EXPECT_FALSE(lib->AddFurtherFormula(f));  // no name
+    f.name = L"远一";
+    ASSERT_TRUE(lib->AddFurtherFormula(f));
+    f.name = L"MA";  // a system formula's name: the store's is found first
+    ASSERT_TRUE(lib->AddFurtherFormula(f));
+    f.name = L"远一";
+    f.formular = L"X:OPEN;";
+    ASSERT_TRUE(lib->AddFurtherFormula(f));  // replaces the first in its place
+    ASSERT_EQ(lib->GetFurtherFormulas().size(), 2u);
+    EXPECT_EQ(lib->GetFurtherFormulas()[0]->formular, CString(L"X:OPEN;"));
+    EXPECT_EQ(lib->GetFomular(L"远一"), lib->GetFurtherFormulas()[0].get());
+    ASSERT_TRUE(lib->GetFomular(L"MA"));
+    EXPECT_TRUE(lib->GetFomular(L"MA")->bSystem);
+    CFormularContent* copy = lib->AllocContent(7, L"远一");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->formular, CString(L"X:OPEN;"));
+    lib->RemoveAlloc(7, copy);
+    lib->ClearFurtherFormulas();
+    EXPECT_EQ(lib->GetFomular(L"远一"), nullptr);
+    CFormulaLib::DelInstance();
+}
+
 TEST(IndicalcLibrary, EditorCompilerReportsParametersAndErrors)
 {
     CFormularCompute c(nullptr, L"dif:ema(close,short)-ema(close,long);\ndea:ema(dif,mid)");

@@ -357,7 +357,7 @@ public:
 
     CIndexContentXml* GetSysIndexContentXml() { return m_pSysIndex; }
 
-    // Looks up by name: modified, user, then system.
+    // Looks up by name: modified, user, system, then the further formulas.
     CFormularContent* GetFomular(const CString& name);
     // The names allowed for `flags` (period bits and 0x100000/0x200000 all required) and
     // stock type (0 any); `oftenOnly`: the often-used ones.
@@ -380,6 +380,15 @@ public:
     CFormularContent* AllocContent(int id, const CString& name);
     // Frees the copy `content` of id `id` (null: the first copy of that id).
     void RemoveAlloc(int id, const CFormularContent* content = nullptr);
+    // Formulas the library holds besides its three stores, in the order they came (never
+    // saved with the stores). The main-chart chooser lists the main-chart ones among them
+    // whose line-show byte at their own position in this array is set; GetFomular finds
+    // them by name after the stores. A copy is added; one of the same name is replaced in
+    // its place. False for an empty name.
+    bool AddFurtherFormula(const CFormularContent& content);
+    const std::vector<std::unique_ptr<CFormularContent>>& GetFurtherFormulas() const { return m_aFurther; }
+    void ClearFurtherFormulas() { m_aFurther.clear(); }
+
     // One formula hot key per formula of the stores.
     void BuildHotKeyList(std::vector<CHotKey>& keys);
     // Stores a changed formula: in the modification store for a system formula, else in place.
@@ -391,6 +400,7 @@ private:
     CFormulaLib();
     ~CFormulaLib();
     std::vector<std::pair<int, std::unique_ptr<CFormularContent>>> m_alloc;
+    std::vector<std::unique_ptr<CFormularContent>> m_aFurther;
 };
 
 // The system formulas as shipped (UTF-8 XML of the store format).
