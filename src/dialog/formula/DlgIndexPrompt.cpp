@@ -95,6 +95,9 @@ void CDlgIndexPrompt::OnCancel() { CloseAndForget(); }
 
 void CDlgIndexPrompt::PostNcDestroy()
 {
+    // Destroyed without closing (with its owner, say): the frame must not keep it either.
+    if (CMainFrame* pMain = CMainFrame::GetGlobal(); pMain && pMain->m_pDlgIndexPrompt == this)
+        pMain->m_pDlgIndexPrompt = nullptr;
     CDialogEx::PostNcDestroy();
     delete this;
 }
