@@ -178,14 +178,14 @@ TEST_F(FormulaManagerInFrame, AnIndicatorChosenByNameShowsItsDetailsAboveTheStat
     wchar_t szShown[256] = {};
     ::GetDlgItemTextW(pPrompt->GetSafeHwnd(), CDlgIndexPrompt::IDC_TEXT, szShown, 256);
     EXPECT_EQ(CString(szShown), pPrompt->GetPromptText());
-    // At the frame's bottom-right corner, lifted by the status bar's height.
+    // At the frame's right, just above the status bar.
     CRect rcPrompt, rcClient, rcStatus;
     pPrompt->GetWindowRect(&rcPrompt);
     frame->GetClientRect(&rcClient);
     frame->ClientToScreen(&rcClient);
     frame->m_wndStatusBar.GetWindowRect(&rcStatus);
     EXPECT_EQ(rcPrompt.right, rcClient.right - 2);
-    EXPECT_EQ(rcPrompt.bottom, rcClient.bottom - rcStatus.Height() - 3);
+    EXPECT_EQ(rcPrompt.bottom, rcStatus.top - 3);
 
     // The open prompt takes the next indicator's text.
     ASSERT_TRUE(frame->ShowIndexPromptFor(L"MACD"));
