@@ -202,6 +202,9 @@ public:
     // The indicator prompt at the frame's bottom-right corner (CDlgIndexPrompt), null when
     // none is open; the prompt empties it when it closes.
     CWnd* m_pDlgIndexPrompt = nullptr;
+    // An indicator chosen by name (the keyboard spirit): its name, description and notes in
+    // the prompt, through the status bar. False when there is no such formula.
+    bool ShowIndexPromptFor(const CString& StrName);
     // The dialogs of later subsystems the status bar opens; each null (or nothing) until
     // its owner joins. The condition alarm dialog (template 322), option alarm (773), option
     // monitor (778), future-index alarm (780), created hidden under the frame.

@@ -128,6 +128,7 @@ LRESULT CMainFrame::OnMsgHotKeyChosen(WPARAM wParam, LPARAM)
         break;
     case EHKTIndex:
         OpenMerchPageByName(HotKey);
+        ShowIndexPromptFor(HotKey.m_StrParam.IsEmpty() ? HotKey.m_StrKey : HotKey.m_StrParam);
         break;
     case EHKTBlock:
         ShowBlockFromRecord(HotKey);

@@ -12,6 +12,7 @@
 #include "commonlib/XmlHelper.h"
 #include "config/ConfigManager.h"
 #include "dialog/blocks/KeyBoardDlg.h"
+#include "dialog/formula/DlgIndexPrompt.h"
 #include "dialog/news/DlgIE.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/FontFactory.h"
@@ -885,6 +886,25 @@ void CStatusBarEx::OnSearchTextChanged()
         m_editSearch.GetWindowText(StrText);
         pMain->SetKeyBoardSearchText(StrText);
     }
+}
+
+bool CStatusBarEx::ShowIndexPrompt(const CString& StrText)
+{
+    CMainFrame* pMain = MainFrame();
+    if (!pMain || !pMain->GetSafeHwnd())
+        return false;
+    auto* pPrompt = dynamic_cast<CDlgIndexPrompt*>(pMain->m_pDlgIndexPrompt);
+    if (!pPrompt || !::IsWindow(pPrompt->GetSafeHwnd())) {
+        pPrompt = new CDlgIndexPrompt(pMain);
+        if (!pPrompt->Create(CDlgIndexPrompt::IDD, pMain)) {
+            delete pPrompt;
+            return false;
+        }
+        pMain->m_pDlgIndexPrompt = pPrompt;
+    }
+    pPrompt->SetPromptText(StrText);
+    pPrompt->ShowWindow(SW_SHOWNOACTIVATE);
+    return true;
 }
 
 LRESULT CStatusBarEx::OnHotKeyResult(WPARAM wParam, LPARAM)

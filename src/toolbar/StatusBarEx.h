@@ -91,6 +91,9 @@ public:
     void ToggleOptionAlarmDialog(bool bShow);
     void ToggleOptionMonitorDialog(bool bShow);
     void ToggleFutureIndexAlarmDialog(bool bShow);
+    // The indicator prompt above the bar's right end, showing the text: the frame's one while
+    // it is open, else a new one that the frame keeps. False when none can be made.
+    bool ShowIndexPrompt(const CString& StrText);
     // A "系统公告" item: its page, or its text with the addresses as links, in the
     // announcement dialog. False when the dialog cannot be made.
     static BOOL ShowAnnouncement(const CString& StrTitle, const CString& StrUrl, const CString& StrText);

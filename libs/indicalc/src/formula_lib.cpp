@@ -765,6 +765,77 @@ T_IndexOutArray* formula_index(const CFormularContent* formula, const CKLine* kl
     return out;
 }
 
+// ---- one formula over many series ----
+
+struct CFormulaSeriesRunner::Impl {
+    const CFormularContent* formula = nullptr;
+    std::shared_ptr<indicalc::Program> program;
+    Columns cols, idx;
+    std::vector<double> values;
+    std::vector<indicalc::OutputLine> lines;
+};
+
+CFormulaSeriesRunner::CFormulaSeriesRunner(const CFormularContent* formula) : m_pImpl(std::make_unique<Impl>())
+{
+    m_pImpl->formula = formula;
+    if (formula)
+        m_pImpl->program = CompileCached(*formula);
+}
+
+CFormulaSeriesRunner::~CFormulaSeriesRunner() = default;
+
+bool CFormulaSeriesRunner::IsCompiled() const { return m_pImpl->program != nullptr; }
+
+bool CFormulaSeriesRunner::Run(const CKLine* klines, int count, const MerchExtraInfo* extra)
+{
+    Impl& p = *m_pImpl;
+    m_iCount = 0;
+    if (!p.program || !klines || count <= 0) {
+        p.lines.clear();
+        return false;
+    }
+    // Filled in place: after the first series the columns only change their contents.
+    p.cols.Fill(klines, count);
+    p.cols.bars.index = nullptr;
+    p.cols.bars.period = 5;
+    p.cols.bars.capital = p.cols.bars.totalCapital = indicalc::kInvalid;
+    if (extra) {
+        p.cols.bars.period = extra->iPeriod >= 0 ? extra->iPeriod : PeriodOf(extra->eTimeInterval);
+        p.cols.bars.capital = extra->fCapital;
+        p.cols.bars.totalCapital = extra->fTotalCapital;
+        if (extra->pIndexKLines && extra->pIndexKLines->GetSize() == count) {
+            p.idx.Fill(extra->pIndexKLines->GetData(), count);
+            p.cols.bars.index = &p.idx.bars;
+        }
+    }
+    p.values.clear();
+    for (int i = 0; i < p.formula->numPara && i < kFormulaMaxParams; ++i)
+        p.values.push_back(p.formula->defaultValTemp[i]);
+    // The last series' lines go back to the evaluator's spare arrays.
+    p.program->Evaluate(p.cols.bars, p.values.data(), p.lines);
+    m_iCount = count;
+    return true;
+}
+
+int CFormulaSeriesRunner::GetLineCount() const
+{
+    return int(std::min<size_t>(m_pImpl->lines.size(), indicalc::kMaxOutputLines));
+}
+
+bool CFormulaSeriesRunner::GetPoints(int line, int first, int count, float* out) const
+{
+    if (line < 0 || line >= GetLineCount() || first < 0 || count < 0 || first + count > m_iCount || !out)
+        return false;
+    const std::vector<double>& v = m_pImpl->lines[size_t(line)].values;
+    if (v.empty())
+        return false;  // formula_index's record has no points for it either
+    for (int i = 0; i < count; ++i) {
+        const int k = first + i;
+        out[i] = (k < int(v.size()) && indicalc::IsValid(v[size_t(k)])) ? float(v[size_t(k)]) : kIndexInvalid;
+    }
+    return true;
+}
+
 T_IndexOutArray* formula_index(CMerch*, const CFormularContent* formula, const CArray<CKLine, CKLine&>& klines,
                                const MerchExtraInfo* extra)
 {
@@ -873,7 +944,22 @@ CFormularContent* CFormulaLib::GetFomular(const CString& name)
 {
     for (CIndexContentXml* s : {m_pModifyIndex, m_pUserIndex, m_pSysIndex})
         if (T_IndexMapPtr* e = s->Get(name)) return e->pContent;
+    for (const auto& f : m_aFurther)
+        if (f->name == name) return f.get();
     return nullptr;
+}
+
+bool CFormulaLib::AddFurtherFormula(const CFormularContent& content)
+{
+    if (content.name.IsEmpty()) return false;
+    auto copy = std::unique_ptr<CFormularContent>(content.Clone());
+    for (auto& f : m_aFurther)
+        if (f->name == content.name) {
+            f = std::move(copy);
+            return true;
+        }
+    m_aFurther.push_back(std::move(copy));
+    return true;
 }
 
 void CFormulaLib::GetAllowNames(DWORD flags, CStringArray& names, int stockType, bool oftenOnly)

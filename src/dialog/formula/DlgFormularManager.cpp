@@ -243,6 +243,22 @@ void CDlgFormularManager::AppendRows(CListCtrl& List, int iKind, bool bSystem, i
     }
 }
 
+void CDlgFormularManager::AppendFurtherRows(CListCtrl& List, int iPane, int& iMatch)
+{
+    const auto& aFurther = m_pLib->GetFurtherFormulas();
+    for (size_t i = 0; i < aFurther.size(); ++i) {
+        CFormularContent* p = aFurther[i].get();
+        // A main-chart formula that its own byte at its place in the array offers.
+        if ((p->flag & EFFMainChart) == 0 || i >= size_t(kFormulaMaxLines) || p->m_byteLineShow[i] == 0)
+            continue;
+        const int iRow = List.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, List.GetItemCount(), LgConvertTS(p->name),
+                                         0, 0, FormulaImage(EFTOther, false, false), LPARAM(p));
+        List.SetItemText(iRow, 1, LgConvertTS(p->descripion));
+        if (MatchesRemembered(iPane, p->name))
+            iMatch = iRow;
+    }
+}
+
 void CDlgFormularManager::FillList(CListCtrl& List, bool bAll, int iPane)
 {
     if (!List.GetSafeHwnd())
@@ -259,6 +275,7 @@ void CDlgFormularManager::FillList(CListCtrl& List, bool bAll, int iPane)
     if (bAll && m_bSelectMode) {
         AppendRows(List, EFTOther, true, iPane, iMatch);
         AppendRows(List, EFTOther, false, iPane, iMatch);
+        AppendFurtherRows(List, iPane, iMatch);
     }
 
     if (!bAll && List.GetItemCount() > 0 && iMatch < 0) {
@@ -781,6 +798,15 @@ void CDlgFormularManager::OnListColumnClick(NMHDR* pNMHDR, LRESULT* pResult)
 
 // ---- what the manager asks of others ----------------------------------------------------------------
 
+void CDlgFormularManager::ApplyNewFormulaEditorColours(CDialogEx& Editor)
+{
+    Editor.SetNeedChangeColor(TRUE);
+    Editor.SetCaptionBkColor(0xF6FAFA);
+    Editor.SetFrameColorEnable(TRUE);
+    Editor.SetFrameColor(0x666666);
+    Editor.SetCaptionTextColor(0x4000A);
+}
+
 INT_PTR CDlgFormularManager::RunEditor(const CFormularContent& Content, BYTE bEditExisting, BYTE bNameEditable,
                                        CFormularContent& Result, bool& bFormulaChanged, bool& bParamChanged)
 {
@@ -788,6 +814,8 @@ INT_PTR CDlgFormularManager::RunEditor(const CFormularContent& Content, BYTE bEd
     Dlg.SetNeedChangeColor(TRUE);
     Dlg.SetFrameColorEnable(TRUE);
     Dlg.SetFrameColor(0x666666);
+    if (!bEditExisting)
+        ApplyNewFormulaEditorColours(Dlg);
     Dlg.SetEditExisting(bEditExisting);
     Dlg.SetNameEditable(bNameEditable);
     const INT_PTR nResult = Dlg.DoModal();

@@ -111,6 +111,9 @@ public:
     static int RemovedUpdateType(int iKind);
     static int ChangedUpdateType(int iKind);
 
+    // The title bar, frame and client colours the editor of a new formula opens with.
+    static void ApplyNewFormulaEditorColours(CDialogEx& Editor);
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -156,6 +159,8 @@ protected:
 private:
     void FillList(CListCtrl& List, bool bAll, int iPane);
     void AppendRows(CListCtrl& List, int iKind, bool bSystem, int iPane, int& iMatch);
+    // Selection mode: the library's further formulas meant for the main chart.
+    void AppendFurtherRows(CListCtrl& List, int iPane, int& iMatch);
     void FillTree(CTreeCtrl& Tree, bool bWithUser, int iPane);
     void UpdateButtonsForList(CListCtrl& List);
     void UpdateButtonsForTree(CTreeCtrl& Tree);

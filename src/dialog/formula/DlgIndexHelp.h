@@ -38,3 +38,13 @@ private:
     std::unique_ptr<Gdiplus::Image> m_pImage;
     HICON m_hIcon = nullptr;
 };
+
+// The help picture an indicator's extra note names: a PNG file that exists (a relative
+// path counts from the program's shipped files). False for anything else, such as a web
+// address.
+bool GetIndexHelpPicturePath(const CString& StrNote, CString& StrPath);
+
+// An indicator's usage notes in the skinned help box (the caption is its title). With an
+// extra note the box offers "使用详解": a web address is opened by the box itself, a help
+// picture in CDlgIndexHelp once the box has closed with it. Returns the box's answer.
+int ShowIndexHelpNotes(const CString& StrText, const CString& StrTitle, const CString& StrNote);

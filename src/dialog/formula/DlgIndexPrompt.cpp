@@ -55,10 +55,15 @@ BOOL CDlgIndexPrompt::OnInitDialog()
     if (CMainFrame* pMain = CMainFrame::GetGlobal(); pMain && pMain->GetSafeHwnd()) {
         pMain->GetClientRect(&rcFrame);
         pMain->ClientToScreen(&rcFrame);
-        if (CWnd* pStatus = pMain->GetDlgItem(AFX_IDW_STATUS_BAR)) {
+        // The frame's own status bar (another bar of the frame bears the same id).
+        if (::IsWindow(pMain->m_wndStatusBar.GetSafeHwnd())) {
             CRect rcStatus;
-            pStatus->GetWindowRect(&rcStatus);
+            pMain->m_wndStatusBar.GetWindowRect(&rcStatus);
             iStatusHeight = rcStatus.Height();
+            // A bar below it (the comment bar): the corner is where the status bar ends, so
+            // the prompt sits above it.
+            if (rcStatus.bottom < rcFrame.bottom && rcStatus.bottom > rcFrame.top)
+                rcFrame.bottom = rcStatus.bottom;
         }
     }
     const CRect rc = CalcPromptRect(rcClient.Size(), rcFrame, iStatusHeight, ::GetSystemMetrics(SM_CXFULLSCREEN),
@@ -95,6 +100,9 @@ void CDlgIndexPrompt::OnCancel() { CloseAndForget(); }
 
 void CDlgIndexPrompt::PostNcDestroy()
 {
+    // Destroyed without closing (with its owner, say): the frame must not keep it either.
+    if (CMainFrame* pMain = CMainFrame::GetGlobal(); pMain && pMain->m_pDlgIndexPrompt == this)
+        pMain->m_pDlgIndexPrompt = nullptr;
     CDialogEx::PostNcDestroy();
     delete this;
 }

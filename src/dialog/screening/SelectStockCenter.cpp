@@ -280,6 +280,7 @@ void CSelectStockCenter::RunFormula()
             m_iRunFinanceEpoch = COffLineReadRun::FolderEpoch(m_strRunFinanceFolder);
         }
     }
+    m_mapRunRunners.clear();
     m_bInRun = true;
     for (CMerch* pMerch : m_FormulaReq.m_aMerchs) {
         if (m_iStop.load())
@@ -289,6 +290,7 @@ void CSelectStockCenter::RunFormula()
     }
     m_bInRun = false;
     m_mapRunTradingDays.clear();
+    m_mapRunRunners.clear();
     m_iStop.store(1);
     Post(CLanguage::GetInistance().TranslateText(L"SelectStockCenter_355_0", L"选股完成"), ESSNEnd);
 }
@@ -355,22 +357,24 @@ bool CSelectStockCenter::TestFormulaMerch(CMerch* pMerch)
     if (!GetWindow(aCycle, Req, iFirst, iLast))
         return false;
     const int iWindow = iLast - iFirst + 1;
-    CArray<int, int> aFlags;
+    CArray<int, int>& aFlags = m_aRunFlags;
     aFlags.SetSize(iWindow);
     for (int i = 0; i < iWindow; ++i)
         aFlags[i] = 0;
+    m_aRunPoints.resize(size_t(iWindow));
     const bool bAnd = Req.m_iAllFormulas != 0;
     bool bFirst = true;
     for (CFormularContent* pFormula : Req.m_aFormulas) {
-        std::unique_ptr<T_IndexOutArray> pOut(
-            pFormula ? formula_index(pFormula, aCycle.GetData(), iCount) : nullptr);
-        const bool bUsable = pOut && pOut->iIndexNum == 1 && pOut->index[0].iPointNum == iCount && pOut->index[0].pPoint;
+        // The formula's points of the window alone, as formula_index gives them.
+        CFormulaSeriesRunner* pRunner = pFormula ? RunnerFor(pFormula) : nullptr;
+        const bool bUsable = pRunner && pRunner->Run(aCycle.GetData(), iCount) && pRunner->GetLineCount() == 1 &&
+                             pRunner->GetPoints(0, iFirst, iWindow, m_aRunPoints.data());
         if (!bUsable) {
             if (bAnd)
                 return false;
             continue;
         }
-        FoldSignals(pOut->index[0].pPoint + iFirst, iWindow, bFirst, bAnd, aFlags);
+        FoldSignals(m_aRunPoints.data(), iWindow, bFirst, bAnd, aFlags);
         bFirst = false;
     }
 
@@ -386,6 +390,16 @@ bool CSelectStockCenter::TestFormulaMerch(CMerch* pMerch)
         return !(iEnd > 0 && iEnd < iToday);
     }
     return false;
+}
+
+CFormulaSeriesRunner* CSelectStockCenter::RunnerFor(const CFormularContent* pFormula)
+{
+    // One per formula for the run, made at its first merchandise; a run starts them anew, as
+    // a formula may have changed since the last.
+    std::unique_ptr<CFormulaSeriesRunner>& pRunner = m_mapRunRunners[pFormula];
+    if (!pRunner)
+        pRunner = std::make_unique<CFormulaSeriesRunner>(pFormula);
+    return pRunner.get();
 }
 
 bool CSelectStockCenter::HasRecentTradingDay(const CMerch* pMerch)

@@ -23,13 +23,16 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 class CAbsCenterManager;
 class CFormularContent;
+class CFormulaSeriesRunner;
 class CMarket;
 class CMerch;
 
@@ -133,6 +136,8 @@ private:
     // Whether the merchandise's market has a recent trading day (asked once per market and
     // trading times during a run).
     bool HasRecentTradingDay(const CMerch* pMerch);
+    // The formula's runner in this run, compiled once.
+    CFormulaSeriesRunner* RunnerFor(const CFormularContent* pFormula);
 
     std::atomic<int> m_iStop{1};
     std::atomic<bool> m_bRunDone{true};
@@ -149,6 +154,10 @@ private:
     std::string m_strRunFinanceFolder;  // the store's finance folder (UTF-8) and its run epoch
     uint64_t m_iRunFinanceEpoch = 0;
     std::map<std::tuple<const CMarket*, int, int>, bool> m_mapRunTradingDays;
+    std::map<const CFormularContent*, std::unique_ptr<CFormulaSeriesRunner>> m_mapRunRunners;
+    // The bar flags and a formula's window points, kept from one merchandise to the next.
+    CArray<int, int> m_aRunFlags;
+    std::vector<float> m_aRunPoints;
     LockSingle m_ResultLock;
     std::thread m_Thread;
 };

@@ -5,6 +5,7 @@
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
 #include "ctrlpack/NewMenu.h"
+#include "dialog/formula/DlgIndexHelp.h"
 #include "dialog/formula/TaiKlineDlgEditScreenStock.h"
 #include "indicalc/FormulaLib.h"
 #include "ioview/chart/IndexParamsDialog.h"
@@ -202,9 +203,6 @@ void CIoViewChart::ShowIndexHelp()
         return;
     CString StrTitle;
     StrTitle.Format(ImTr(L"IoViewChart_2779_0", L"指标说明-%s"), pFormula->name.GetString());
-    const CString StrText = GetIndexHelpText(*pFormula);
-    if (pFormula->explainBrief.IsEmpty())
-        TipsMessageBox(StrText, StrTitle, 0, true);
-    else
-        TipsMessageBox(StrText, StrTitle, 1000, true, pFormula->explainBrief);
+    // The extra note is the box's link: a web address, or a help picture of the indicator.
+    ShowIndexHelpNotes(GetIndexHelpText(*pFormula), StrTitle, pFormula->explainBrief);
 }

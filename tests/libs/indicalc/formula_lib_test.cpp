@@ -13,6 +13,7 @@
 #include <set>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -265,6 +266,127 @@ TEST(IndicalcLibrary, FormulaIndexUsesTheValuesInUseAndMarksInvalidPoints)
     std::unique_ptr<T_IndexOutArray> viaArray(formula_index(nullptr, &f, arr));
     ASSERT_TRUE(viaArray);
     EXPECT_FLOAT_EQ(viaArray->index[0].pPoint[4], bars[4].m_fPriceClose);
+}
+
+// One runner over series of changing lengths gives, point for point, what formula_index
+// gives for each series alone: its kept columns and arrays carry nothing over.
+TEST(IndicalcLibrary, SeriesRunnerGivesFormulaIndexPointsSeriesAfterSeries)
+{
+    const auto longBars = MakeBars(300);
+    std::vector<CKLine> shifted = MakeBars(120);
+    for (auto& b : shifted) b.m_fPriceClose *= 3;  // other values, same dates
+    struct Case {
+        const wchar_t* text;
+        int params;  // the first parameter n (default 5, in use 7)
+    };
+    const Case cases[] = {
+        {L"X:CROSS(MA(C,5),MA(C,10));", 0},
+        {L"X:MA(CLOSE,N)>REF(MA(CLOSE,N),1) AND VOL>MA(VOL,N);", 1},
+        {L"A:CLOSE/(CLOSE-CLOSE); B:HHV(HIGH,N)-LLV(LOW,N);", 1},  // invalid everywhere, two lines
+        {L"X:BARSCOUNT(C)>N AND SUM(C,0)>0;", 1},
+    };
+    const std::vector<const std::vector<CKLine>*> series = {&longBars, &shifted, &longBars};
+    for (const Case& c : cases) {
+        CFormularContent f;
+        f.InitNew();
+        f.name = L"T";
+        f.formular = c.text;
+        f.m_eFormularType = EFTCdtChose;
+        if (c.params) {
+            f.numPara = 1;
+            f.namePara[0] = L"n";
+            f.defaultVal[0] = 5, f.min[0] = 1, f.max[0] = 100;
+        }
+        f.InitDefaultValArray();
+        if (c.params) f.defaultValTemp[0] = 7;
+        CFormulaSeriesRunner runner(&f);
+        ASSERT_TRUE(runner.IsCompiled()) << CStringA(c.text).GetString();
+        for (const std::vector<CKLine>* pBars : series) {
+            for (int count : {int(pBars->size()), 40, 1}) {
+                std::unique_ptr<T_IndexOutArray> out(formula_index(&f, pBars->data(), count));
+                ASSERT_TRUE(out);
+                ASSERT_TRUE(runner.Run(pBars->data(), count));
+                ASSERT_EQ(runner.GetLineCount(), out->iIndexNum);
+                EXPECT_EQ(runner.GetPointCount(), count);
+                for (int line = 0; line < out->iIndexNum; ++line) {
+                    std::vector<float> pts(size_t(count), 0.0f);
+                    ASSERT_TRUE(runner.GetPoints(line, 0, count, pts.data()));
+                    for (int i = 0; i < count; ++i)
+                        ASSERT_EQ(std::memcmp(&pts[size_t(i)], &out->index[line].pPoint[i], sizeof(float)), 0)
+                            << CStringA(c.text).GetString() << " line " << line << " bar " << i << " of " << count;
+                }
+                // A window at the end, as a screening asks for it.
+                float tail[3] = {};
+                if (count >= 3) {
+                    ASSERT_TRUE(runner.GetPoints(0, count - 3, 3, tail));
+                    for (int i = 0; i < 3; ++i)
+                        EXPECT_EQ(std::memcmp(&tail[i], &out->index[0].pPoint[count - 3 + i], sizeof(float)), 0);
+                }
+            }
+        }
+    }
+}
+
+TEST(IndicalcLibrary, SeriesRunnerRefusesWhatFormulaIndexRefuses)
+{
+    const auto bars = MakeBars(20);
+    CFormularContent f;
+    f.InitNew();
+    f.formular = L"A:MA(CLOSE;";
+    CFormulaSeriesRunner broken(&f);
+    EXPECT_FALSE(broken.IsCompiled());
+    EXPECT_FALSE(broken.Run(bars.data(), int(bars.size())));
+    EXPECT_EQ(broken.GetLineCount(), 0);
+    CFormulaSeriesRunner none(nullptr);
+    EXPECT_FALSE(none.Run(bars.data(), int(bars.size())));
+
+    f.formular = L"A:CLOSE;";
+    CFormulaSeriesRunner runner(&f);
+    ASSERT_TRUE(runner.Run(bars.data(), int(bars.size())));
+    EXPECT_EQ(runner.GetLineCount(), 1);
+    float v[4] = {};
+    struct Range {
+        int line, first, count;
+        bool ok;
+    };
+    for (const Range& r : {Range{0, 16, 4, true}, Range{0, 17, 4, false}, Range{1, 0, 1, false},
+                           Range{-1, 0, 1, false}, Range{0, -1, 2, false}, Range{0, 0, 0, true}})
+        EXPECT_EQ(runner.GetPoints(r.line, r.first, r.count, v), r.ok) << r.line << " " << r.first << " " << r.count;
+    EXPECT_FLOAT_EQ(v[3], bars[19].m_fPriceClose);
+    // No bars: the last series is gone, nothing is left to read.
+    EXPECT_FALSE(runner.Run(bars.data(), 0));
+    EXPECT_EQ(runner.GetLineCount(), 0);
+    EXPECT_FALSE(runner.GetPoints(0, 0, 1, v));
+}
+
+// The further formulas: copies kept in order, one per name, found after the stores.
+TEST(IndicalcLibrary, FurtherFormulasAreFoundByNameAfterTheStores)
+{
+    CFormulaLib::DelInstance();
+    CFormulaLib* lib = CFormulaLib::instance();
+    CFormularContent f;
+    f.InitNew();
+    f.formular = L"X:CLOSE;";
+    EXPECT_FALSE(lib->AddFurtherFormula(f));  // no name
+    f.name = L"远一";
+    ASSERT_TRUE(lib->AddFurtherFormula(f));
+    f.name = L"MA";  // a system formula's name: the store's is found first
+    ASSERT_TRUE(lib->AddFurtherFormula(f));
+    f.name = L"远一";
+    f.formular = L"X:OPEN;";
+    ASSERT_TRUE(lib->AddFurtherFormula(f));  // replaces the first in its place
+    ASSERT_EQ(lib->GetFurtherFormulas().size(), 2u);
+    EXPECT_EQ(lib->GetFurtherFormulas()[0]->formular, CString(L"X:OPEN;"));
+    EXPECT_EQ(lib->GetFomular(L"远一"), lib->GetFurtherFormulas()[0].get());
+    ASSERT_TRUE(lib->GetFomular(L"MA"));
+    EXPECT_TRUE(lib->GetFomular(L"MA")->bSystem);
+    CFormularContent* copy = lib->AllocContent(7, L"远一");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->formular, CString(L"X:OPEN;"));
+    lib->RemoveAlloc(7, copy);
+    lib->ClearFurtherFormulas();
+    EXPECT_EQ(lib->GetFomular(L"远一"), nullptr);
+    CFormulaLib::DelInstance();
 }
 
 TEST(IndicalcLibrary, EditorCompilerReportsParametersAndErrors)

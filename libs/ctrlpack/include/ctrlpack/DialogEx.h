@@ -75,6 +75,12 @@ public:
     // A one-pixel frame in a colour of the caller's around the whole window.
     void SetFrameColorEnable(BOOL bEnable);
     void SetFrameColor(COLORREF clr);
+    // A title bar in colours of the caller's (CLR_INVALID: the skin's again). The caption
+    // buttons' glyphs take the text colour, their hover and press shades follow the bar's.
+    void SetCaptionBkColor(COLORREF clr);
+    void SetCaptionTextColor(COLORREF clr);
+    COLORREF GetCaptionBkColor() const { return m_clrCaptionBk; }
+    COLORREF GetCaptionTextColor() const { return m_clrCaptionText; }
     // Border width (left, right and bottom) in pixels; the title bar is GetTitleHeight().
     int GetFrameWidth() const { return m_nFrameWidth; }
     int GetTitleHeight() const;
@@ -151,6 +157,8 @@ protected:
     BOOL m_bLimitWindowSize;
     BOOL m_bFrameColorEnable;
     COLORREF m_clrFrame;
+    COLORREF m_clrCaptionBk;      // CLR_INVALID: the skin's
+    COLORREF m_clrCaptionText;    // CLR_INVALID: the skin's
     int m_nShowMin, m_nShowMax;   // -1: from the window style
     int m_nFrameWidth;
     BOOL m_bActive;

@@ -104,6 +104,8 @@ void CDialogEx::InitCommon(BOOL bSmallCaption, COLORREF clrBk)
     m_bLimitWindowSize = FALSE;
     m_bFrameColorEnable = FALSE;
     m_clrFrame = RGB(0, 0, 0);
+    m_clrCaptionBk = CLR_INVALID;
+    m_clrCaptionText = CLR_INVALID;
     m_nShowMin = m_nShowMax = -1;
     m_nFrameWidth = kThinFrame;
     m_bActive = TRUE;
@@ -243,6 +245,18 @@ void CDialogEx::SetFrameColor(COLORREF clr)
     RedrawFrame();
 }
 
+void CDialogEx::SetCaptionBkColor(COLORREF clr)
+{
+    m_clrCaptionBk = clr;
+    RedrawFrame();
+}
+
+void CDialogEx::SetCaptionTextColor(COLORREF clr)
+{
+    m_clrCaptionText = clr;
+    RedrawFrame();
+}
+
 int CDialogEx::GetTitleHeight() const
 {
     return m_bSmallCaption ? kSmallTitleHeight : kTitleHeight;
@@ -289,6 +303,19 @@ CDialogEx::T_FrameColors CDialogEx::GetFrameColors() const
         c.m_clrBtnPress = RGB(84, 86, 100);
         c.m_clrCloseHover = RGB(200, 36, 36);
         c.m_clrGlyph = RGB(200, 200, 206);
+    }
+    if (m_clrCaptionBk != CLR_INVALID) {
+        // Shades that stay visible on a light bar as on a dark one.
+        const bool bLight = GetRValue(m_clrCaptionBk) + GetGValue(m_clrCaptionBk) + GetBValue(m_clrCaptionBk) > 3 * 128;
+        const COLORREF shade = bLight ? RGB(0, 0, 0) : RGB(255, 255, 255);
+        c.m_clrCaption = m_clrCaptionBk;
+        c.m_clrCaptionInactive = wnd::Blend(m_clrCaptionBk, shade, 6);
+        c.m_clrBtnHover = wnd::Blend(m_clrCaptionBk, shade, 12);
+        c.m_clrBtnPress = wnd::Blend(m_clrCaptionBk, shade, 24);
+    }
+    if (m_clrCaptionText != CLR_INVALID) {
+        c.m_clrText = m_clrCaptionText;
+        c.m_clrGlyph = m_clrCaptionText;
     }
     return c;
 }

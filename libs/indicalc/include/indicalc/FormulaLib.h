@@ -265,6 +265,34 @@ T_IndexOutArray* formula_index(CMerch* merch, const CFormularContent* formula, c
 T_IndexOutArray* formula_index(const CFormularContent* formula, const CKLine* klines, int count,
                                const MerchExtraInfo* extra = nullptr);
 
+// One formula computed over the bars of one merchandise after another (a screening run):
+// compiled once, its bar columns and working arrays kept from one series to the next, and
+// only the points a caller asks for turned into formula_index's values. One thread at a time.
+class CFormulaSeriesRunner {
+public:
+    explicit CFormulaSeriesRunner(const CFormularContent* formula);
+    ~CFormulaSeriesRunner();
+    CFormulaSeriesRunner(const CFormulaSeriesRunner&) = delete;
+    CFormulaSeriesRunner& operator=(const CFormulaSeriesRunner&) = delete;
+
+    // The formula compiled (a null or broken formula never runs).
+    bool IsCompiled() const;
+    // Computes the formula (its parameter values in use) over the bars, as formula_index does;
+    // false when it does not compile or there are no bars.
+    bool Run(const CKLine* klines, int count, const MerchExtraInfo* extra = nullptr);
+    // The last run's output lines and bar count.
+    int GetLineCount() const;
+    int GetPointCount() const { return m_iCount; }
+    // Points [first, first + count) of line `line` as formula_index's record holds them
+    // (kIndexInvalid where the value is invalid); false when there is no such line or range.
+    bool GetPoints(int line, int first, int count, float* out) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+    int m_iCount = 0;
+};
+
 // One indicator shown in a chart region.
 class CIndexNodeList;
 struct T_IndexParam {
@@ -329,7 +357,7 @@ public:
 
     CIndexContentXml* GetSysIndexContentXml() { return m_pSysIndex; }
 
-    // Looks up by name: modified, user, then system.
+    // Looks up by name: modified, user, system, then the further formulas.
     CFormularContent* GetFomular(const CString& name);
     // The names allowed for `flags` (period bits and 0x100000/0x200000 all required) and
     // stock type (0 any); `oftenOnly`: the often-used ones.
@@ -352,6 +380,15 @@ public:
     CFormularContent* AllocContent(int id, const CString& name);
     // Frees the copy `content` of id `id` (null: the first copy of that id).
     void RemoveAlloc(int id, const CFormularContent* content = nullptr);
+    // Formulas the library holds besides its three stores, in the order they came (never
+    // saved with the stores). The main-chart chooser lists the main-chart ones among them
+    // whose line-show byte at their own position in this array is set; GetFomular finds
+    // them by name after the stores. A copy is added; one of the same name is replaced in
+    // its place. False for an empty name.
+    bool AddFurtherFormula(const CFormularContent& content);
+    const std::vector<std::unique_ptr<CFormularContent>>& GetFurtherFormulas() const { return m_aFurther; }
+    void ClearFurtherFormulas() { m_aFurther.clear(); }
+
     // One formula hot key per formula of the stores.
     void BuildHotKeyList(std::vector<CHotKey>& keys);
     void BuildHotKeyList(CHotKeyMap& mapHotKeys);
@@ -364,6 +401,7 @@ private:
     CFormulaLib();
     ~CFormulaLib();
     std::vector<std::pair<int, std::unique_ptr<CFormularContent>>> m_alloc;
+    std::vector<std::unique_ptr<CFormularContent>> m_aFurther;
 };
 
 // The system formulas as shipped (UTF-8 XML of the store format).

@@ -378,6 +378,39 @@ TEST(CDialogEx, TitleBarFollowsASkinChange)
     EXPECT_EQ(pt::RenderedPixel(dlg.m_hWnd, 4, 4), before);
 }
 
+// A title bar in the caller's colours: the bar, the caption buttons' glyphs in the text
+// colour (visible on a light bar in either skin), and the skin's bar back when reset.
+TEST(CDialogEx, TitleBarInTheCallersColoursAndBackToTheSkins)
+{
+    for (int skin : {ESTBlack, ESTWhite}) {
+        CSkinScope scope(skin);
+        CSkinned dlg;
+        dlg.ShowWindow(SW_SHOW);
+        pt::Pump();
+        const COLORREF skinBar = pt::RenderedPixel(dlg.m_hWnd, 4, 4);
+        const CRect close = dlg.GetCaptionButtonRect(HTCLOSE);
+        ASSERT_FALSE(close.IsRectEmpty());
+        auto GlyphPixels = [&](COLORREF clr) {
+            int n = 0;
+            for (int y = close.top; y < close.bottom; ++y)
+                for (int x = close.left; x < close.right; ++x)
+                    n += pt::RenderedPixel(dlg.m_hWnd, x, y) == clr;
+            return n;
+        };
+        dlg.SetCaptionBkColor(RGB(250, 250, 246));
+        dlg.SetCaptionTextColor(RGB(10, 0, 4));
+        pt::Pump();
+        EXPECT_EQ(pt::RenderedPixel(dlg.m_hWnd, 4, 4), RGB(250, 250, 246)) << skin;
+        EXPECT_EQ(pt::RenderedPixel(dlg.m_hWnd, close.left + 1, close.top + 1), RGB(250, 250, 246)) << skin;
+        EXPECT_GT(GlyphPixels(RGB(10, 0, 4)), 8) << skin;
+        dlg.SetCaptionBkColor(CLR_INVALID);
+        dlg.SetCaptionTextColor(CLR_INVALID);
+        pt::Pump();
+        EXPECT_EQ(pt::RenderedPixel(dlg.m_hWnd, 4, 4), skinBar) << skin;
+        EXPECT_EQ(GlyphPixels(RGB(10, 0, 4)), 0) << skin;
+    }
+}
+
 TEST(CDialogEx, CaptionButtonsFollowStylesAndAct)
 {
     CSkinned dlg(WS_MINIMIZEBOX);

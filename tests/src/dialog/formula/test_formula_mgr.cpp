@@ -518,4 +518,69 @@ TEST_F(FormulaManager, SelectionModeOffersMainChartFormulasAndReturnsTheChosenRo
     Dlg2.DestroyWindow();
 }
 
+// The library's further formulas come last in the main-chart chooser, in array order: the
+// main-chart ones whose own line-show byte at their place in the array is set.
+TEST_F(FormulaManager, SelectionModeAppendsTheFurtherMainChartFormulas)
+{
+    struct Case {
+        const wchar_t* name;
+        DWORD flag;
+        int byteAt;  // the one line-show byte left set (-1: none)
+        bool listed;
+    } cases[] = {
+        {L"甲主图", EFFAllPeriods | EFFMainChart, 0, true},        // position 0, byte 0
+        {L"乙字节不符", EFFAllPeriods | EFFMainChart, 0, false},   // position 1, byte 0 only
+        {L"丙副图", EFFAllPeriods | EFFSubChart, 2, false},        // position 2, not for the main chart
+        {L"丁主图", EFFAllPeriods | EFFMainChart, 3, true},        // position 3, byte 3
+        {L"戊无字节", EFFAllPeriods | EFFMainChart, -1, false},
+    };
+    for (const Case& c : cases) {
+        CFormularContent f;
+        f.InitNew();
+        f.name = c.name;
+        f.descripion = CString(c.name) + L"说明";
+        f.formular = L"X:MA(CLOSE,5);";
+        f.flag = c.flag;
+        for (BYTE& b : f.m_byteLineShow)
+            b = 0;
+        if (c.byteAt >= 0)
+            f.m_byteLineShow[c.byteAt] = 1;
+        ASSERT_TRUE(Lib()->AddFurtherFormula(f));
+    }
+    CTestManager Dlg;
+    Dlg.SetSelectMode();
+    ASSERT_TRUE(Open(Dlg));
+    CListCtrl& All = Dlg.GetAllList();
+    const int n = All.GetItemCount();
+    ASSERT_GE(n, 2);
+    // The last two rows, in array order, with the system image of kind 4 and their descriptions.
+    const wchar_t* expected[] = {L"甲主图", L"丁主图"};
+    for (int k = 0; k < 2; ++k) {
+        const int iRow = n - 2 + k;
+        EXPECT_EQ(All.GetItemText(iRow, 0), CString(expected[k]));
+        EXPECT_EQ(All.GetItemText(iRow, 1), CString(expected[k]) + L"说明");
+        LVITEM item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = iRow;
+        ASSERT_TRUE(All.GetItem(&item));
+        EXPECT_EQ(item.iImage, CDlgFormularManager::FormulaImage(EFTOther, false, false));
+        EXPECT_EQ(reinterpret_cast<CFormularContent*>(All.GetItemData(iRow)), Lib()->GetFomular(expected[k]));
+    }
+    for (const Case& c : cases)
+        if (!c.listed)
+            EXPECT_EQ(FindRow(All, c.name), -1) << CStringA(c.name).GetString();
+    // The chosen one is the library's, found by name as the chart adds it.
+    SelectRow(All, n - 1);
+    Dlg.SendMessage(WM_COMMAND, IDOK);
+    ASSERT_NE(Dlg.GetSelectedFormula(), nullptr);
+    EXPECT_EQ(Dlg.GetSelectedFormula()->name, CString(L"丁主图"));
+    Dlg.DestroyWindow();
+
+    // The manager itself lists only its stores.
+    CTestManager Normal;
+    ASSERT_TRUE(Open(Normal));
+    EXPECT_EQ(FindRow(Normal.GetAllList(), L"甲主图"), -1);
+    Normal.DestroyWindow();
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "dialog/formula/DlgIndexHelp.h"
 #include "dialog/formula/DlgIndexPrompt.h"
 #include "dialog/formula/DlgIndexSearch.h"
+#include "dialog/formula/TaiKlineDlgEditScreenStock.h"
 #include "platform_test.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,70 @@ TEST_F(FormulaDialogs, HelpWindowFitsItsPictureOrStaysEmpty)
     std::filesystem::remove_all(dir);
 }
 
+// The chart's usage notes: no extra note gives the plain box; a web address is the box's own
+// link; a help picture is opened in the help window when the box's button is pressed.
+TEST_F(FormulaDialogs, UsageNotesOpenTheirHelpPictureOrHandTheBoxTheirAddress)
+{
+    const std::filesystem::path picture =
+        std::filesystem::temp_directory_path() / ("vexa-help-notes-" + std::to_string(::getpid()) + ".png");
+    {
+        // The help window reads the picture by its content.
+        const std::filesystem::path bmp = picture.string() + ".bmp";
+        WriteHelpPicture(bmp);
+        std::filesystem::rename(bmp, picture);
+    }
+    const CString StrPicture(picture.wstring().c_str());
+    struct Case {
+        const char* what;
+        CString note;
+        int answer;
+        int type;           // the box's type
+        CString link;       // the box's own link
+        bool helpWindow;    // the picture shown afterwards
+    } cases[] = {
+        {"no note", L"", IDOK, MB_OK, L"", false},
+        {"a web address", L"https://help.example.com/kdj.html", IDOK, 1000, L"https://help.example.com/kdj.html", false},
+        {"a picture, the button", StrPicture, IDOK, 1000, L"", true},
+        {"a picture, closed", StrPicture, IDCANCEL, 1000, L"", false},
+        {"a picture that is not there", L"/nonexistent/kdj.png", IDOK, 1000, L"/nonexistent/kdj.png", false},
+    };
+    for (const Case& c : cases) {
+        int iType = -1;
+        std::wstring strLink, strCaption;
+        auto oldSink = app_services::SetTipsBoxSink(
+            [&](HWND, std::wstring, std::wstring caption, int type, bool, std::wstring link) {
+                iType = type;
+                strLink = link;
+                strCaption = caption;
+                return c.answer;
+            });
+        bool bHelpShown = false, bHelpHasImage = false;
+        auto oldHook = platform::ui::SetModalHook([&](HWND h) {
+            if (auto* pHelp = dynamic_cast<CDlgIndexHelp*>(CWnd::FromHandlePermanent(h))) {
+                bHelpShown = true;
+                bHelpHasImage = pHelp->HasImage();
+                ::EndDialog(h, IDOK);
+            }
+            return false;
+        });
+        EXPECT_EQ(ShowIndexHelpNotes(L"KDJ 的用法", L"指标说明-KDJ", c.note), c.answer) << c.what;
+        platform::ui::SetModalHook(std::move(oldHook));
+        app_services::SetTipsBoxSink(std::move(oldSink));
+        EXPECT_EQ(iType, c.type) << c.what;
+        EXPECT_EQ(CString(strLink.c_str()), c.link) << c.what;
+        EXPECT_EQ(strCaption, L"指标说明-KDJ") << c.what;
+        EXPECT_EQ(bHelpShown, c.helpWindow) << c.what;
+        if (c.helpWindow)
+            EXPECT_TRUE(bHelpHasImage) << c.what;
+    }
+    CString StrPath;
+    EXPECT_TRUE(GetIndexHelpPicturePath(StrPicture, StrPath));
+    EXPECT_EQ(StrPath, StrPicture);
+    for (const wchar_t* note : {L"http://a.example.com/x.png", L"kdj.txt", L".png", L"image/none-such.png"})
+        EXPECT_FALSE(GetIndexHelpPicturePath(note, StrPath)) << CStringA(note).GetString();
+    std::filesystem::remove(picture);
+}
+
 TEST_F(FormulaDialogs, PromptRectangleStaysOnTheScreen)
 {
     const CSize D(200, 100);
@@ -172,6 +237,66 @@ TEST_F(FormulaDialogs, PromptClosesOnEscapeAndANewOneCanOpen)
         pt::KeyPress(VK_ESCAPE);
         pt::Pump();
         EXPECT_FALSE(::IsWindow(h)) << round;
+    }
+}
+
+// The manager's own editor run: a new formula's editor has the light title bar with its dark
+// caption and the grey frame; an existing formula's keeps the skin's title bar.
+TEST_F(FormulaDialogs, TheNewFormulaEditorHasItsOwnTitleBarColours)
+{
+    struct CRealEditor : CTestManager {
+        INT_PTR Run(const CFormularContent& In, BYTE bExisting)
+        {
+            CFormularContent Out;
+            bool bFormula = false, bParam = false;
+            return CDlgFormularManager::RunEditor(In, bExisting, 1, Out, bFormula, bParam);
+        }
+    };
+    CFormularContent New;
+    New.InitNew();
+    New.bNew = TRUE;
+    const CFormularContent* pKdj = Lib()->GetFomular(L"KDJ");
+    ASSERT_TRUE(pKdj);
+    for (int skin : {0, 1}) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        for (BYTE bExisting : {BYTE(0), BYTE(1)}) {
+            COLORREF clrBar = CLR_INVALID, clrText = 0, clrCorner = 0, clrClient = 0, clrBack = 0;
+            bool bSeen = false;
+            auto old = platform::ui::SetModalHook([&](HWND h) {
+                auto* pEditor = dynamic_cast<CTaiKlineDlgEditScreenStock*>(CWnd::FromHandlePermanent(h));
+                if (!pEditor)
+                    return false;
+                bSeen = true;
+                clrBar = pEditor->GetCaptionBkColor();
+                clrText = pEditor->GetCaptionTextColor();
+                clrBack = pEditor->GetBkgndColor();
+                ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                pt::Pump();
+                clrCorner = pt::RenderedPixel(h, 4, 4);
+                CRect rcWindow;
+                ::GetWindowRect(h, &rcWindow);
+                clrClient = pt::RenderedPixel(h, 0, rcWindow.Height() / 2);  // the outer ring
+                if (!bExisting)
+                    EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(skin ? "formula_editor_new_white.png"
+                                                                       : "formula_editor_new_black.png")));
+                ::EndDialog(h, IDCANCEL);
+                return false;
+            });
+            CRealEditor Mgr;
+            EXPECT_EQ(Mgr.Run(bExisting ? *pKdj : New, bExisting), IDCANCEL);
+            platform::ui::SetModalHook(std::move(old));
+            ASSERT_TRUE(bSeen) << skin << " " << int(bExisting);
+            EXPECT_EQ(clrBack, CSkinManager::Ins()->GetOneColor(ESOCClientBk)) << skin;  // the client follows the skin
+            EXPECT_EQ(clrClient, COLORREF(0x666666)) << skin << " " << int(bExisting);
+            if (bExisting) {
+                EXPECT_EQ(clrBar, CLR_INVALID) << skin;
+                EXPECT_NE(clrCorner, COLORREF(0xF6FAFA)) << skin;
+            } else {
+                EXPECT_EQ(clrBar, COLORREF(0xF6FAFA)) << skin;
+                EXPECT_EQ(clrText, COLORREF(0x4000A)) << skin;
+                EXPECT_EQ(clrCorner, COLORREF(0xF6FAFA)) << skin;
+            }
+        }
     }
 }
 

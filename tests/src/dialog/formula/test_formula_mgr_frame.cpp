@@ -3,10 +3,13 @@
 #include "afx.h"
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
+#include "app/MainFrmMsgs.h"
 #include "app/PlexarApp.h"
 #include "app/session_support.h"
 #include "commonlib/PathFactory.h"
+#include "commonlib/HotKey.h"
 #include "dialog/formula/DlgFormularManager.h"
+#include "dialog/formula/DlgIndexPrompt.h"
 #include "dialog/formula/TaiKlineDlgEditScreenStock.h"
 #include "indicalc/FormulaLib.h"
 #include "ioview/base/IoViewBase.h"
@@ -18,6 +21,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace pt = platform::test;
 
 namespace {
 
@@ -148,6 +153,58 @@ TEST_F(FormulaManagerInFrame, ANewIndicatorWrittenInTheEditorIsStoredAndFoundByT
     EXPECT_NE(p->pContent->formular.Find(L"MA(CLOSE,5)"), -1);
     EXPECT_TRUE(p->pContent->bOften);
     EXPECT_TRUE(FrameHasHotKey(L"编辑器线"));
+}
+
+// An indicator chosen by name shows its details in the prompt above the status bar's right
+// end: one prompt at a time, a new one once the old was closed.
+TEST_F(FormulaManagerInFrame, AnIndicatorChosenByNameShowsItsDetailsAboveTheStatusBar)
+{
+    EXPECT_FALSE(frame->ShowIndexPromptFor(L"没有这个指标"));
+    EXPECT_EQ(frame->m_pDlgIndexPrompt, nullptr);
+
+    // As the keyboard spirit chooses it.
+    auto* pChosen = new CHotKey(EHKTIndex, L"KDJ", L"KDJ", L"KDJ");
+    frame->SendMessage(UM_HotKeyChosen, WPARAM(pChosen), 0);
+    pt::Pump();
+    auto* pPrompt = dynamic_cast<CDlgIndexPrompt*>(frame->m_pDlgIndexPrompt);
+    ASSERT_NE(pPrompt, nullptr);
+    ASSERT_TRUE(::IsWindow(pPrompt->GetSafeHwnd()));
+    EXPECT_TRUE(pPrompt->IsWindowVisible());
+    const CFormularContent* pKdj = CFormulaLib::instance()->GetFomular(L"KDJ");
+    ASSERT_NE(pKdj, nullptr);
+    EXPECT_EQ(pPrompt->GetPromptText().Find(L"KDJ"), 0);
+    if (!pKdj->descripion.IsEmpty())
+        EXPECT_NE(pPrompt->GetPromptText().Find(pKdj->descripion), -1);
+    wchar_t szShown[256] = {};
+    ::GetDlgItemTextW(pPrompt->GetSafeHwnd(), CDlgIndexPrompt::IDC_TEXT, szShown, 256);
+    EXPECT_EQ(CString(szShown), pPrompt->GetPromptText());
+    // At the frame's right, just above the status bar.
+    CRect rcPrompt, rcClient, rcStatus;
+    pPrompt->GetWindowRect(&rcPrompt);
+    frame->GetClientRect(&rcClient);
+    frame->ClientToScreen(&rcClient);
+    frame->m_wndStatusBar.GetWindowRect(&rcStatus);
+    EXPECT_EQ(rcPrompt.right, rcClient.right - 2);
+    EXPECT_EQ(rcPrompt.bottom, rcStatus.top - 3);
+
+    // The open prompt takes the next indicator's text.
+    ASSERT_TRUE(frame->ShowIndexPromptFor(L"MACD"));
+    EXPECT_EQ(frame->m_pDlgIndexPrompt, pPrompt);
+    EXPECT_EQ(pPrompt->GetPromptText().Find(L"MACD"), 0);
+
+    // Closed, it is gone; the next choice makes a new one.
+    const HWND hOld = pPrompt->GetSafeHwnd();
+    ::SendMessageW(hOld, WM_CLOSE, 0, 0);
+    pt::Pump();
+    EXPECT_FALSE(::IsWindow(hOld));
+    EXPECT_EQ(frame->m_pDlgIndexPrompt, nullptr);
+    ASSERT_TRUE(frame->ShowIndexPromptFor(L"BOLL"));
+    ASSERT_NE(frame->m_pDlgIndexPrompt, nullptr);
+    EXPECT_TRUE(::IsWindow(frame->m_pDlgIndexPrompt->GetSafeHwnd()));
+    EXPECT_NE(frame->m_pDlgIndexPrompt->GetSafeHwnd(), hOld);
+    pt::RenderToPng(frame->GetSafeHwnd(), pt::OutputPath("formula_index_prompt_frame.png"));
+    frame->m_pDlgIndexPrompt->DestroyWindow();
+    EXPECT_EQ(frame->m_pDlgIndexPrompt, nullptr);
 }
 
 }  // namespace

@@ -349,6 +349,29 @@ TEST_F(SelectStockCenterTest, FormulaScreeningSelectsBySignalWindowAndEndDate)
     }
 }
 
+// A run computes each formula over merchandise of differing bar counts one after another;
+// the next run of the same engine takes the formula as it is then (text and values in use).
+TEST_F(SelectStockCenterTest, EachRunTakesItsFormulasAsTheyAreOverSeriesOfAnyLength)
+{
+    CMerch* longRise = Merch(L"600011", {0, 0, 0, 0, 0, 0, 0, 1});  // volume 1000 + bar
+    CMerch* single = Merch(L"600012", {1});
+    CMerch* midFall = Merch(L"600013", {1, 1, 0});
+    CMerch* twoRise = Merch(L"600014", {0, 1, 1});
+    auto f = SscFormula(L"UPV", L"X:C>O AND V>=N;");
+    f->numPara = 1;
+    f->namePara[0] = L"n";
+    f->defaultVal[0] = 1000, f->min[0] = 1, f->max[0] = 10000;
+    f->InitDefaultValArray();
+    CSelectStockCenter engine(nullptr, &store);
+    engine.SetFormulaRequest(Request({longRise, single, midFall, twoRise}, {f.get()}, 1, 0));
+    EXPECT_EQ(Run(engine), (Codes{L"600011", L"600012", L"600014"}));
+    f->defaultValTemp[0] = 1005;
+    EXPECT_EQ(Run(engine), (Codes{L"600011"}));
+    f->formular = L"X:C<O AND V>=N;";
+    f->defaultValTemp[0] = 1000;
+    EXPECT_EQ(Run(engine), (Codes{L"600013"}));
+}
+
 TEST_F(SelectStockCenterTest, LongerCyclesScreenMergedBars)
 {
     // Three December days: up on the first only, so the week and the month fall (open 10,
