@@ -2,6 +2,7 @@
 // from the frame's own operations and the application's services. The adapter is the frame's
 // part the views see; it keeps the few values of its own the interface asks for.
 #include "app/MainFrm.h"
+#include "line5/Line5Program.h"
 
 #include "app/AppServices.h"
 #include "app/CfmManager.h"
@@ -726,14 +727,12 @@ public:
     // 99-102
     const CArray<CHotKey, const CHotKey&>& GetHotKeys() const override
     {
+        if (IsLine5Program())
+            m_Frame.RemakeHotKeyList();  // the map is what line 5 keeps; the list follows it
         CPlexarDoc* pDoc = ListenerDoc();
         return pDoc ? pDoc->m_aHotKeys : m_Frame.m_aHotKeys;
     }
-    CArray<CHotKey, const CHotKey&>* GetDocHotKeys() override
-    {
-        CPlexarDoc* pDoc = ListenerDoc();
-        return pDoc ? &pDoc->m_aHotKeys : &m_Frame.m_aHotKeys;
-    }
+    CHotKeyMap* GetDocHotKeys() override { return &m_Frame.GetHotKeyMap(); }
     // Looked up on every call, never kept: a kept pointer would outlive the merchandise of a
     // center manager that a new login replaced.
     CMerch* GetConfiguredMerch() override

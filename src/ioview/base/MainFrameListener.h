@@ -174,8 +174,10 @@ public:
     virtual int AppendIoViewsMenu(CMenu* pMenu, DWORD dwFlags) = 0;
     virtual void OpenCommentWeb(const T_CommentWebRequest& Request) = 0;
     // 99-102: the keyboard spirit's entries, the configured merchandise
+    // The list, made again from the hot-key map in its key order in line 5.
     virtual const CArray<CHotKey, const CHotKey&>& GetHotKeys() const = 0;
-    virtual CArray<CHotKey, const CHotKey&>* GetDocHotKeys() = 0;
+    // The hot-key map (the document's, else the frame's own).
+    virtual CHotKeyMap* GetDocHotKeys() = 0;
     virtual CMerch* GetConfiguredMerch() = 0;
     virtual void Reserved102(int, int, int, int) = 0;
     // 103-110: message boxes and toasts

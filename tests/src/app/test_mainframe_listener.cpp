@@ -4,6 +4,9 @@
 // recorded; a view listed twice goes entirely; a null result target is the frame.
 #include "app/session_support.h"
 #include "app/MainFrm.h"
+#include "app/AppServices.h"
+#include "app/PlexarDoc.h"
+#include "line5/Line5Program.h"
 #include "app/PlexarView.h"
 #include "centerhub/UserBlockManager.h"
 #include "config/ConfigManager.h"
@@ -445,3 +448,33 @@ TEST_F(ListenerTest, EachSlotReachesItsCounterpart)
 }
 
 } // namespace
+
+// Line 5 keeps its hot keys in a map: the listener's list is made again from it in key order on
+// every call; vexa's list stays as it is. The map the listener hands out is the document's.
+TEST_F(ListenerTest, HotKeysComeFromTheMapInLineFiveOnly)
+{
+    CHotKeyMap& map = frame->GetHotKeyMap();
+    EXPECT_EQ(listener->GetDocHotKeys(), &map);
+    for (bool line5 : {false, true}) {
+        SCOPED_TRACE(line5 ? "line 5" : "line 4");
+        SetLine5Program(line5);
+        map.clear();
+        CArray<CHotKey, const CHotKey&>& list = frame->GetHotKeys();
+        list.RemoveAll();
+        list.Add(CHotKey(EHKTShortCut, L"OLD", L"旧", L"OLD"));
+        if (CPlexarDoc* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument()))
+            doc->m_aHotKeys.Copy(list);
+        AddHotKeyToMap(map, CHotKey(EHKTShortCut, L"ZZ", L"后", L"ZZ"), 1);
+        AddHotKeyToMap(map, CHotKey(EHKTShortCut, L"AA", L"前", L"AA"), 1);
+        const CArray<CHotKey, const CHotKey&>& got = listener->GetHotKeys();
+        std::vector<CString> keys;
+        for (INT_PTR i = 0; i < got.GetSize(); ++i)
+            keys.push_back(got[i].m_StrKey);
+        if (line5)
+            EXPECT_EQ(keys, (std::vector<CString>{L"AA", L"ZZ"}));
+        else
+            EXPECT_EQ(keys, (std::vector<CString>{L"OLD"}));
+    }
+    SetLine5Program(false);
+    map.clear();
+}
