@@ -307,6 +307,14 @@ void CDlgAlarmSettingNew::RefreshAllLists()
         FillLists(2);
 }
 
+bool CDlgAlarmSettingNew::IsInUse() const
+{
+    // A refill while the window is hidden or another is in use (the alarms read again at login)
+    // leaves the focus where the user has it.
+    const HWND hRoot = m_hWnd ? ::GetAncestor(m_hWnd, GA_ROOT) : nullptr;
+    return hRoot && ::IsWindowVisible(m_hWnd) && ::GetActiveWindow() == hRoot;
+}
+
 void CDlgAlarmSettingNew::FillLists(int iKind)
 {
     if (iKind != 1)
@@ -362,7 +370,8 @@ void CDlgAlarmSettingNew::FillPriceList()
         ++iRow;
     }
     m_PriceList.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
-    m_PriceList.SetFocus();
+    if (IsInUse())
+        m_PriceList.SetFocus();
 }
 
 void CDlgAlarmSettingNew::FillFormulaList()
@@ -402,7 +411,8 @@ void CDlgAlarmSettingNew::FillFormulaList()
     }
     m_FormulaList.InsertItem(iRow, L"+");
     m_FormulaList.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
-    m_FormulaList.SetFocus();
+    if (IsInUse())
+        m_FormulaList.SetFocus();
 }
 
 void CDlgAlarmSettingNew::ShowPage(int iPage)

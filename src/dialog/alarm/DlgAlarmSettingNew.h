@@ -43,6 +43,8 @@ public:
     void ReloadTexts();
     void RefreshAllLists();
     void FillLists(int iKind);
+    // Shown and in the window in use: a refill may take the focus.
+    bool IsInUse() const;
     void FillPriceList();
     void FillFormulaList();
     void ShowPage(int iPage);

@@ -489,3 +489,45 @@ TEST_F(AlarmSettingPage, ArbitrageRowsAreReadOnlyAndDeletedByTheirColumn)
 }
 
 }  // namespace
+
+namespace {
+
+// The lists filled again while the page is out of sight (the alarms read again after the login)
+// leave the keyboard focus in the window the user has; shown in the window in use they take it.
+TEST_F(AlarmSettingPage, ARefillTakesTheFocusOnlyWhileThePageIsInUse)
+{
+    CFrameWnd* other = new CFrameWnd;
+    ASSERT_TRUE(other->Create(nullptr, L"其他", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+    other->ShowWindow(SW_SHOW);
+    struct Case {
+        const char* name;
+        bool pageShown;
+        bool hostActive;
+        bool takesFocus;
+    } cases[] = {
+        {"hidden page", false, true, false},
+        {"another window in use", true, false, false},
+        {"shown in the window in use", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.ShowWindow(c.pageShown ? SW_SHOW : SW_HIDE);
+        (c.hostActive ? host : other)->SetActiveWindow();
+        (c.hostActive ? host : other)->SetFocus();
+        pt::Pump();
+        const HWND before = ::GetFocus();
+        for (int kind : {0, 1}) {
+            page.FillLists(kind);
+            pt::Pump();
+            const HWND focus = ::GetFocus();
+            if (c.takesFocus)
+                EXPECT_TRUE(focus && ::IsChild(page.GetSafeHwnd(), focus)) << kind;
+            else
+                EXPECT_EQ(focus, before) << kind;
+        }
+    }
+    other->DestroyWindow();
+    pt::Pump();
+}
+
+}  // namespace
