@@ -16,6 +16,7 @@
 #include "commonlib/Json.h"
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/NewMenu.h"
+#include "ctrlpack/SkinManager.h"
 #include "dialog/alarm/AlarmCenter.h"
 #include "dialog/alarm/DlgAlarmSettingNew.h"
 #include "dialog/alarm/DlgFiAlarm.h"
@@ -42,6 +43,7 @@
 #include "quotemodel/RealtimePrice.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <ctime>
 #include <filesystem>
@@ -1112,4 +1114,38 @@ TEST(Line5PricePanel, GeneralDataByIndexMarkets)
         EXPECT_TRUE(IsGeneralByIndexMarket(iMarket)) << iMarket;
     for (int iMarket : {1, 1001, 29999, 30003, 2002})
         EXPECT_FALSE(IsGeneralByIndexMarket(iMarket)) << iMarket;
+}
+
+// Pictures of krvnmain's block report over the embedded market's block tree, in both skins.
+TEST_F(QuoteListMenus, BlockReportPicturesInBothSkins)
+{
+    ProgramSwitch Switch(true);
+    for (int skin : {0, 1}) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        CIoViewBlockReport view;
+        ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 400), &parent, 9));
+        view.SetCenterManager(center);
+        // As the hot-blocks page keeps it: tabs shown, the industries' class remembered.
+        TiXmlElement Element("IoView");
+        Element.SetAttribute("IoViewType", "IoViewBlockReport");
+        Element.SetAttribute("CURCLASSID", "3");
+        Element.SetAttribute("SHOWTAB", "1");
+        Element.SetAttribute("SHOWTITLE", "1");
+        view.FromXml(&Element);
+        view.RebuildTabs();
+        view.OnVDataForceUpdate();
+        for (int i = 0; i < 20; ++i) {
+            center->WaitWorkerIdle(60000);
+            pt::Pump();
+        }
+        std::vector<CString> tabs;
+        for (INT_PTR i = 0; i < view.GetTabs().GetSize(); ++i)
+            tabs.push_back(view.GetTabs()[i].m_StrName);
+        EXPECT_EQ(tabs, (std::vector<CString>{L"行业板块", L"概念板块", L"地区板块", L"风格板块"}));
+        ASSERT_GT(view.GetTabs()[0].m_aBlockIds.GetSize(), 10);
+        EXPECT_TRUE(pt::RenderToPng(view.GetSafeHwnd(), pt::OutputPath(skin ? "line5_block_report_white.png" : "line5_block_report_black.png")));
+        view.SetCenterManager(nullptr);
+        view.DestroyWindow();
+    }
+    CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
 }
