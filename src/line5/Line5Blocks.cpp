@@ -186,6 +186,27 @@ void GetBlockReportMarkets(const CArray<int, int>& aRows, CArray<int, int>& aMar
     }
 }
 
+void GetStarryBlockIds(CArray<int, int>& aIds)
+{
+    aIds.RemoveAll();
+    CBlockConfig* pConfig = Config();
+    CArray<int, int> aTops;
+    pConfig->GetTopBlockIds(aTops);
+    for (INT_PTR i = 0; i < aTops.GetSize(); ++i) {
+        const int id = aTops[i];
+        const CBlockLikeMarket* pTop = pConfig->FindBlock(id);
+        if (!pTop || IsCuratedBlockName(pTop->m_blockInfo.m_StrBlockName))
+            continue;
+        CBlockPtrArray aChildren;
+        pConfig->GetChildBlocks(id, aChildren);
+        if (aChildren.IsEmpty() || !aChildren[0] || aChildren[0]->m_blockInfo.m_StrBlockName.IsEmpty())
+            continue;
+        if (pConfig->IsUserBlock(id) || pConfig->IsIndustryBlock(id) || pConfig->IsTerritoryBlock(id) ||
+            pConfig->IsConceptBlock(id) || pConfig->IsMarketClassBlock(id) || pConfig->IsStyleBlock(id))
+            aIds.Add(id);
+    }
+}
+
 void GetStatisticIndustryBlocks(CBlockPtrArray& aBlocks)
 {
     Config()->GetIndustryLevelBlocks(kIndustryChildLevel, aBlocks);

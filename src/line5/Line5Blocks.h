@@ -53,6 +53,10 @@ void GetBlockReportRows(int iClassId, const CArray<int, int>& aTabIds, CArray<in
 // and HS A child blocks only.
 void GetBlockReportMarkets(const CArray<int, int>& aRows, CArray<int, int>& aMarkets);
 
+// The scatter chart's block tabs: the top blocks that have children, a named first child and
+// are user, industry, territory, concept, market-class or style blocks, the curated one left out.
+void GetStarryBlockIds(CArray<int, int>& aIds);
+
 // The time-and-sales statistics view's industries (the industry blocks of level 2) and its
 // default industry (the first of them, else 1999).
 void GetStatisticIndustryBlocks(CBlockPtrArray& aBlocks);

@@ -1149,3 +1149,21 @@ TEST_F(QuoteListMenus, BlockReportPicturesInBothSkins)
     }
     CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
 }
+
+// The scatter chart's block tabs in krvnmain: top blocks with named children of the kinds it
+// shows, the curated 精选 and a childless one left out.
+TEST_F(QuoteListMenus, ScatterChartBlockTabs)
+{
+    const std::vector<CMerch*> merchs = Merchs(4);
+    InstallGroups({{2, L"市场分类", CBlockInfo::EBTMarketClass, {{2000, L"沪深A股"}}, false, true},
+                   {3, L"行业板块", CBlockInfo::EBTNormal, {{3001, L"银行"}}},
+                   {5, L"概念板块", CBlockInfo::EBTNormal, {}},
+                   {6, L"其他", CBlockInfo::EBTNormal, {{6001, L"杂项"}}},
+                   {11, line5::kCuratedBlockName, CBlockInfo::EBTNormal, {{8101, L"精选组合"}}}},
+                  merchs, 2000);
+    CArray<int, int> ids;
+    line5::GetStarryBlockIds(ids);
+    ASSERT_EQ(ids.GetSize(), 2) << "其他 is of no kind the chart shows";
+    EXPECT_EQ(ids[0], CBlockConfig::TopBlockIdOf(2));
+    EXPECT_EQ(ids[1], CBlockConfig::TopBlockIdOf(3));
+}
