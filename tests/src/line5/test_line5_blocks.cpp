@@ -30,7 +30,10 @@
 #include "indicalc/FormulaLib.h"
 #include "ioview/panels/IoViewBlockReport.h"
 #include "ioview/panels/IoViewTimeSaleStatistic.h"
+#include "ioview/price/IoViewPrice.h"
 #include "ioview/price/MerchFieldReader.h"
+#include "app/stub_center.h"
+#include <map>
 #include "ioview/report/IoViewReportSelect.h"
 #include "ioview/report/report_test_support.h"
 #include "line5/Line5Blocks.h"
@@ -1166,4 +1169,83 @@ TEST_F(QuoteListMenus, ScatterChartBlockTabs)
     ASSERT_EQ(ids.GetSize(), 2) << "其他 is of no kind the chart shows";
     EXPECT_EQ(ids[0], CBlockConfig::TopBlockIdOf(2));
     EXPECT_EQ(ids[1], CBlockConfig::TopBlockIdOf(3));
+}
+
+namespace {
+
+// A center manager that keeps the plug-in requests it is given.
+class RequestLog : public apptest::StubCenter {
+public:
+    std::vector<std::unique_ptr<CMmiQuotePluginBase>> requests;
+    CGmtTime GetServerTime() const override { return CGmtTime(1717381800); }
+    int RequestPluginData(const CMmiQuotePluginBase* pReq, int) override
+    {
+        requests.push_back(pReq->CloneUnique());
+        return int(requests.size());
+    }
+};
+
+}  // namespace
+
+// The price panel's general data: krvnmain asks for the merchandise's own figures by index in
+// the markets 0, 1000, 30000, 30001 and 30002 and subscribes to the pushes of the market one
+// higher; vexa asks for the market's figures in 0 and 1000 only.
+TEST(Line5PricePanel, GeneralDataByIndexForMarket30001)
+{
+    CMerchManager merchs;
+    CBreed* breed = merchs.AddBreed(0, L"沪深");
+    std::map<int, CMerch*> byMarket;
+    for (int iMarket : {0, 30001}) {
+        CMarketInfo info;
+        info.m_iMarketId = iMarket;
+        CMarket* market = merchs.AddMarket(*breed, info);
+        CMerchInfo mi;
+        mi.m_iMarketId = iMarket;
+        mi.m_StrMerchCode = iMarket ? L"430017" : L"600000";
+        mi.m_StrMerchCnName = L"甲";
+        byMarket[iMarket] = merchs.AddMerch(*market, mi);
+    }
+    const struct {
+        bool line5;
+        int market;
+        int byIndex, general, push;  // their market ids (-1: not sent)
+    } cases[] = {
+        {false, 0, -1, 1, 1}, {true, 0, 0, -1, 1}, {false, 30001, -1, -1, -1}, {true, 30001, 30001, -1, 30002},
+    };
+    for (const auto& c : cases) {
+        ProgramSwitch Switch(c.line5);
+        SCOPED_TRACE(std::string(ProgramName(c.line5)) + " " + std::to_string(c.market));
+        RequestLog center;
+        CWnd parent;
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 360, 600, nullptr, nullptr));
+        CIoViewPrice panel;
+        panel.SetCenterManager(&center);
+        ASSERT_TRUE(panel.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 360, 600), &parent, 1));
+        CMerch* merch = byMarket[c.market];
+        panel.OnVDataMerchChanged(merch->GetMarketId(), merch->GetCode(), merch);
+        center.requests.clear();
+        panel.RequestViewData();
+        int byIndex = -1, general = -1, push = -1;
+        CString code;
+        for (const auto& r : center.requests) {
+            if (const auto* p = PluginCast<CMmiReqGeneralNormalByIndex>(r.get())) {
+                byIndex = p->m_iMarketId;
+                code = p->m_StrMerchCode;
+            }
+            if (const auto* p = PluginCast<CMmiReqGeneralNormal>(r.get()))
+                general = p->m_iMarketId;
+            if (const auto* p = PluginCast<CMmiReqAddPushGeneralNormal>(r.get()))
+                push = p->m_iMarketId;
+        }
+        EXPECT_EQ(byIndex, c.byIndex);
+        EXPECT_EQ(general, c.general);
+        EXPECT_EQ(push, c.push);
+        if (c.byIndex >= 0) {
+            EXPECT_EQ(code, merch->GetCode());
+        }
+        panel.SetCenterManager(nullptr);
+        panel.DestroyWindow();
+        parent.DestroyWindow();
+        pt::Pump();
+    }
 }
