@@ -22,6 +22,7 @@
 #include "dialog/alarm/DlgFiAlarm.h"
 #include "dialog/blocks/BlockSelect.h"
 #include "dialog/blocks/DlgBelongBlock.h"
+#include "dialog/blocks/DlgSelectPlate.h"
 #include "dialog/formula/DlgChooseStockVar.h"
 #include "dialog/login/DlgManual.h"
 #include "dialog/screening/DlgChooseStock.h"
@@ -336,6 +337,51 @@ TEST_F(Line5Session, ScreeningRangeTabsAreTopBlocksAndAChildlessOneKeepsTheList)
         EXPECT_EQ(rowsFirst, 2);
         EXPECT_EQ(firstRows, (std::vector<CString>{L"银行", L"券商"}));
         EXPECT_EQ(rowsEmpty, c.rowsAfterEmptyTab);
+    }
+}
+
+// The block or market choice: after the markets and user blocks, krvnmain has a tab per top
+// block (its name in the current language form) and lists its children, keeping the list for a
+// childless one; vexa has a tab per collection and empties the list for an empty one.
+TEST_F(Line5Session, PlateChoiceTabsFromTheTree)
+{
+    const std::vector<CMerch*> merchs = Merchs(1, 4);
+    InstallGroups({{3, L"行业板块", CBlockInfo::EBTNormal, {{3101, L"银行"}, {3102, L"券商"}}},
+                   {5, L"概念板块", CBlockInfo::EBTNormal, {}}},
+                  merchs);
+    const struct {
+        bool line5;
+        LPARAM firstParam;
+        int rowsAfterEmpty;
+    } cases[] = {{false, 3, 0}, {true, CBlockConfig::TopBlockIdOf(3), 2}};
+    for (const auto& c : cases) {
+        ProgramSwitch Switch(c.line5);
+        SCOPED_TRACE(ProgramName(c.line5));
+        CDlgSelectPlate dlg;
+        dlg.SetShowAllCollections(1);
+        int tabs = 0, rows = -1, rowsEmpty = -1;
+        LPARAM param = 0;
+        auto old = platform::ui::SetModalHook([&](HWND h) {
+            tabs = dlg.GetTab().GetItemCount();
+            TCITEM item{};
+            item.mask = TCIF_PARAM;
+            dlg.GetTab().GetItem(2, &item);
+            param = item.lParam;
+            dlg.GetTab().SetCurSel(2);
+            dlg.FillList();
+            rows = dlg.GetList().GetItemCount();
+            dlg.GetTab().SetCurSel(3);
+            dlg.FillList();
+            rowsEmpty = dlg.GetList().GetItemCount();
+            ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            return false;
+        });
+        dlg.DoModal();
+        platform::ui::SetModalHook(old);
+        EXPECT_EQ(tabs, 4);
+        EXPECT_EQ(param, c.firstParam);
+        EXPECT_EQ(rows, 2);
+        EXPECT_EQ(rowsEmpty, c.rowsAfterEmpty);
     }
 }
 
