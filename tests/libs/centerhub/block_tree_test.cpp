@@ -5,6 +5,7 @@
 
 #include "centerhub/BlockConfig.h"
 #include "centerhub/Components.h"
+#include "centerhub/UserBlockManager.h"
 
 #include "winuser.h"
 
@@ -178,4 +179,42 @@ TEST(CenterServerTest, ReportedTimeIsTheMarketsClockOnceReady)
     Settle(m.p, [&] { return m->GetReportedTime() != 0; });
     EXPECT_EQ(m->GetReportedTime(), m->GetServerTime().GetTime());
     EXPECT_GE(m->GetReportedTime(), config.m_iStartTime);
+}
+
+// The user-block service takes screening results for a block the server keeps and posts the
+// server's verdict to the asking window as 0x63C; nothing goes without a window or a block.
+TEST(UserBlockService, ResultsAddedOnTheServerAnswer0x63C)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 0)));
+    CString error;
+    ASSERT_TRUE(m->OfflineLogin(L"carol", error));
+    static std::vector<std::pair<UINT, WPARAM>> s_answers;
+    s_answers.clear();
+    static const bool registered = [] {
+        WNDCLASSEXW wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = [](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+            if (msg == CUserBlockManager::kMsgSyncAdded || msg == CUserBlockManager::kMsgSyncReplace) {
+                s_answers.emplace_back(msg, w);
+                return 0;
+            }
+            return DefWindowProcW(h, msg, w, l);
+        };
+        wc.lpszClassName = L"CenterHubResultsToBlock";
+        return RegisterClassExW(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    HWND h = CreateWindowExW(0, L"CenterHubResultsToBlock", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    CUserBlockManager* pUser = CUserBlockManager::Instance();
+    CArray<CMerch*, CMerch*> results;
+    results.Add(Find(m.p, 1, L"600000"));
+    EXPECT_FALSE(pUser->SyncAddMearchToSvr(L"自选股", results, nullptr, 0));
+    EXPECT_FALSE(pUser->SyncAddMearchToSvr(L"没有的板块", results, h, 0));
+    ASSERT_TRUE(pUser->SyncAddMearchToSvr(L"自选股", results, h, 0));
+    Settle(m.p, [] { return !s_answers.empty(); });
+    ASSERT_EQ(s_answers.size(), 1u);
+    EXPECT_EQ(s_answers[0].first, UINT(CUserBlockManager::kMsgSyncAdded));
+    EXPECT_EQ(s_answers[0].second, WPARAM(1));
+    DestroyWindow(h);
 }
