@@ -341,7 +341,9 @@ BOOL CPlexarApp::InitInstance()
     const HWND hFrame = m_pMainWnd->GetSafeHwnd();
     if (m_pDocument->m_pAbsCenterManager)
         m_pDocument->m_pAbsCenterManager->SetMainWnd(hFrame);
-    COptimizeServer::Instance()->SetOwner(hFrame);
+    // krvnmain's server speeds come from the center manager's server test.
+    if (!IsLine5Program())
+        COptimizeServer::Instance()->SetOwner(hFrame);
 
     // Command line. The document exists already: a "new file" request opens nothing more.
     CCommandLineInfo cmdInfo;

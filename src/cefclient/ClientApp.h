@@ -62,6 +62,18 @@ public:
     bool OnWebTokens(const Json::Value& Value, int iKind) override;
     T_WebTokens GetWebTokens() override { return m_WebTokens; }
 
+    // krvnmain's QR reply of the authentication component: "result"."uuid" holds a prefix, a
+    // comma and the Base64 text of the login window's QR picture, saved as PNG at
+    // StrImagePath. False, writing nothing, for a reply that does not parse, fails IsCodeOk or
+    // HasResult, has no comma, or whose text is no picture, and for a path outside the user's
+    // private folder.
+    bool OnQrReply(const std::string& strReplyJson, const CString& StrImagePath);
+    // "code" is an integer equal to 0.
+    static bool IsCodeOk(const Json::Value& Value);
+    static bool HasResult(const Json::Value& Value);
+    // "message" from UTF-8; empty when missing or not a text.
+    static CString GetMessageText(const Json::Value& Value);
+
     // The token files' full names (private folder).
     static CString GetTokenFilePath();
     static CString GetPhoneTokenFilePath();

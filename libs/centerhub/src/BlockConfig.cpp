@@ -27,8 +27,6 @@ constexpr UINT kRelayAnswer = 0x8000 + 0x52;  // WM_APP + 0x52: WPARAM verdict, 
 constexpr UINT_PTR kTimeOutTimer = 1;
 const wchar_t kRelayClass[] = L"CenterHubUserBlockSync";
 
-int TopBlockIdOf(int collectionId) { return -collectionId - 100; }
-
 }  // namespace
 
 CMerch* CBlockInfo::FindMerchByCnName(const CString& StrName) const
@@ -103,9 +101,13 @@ void CBlockConfig::Reset(std::vector<std::unique_ptr<CBlockLikeMarket>> aBlocks,
         top->m_blockInfo.m_iBlockId = TopBlockIdOf(c->m_iCollectionId);
         top->m_blockInfo.m_iCollectionId = c->m_iCollectionId;
         top->m_blockInfo.m_StrBlockName = c->m_StrName;
-        top->m_blockInfo.m_iType = c->m_bMarketClass ? CBlockInfo::EBTMarketClass : CBlockInfo::EBTNormal;
-        for (CBlockLikeMarket* b : c->m_aBlocks)
+        top->m_blockInfo.m_iType = c->m_bUser ? CBlockInfo::EBTUser
+                                   : c->m_bMarketClass ? CBlockInfo::EBTMarketClass : CBlockInfo::EBTNormal;
+        top->m_blockInfo.m_iLevel = 1;
+        for (CBlockLikeMarket* b : c->m_aBlocks) {
             b->m_blockInfo.m_iParentId = top->m_blockInfo.m_iBlockId;
+            b->m_blockInfo.m_iLevel = 2;
+        }
         m_aTopBlocks.push_back(std::move(top));
     }
     const auto listeners = m_aListeners;
@@ -143,7 +145,9 @@ void CBlockConfig::GetBlocksByMerch(int iMarketId, const CString& StrCode,
                                     CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks) const
 {
     aBlocks.RemoveAll();
-    for (const auto& c : m_aCollections)
+    for (const auto& c : m_aCollections) {
+        if (c->m_bTreeOnly)
+            continue;
         for (CBlockLikeMarket* b : c->m_aBlocks)
             for (int i = 0; i < int(b->m_blockInfo.m_aSubMerchs.GetSize()); ++i) {
                 const CMerch* m = b->m_blockInfo.m_aSubMerchs[i];
@@ -152,6 +156,7 @@ void CBlockConfig::GetBlocksByMerch(int iMarketId, const CString& StrCode,
                     break;
                 }
             }
+    }
 }
 
 bool CBlockConfig::GetCloudBlockNameByMerch(const CMerch* pMerch, CStringArray& aNames) const
@@ -187,7 +192,8 @@ void CBlockConfig::GetCollectionIdArray(CArray<int, int>& aIds) const
 {
     aIds.RemoveAll();
     for (const auto& c : m_aCollections)
-        aIds.Add(c->m_iCollectionId);
+        if (!c->m_bTreeOnly)
+            aIds.Add(c->m_iCollectionId);
 }
 
 CBlockCollection* CBlockConfig::GetBlockCollectionById(int iCollectionId) const
@@ -246,6 +252,10 @@ void CBlockConfig::GetTopBlocks(CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aB
 void CBlockConfig::GetChildBlocks(int iBlockId, CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks) const
 {
     aBlocks.RemoveAll();
+    if (iBlockId == -1) {
+        GetTopBlocks(aBlocks);
+        return;
+    }
     for (const auto& top : m_aTopBlocks)
         if (top->m_blockInfo.m_iBlockId == iBlockId)
             if (const CBlockCollection* c = GetBlockCollectionById(top->m_blockInfo.m_iCollectionId))
@@ -268,7 +278,53 @@ bool CBlockConfig::IsMarketClassBlock(int iBlockId) const
 bool CBlockConfig::IsIndustryBlock(int iBlockId) const
 {
     const CBlockLikeMarket* b = FindBlock(iBlockId);
-    return b && b->m_blockInfo.m_iCollectionId == ECISector && b->m_blockInfo.m_iBlockId >= 0;
+    return b && b->m_blockInfo.m_iCollectionId == ECISector;
+}
+
+bool CBlockConfig::IsConceptBlock(int iBlockId) const
+{
+    const CBlockLikeMarket* b = FindBlock(iBlockId);
+    return b && b->m_blockInfo.m_iCollectionId == ECIConcept;
+}
+
+bool CBlockConfig::IsTerritoryBlock(int iBlockId) const
+{
+    const CBlockLikeMarket* b = FindBlock(iBlockId);
+    return b && b->m_blockInfo.m_iCollectionId == ECIRegion;
+}
+
+bool CBlockConfig::IsStyleBlock(int iBlockId) const
+{
+    const CBlockLikeMarket* b = FindBlock(iBlockId);
+    return b && b->m_blockInfo.m_iCollectionId == ECIStyle;
+}
+
+bool CBlockConfig::IsHSAChildBlock(int iBlockId) const
+{
+    const CBlockLikeMarket* b = FindBlock(iBlockId);
+    return b && b->m_blockInfo.m_iType == CBlockInfo::EBTMarketClass && b->m_blockInfo.m_iLevel == 2 &&
+           iBlockId != m_iDefaultMarketClassBlockId;
+}
+
+void CBlockConfig::GetIndustryLevelBlocks(int iLevel, CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks) const
+{
+    aBlocks.RemoveAll();
+    for (const auto& top : m_aTopBlocks)
+        if (top->m_blockInfo.m_iCollectionId == ECISector && iLevel == 1)
+            aBlocks.Add(top.get());
+    for (const auto& c : m_aCollections)
+        if (c->m_iCollectionId == ECISector)
+            for (CBlockLikeMarket* b : c->m_aBlocks)
+                if (b->m_blockInfo.m_iLevel == iLevel)
+                    aBlocks.Add(b);
+}
+
+int CBlockConfig::GetUserDefineBlocId() const
+{
+    for (const auto& top : m_aTopBlocks)
+        if (top->m_blockInfo.m_iType == CBlockInfo::EBTUser)
+            return top->m_blockInfo.m_iBlockId;
+    return CBlockInfo::GetInvalidId();
 }
 
 bool CBlockConfig::IsUserBlock(int iBlockId) const
@@ -452,6 +508,9 @@ void CBlockConfig::BuildHotKeyList(CHotKeyMap& mapHotKeys) const
 void CBlockConfig::BuildHotKeyList(CArray<CHotKey, const CHotKey&>& aHotKeys) const
 {
     for (const auto& b : m_aBlocks) {
+        const CBlockCollection* c = GetBlockCollectionById(b->m_blockInfo.m_iCollectionId);
+        if (c && c->m_bTreeOnly)
+            continue;
         CString id;
         id.Format(L"%d", b->m_blockInfo.m_iBlockId);
         CHotKey k(EHKTBlock, b->m_blockInfo.m_StrBlockName, b->m_blockInfo.m_StrBlockName, id);

@@ -1,4 +1,5 @@
 #include "centerhub/UserBlockManager.h"
+#include "centerhub/BlockConfig.h"
 
 #include "xml_file.h"
 
@@ -352,4 +353,23 @@ void CUserBlockManager::BuildUserBlockHotKeyList(CArray<CHotKey, const CHotKey&>
         k.m_iShowId = 1000 + i;
         aHotKeys.Add(k);
     }
+}
+
+bool CUserBlockManager::SyncAddMearchToSvr(const CString& StrName, const CArray<CMerch*, CMerch*>& aMerchs, HWND hWnd,
+                                           int iFlag)
+{
+    (void)iFlag;
+    CBlockConfig* pConfig = CBlockConfig::PureInstance();
+    CUserBlockSvrLink* pLink = pConfig ? pConfig->GetUserBlockSvrLink() : nullptr;
+    if (!hWnd || !pLink || !GetBlock(StrName))
+        return false;
+    CUserBlockSvrLink::T_Request Req;
+    Req.m_eRequest = CUserBlockSvrLink::ERAddMerch;
+    Req.m_StrName = StrName;
+    Req.m_aMerchs.assign(aMerchs.GetData(), aMerchs.GetData() + aMerchs.GetSize());
+    pLink->Submit(Req, [hWnd](bool bAgreed) {
+        if (::IsWindow(hWnd))
+            ::PostMessageW(hWnd, kMsgSyncAdded, bAgreed ? 1 : 0, 0);
+    });
+    return true;
 }

@@ -625,6 +625,41 @@ CGmtTime CenterManager::GetServerTime() const
     return CGmtTime(std::max<std::int64_t>(m_iMarketNow.load(), m_Replay.MarketTime(RealSeconds())));
 }
 
+int64_t CenterManager::GetReportedTime() const
+{
+    return m_bMarketReady ? GetServerTime().GetTime() : 0;
+}
+
+bool CenterManager::TestServers(HWND hWnd, int iFlag)
+{
+    if (!hWnd || !m_pQuoteComm)
+        return false;
+    (void)iFlag;  // every server is measured
+    auto pStates = std::make_unique<CArray<CServerState, const CServerState&>>();
+    CArray<CQuoteComm*, CQuoteComm*> comms;
+    m_pQuoteComm->GetQuoteComms(comms);
+    RemoteLink* link = Link();
+    for (INT_PTR i = 0; i < comms.GetSize(); ++i) {
+        CServerState s;
+        comms[i]->FillServerState(s);
+        if (link)
+            for (size_t k = 0; k < link->Servers().size(); ++k) {
+                const T_QuoteServerEntry& e = link->Servers()[k];
+                if (e.m_StrAddr == s.m_StrServerAddr && UINT(e.m_iPort) == s.m_uiPort) {
+                    s.m_uiPing = RemoteLink::Ping(e, kServerTestTimeOut, kServerTestTimeOut, link->Proxy());
+                    link->FlowOf(int(k)).ping = s.m_uiPing;
+                }
+            }
+        s.m_uiPing = std::min<UINT>(s.m_uiPing, kServerTestTimeOut);
+        s.m_iScore = COptimizeServer::CalcServerScore(s);
+        pStates->Add(s);
+    }
+    if (!PostMessageW(hWnd, UM_CENTER_SERVER_TEST, 0, reinterpret_cast<LPARAM>(pStates.get())))
+        return false;
+    pStates.release();
+    return true;
+}
+
 void CenterManager::SetReplaySpeed(double fSpeed)
 {
     if (fSpeed <= 0)

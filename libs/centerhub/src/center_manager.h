@@ -130,6 +130,8 @@ public:
 
     CMerchManager* GetMerchManager() override { return &m_Model.Manager(); }
     CGmtTime GetServerTime() const override;
+    int64_t GetReportedTime() const override;
+    bool TestServers(HWND hWnd, int iFlag) override;
     void GetMarketRecords(int iMarketId, CMarketRecordArray& aRecords) const override;
     float GetMerchRatio(const CMerch*) const override { return 0.f; }
 

@@ -687,10 +687,13 @@ void MarketModel::PublishBlocks()
         int id;
         const wchar_t* name;
     };
+    static const wchar_t line5Curated[] = L"精选";
     const Col cols[] = {{marketsim::BlockKind::Market, CBlockConfig::ECIMarketClass, L"市场分类"},
                         {marketsim::BlockKind::Sector, CBlockConfig::ECISector, L"行业板块"},
                         {marketsim::BlockKind::Concept, CBlockConfig::ECIConcept, L"概念板块"},
-                        {marketsim::BlockKind::Region, CBlockConfig::ECIRegion, L"地区板块"}};
+                        {marketsim::BlockKind::Region, CBlockConfig::ECIRegion, L"地区板块"},
+                        {marketsim::BlockKind::Style, CBlockConfig::ECIStyle, L"风格板块"},
+                        {marketsim::BlockKind::Curated, CBlockConfig::ECICurated, line5Curated}};
     CBlockArray sysBlocks;
     int defaultBlock = -1;
     for (const Col& c : cols) {
@@ -698,6 +701,8 @@ void MarketModel::PublishBlocks()
         col->m_iCollectionId = c.id;
         col->m_StrName = c.name;
         col->m_bMarketClass = c.kind == marketsim::BlockKind::Market;
+        // The style and curated groups are the block tree's only.
+        col->m_bTreeOnly = c.kind == marketsim::BlockKind::Style || c.kind == marketsim::BlockKind::Curated;
         for (const auto& b : u.Blocks()) {
             if (b.kind != c.kind)
                 continue;

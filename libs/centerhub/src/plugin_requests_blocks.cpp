@@ -12,7 +12,12 @@ namespace {
 // The kind of block a block collection of the configuration holds (false: none of the market's).
 bool KindOfCollection(int iCollectionId, marketsim::BlockKind& kind)
 {
+    // A top block of the block tree stands for its collection.
+    if (iCollectionId <= CBlockConfig::TopBlockIdOf(0))
+        iCollectionId = -iCollectionId - 100;
     switch (iCollectionId) {
+    case CBlockConfig::ECIStyle: kind = marketsim::BlockKind::Style; return true;
+    case CBlockConfig::ECICurated: kind = marketsim::BlockKind::Curated; return true;
     case CBlockConfig::ECIMarketClass: kind = marketsim::BlockKind::Market; return true;
     case CBlockConfig::ECISector: kind = marketsim::BlockKind::Sector; return true;
     case CBlockConfig::ECIConcept: kind = marketsim::BlockKind::Concept; return true;

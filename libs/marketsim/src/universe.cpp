@@ -500,6 +500,23 @@ void Universe::BuildBlocks() {
         for (const auto& c : m.concepts) addTo(BlockKind::Concept, 5001, c, std::uint32_t(i));
         addTo(BlockKind::Region, 7001, m.region, std::uint32_t(i));
     }
+    // The style and curated groups, drawn from the A shares (block 2000, built first).
+    const std::vector<std::uint32_t> aShares = blocks_.front().members;
+    struct Derived { std::int32_t id; BlockKind kind; const char* name; bool (*pick)(const MerchInfo&, size_t); };
+    static const Derived derived[] = {
+        {8001, BlockKind::Style, "高价股", [](const MerchInfo& m, size_t) { return m.basePrice >= 30; }},
+        {8002, BlockKind::Style, "低价股", [](const MerchInfo& m, size_t) { return m.basePrice > 0 && m.basePrice < 8; }},
+        {8101, BlockKind::Curated, "精选组合", [](const MerchInfo&, size_t n) { return n < 30; }},
+    };
+    for (const auto& d : derived) {
+        Block b;
+        b.id = d.id;
+        b.kind = d.kind;
+        b.name = d.name;
+        for (size_t n = 0; n < aShares.size(); ++n)
+            if (d.pick(merchs_[aShares[n]], n)) b.members.push_back(aShares[n]);
+        if (!b.members.empty()) blocks_.push_back(std::move(b));
+    }
     AddBlockIndices();
 }
 

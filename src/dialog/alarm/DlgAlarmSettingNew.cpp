@@ -1,4 +1,5 @@
 #include "dialog/alarm/DlgAlarmSettingNew.h"
+#include "line5/Line5Program.h"
 
 #include "app/AppServices.h"
 #include "dialog/alarm/AlarmTone.h"
@@ -379,10 +380,22 @@ void CDlgAlarmSettingNew::FillFormulaList()
     if (!m_pCentre || !m_FormulaList.GetSafeHwnd())
         return;
     m_FormulaList.DeleteAllItems();
+    // krvnmain lists every alarm by its block's name, also when the block is gone.
+    CFormularAlarms::NamedAlarmList aNamed;
+    if (IsLine5Program())
+        m_pCentre->GetFormularAlarmsByName(aNamed);
     CFormularAlarms::FormularAlarmMap map;
-    m_pCentre->GetFormularMap(map);
+    if (!IsLine5Program())
+        m_pCentre->GetFormularMap(map);
+    std::vector<std::pair<CString, std::pair<T_Block*, const T_AlarmFormularCdts*>>> aRows;
+    for (const auto& [StrBlock, Cdts] : aNamed)
+        aRows.push_back({StrBlock, {nullptr, &Cdts}});
+    for (const auto& [pBlock, Cdts] : map)
+        aRows.push_back({pBlock->m_StrName, {pBlock, &Cdts}});
     int iRow = 0;
-    for (const auto& [pBlock, Cdts] : map) {
+    for (const auto& [StrBlock, Item] : aRows) {
+        T_Block* pBlock = Item.first;
+        const T_AlarmFormularCdts& Cdts = *Item.second;
         const CFormularContent* pFirst = Cdts.GetFirstFormula();
         if (!pFirst)
             continue;
@@ -394,7 +407,7 @@ void CDlgAlarmSettingNew::FillFormulaList()
                 StrParams += L", ";
             StrParams += Str;
         }
-        m_FormulaList.InsertItem(iRow, pBlock->m_StrName);
+        m_FormulaList.InsertItem(iRow, StrBlock);
         m_FormulaList.SetItemText(iRow, 1, Cdts.GetFormulaNames(L"&"));
         m_FormulaList.SetItemText(iRow, 2, StrParams);
         m_FormulaList.SetItemText(iRow, 3, GetPeriodText(Cdts.m_iPeriod));
@@ -653,6 +666,8 @@ void CDlgAlarmSettingNew::OnClickPriceList(int iRow, int iColumn)
         return;
     // The same rule as the condition dialog: no negatives, the lower break below the upper.
     CAlarmConditions Checked = bExisting ? Cdts : CAlarmConditions();
+    if (IsLine5Program() && !CheckBreakPrices(iColumn, fValue, Checked))
+        return;
     Checked.m_aValues[iSlot] = fValue;
     const CString StrRefused = CAlarmConditions::CheckInput(Checked.m_aValues[0], Checked.m_aValues[1],
                                                             Checked.m_aValues[3], Checked.m_aValues[4], false);
@@ -730,6 +745,10 @@ void CDlgAlarmSettingNew::OnDeleteItem()
     } else if (m_iPage == 1) {
         const int iRow = FirstSelected(m_FormulaList);
         T_Block* pBlock = iRow >= 0 ? RowBlock(iRow) : nullptr;
+        if (!pBlock && iRow >= 0 && IsLine5Program() && iRow < m_FormulaList.GetItemCount() - 1) {
+            DeleteInvalidAlarms(true);
+            return;
+        }
         if (!pBlock)
             return;
         if (!AskYesNo(AlarmSettingText(L"dlgalarmsetting_893_0", L"是否删除")))
@@ -737,7 +756,7 @@ void CDlgAlarmSettingNew::OnDeleteItem()
         if (!BlockHasAlarm(pBlock))
             RemovePendingBlock(pBlock);
         else
-            m_pCentre->DelFormularAlarms(pBlock->m_StrName, m_FormulaList.GetItemText(iRow, 1));
+            m_pCentre->DelFormularAlarms(pBlock->m_StrName, m_FormulaList.GetItemText(iRow, 1), RowOrdinal(iRow));
         FillFormulaList();
         SelectRow(m_FormulaList, std::min(iRow, m_FormulaList.GetItemCount() - 1));
     }
@@ -748,13 +767,76 @@ void CDlgAlarmSettingNew::OnDeleteItem()
 
 T_Block* CDlgAlarmSettingNew::RowBlock(int iRow) const
 {
+    if (IsLine5Program())
+        return GetRowBlock(iRow);
     if (iRow < 0 || iRow >= m_FormulaList.GetItemCount())
         return nullptr;
     return reinterpret_cast<T_Block*>(m_FormulaList.GetItemData(iRow));
 }
 
+T_Block* CDlgAlarmSettingNew::GetRowBlock(int iRow) const
+{
+    if (iRow < 0 || iRow >= m_FormulaList.GetItemCount())
+        return nullptr;
+    CBlockManager* pBlocks = m_pCentre ? m_pCentre->GetBlockManager() : CUserBlockManager::Instance();
+    return pBlocks ? pBlocks->GetBlock(m_FormulaList.GetItemText(iRow, 0)) : nullptr;
+}
+
+int CDlgAlarmSettingNew::GetRowOrdinal(const CString& StrBlock, const CString& StrFormula, int iRow) const
+{
+    if (iRow < 0 || iRow >= m_FormulaList.GetItemCount() || m_FormulaList.GetItemText(iRow, 0) != StrBlock ||
+        m_FormulaList.GetItemText(iRow, 1) != StrFormula)
+        return 0;
+    int iOrdinal = 0;
+    for (int i = 0; i < iRow; ++i)
+        if (m_FormulaList.GetItemText(i, 0) == StrBlock && m_FormulaList.GetItemText(i, 1) == StrFormula)
+            ++iOrdinal;
+    return iOrdinal;
+}
+
+int CDlgAlarmSettingNew::RowOrdinal(int iRow) const
+{
+    if (!IsLine5Program() || iRow < 0 || iRow >= m_FormulaList.GetItemCount())
+        return 0;
+    return GetRowOrdinal(m_FormulaList.GetItemText(iRow, 0), m_FormulaList.GetItemText(iRow, 1), iRow);
+}
+
+void CDlgAlarmSettingNew::DeleteInvalidAlarms(bool bSilent)
+{
+    const int iRow = FirstSelected(m_FormulaList);
+    if (iRow < 0)
+        return;
+    if (!bSilent && !AskYesNo(AlarmSettingText(L"dlgalarmsetting_invalid_0", L"此预警已失效，请删除！")))
+        return;
+    if (!m_pCentre)
+        return;
+    m_pCentre->DelInvalidFormularAlarms();
+    m_pCentre->ToXml();
+    FillFormulaList();
+    SelectRow(m_FormulaList, std::min(iRow, m_FormulaList.GetItemCount() - 1));
+    m_FormulaList.EnsureVisible(std::min(iRow, m_FormulaList.GetItemCount() - 1), FALSE);
+    m_FormulaList.SetFocus();
+}
+
+bool CDlgAlarmSettingNew::CheckBreakPrices(int iType, float fValue, CAlarmConditions& Cdts)
+{
+    const int iSlot = AlarmSettingSlot(iType);
+    if (iSlot < 0)
+        return false;
+    const float fOther = iType == 3 ? Cdts.m_aValues[1] : iType == 4 ? Cdts.m_aValues[0] : 0.f;
+    const bool bRefused = fValue != 0 && fOther != 0 && (iType == 3 ? fValue <= fOther : iType == 4 && fValue >= fOther);
+    if (bRefused) {
+        ShowRefusal(AlarmSettingText(L"dlgalarmmodify_103_0", L"上破价必须大于下破价"));
+        return false;
+    }
+    Cdts.m_aValues[iSlot] = fValue;
+    return true;
+}
+
 bool CDlgAlarmSettingNew::BlockHasAlarm(const T_Block* pBlock) const
 {
+    if (IsLine5Program())
+        return pBlock && m_pCentre->HasFormularAlarmsOf(pBlock->m_StrName);
     CFormularAlarms::FormularAlarmMap map;
     m_pCentre->GetFormularMap(map);
     return map.count(const_cast<T_Block*>(pBlock)) > 0;
@@ -802,7 +884,7 @@ void CDlgAlarmSettingNew::OpenFormulaMenu(int iRow, int iColumn)
             return;
         m_mapFormulaMenu.clear();
         T_AlarmFormularCdts Cdts;
-        m_pCentre->GetFormularCdts(pBlock, m_FormulaList.GetItemText(iRow, 1), Cdts);
+        m_pCentre->GetFormularCdts(pBlock, m_FormulaList.GetItemText(iRow, 1), RowOrdinal(iRow), Cdts);
         std::map<CString, std::vector<CFormularContent*>> mapGroups;
         pLib->GetFomulars(EFTCdtChose, 1, mapGroups);
         UINT nId = kCmdFormulaFirst;
@@ -864,12 +946,12 @@ void CDlgAlarmSettingNew::OnFormulaMenuCommand(UINT nId)
             m_pCentre->AddFormularAlarms(pBlock->m_StrName, Cdts);
         } else {
             T_AlarmFormularCdts Cdts;
-            if (!m_pCentre->GetFormularCdts(pBlock, StrNames, Cdts))
+            if (!m_pCentre->GetFormularCdts(pBlock, StrNames, RowOrdinal(iRow), Cdts))
                 return;
             if (m_pCentre->BeFormularCdtExsit(pBlock, Cdts, it->second))
                 return;
             Cdts.ToggleFormula(it->second);
-            m_pCentre->ModifyFormularAlarms(pBlock, StrNames, Cdts);
+            m_pCentre->ModifyFormularAlarms(pBlock, StrNames, Cdts, RowOrdinal(iRow));
         }
     } else if (nId >= UINT(kCmdPeriodFirst) && nId <= UINT(kCmdPeriodLast)) {
         const int iCode = int(nId) - kCmdPeriodFirst;
@@ -879,10 +961,10 @@ void CDlgAlarmSettingNew::OnFormulaMenuCommand(UINT nId)
             return;
         const CString StrNames = m_FormulaList.GetItemText(iRow, 1);
         T_AlarmFormularCdts Cdts;
-        if (StrNames.IsEmpty() || !m_pCentre->GetFormularCdts(pBlock, StrNames, Cdts))
+        if (StrNames.IsEmpty() || !m_pCentre->GetFormularCdts(pBlock, StrNames, RowOrdinal(iRow), Cdts))
             return;
         Cdts.m_iPeriod = iCode;
-        m_pCentre->ModifyFormularAlarms(pBlock, StrNames, Cdts);
+        m_pCentre->ModifyFormularAlarms(pBlock, StrNames, Cdts, RowOrdinal(iRow));
     } else {
         return;
     }
@@ -926,12 +1008,16 @@ void CDlgAlarmSettingNew::EditFormulaAlarm(int iRow)
 {
     T_Block* pBlock = RowBlock(iRow);
     const CString StrNames = m_FormulaList.GetItemText(iRow, 1);
+    if (!pBlock && IsLine5Program() && !StrNames.IsEmpty()) {
+        DeleteInvalidAlarms(false);
+        return;
+    }
     T_AlarmFormularCdts Cdts;
-    if (!pBlock || StrNames.IsEmpty() || !m_pCentre->GetFormularCdts(pBlock, StrNames, Cdts))
+    if (!pBlock || StrNames.IsEmpty() || !m_pCentre->GetFormularCdts(pBlock, StrNames, RowOrdinal(iRow), Cdts))
         return;
     T_AlarmFormularCdts::FormulaSet aFormulas = Cdts.m_aFormulas;  // the editor works on the record's own
     if (RunFormulaEditor(aFormulas) == IDOK)
-        m_pCentre->ModifyFormularAlarms(pBlock, StrNames, Cdts);
+        m_pCentre->ModifyFormularAlarms(pBlock, StrNames, Cdts, RowOrdinal(iRow));
     FillFormulaList();
 }
 
@@ -940,11 +1026,15 @@ void CDlgAlarmSettingNew::ToggleFormulaAlarm()
     const int iRow = FirstSelected(m_FormulaList);
     T_Block* pBlock = RowBlock(iRow);
     const CString StrNames = iRow >= 0 ? m_FormulaList.GetItemText(iRow, 1) : CString();
+    if (!pBlock && IsLine5Program() && !StrNames.IsEmpty()) {
+        DeleteInvalidAlarms(false);
+        return;
+    }
     T_AlarmFormularCdts Cdts;
-    if (!pBlock || StrNames.IsEmpty() || !m_pCentre->GetFormularCdts(pBlock, StrNames, Cdts))
+    if (!pBlock || StrNames.IsEmpty() || !m_pCentre->GetFormularCdts(pBlock, StrNames, RowOrdinal(iRow), Cdts))
         return;
     Cdts.m_iEnable = !Cdts.m_iEnable;
-    m_pCentre->ModifyFormularAlarms(pBlock, StrNames, Cdts);
+    m_pCentre->ModifyFormularAlarms(pBlock, StrNames, Cdts, RowOrdinal(iRow));
     FillFormulaList();
 }
 

@@ -77,6 +77,17 @@ public:
     CListCtrl& PriceList() { return m_PriceList; }
     CListCtrl& FormulaList() { return m_FormulaList; }
 
+    // krvnmain keeps a formula row by its block's name (column 0): the user block of that
+    // name, none out of range or when it is gone; the row's occurrence index among the rows
+    // of that block and formula (0 for a row out of range or naming others).
+    T_Block* GetRowBlock(int iRow) const;
+    int GetRowOrdinal(const CString& StrBlock, const CString& StrFormula, int iRow) const;
+    // Formula alarms whose block is gone: unless silent, asked "此预警已失效，请删除！" first.
+    void DeleteInvalidAlarms(bool bSilent);
+    // A break price of a cell edit (type 3 upper, 4 lower) checked against the other one; a
+    // refused value leaves the record alone. Types 5 and 6 are stored unchecked.
+    bool CheckBreakPrices(int iType, float fValue, CAlarmConditions& Cdts);
+
     // Clicks as the lists report them.
     void OnClickPriceList(int iRow, int iColumn);
     void OnClickFormulaList(int iRow, int iColumn);
@@ -133,6 +144,7 @@ private:
     int FirstSelected(CListCtrl& List) const;
     void SelectRow(CListCtrl& List, int iRow);
     T_Block* RowBlock(int iRow) const;
+    int RowOrdinal(int iRow) const;  // 0 in vexa
     // Price-list rows: merchandise above the "+" row, arbitrages below it.
     int AddRowIndex() const;
     CMerch* RowMerch(int iRow) const;

@@ -1,4 +1,5 @@
 #include "dialog/alarm/DlgFiAlarm.h"
+#include "line5/Line5Program.h"
 
 #include "alarm/FutureIndexSignalService.h"
 #include "app/AppServices.h"
@@ -213,6 +214,20 @@ CString CDlgFiAlarm::GetIndexCode(const CString& StrName)
 
 CString CDlgFiAlarm::GetSignalName(const CString& StrCode, int iDirection)
 {
+    if (IsLine5Program()) {
+        // krvnmain's names, shown as they stand; "ziro" has none of its own here (the view
+        // configuration names no such indicator).
+        if (StrCode.CompareNoCase(L"jjs") == 0)
+            return L"狙擊手";
+        if (StrCode.CompareNoCase(L"zlxc2") == 0)
+            return L"主力吸籌2";
+        if (StrCode.CompareNoCase(L"zlch") == 0)
+            return L"主力出貨";
+        const bool bMacd = StrCode.CompareNoCase(L"macd") == 0, bKdj = StrCode.CompareNoCase(L"kdj") == 0;
+        if ((bMacd || bKdj) && (iDirection == 1 || iDirection == 2))
+            return CString(bMacd ? L"MACD-" : L"KDJ-") + (iDirection == 1 ? L"金叉" : L"死叉");
+        return CString();
+    }
     if (StrCode.CompareNoCase(L"tqzn") == 0)
         return L"Stelmar指标";
     // Simplified here; the grid shows them in the interface's script.
@@ -526,7 +541,8 @@ void CDlgFiAlarm::FillRecordRow(int iRow, const T_FutureAlarmRecord& Record, CMe
                                pMerch ? CUtilTool::GetMerchNameUseLanguage(pMerch, 0) : CString(),
                                Record.m_iPeriod >= 1 && Record.m_iPeriod <= 4 ? LgConvertTS(kFiPeriodTexts[Record.m_iPeriod - 1]) : CString(),
                                Record.m_iDirection == 1 ? L"↑" : Record.m_iDirection == 2 ? L"↓" : L"",
-                               LgConvertTS(GetSignalName(Record.m_StrSignal, Record.m_iDirection)),
+                               IsLine5Program() ? GetSignalName(Record.m_StrSignal, Record.m_iDirection)
+                                                : LgConvertTS(GetSignalName(Record.m_StrSignal, Record.m_iDirection)),
                                StrPrice,
                                LgConvertTS(L"查看走势")};
     for (int c = 0; c < 8; ++c) {

@@ -1,4 +1,5 @@
 #include "dialog/alarm/DlgIndexAlarm.h"
+#include "line5/Line5Program.h"
 
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
@@ -112,6 +113,10 @@ bool CDlgIndexAlarm::UiNotifyUpdate()
 
 void CDlgIndexAlarm::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
 {
-    if (int(eUpdate) == 2)
-        ResetSkin(0);
+    if (int(eUpdate) != 2)
+        return;
+    ResetSkin(0);
+    // krvnmain's chart follows the dialog's skin at once.
+    if (IsLine5Program() && m_pView)
+        m_pView->SkinNotifyUpdate(eUpdate);
 }

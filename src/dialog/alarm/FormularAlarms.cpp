@@ -1,4 +1,5 @@
 #include "dialog/alarm/FormularAlarms.h"
+#include "line5/Line5Program.h"
 
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockManager.h"
@@ -34,17 +35,82 @@ CBlockManager* CFormularAlarms::GetBlockManager() const
     return m_pBlocks ? m_pBlocks : CUserBlockManager::Instance();
 }
 
-std::vector<CFormularAlarms::Entry>::iterator CFormularAlarms::FindEntry(const CString& StrBlock, const CString& StrNames)
+std::vector<CFormularAlarms::Entry>::iterator CFormularAlarms::FindEntry(const CString& StrBlock, const CString& StrNames,
+                                                                       int iIndex)
 {
+    if (iIndex < 0)
+        return m_aEntries.end();
     return std::find_if(m_aEntries.begin(), m_aEntries.end(), [&](const Entry& e) {
-        return e.m_StrBlock == StrBlock && e.m_Cdts.GetFormulaNames(L"&").CompareNoCase(StrNames) == 0;
+        return e.m_StrBlock == StrBlock && e.m_Cdts.GetFormulaNames(L"&").CompareNoCase(StrNames) == 0 && iIndex-- == 0;
     });
 }
 
 std::vector<CFormularAlarms::Entry>::const_iterator CFormularAlarms::FindEntry(const CString& StrBlock,
-                                                                             const CString& StrNames) const
+                                                                             const CString& StrNames, int iIndex) const
 {
-    return const_cast<CFormularAlarms*>(this)->FindEntry(StrBlock, StrNames);
+    return const_cast<CFormularAlarms*>(this)->FindEntry(StrBlock, StrNames, iIndex);
+}
+
+void CFormularAlarms::GetFormularAlarmsByName(NamedAlarmList& aOut) const
+{
+    aOut.clear();
+    for (const Entry& e : m_aEntries)
+        aOut.emplace_back(e.m_StrBlock, e.m_Cdts);
+}
+
+bool CFormularAlarms::HasFormularAlarmsOf(const CString& StrBlockName) const
+{
+    return std::any_of(m_aEntries.begin(), m_aEntries.end(), [&](const Entry& e) { return e.m_StrBlock == StrBlockName; });
+}
+
+int CFormularAlarms::GetFormularCdts(const T_Block* pBlock, const CString& StrNames, int iIndex, T_AlarmFormularCdts& Out) const
+{
+    if (!pBlock)
+        return 0;
+    auto it = FindEntry(pBlock->m_StrName, StrNames, iIndex);
+    if (it == m_aEntries.end())
+        return 0;
+    Out = it->m_Cdts;
+    return 1;
+}
+
+void CFormularAlarms::ModifyFormularAlarms(const T_Block* pBlock, const CString& StrNames, const T_AlarmFormularCdts& Cdts,
+                                           int iIndex)
+{
+    if (!pBlock)
+        return;
+    auto it = FindEntry(pBlock->m_StrName, StrNames, iIndex);
+    if (it == m_aEntries.end())
+        return;
+    if (Cdts.m_aFormulas.empty())
+        m_aEntries.erase(it);
+    else
+        it->m_Cdts = Cdts;
+    Changed(pBlock->m_StrName);
+}
+
+void CFormularAlarms::DelFormularAlarms(const CString& StrBlockName, const CString& StrNames, int iIndex)
+{
+    auto it = FindEntry(StrBlockName, StrNames, iIndex);
+    if (it == m_aEntries.end())
+        return;
+    m_aEntries.erase(it);
+    Changed(StrBlockName);
+}
+
+int CFormularAlarms::DelInvalidFormularAlarms()
+{
+    CBlockManager* pBlocks = GetBlockManager();
+    if (!pBlocks)
+        return 0;
+    const size_t before = m_aEntries.size();
+    m_aEntries.erase(std::remove_if(m_aEntries.begin(), m_aEntries.end(),
+                                    [&](const Entry& e) { return pBlocks->GetBlock(e.m_StrBlock) == nullptr; }),
+                     m_aEntries.end());
+    const int iRemoved = int(before - m_aEntries.size());
+    if (iRemoved > 0)
+        Changed(CString());
+    return iRemoved;
 }
 
 void CFormularAlarms::Changed(const CString& StrBlock)
@@ -82,7 +148,8 @@ void CFormularAlarms::AddFormularAlarms(const CString& StrBlockName, const T_Ala
 {
     if (StrBlockName.IsEmpty() || Cdts.m_aFormulas.empty())
         return;
-    auto it = FindEntry(StrBlockName, Cdts.GetFormulaNames(L"&"));
+    // krvnmain keeps every alarm (one block may carry the same formulas more than once).
+    auto it = IsLine5Program() ? m_aEntries.end() : FindEntry(StrBlockName, Cdts.GetFormulaNames(L"&"));
     if (it != m_aEntries.end())
         it->m_Cdts = Cdts;
     else

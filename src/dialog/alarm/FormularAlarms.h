@@ -47,6 +47,18 @@ public:
     void ModifyFormularAlarms(const T_Block* pBlock, const CString& StrNames, const T_AlarmFormularCdts& Cdts);
     void DelFormularAlarms(const CString& StrBlockName, const CString& StrNames);
     void DelAllFormularAlarms();
+
+    // By block name, as krvnmain's settings list keeps them: one block may carry equal alarms,
+    // told apart by their occurrence index (how many of that block and those formulas come
+    // before, 0 the first). Every alarm in store order, its block present or not.
+    typedef std::vector<std::pair<CString, T_AlarmFormularCdts>> NamedAlarmList;
+    void GetFormularAlarmsByName(NamedAlarmList& aOut) const;
+    bool HasFormularAlarmsOf(const CString& StrBlockName) const;
+    int GetFormularCdts(const T_Block* pBlock, const CString& StrNames, int iIndex, T_AlarmFormularCdts& Out) const;
+    void ModifyFormularAlarms(const T_Block* pBlock, const CString& StrNames, const T_AlarmFormularCdts& Cdts, int iIndex);
+    void DelFormularAlarms(const CString& StrBlockName, const CString& StrNames, int iIndex);
+    // Removes the alarms whose user block is gone; the number removed.
+    int DelInvalidFormularAlarms();
     // Non-zero while the blocks with alarms and the pending ones leave room for pBlock.
     int CanAddFormularAlarms(const std::vector<T_Block*>& aPending, const T_Block* pBlock) const;
     // Non-zero when toggling pFormula in Cdts is refused: it would leave the alarm without
@@ -108,8 +120,9 @@ private:
         T_AlarmFormularCdts m_Cdts;
     };
     int CheckPeriodBars(CMerch* pMerch, int iPeriod, int64_t tNow);
-    std::vector<Entry>::iterator FindEntry(const CString& StrBlock, const CString& StrNames);
-    std::vector<Entry>::const_iterator FindEntry(const CString& StrBlock, const CString& StrNames) const;
+    // The iIndex-th alarm of that block and those formulas.
+    std::vector<Entry>::iterator FindEntry(const CString& StrBlock, const CString& StrNames, int iIndex = 0);
+    std::vector<Entry>::const_iterator FindEntry(const CString& StrBlock, const CString& StrNames, int iIndex = 0) const;
     void Changed(const CString& StrBlock);
     void OnDrawAlarmConditionNotify(int, const T_DrawAlarmCondition&) override { OnFormularAlarmsChanged(); }
     void OnDrawAlarmCurveNotify(int, const _DrawAlarmCurve*) override { OnFormularAlarmsChanged(); }

@@ -1,4 +1,5 @@
 #include "dialog/blocks/BlockSelect.h"
+#include "line5/Line5Program.h"
 
 #include "app/AppServices.h"
 #include "centerhub/BlockConfig.h"
@@ -65,6 +66,8 @@ void CDlgBlockSelect::FillTree()
         CUserBlockManager::Instance()->GetBlocks(aBlocks);
         for (INT_PTR i = 0; i < aBlocks.GetSize(); ++i)
             m_Tree.InsertItem(aBlocks[i].m_StrName, kSelectParentImage, kSelectParentImage);
+    } else if (m_iPageType == T_BlockDesc::EBTLogicBlock && IsLine5Program()) {
+        InsertTreeBlocks(-1, TVI_ROOT);
     } else if (m_iPageType == T_BlockDesc::EBTLogicBlock) {
         CBlockConfig* pConfig = CBlockConfig::Instance();
         CArray<int, int> aIds;
@@ -82,6 +85,21 @@ void CDlgBlockSelect::FillTree()
                 m_Tree.SetItemData(hBlock, DWORD_PTR(aBlocks[k]->m_blockInfo.m_iBlockId));
             }
         }
+    }
+}
+
+void CDlgBlockSelect::InsertTreeBlocks(int iParentId, HTREEITEM hParent)
+{
+    CBlockConfig* pConfig = CBlockConfig::Instance();
+    CArray<CBlockLikeMarket*, CBlockLikeMarket*> aChildren;
+    pConfig->GetChildBlocks(iParentId, aChildren);
+    for (INT_PTR i = 0; i < aChildren.GetSize(); ++i) {
+        const CBlockInfo& Info = aChildren[i]->m_blockInfo;
+        if (pConfig->IsUserBlock(Info.m_iBlockId) || Info.m_iBlockId == iParentId)
+            continue;
+        HTREEITEM hItem = m_Tree.InsertItem(Info.m_StrBlockName, kSelectParentImage, kSelectParentImage, hParent);
+        m_Tree.SetItemData(hItem, DWORD_PTR(Info.m_iBlockId));
+        InsertTreeBlocks(Info.m_iBlockId, hItem);
     }
 }
 

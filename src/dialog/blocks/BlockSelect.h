@@ -31,6 +31,9 @@ protected:
     afx_msg void OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
+    // The block tree below iParentId (-1 the root), user blocks left out (krvnmain).
+    void InsertTreeBlocks(int iParentId, HTREEITEM hParent);
+
     CTreeCtrl m_Tree;
     CImageList m_ImageList;
 };

@@ -1,4 +1,6 @@
 #include "dialog/blocks/DlgBelongBlock.h"
+#include "line5/Line5Blocks.h"
+#include "line5/Line5Program.h"
 
 #include "app/MainFrm.h"
 #include "centerhub/BlockConfig.h"
@@ -109,7 +111,8 @@ void CDlgBelongBlock::FillRows()
             continue;
         m_aShownBlockNames.Add(Info.m_StrBlockName);
         const int iRow = m_List.InsertItem(m_List.GetItemCount(), LgConvertTS(Info.m_StrBlockName));
-        m_List.SetItemText(iRow, 1, LgConvertTS(pConfig->GetCollectionName(Info.m_iCollectionId)));
+        m_List.SetItemText(iRow, 1, LgConvertTS(IsLine5Program() ? line5::BlockClassName(pBlock)
+                                                                 : pConfig->GetCollectionName(Info.m_iCollectionId)));
         CString StrCount;
         StrCount.Format(L"%d", int(Info.m_aSubMerchs.GetSize()));
         m_List.SetItemText(iRow, 2, StrCount);

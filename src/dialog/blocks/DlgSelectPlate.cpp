@@ -1,4 +1,5 @@
 #include "dialog/blocks/DlgSelectPlate.h"
+#include "line5/Line5Program.h"
 
 #include "app/AppServices.h"
 #include "centerhub/BlockConfig.h"
@@ -47,7 +48,21 @@ BOOL CDlgSelectPlate::OnInitDialog()
                      kPlateUserBlocksTab);
     CBlockConfig* pConfig = CBlockConfig::Instance();
     CArray<int, int> aIds;
-    pConfig->GetCollectionIdArray(aIds);
+    if (IsLine5Program()) {
+        // One tab per top block of the tree, named in the current language form.
+        CArray<CBlockLikeMarket*, CBlockLikeMarket*> aTops;
+        pConfig->GetTopBlocks(aTops);
+        for (INT_PTR i = 0; i < aTops.GetSize(); ++i) {
+            if (pConfig->IsUserBlock(aTops[i]->m_blockInfo.m_iBlockId))
+                continue;
+            m_Tab.InsertItem(TCIF_TEXT | TCIF_PARAM, m_Tab.GetItemCount(), LgConvertTS(aTops[i]->m_blockInfo.m_StrBlockName), 0,
+                             LPARAM(aTops[i]->m_blockInfo.m_iBlockId));
+            if (!m_iShowAllCollections)
+                break;
+        }
+    } else {
+        pConfig->GetCollectionIdArray(aIds);
+    }
     for (INT_PTR i = 0; i < aIds.GetSize(); ++i) {
         const CBlockCollection* pCollection = pConfig->GetBlockCollectionById(aIds[i]);
         // User blocks have their own tab.
@@ -92,7 +107,23 @@ void CDlgSelectPlate::FillList()
         TCITEM Item{};
         Item.mask = TCIF_PARAM;
         m_Tab.GetItem(m_iChosenTab, &Item);
-        if (const CBlockCollection* pCollection = CBlockConfig::Instance()->GetBlockCollectionById(int(Item.lParam))) {
+        CArray<CBlockLikeMarket*, CBlockLikeMarket*> aChildren;
+        CBlockConfig* pConfig = CBlockConfig::Instance();
+        if (IsLine5Program()) {
+            // As the screening range: a block without children leaves the list as it was.
+            pConfig->GetChildBlocks(int(Item.lParam), aChildren);
+            if (!aChildren.IsEmpty()) {
+                m_List.DeleteAllItems();
+                const bool bSysDefine = pConfig->IsMarketClassBlock(int(Item.lParam));
+                for (INT_PTR i = 0; i < aChildren.GetSize(); ++i) {
+                    CString StrName = aChildren[i]->m_blockInfo.m_StrBlockName;
+                    if (bSysDefine)
+                        StrName = CUserBlockManager::Instance()->GetSysDefienBlockNameLanguage(StrName);
+                    const int iRow = m_List.InsertItem(m_List.GetItemCount(), LgConvertTS(StrName), kPlateRowImage);
+                    m_List.SetItemData(iRow, DWORD_PTR(aChildren[i]->m_blockInfo.m_iBlockId));
+                }
+            }
+        } else if (const CBlockCollection* pCollection = CBlockConfig::Instance()->GetBlockCollectionById(int(Item.lParam))) {
             m_List.DeleteAllItems();
             CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
             pCollection->GetValidBlocks(aBlocks);

@@ -1,4 +1,5 @@
 #include "dialog/formula/DlgChooseStockVar.h"
+#include "line5/Line5Program.h"
 
 #include "app/MainFrm.h"
 #include "centerhub/BlockConfig.h"
@@ -86,7 +87,16 @@ BOOL CDlgChooseStockVar::OnInitDialog()
                      kMarketsTab);
     CBlockConfig* pConfig = CBlockConfig::Instance();
     CArray<int, int> aIds;
-    pConfig->GetCollectionIdArray(aIds);
+    if (IsLine5Program()) {
+        // One tab per top block of the block tree, holding the block's id.
+        CArray<CBlockLikeMarket*, CBlockLikeMarket*> aTops;
+        pConfig->GetTopBlocks(aTops);
+        for (INT_PTR i = 0; i < aTops.GetSize(); ++i)
+            m_Tab.InsertItem(TCIF_TEXT | TCIF_PARAM, m_Tab.GetItemCount(), LgConvertTS(aTops[i]->m_blockInfo.m_StrBlockName),
+                             0, LPARAM(aTops[i]->m_blockInfo.m_iBlockId));
+    } else {
+        pConfig->GetCollectionIdArray(aIds);
+    }
     for (INT_PTR i = 0; i < aIds.GetSize(); ++i)
         if (const CBlockCollection* pCollection = pConfig->GetBlockCollectionById(aIds[i]))
             m_Tab.InsertItem(TCIF_TEXT | TCIF_PARAM, m_Tab.GetItemCount(), LgConvertTS(pCollection->m_StrName), 0,
@@ -116,6 +126,24 @@ void CDlgChooseStockVar::FillGroups()
                                                          LgConvertTS(pMarket->m_MarketInfo.m_StrCnName), kGroupImage);
                     m_Groups.SetItemData(iRow, DWORD_PTR(pMarket));
                 }
+    } else if (IsLine5Program()) {
+        // A block without children leaves the list as it was.
+        CBlockConfig* pConfig = CBlockConfig::Instance();
+        const int iBlockId = int(Item.lParam);
+        CArray<CBlockLikeMarket*, CBlockLikeMarket*> aChildren;
+        pConfig->GetChildBlocks(iBlockId, aChildren);
+        if (!aChildren.IsEmpty()) {
+            m_bMarketMode = false;
+            m_Groups.DeleteAllItems();
+            const bool bSysDefine = pConfig->IsMarketClassBlock(iBlockId);
+            for (INT_PTR i = 0; i < aChildren.GetSize(); ++i) {
+                CString StrName = aChildren[i]->m_blockInfo.m_StrBlockName;
+                if (bSysDefine)
+                    StrName = CUserBlockManager::Instance()->GetSysDefienBlockNameLanguage(StrName);
+                const int iRow = m_Groups.InsertItem(m_Groups.GetItemCount(), LgConvertTS(StrName), kGroupImage);
+                m_Groups.SetItemData(iRow, DWORD_PTR(aChildren[i]->m_blockInfo.m_iBlockId));
+            }
+        }
     } else if (const CBlockCollection* pCollection = CBlockConfig::Instance()->GetBlockCollectionById(int(Item.lParam))) {
         m_bMarketMode = false;
         m_Groups.DeleteAllItems();

@@ -1,4 +1,9 @@
 #include "dialog/login/DlgManual.h"
+#include "line5/Line5Program.h"
+
+#include "app/AppServices.h"
+#include "app/PlexarDoc.h"
+#include "centerhub/AbsCenterManager.h"
 
 #include "ctrlpack/GridCellBase.h"
 #include "quotemodel/Language.h"
@@ -7,6 +12,12 @@
 #include <memory>
 
 namespace {
+CAbsCenterManager* AppCenterManager()
+{
+    auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
+    return pDoc ? pDoc->m_pAbsCenterManager : nullptr;
+}
+
 constexpr UINT ManualkCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 constexpr int ManualkMargin = 5;
 
@@ -23,11 +34,7 @@ constexpr int ManualkColumnCount = int(sizeof(ManualkColumns) / sizeof(ManualkCo
 
 CString ManualPingText(const CServerState& State)
 {
-    if (State.m_uiPing == COptimizeServer::GetMaxPingValue())
-        return LgConvertTS(L"超时");
-    CString s;
-    s.Format(L"%u", State.m_uiPing);
-    return s;
+    return CDlgManual::PingText(State.m_uiPing);
 }
 
 CString ManualNumber(int i)
@@ -47,6 +54,7 @@ BEGIN_MESSAGE_MAP(CDlgManual, CDialogEx)
     ON_WM_DESTROY()
     ON_NOTIFY(NM_DBLCLK, CDlgManual::IDC_GRID, &CDlgManual::OnGridDblClk)
     ON_MESSAGE(CDlgManual::kMsgServerNotice, &CDlgManual::OnServerNotice)
+    ON_MESSAGE(UM_CENTER_SERVER_TEST, &CDlgManual::OnServerTestResult)
 END_MESSAGE_MAP()
 
 CDlgManual::CDlgManual(CWnd* pParent) : CDialogEx(IDD, pParent) {}
@@ -107,7 +115,7 @@ void CDlgManual::FillRow(int iRow, const CServerState& State)
     const CString texts[ManualkColumnCount] = {
         LgConvertTS(State.m_StrServerName),
         State.m_StrServerAddr,
-        LgConvertTS(COptimizeServer::GetNetTypeString(State.m_iNetType, true)),
+        LgConvertTS(IsLine5Program() ? GetLineTypeText(State.m_iNetType) : COptimizeServer::GetNetTypeString(State.m_iNetType, true)),
         ManualNumber(State.m_iMaxOnline),
         ManualPingText(State),
         ManualNumber(State.m_iScore),
@@ -215,8 +223,60 @@ void CDlgManual::OnMoveDown()
     m_Grid.RedrawWindow();
 }
 
+CString CDlgManual::PingText(UINT uiPing)
+{
+    const UINT uiTimeOut = IsLine5Program() ? UINT(CAbsCenterManager::kServerTestTimeOut) : COptimizeServer::GetMaxPingValue();
+    if (uiPing == uiTimeOut)
+        return LgConvertTS(L"超时");
+    CString s;
+    s.Format(L"%u", uiPing);
+    return s;
+}
+
+CString CDlgManual::GetLineTypeText(int iLineType)
+{
+    switch (iLineType) {
+    case 1: return L"电信";
+    case 2: return L"网通";
+    case 3: return L"移动";
+    case 4: return L"联通";
+    default: return L"其他";
+    }
+}
+
+void CDlgManual::RetestServers()
+{
+    m_bRechecking = true;
+    EnableControls(false);
+    CAbsCenterManager* pCenter = AppCenterManager();
+    if (!pCenter || !pCenter->TestServers(GetSafeHwnd(), 1)) {
+        // No test can run: the dialog stays usable and tries again in five seconds.
+        m_bRechecking = false;
+        EnableControls(true);
+        if (GetSafeHwnd())
+            SetTimer(kTimerRecheck, kRecheckMs, nullptr);
+    }
+}
+
+LRESULT CDlgManual::OnServerTestResult(WPARAM, LPARAM lParam)
+{
+    std::unique_ptr<CArray<CServerState, const CServerState&>> pStates(
+        reinterpret_cast<CArray<CServerState, const CServerState&>*>(lParam));
+    if (pStates)
+        m_aServers.Copy(*pStates);
+    m_bRechecking = false;
+    EnableControls(true);
+    FillGrid();
+    SetTimer(kTimerRecheck, kRecheckMs, nullptr);
+    return 0;
+}
+
 void CDlgManual::StartRecheck()
 {
+    if (IsLine5Program()) {
+        RetestServers();
+        return;
+    }
     m_bRechecking = true;
     EnableControls(false);
     COptimizeServer* pOptimize = COptimizeServer::Instance();

@@ -33,6 +33,11 @@ public:
     void StartRecheck();
     // Ends the dialog with the selected row's server first; nothing while re-checking.
     void ApplyManualChoice();
+    // krvnmain measures through the center manager's server test (its answer 0x609).
+    void RetestServers();
+    static CString GetLineTypeText(int iLineType);
+    // The grid's "ping" text: "超时" at the test's time-out (krvnmain's 1000 ms, vexa's maximum).
+    static CString PingText(UINT uiPing);
 
     // COptimizeServerNotify
     void OnFinishSortServer() override;
@@ -51,6 +56,7 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnGridDblClk(NMHDR* pNotify, LRESULT* pResult);
     afx_msg LRESULT OnServerNotice(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnServerTestResult(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,4 +1,5 @@
 #include "dialog/screening/DlgChooseStock.h"
+#include "line5/Line5Program.h"
 #include "commonlib/Thread.h"
 
 #include "app/AppServices.h"
@@ -116,6 +117,8 @@ BEGIN_MESSAGE_MAP(CDlgChooseStock, CDialogEx)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_MESSAGE(UM_SELECT_STOCK, &CDlgChooseStock::OnSelectStock)
+    ON_MESSAGE(CUserBlockManager::kMsgSyncAdded, &CDlgChooseStock::OnAddResultsToBlock)
+    ON_MESSAGE(CUserBlockManager::kMsgSyncReplace, &CDlgChooseStock::OnReplaceBlockWithResults)
 END_MESSAGE_MAP()
 
 CDlgChooseStock::CDlgChooseStock(CWnd* pParent) : CDialogEx(IDD, pParent), m_pFormulaLib(CFormulaLib::instance()) {}
@@ -802,6 +805,10 @@ void CDlgChooseStock::Finish()
     ShowCounts();
     if (aResult.empty())
         return;
+    if (IsLine5Program()) {
+        FinishToServer(aResult);
+        return;
+    }
     CString StrAsk;
     StrAsk.Format(LgConvertTS(L"本次筛选结果数%d个商品，是否收入到板块【%s】中?"), m_iSelectedCount,
                   LgConvertTS(m_StrBlockName).GetString());
@@ -825,7 +832,12 @@ void CDlgChooseStock::Finish()
         ShowTip(s);
         return;
     }
-    const T_Block* pBlock = pUser->GetBlock(m_StrBlockName);
+    ShowFiledBlock();
+}
+
+void CDlgChooseStock::ShowFiledBlock()
+{
+    const T_Block* pBlock = CUserBlockManager::Instance()->GetBlock(m_StrBlockName);
     if (!pBlock || !AfxGetMainWnd())
         return;
     T_BlockDesc Desc;
@@ -837,6 +849,79 @@ void CDlgChooseStock::Finish()
     // The page opened behind the dialog takes the activation: the screener keeps it.
     if (::IsWindow(GetSafeHwnd()))
         SetActiveWindow();
+}
+
+CString CDlgChooseStock::ResultsToBlockQuestion(int iCount, const CString& StrBlockName)
+{
+    CString StrAsk;
+    if (iCount <= kMaxResultsToBlock)
+        StrAsk.Format(LgConvertTS(L"本次筛选结果数%d个商品，是否收入到板块【%s】中?"), iCount, LgConvertTS(StrBlockName).GetString());
+    else
+        StrAsk.Format(LgConvertTS(L"本次筛选结果数%d个商品，选中前%d个收入到板块【%s】中，是否添加?"), iCount,
+                      int(kMaxResultsToBlock), LgConvertTS(StrBlockName).GetString());
+    return StrAsk;
+}
+
+void CDlgChooseStock::LimitResults(const CSelectMerchSet& aResult, CArray<CMerch*, CMerch*>& aOut)
+{
+    aOut.RemoveAll();
+    for (CMerch* p : aResult) {
+        if (aOut.GetSize() >= kMaxResultsToBlock)
+            break;
+        aOut.Add(p);
+    }
+}
+
+bool CDlgChooseStock::SendResultsToServer(const CString& StrBlockName, const CArray<CMerch*, CMerch*>& aMerchs)
+{
+    return CUserBlockManager::Instance()->SyncAddMearchToSvr(StrBlockName, aMerchs, GetSafeHwnd(), 0);
+}
+
+void CDlgChooseStock::FinishToServer(const CSelectMerchSet& aResult)
+{
+    if (Ask(ResultsToBlockQuestion(int(aResult.size()), m_StrBlockName), LgConvertTS(L"指标选股"), MB_YESNO | MB_ICONQUESTION) !=
+        IDYES)
+        return;
+    CArray<CMerch*, CMerch*> aMerchs;
+    LimitResults(aResult, aMerchs);
+    if (!SendResultsToServer(m_StrBlockName, aMerchs)) {
+        CString s;
+        s.Format(ChooseStockText(L"dlgchoosestock_420_0", L"选股结果收入板块【%s】失败!"), LgConvertTS(m_StrBlockName).GetString());
+        ShowTip(s);
+    }
+}
+
+LRESULT CDlgChooseStock::OnAddResultsToBlock(WPARAM wParam, LPARAM)
+{
+    if (!wParam)
+        return 0;
+    CSelectMerchSet aResult;
+    if (m_pEngine)
+        m_pEngine->GetResult(aResult);
+    CArray<CMerch*, CMerch*> aMerchs;
+    LimitResults(aResult, aMerchs);
+    CUserBlockManager::Instance()->AddMerchsToUserBlock(aMerchs, m_StrBlockName, TRUE, TRUE);
+    ShowFiledBlock();
+    return 0;
+}
+
+LRESULT CDlgChooseStock::OnReplaceBlockWithResults(WPARAM wParam, LPARAM)
+{
+    if (!wParam)
+        return 0;
+    CUserBlockManager* pUser = CUserBlockManager::Instance();
+    if (const T_Block* pBlock = pUser->GetBlock(m_StrBlockName)) {
+        CArray<CMerch*, CMerch*> aOld;
+        aOld.Copy(pBlock->m_aMerchs);
+        pUser->DelMerchFromUserBlock(aOld, m_StrBlockName, TRUE, TRUE);
+    }
+    CSelectMerchSet aResult;
+    if (m_pEngine)
+        m_pEngine->GetResult(aResult);
+    CArray<CMerch*, CMerch*> aMerchs;
+    LimitResults(aResult, aMerchs);
+    SendResultsToServer(m_StrBlockName, aMerchs);
+    return 0;
 }
 
 BOOL CDlgChooseStock::PreTranslateMessage(MSG* pMsg)

@@ -49,6 +49,13 @@ public:
     explicit CDlgChooseStock(CWnd* pParent = nullptr);
     ~CDlgChooseStock() override;
 
+    // krvnmain sends at most this many screening results to the server's user block.
+    static constexpr int kMaxResultsToBlock = 30000;
+    // krvnmain's question before sending iCount results to the block.
+    static CString ResultsToBlockQuestion(int iCount, const CString& StrBlockName);
+    // The results in their order, at most kMaxResultsToBlock.
+    static void LimitResults(const CSelectMerchSet& aResult, CArray<CMerch*, CMerch*>& aOut);
+
     // The period table: name (translated when the dialog opens) and the engine's cycle.
     static CString PeriodName(int iRow);
     static int PeriodCycle(int iRow);
@@ -105,6 +112,11 @@ protected:
     virtual int ChooseFromMenu(UINT nButton, const std::vector<CString>& aNames, int iChecked);
     // The filled block on the user-stock page.
     virtual void ShowResultBlock(const T_BlockDesc& Desc);
+    // krvnmain: the results to the user block kept on the server (its answer comes as 0x63C).
+    virtual bool SendResultsToServer(const CString& StrBlockName, const CArray<CMerch*, CMerch*>& aMerchs);
+    // The user-block service's answers: the results added (0x63C) or to replace the block's (0x63D).
+    afx_msg LRESULT OnAddResultsToBlock(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnReplaceBlockWithResults(WPARAM wParam, LPARAM lParam);
 
     afx_msg void OnGroupChange();
     afx_msg void OnFormulaChange();
@@ -155,6 +167,8 @@ private:
     // One UM_SELECT_STOCK: a step, or the end (then the finish).
     void HandleNotice(CString* pText, LPARAM lKind);
     void Finish();
+    void FinishToServer(const CSelectMerchSet& aResult);
+    void ShowFiledBlock();
     void EnableForRun(bool bRunning);
     void ApplyScheme(const CString& StrName, const T_SelStockScheme& Scheme);
     CFormularContent* SelectedCondition() const;

@@ -1,4 +1,6 @@
 #include "dialog/screening/DlgCustomSockPt.h"
+#include "dialog/screening/DlgChooseStock.h"
+#include "line5/Line5Program.h"
 
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
@@ -58,6 +60,7 @@ BEGIN_MESSAGE_MAP(CDlgCustomSockPt, CDialogEx)
     ON_MESSAGE(UM_SelectStarted, &CDlgCustomSockPt::OnWorkerStarted)
     ON_MESSAGE(UM_SelectStopped, &CDlgCustomSockPt::OnWorkerStopped)
     ON_MESSAGE(UM_SelectProgress, &CDlgCustomSockPt::OnWorkerProgress)
+    ON_MESSAGE(CUserBlockManager::kMsgSyncAdded, &CDlgCustomSockPt::OnResultsAddedToBlock)
 END_MESSAGE_MAP()
 
 CDlgCustomSockPt::CDlgCustomSockPt(CWnd* pParent)
@@ -688,6 +691,16 @@ LRESULT CDlgCustomSockPt::OnWorkerFinished(WPARAM, LPARAM)
         if (m_bBuySell) {
             StrText.Format(LgConvertTS(L"本次筛选结果数%d个商品，即将加入买卖筛选！"), int(aResult.GetSize()));
             TipsMessageBoxEx(m_hWnd, StrText, StrCaption, MB_YESNO | MB_ICONQUESTION);
+        } else if (IsLine5Program()) {
+            // At most 30000 go to the user block the server keeps; its answer adds them here.
+            StrText = CDlgChooseStock::ResultsToBlockQuestion(int(aResult.GetSize()), m_TargetBlock.m_StrName);
+            if (TipsMessageBoxEx(m_hWnd, StrText, StrCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+                m_aSentResults.RemoveAll();
+                for (INT_PTR i = 0; i < aResult.GetSize() && i < CDlgChooseStock::kMaxResultsToBlock; ++i)
+                    m_aSentResults.Add(aResult[i]);
+                if (!CUserBlockManager::Instance()->SyncAddMearchToSvr(m_TargetBlock.m_StrName, m_aSentResults, m_hWnd, 0))
+                    ShowToastMessage(LgConvertTS(L"选股结果加入板块失败！"), 0, kSockPtToastMs);
+            }
         } else {
             StrText.Format(LgConvertTS(L"本次筛选结果数%d个商品，是否收入到板块【%s】中?"), int(aResult.GetSize()),
                            m_TargetBlock.m_StrName.GetString());
@@ -713,6 +726,24 @@ LRESULT CDlgCustomSockPt::OnWorkerFinished(WPARAM, LPARAM)
     SetRunCaption(false);
     UpdateData(FALSE);
     ApplyRules();
+    return 0;
+}
+
+LRESULT CDlgCustomSockPt::OnResultsAddedToBlock(WPARAM wParam, LPARAM)
+{
+    if (!wParam || m_aSentResults.IsEmpty())
+        return 0;
+    CUserBlockManager* pBlocks = CUserBlockManager::Instance();
+    pBlocks->AddMerchsToUserBlock(m_aSentResults, m_TargetBlock.m_StrName, TRUE, TRUE);
+    if (const T_Block* pBlock = pBlocks->GetBlock(m_TargetBlock.m_StrName)) {
+        T_BlockDesc Desc;
+        Desc.m_eType = T_BlockDesc::EBTUserBlock;
+        Desc.m_iId = -1;
+        Desc.m_StrBlockName = pBlock->m_StrName;
+        Desc.m_aMerchs.Copy(pBlock->m_aMerchs);
+        if (auto* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+            pFrame->ShowBlockInNamedPage(L"ZiXuanGu", Desc, true);
+    }
     return 0;
 }
 

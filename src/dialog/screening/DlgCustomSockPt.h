@@ -90,7 +90,10 @@ protected:
     afx_msg LRESULT OnWorkerStarted(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnWorkerStopped(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnWorkerProgress(WPARAM wParam, LPARAM lParam);
+    // krvnmain: the server took the results sent to the block (0x63C).
+    afx_msg LRESULT OnResultsAddedToBlock(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+    CArray<CMerch*, CMerch*> m_aSentResults;  // krvnmain: the results sent, at most 30000
 
     // The commands, reachable by tests as the buttons reach them.
     void OnAdd();

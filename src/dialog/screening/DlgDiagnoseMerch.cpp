@@ -1,4 +1,5 @@
 #include "dialog/screening/DlgDiagnoseMerch.h"
+#include "line5/Line5Program.h"
 
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
@@ -40,7 +41,11 @@ void CDlgDiagnoseMerch::OnConfirm()
     GetDlgItemText(IDC_CODE, m_StrCode);
     m_StrCode.Trim();
     CMerch* pMerch = nullptr;
-    if (!m_StrCode.IsEmpty() && pMerchs->FindMerch(m_StrCode, pMerch) && pMerch) {
+    if (IsLine5Program())
+        pMerch = m_StrCode.IsEmpty() ? nullptr : FindInDiagnoseMarkets(*pMerchs, m_StrCode);
+    else if (!m_StrCode.IsEmpty() && !pMerchs->FindMerch(m_StrCode, pMerch))
+        pMerch = nullptr;
+    if (pMerch) {
         m_pMerch = pMerch;
         m_StrMessage.Empty();
         SetDlgItemText(IDC_MESSAGE, m_StrMessage);
@@ -49,6 +54,14 @@ void CDlgDiagnoseMerch::OnConfirm()
     }
     m_StrMessage = LgConvertTS(L"找不到此代码对应的商品");
     SetDlgItemText(IDC_MESSAGE, m_StrMessage);
+}
+
+CMerch* CDlgDiagnoseMerch::FindInDiagnoseMarkets(CMerchManager& Merchs, const CString& StrCode)
+{
+    for (int iMarket : {1, 7, 1001, 1008})
+        if (CMerch* pMerch = Merchs.FindMerch(StrCode, iMarket))
+            return pMerch;
+    return nullptr;
 }
 
 HBRUSH CDlgDiagnoseMerch::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)

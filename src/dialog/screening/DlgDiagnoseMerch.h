@@ -7,6 +7,7 @@
 #include "afxdialog.h"
 
 class CMerch;
+class CMerchManager;
 
 class CDlgDiagnoseMerch : public CDialog {
     DECLARE_DYNAMIC(CDlgDiagnoseMerch)
@@ -22,6 +23,8 @@ public:
     CString GetMessageText() const { return m_StrMessage; }
     // "确定": looks the typed code up.
     void OnConfirm();
+    // krvnmain's look-up: the code in the markets 1, 7, 1001 and 1008, the first match.
+    static CMerch* FindInDiagnoseMarkets(CMerchManager& Merchs, const CString& StrCode);
 
 protected:
     BOOL OnInitDialog() override;

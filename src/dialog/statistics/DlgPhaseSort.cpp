@@ -1,4 +1,6 @@
 #include "dialog/statistics/DlgPhaseSort.h"
+#include "line5/Line5Blocks.h"
+#include "line5/Line5Program.h"
 
 #include "app/AppServices.h"
 #include "centerhub/BlockConfig.h"
@@ -152,7 +154,9 @@ BOOL CDlgPhaseSort::OnInitDialog()
     // classes, the other collections with the common blocks.
     bool bClasses = true;
     CBlockConfig* pConfig = CBlockConfig::Instance();
-    if (CBlockLikeMarket* pBlock = pConfig->FindBlock(m_Param.m_iBlockId)) {
+    if (IsLine5Program()) {
+        bClasses = pConfig->IsMarketClassBlock(m_Param.m_iBlockId) || pConfig->IsUserBlock(m_Param.m_iBlockId);
+    } else if (CBlockLikeMarket* pBlock = pConfig->FindBlock(m_Param.m_iBlockId)) {
         const CBlockCollection* pCollection = pConfig->GetBlockCollectionById(pBlock->m_blockInfo.m_iCollectionId);
         bClasses = !pCollection || pCollection->IsMarketClassBlockCollection() || pCollection->IsUserBlockCollection();
     }

@@ -1,6 +1,8 @@
 // The scatter chart's model: axis values, ranges, the two mappings, stars, the block shown,
 // the block configuration's notices and the settings element.
 #include "ioview/chart/IoViewStarry.h"
+#include "line5/Line5Blocks.h"
+#include "line5/Line5Program.h"
 
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
@@ -418,7 +420,10 @@ void CIoViewStarry::OnBlockConfigInitialize(int iFlag)
     if (!pConfig)
         return;
     CArray<int, int> aIds;
-    pConfig->GetCollectionIdArray(aIds);
+    if (IsLine5Program())
+        line5::GetStarryBlockIds(aIds);
+    else
+        pConfig->GetCollectionIdArray(aIds);
     m_aCollectionIds.assign(aIds.GetData(), aIds.GetData() + aIds.GetSize());
     if (const CBlockLikeMarket* pBlock = pConfig->FindBlock(m_iBlockId)) {
         FillBlock(*pBlock, m_Block);
@@ -504,7 +509,7 @@ void CIoViewStarry::SelectBlockTabFor(int iBlockId)
     if (!pBlock || !m_BlockTabs.m_hWnd)
         return;
     for (int i = 0; i < int(m_aCollectionIds.size()); ++i)
-        if (m_aCollectionIds[size_t(i)] == pBlock->m_blockInfo.m_iCollectionId) {
+        if (m_aCollectionIds[size_t(i)] == (IsLine5Program() ? pBlock->m_blockInfo.m_iParentId : pBlock->m_blockInfo.m_iCollectionId)) {
             m_bSelectingTab = true;
             m_BlockTabs.SetCurtab(i, FALSE);
             m_bSelectingTab = false;

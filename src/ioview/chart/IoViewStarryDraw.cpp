@@ -1,6 +1,8 @@
 // The scatter chart's windows, layout and drawing: the chart image (axes, grid, stars), the
 // overlay over it (cross-hair, value boxes, selection, picked star) and the side grids.
 #include "ioview/chart/IoViewStarry.h"
+#include "line5/Line5Blocks.h"
+#include "line5/Line5Program.h"
 
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
@@ -86,8 +88,11 @@ int CIoViewStarry::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_aCollectionIds.clear();
     if (pConfig) {
         CArray<int, int> aIds;
-        pConfig->GetCollectionIdArray(aIds);
-        for (int i = int(aIds.GetSize()) - 1; i >= 0; --i) {
+        if (IsLine5Program())
+            line5::GetStarryBlockIds(aIds);
+        else
+            pConfig->GetCollectionIdArray(aIds);
+        for (int i = int(aIds.GetSize()) - 1; !IsLine5Program() && i >= 0; --i) {
             const CBlockCollection* pCol = pConfig->GetBlockCollectionById(aIds[i]);
             const int iType = pCol && !pCol->m_aBlocks.empty() && pCol->m_aBlocks[0] ? pCol->m_aBlocks[0]->m_blockInfo.m_iType : -1;
             if (iType != 0 && iType != 1 && iType != 10000)
@@ -95,7 +100,7 @@ int CIoViewStarry::OnCreate(LPCREATESTRUCT lpCreateStruct)
         }
         m_aCollectionIds.assign(aIds.GetData(), aIds.GetData() + aIds.GetSize());
         for (int iId : m_aCollectionIds) {
-            const CString StrName = CollectionTabName(pConfig->GetCollectionName(iId));
+            const CString StrName = CollectionTabName(IsLine5Program() ? pConfig->GetBlockName(iId) : pConfig->GetCollectionName(iId));
             m_BlockTabs.Addtab(StrName + L"▲", StrName + L"▲", StrName, StrName, L"");
         }
     }

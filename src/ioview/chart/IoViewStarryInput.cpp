@@ -2,6 +2,8 @@
 // selected stars, the keyboard spirit, the tab strips and their menus, the context menu and
 // commands, blinking of the user's stocks and the export into a user block.
 #include "ioview/chart/IoViewStarry.h"
+#include "line5/Line5Blocks.h"
+#include "line5/Line5Program.h"
 
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
@@ -536,11 +538,19 @@ bool CIoViewStarry::ShowBlockMenu(T_Block& Block, int& iBlockId, int iTab, int x
     CBlockConfig* pConfig = CBlockConfig::PureInstance();
     if (!pConfig || iTab < 0 || iTab >= int(m_aCollectionIds.size()))
         return false;
-    const CBlockCollection* pCol = pConfig->GetBlockCollectionById(m_aCollectionIds[size_t(iTab)]);
-    if (!pCol)
-        return false;
     CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
-    pCol->GetValidBlocks(aBlocks);
+    if (IsLine5Program()) {
+        // The tab's block's children (none: no menu).
+        const int iTabBlock = m_aCollectionIds[size_t(iTab)];
+        if (!pConfig->FindBlock(iTabBlock))
+            return false;
+        pConfig->GetChildBlocks(iTabBlock, aBlocks);
+    } else {
+        const CBlockCollection* pCol = pConfig->GetBlockCollectionById(m_aCollectionIds[size_t(iTab)]);
+        if (!pCol)
+            return false;
+        pCol->GetValidBlocks(aBlocks);
+    }
     if (aBlocks.IsEmpty())
         return false;
     CMenu Menu;
@@ -603,7 +613,7 @@ void CIoViewStarry::RebuildBlockTabs()
     m_BlockTabs.DeleteAll();
     if (CBlockConfig* pConfig = CBlockConfig::PureInstance())
         for (int iId : m_aCollectionIds) {
-            const CString StrName = CollectionTabName(pConfig->GetCollectionName(iId));
+            const CString StrName = CollectionTabName(IsLine5Program() ? pConfig->GetBlockName(iId) : pConfig->GetCollectionName(iId));
             m_BlockTabs.Addtab(StrName + L"▲", StrName + L"▲", StrName, StrName, L"");
         }
     SelectBlockTabFor(m_iBlockId);

@@ -1,6 +1,8 @@
 // What a synchronised sheet holds: row 1 the captions of the block's report columns, then one
 // row per merchandise in block order; each cell's text and colour from the merchandise data.
 #include "ioview/export/IoViewSyncExcel.h"
+#include "line5/Line5Blocks.h"
+#include "line5/Line5Program.h"
 
 #include "app/PlexarDoc.h"
 #include "app/AppServices.h"
@@ -482,7 +484,9 @@ bool CIoViewSyncExcel::BuildRowSource(CMerch* pMerch, T_SyncRowSource& S, const 
     }
     if (Columns.m_bName && bAll)
         S.m_StrName = CUtilTool::GetMerchNameUseLanguage(pMerch, 0);
-    if (Columns.m_bIndustry && bAll) {
+    if (Columns.m_bIndustry && bAll && IsLine5Program()) {
+        S.m_StrIndustry = line5::MerchIndustryName(pMerch);
+    } else if (Columns.m_bIndustry && bAll) {
         CBlockConfig* pConfig = CBlockConfig::Instance();
         CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
         if (pConfig)

@@ -2,6 +2,8 @@
 // Kong stock scheme, any column type of the quote lists, with futures-only columns, the
 // quarter of the earnings figure, the industry block, the mark and the user-block colour.
 #include "ioview/hk/IoViewCBBCReport.h"
+#include "line5/Line5Blocks.h"
+#include "line5/Line5Program.h"
 
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
@@ -39,6 +41,8 @@ CString UnderlyingClock(uint32_t t)
 
 CString UnderlyingIndustry(const CMerch* pMerch)
 {
+    if (IsLine5Program())
+        return line5::MerchIndustryName(pMerch);
     CBlockConfig* pConfig = CBlockConfig::Instance();
     if (!pConfig)
         return CString();

@@ -1,4 +1,6 @@
 #include "ioview/panels/IoViewBlockReport.h"
+#include "line5/Line5Blocks.h"
+#include "line5/Line5Program.h"
 
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
@@ -174,7 +176,19 @@ void CIoViewBlockReport::BuildTabList(const CBlockConfig& Config,
 {
     aTabs.RemoveAll();
     CArray<int, int> aIds;
-    Config.GetCollectionIdArray(aIds);
+    if (IsLine5Program()) {
+        // The classes are the tree's top blocks of industries, concepts, territories and styles.
+        line5::GetBlockReportClassIds(aIds);
+        for (int i = 0; i < int(aIds.GetSize()); ++i) {
+            T_BlockReportTab Tab;
+            Tab.m_iCollectionId = aIds[i];
+            Tab.m_StrName = Config.GetBlockName(aIds[i]);
+            aTabs.Add(Tab);
+        }
+        aIds.RemoveAll();
+    } else {
+        Config.GetCollectionIdArray(aIds);
+    }
     const int iMarketClass = Config.GetMarketClassCollectionId();
     for (int i = 0; i < int(aIds.GetSize()); ++i) {
         const int id = aIds[i];
@@ -202,6 +216,13 @@ void CIoViewBlockReport::BuildTabList(const CBlockConfig& Config,
             break;
         }
     }
+}
+
+void CIoViewBlockReport::GetTabClassIds(CArray<int, int>& aIds) const
+{
+    aIds.RemoveAll();
+    for (int i = 0; i < int(m_aTabs.GetSize()); ++i)
+        aIds.Add(int(m_aTabs[i].m_iCollectionId));
 }
 
 void CIoViewBlockReport::RebuildTabs()
@@ -241,7 +262,13 @@ void CIoViewBlockReport::LoadCurTab()
     m_bServerSort = 0;
     m_iSortColumn = -1;
     m_aShowBlockIds.RemoveAll();
-    if (CBlockConfig* pConfig = CBlockConfig::PureInstance())
+    if (IsLine5Program()) {
+        CArray<int, int> aIds, aTabIds;
+        GetTabClassIds(aTabIds);
+        line5::GetBlockReportRows(int(Tab.m_iCollectionId), aTabIds, aIds);
+        for (int i = 0; i < int(aIds.GetSize()); ++i)
+            m_aShowBlockIds.Add(aIds[i]);
+    } else if (CBlockConfig* pConfig = CBlockConfig::PureInstance())
         if (CBlockCollection* pCollection = pConfig->GetBlockCollectionById(Tab.m_iCollectionId)) {
             CArray<int, int> aIds;
             pCollection->GetValidBlockIdArray2(aIds);
@@ -307,6 +334,8 @@ void CIoViewBlockReport::RequestBlockData()
     CBlockConfig* pConfig = CBlockConfig::PureInstance();
     const CBlockCollection* pCollection = pConfig ? pConfig->GetBlockCollectionById(Tab.m_iCollectionId) : nullptr;
     if ((pCollection && pCollection->IsUserBlockCollection()) || Tab.m_aBlockIds.IsEmpty())
+        return;
+    if (IsLine5Program() && pConfig && pConfig->IsUserBlock(int(Tab.m_iCollectionId)))
         return;
     CMmiReqLogicBlock Req;
     Req.m_iBlockId = int32_t(Tab.m_aBlockIds[0]);
@@ -435,6 +464,19 @@ void CIoViewBlockReport::GetAttendMarketDataArray(CAttendMarketDataArray& aAtten
     CBlockConfig* pConfig = CBlockConfig::PureInstance();
     if (!pConfig || !IsCurTabValid())
         return;
+    if (IsLine5Program()) {
+        CArray<int, int> aRows, aMarkets, aTabIds;
+        GetTabClassIds(aTabIds);
+        line5::GetBlockReportRows(int(m_aTabs[GetCurTab()].m_iCollectionId), aTabIds, aRows);
+        line5::GetBlockReportMarkets(aRows, aMarkets);
+        for (INT_PTR i = 0; i < aMarkets.GetSize(); ++i) {
+            T_AttendMarketData d;
+            d.m_iMarketId = aMarkets[i];
+            d.m_iEDSTypes = 1;
+            aAttends.Add(d);
+        }
+        return;
+    }
     const CBlockCollection* pCollection = pConfig->GetBlockCollectionById(m_aTabs[GetCurTab()].m_iCollectionId);
     if (!pCollection)
         return;
@@ -490,7 +532,8 @@ void CIoViewBlockReport::OnHeaderClick(int iCol)
     CBlockConfig* pConfig = CBlockConfig::PureInstance();
     E_BlockSort eSort = EBSRisePercent;
     const bool bServer = iCol != 1 && m_iCurCollectionId != kNoCollection && pConfig &&
-                         !pConfig->IsUserCollection(int(m_iCurCollectionId)) &&
+                         !(IsLine5Program() ? pConfig->IsUserBlock(int(m_iCurCollectionId))
+                                            : pConfig->IsUserCollection(int(m_iCurCollectionId))) &&
                          CBlockDataPseudo::ConvertNativeHeaderToSortHeader(eHeader, eSort);
     if (bServer) {
         if (m_hWnd)

@@ -79,6 +79,8 @@ public:
     static void MergeSortReply(const CArray<int32_t, int32_t>& aReply, const CArray<long, long>& aTab,
                                CArray<long, long>& aOut);
     void RebuildTabs();
+    // The class ids of the tabs, in strip order.
+    void GetTabClassIds(CArray<int, int>& aIds) const;
     void LoadCurTab();
     void RequestBlockData();
     void RequestServerSort();

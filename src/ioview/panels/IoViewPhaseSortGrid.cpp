@@ -1,6 +1,7 @@
 // The phase ranking's window: layout, the title strip, the block tabs and their menus, the
 // columns and cells of the virtual grid, the context menu, keys and the layout element.
 #include "ioview/panels/IoViewPhaseSort.h"
+#include "line5/Line5Program.h"
 
 #include "app/MainFrm.h"
 #include "app/TabTables.h"
@@ -772,6 +773,24 @@ bool CIoViewPhaseSort::BuildTabMenu(int iTab, CNewMenu& Menu, CArray<int, int>& 
                 Menu.AppendODMenu(LgConvertTS(aBlocks[i].m_StrName), MF_STRING | (bCurrent ? MF_CHECKED : 0), iId);
                 aUserBlocks.Add(int(i));
             }
+        }
+    } else if (pTab->m_iId == -1 && IsLine5Program()) {
+        // krvnmain: one sub-menu per top block that is neither a market class nor a user block
+        // and whose first child is of block type 0 or 1.
+        CArray<CBlockLikeMarket*, CBlockLikeMarket*> aTops;
+        pConfig->GetTopBlocks(aTops);
+        for (INT_PTR c = 0; c < aTops.GetSize(); ++c) {
+            const int iTop = aTops[c]->m_blockInfo.m_iBlockId;
+            if (pConfig->IsMarketClassBlock(iTop) || pConfig->IsUserBlock(iTop))
+                continue;
+            CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
+            pConfig->GetChildBlocks(iTop, aBlocks);
+            if (aBlocks.IsEmpty() || !aBlocks[0] || aBlocks[0]->m_blockInfo.GetBlockType() > 1)
+                continue;
+            CNewMenu* pSub = Menu.AppendODPopupMenu(LgConvertTS(aTops[c]->m_blockInfo.m_StrBlockName));
+            for (INT_PTR i = 0; i < aBlocks.GetSize() && pSub; ++i)
+                if (aBlocks[i])
+                    addBlock(*pSub, aBlocks[i], true);
         }
     } else if (pTab->m_iId == -1) {
         CArray<int, int> aIds;

@@ -1,4 +1,6 @@
 #include "ioview/panels/IoViewTimeSaleStatistic.h"
+#include "line5/Line5Blocks.h"
+#include "line5/Line5Program.h"
 
 #include "app/ColumnTables.h"
 #include "app/MainFrm.h"
@@ -216,16 +218,33 @@ void CIoViewTimeSaleStatistic::OnDestroy()
 
 LRESULT CIoViewTimeSaleStatistic::OnMsgInit(WPARAM, LPARAM)
 {
-    int iBlock = m_Block.m_iBlockId;
-    CBlockConfig* pConfig = CBlockConfig::PureInstance();
-    if (CBlockCollection* pCollection = pConfig ? pConfig->GetBlockCollectionById(kSectorCollection) : nullptr) {
-        CArray<int, int> aIds;
-        pCollection->GetValidBlockIdArray(aIds);
-        if (!aIds.IsEmpty())
-            iBlock = aIds[0];
-    }
-    SelectBlock(iBlock);
+    SelectBlock(GetDefaultIndustryBlock(m_Block.m_iBlockId));
     return 0;
+}
+
+void CIoViewTimeSaleStatistic::GetIndustryBlockIds(CArray<int, int>& aIds)
+{
+    aIds.RemoveAll();
+    CBlockConfig* pConfig = CBlockConfig::PureInstance();
+    if (!pConfig)
+        return;
+    if (IsLine5Program()) {
+        line5::CBlockPtrArray aBlocks;
+        line5::GetStatisticIndustryBlocks(aBlocks);
+        for (INT_PTR i = 0; i < aBlocks.GetSize(); ++i)
+            aIds.Add(aBlocks[i]->m_blockInfo.m_iBlockId);
+    } else if (CBlockCollection* pCollection = pConfig->GetBlockCollectionById(kSectorCollection)) {
+        pCollection->GetValidBlockIdArray(aIds);
+    }
+}
+
+int CIoViewTimeSaleStatistic::GetDefaultIndustryBlock(int iCurrent)
+{
+    if (IsLine5Program())
+        return line5::GetDefaultStatisticIndustryBlock();
+    CArray<int, int> aIds;
+    GetIndustryBlockIds(aIds);
+    return aIds.IsEmpty() ? iCurrent : aIds[0];
 }
 
 // ---- blocks -------------------------------------------------------------------------------------
@@ -992,8 +1011,7 @@ void CIoViewTimeSaleStatistic::ShowContextMenu(CPoint pt)
         Menu.ModifyODMenu(CLanguage::GetInistance().TranslateText(L"IoViewBase_2006_0", L"删除自选股"), 35146);
     CArray<int, int> aIds;
     CBlockConfig* pConfig = CBlockConfig::PureInstance();
-    if (CBlockCollection* pCollection = pConfig ? pConfig->GetBlockCollectionById(kSectorCollection) : nullptr)
-        pCollection->GetValidBlockIdArray(aIds);
+    GetIndustryBlockIds(aIds);
     CNewMenu Blocks;
     if (!aIds.IsEmpty()) {
         Blocks.CreatePopupMenu();

@@ -59,6 +59,11 @@ public:
     CIoViewTimeSaleStatistic();
     ~CIoViewTimeSaleStatistic() override;
 
+    // The industry blocks of the menu, in order, and the block the view starts on (the first
+    // of them; else iCurrent, or in krvnmain 1999).
+    static void GetIndustryBlockIds(CArray<int, int>& aIds);
+    static int GetDefaultIndustryBlock(int iCurrent);
+
     // ---- hosts --------------------------------------------------------------------------------
     void SetStatMode(int iPeriod);
     int GetStatMode() const { return m_iPeriod; }

@@ -1,5 +1,6 @@
 // The quote panel's life cycle, requests, listener callbacks and XML.
 #include "ioview/price/IoViewPrice.h"
+#include "line5/Line5Program.h"
 
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/PluginDataStore.h"
@@ -304,7 +305,16 @@ void CIoViewPrice::RequestViewData()
     ReqFile.m_ePublicFileType = EPFTF10;
     DoRequestViewData(ReqFile, 0, 1);
 
-    if (iMarketId == 0 || iMarketId == 1000) {
+    if (IsLine5Program() && IsGeneralByIndexMarket(iMarketId)) {
+        // krvnmain asks the merchandise's own general figures; the push stays the market's.
+        CMmiReqGeneralNormalByIndex ReqGeneral;
+        ReqGeneral.m_iMarketId = iMarketId;
+        ReqGeneral.m_StrMerchCode = m_pMerchXml->GetCode();
+        DoRequestViewData(ReqGeneral, 0, 1);
+        CMmiReqAddPushGeneralNormal ReqPush;
+        ReqPush.m_iMarketId = iMarketId + 1;
+        DoRequestViewData(ReqPush, 0, 1);
+    } else if (!IsLine5Program() && (iMarketId == 0 || iMarketId == 1000)) {
         CMmiReqGeneralNormal ReqGeneral;
         ReqGeneral.m_iMarketId = iMarketId + 1;
         DoRequestViewData(ReqGeneral, 0, 1);

@@ -1,4 +1,6 @@
 #include "ioview/price/MerchFieldReader.h"
+#include "line5/Line5Blocks.h"
+#include "line5/Line5Program.h"
 
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
@@ -88,6 +90,8 @@ CString FormatLocalTime(int64_t iSeconds, bool bWithDate)
 // The first block holding the merchandise whose collection is an industry collection.
 CString IndustryOf(const CMerch& Merch)
 {
+    if (IsLine5Program())
+        return line5::MerchIndustryName(&Merch);
     CBlockConfig* pConfig = CBlockConfig::Instance();
     CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
     pConfig->GetBlocksByMerch(Merch.GetMarketId(), Merch.GetCode(), aBlocks);

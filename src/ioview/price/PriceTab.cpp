@@ -1,4 +1,6 @@
 #include "ioview/price/PriceTab.h"
+#include "line5/Line5Blocks.h"
+#include "line5/Line5Program.h"
 
 #include "app/MainFrm.h"
 #include "centerhub/BlockConfig.h"
@@ -531,7 +533,8 @@ void CPriceTab::OnPaint()
         return;
 
     CStringArray aBlockNames;
-    m_bHasBlockLabels = CBlockConfig::Instance()->GetCloudBlockNameByMerch(pMerch, aBlockNames);
+    m_bHasBlockLabels = IsLine5Program() ? line5::GetPriceTabBlockNames(pMerch, aBlockNames)
+                                         : CBlockConfig::Instance()->GetCloudBlockNameByMerch(pMerch, aBlockNames);
 
     float fPrice = 0, fChange = 0, fRate = 0;
     CString StrName, StrCode;

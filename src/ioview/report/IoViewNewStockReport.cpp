@@ -1,4 +1,6 @@
 #include "ioview/report/IoViewNewStockReport.h"
+#include "line5/Line5Blocks.h"
+#include "line5/Line5Program.h"
 
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
@@ -364,7 +366,9 @@ void CIoViewNewStockReport::FillRow(int iRow, const T_NewStockInfo& Info)
             pCell->SetTextClr(kNsrCyan);
             break;
         case 10:
-            if (pMerch)
+            if (pMerch && IsLine5Program())
+                Str = line5::MerchIndustryName(pMerch);
+            else if (pMerch)
                 if (const CBlockConfig* pBlocks = CBlockConfig::PureInstance()) {
                     CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
                     pBlocks->GetBlocksByMerch(pMerch->GetMarketId(), pMerch->GetCode(), aBlocks);

@@ -225,6 +225,7 @@ public:
     int GetReportHeadType() const { return m_iReportHeadType; }
     // The block menu of a menu tab and the list behind the "更多" button (tests read them).
     bool BuildBlockMenu(CNewMenu& Menu, int iTab);
+    static void AppendMenuTabHead(CNewMenu& Menu, const T_TabInfo& Tab);
     void BuildMoreTabMenu(CNewMenu& Menu);
     int GetMenuTab() const { return m_iMenuTab; }
     void SetMenuTab(int iTab) { m_iMenuTab = iTab; }

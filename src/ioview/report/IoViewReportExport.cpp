@@ -2,6 +2,8 @@
 // merchandise's own records (its realtime price and finance figures), other tabs as the
 // grids show them.
 #include "ioview/report/IoViewReport.h"
+#include "line5/Line5Blocks.h"
+#include "line5/Line5Program.h"
 
 #include "app/AppServices.h"
 #include "centerhub/AbsCenterManager.h"
@@ -177,6 +179,8 @@ CString CIoViewReport::GetUserBlockExportCell(int eHeader, CMerch* pMerch, int i
     case 88: return bHK ? D2(F(1), d, true, false) : Float2String(F(1), d, true, true, false);
     case 89: return Float2String(P.m_fSellVolume != 0 ? P.m_fBuyVolume / P.m_fSellVolume : 0.f, d, NF, true, false);
     case 125: {
+        if (IsLine5Program())
+            return line5::MerchIndustryName(pMerch);
         CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
         CBlockConfig::Instance()->GetBlocksByMerch(pMerch->GetMarketId(), pMerch->GetCode(), aBlocks);
         const CString StrIndustry = LgConvertTS(L"行业");

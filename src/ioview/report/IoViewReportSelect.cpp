@@ -1,4 +1,5 @@
 #include "ioview/report/IoViewReportSelect.h"
+#include "line5/Line5Program.h"
 
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <tinyxml.h>
 
 IMPLEMENT_DYNCREATE(CIoViewReportSelect, CIoViewReport)
@@ -338,6 +340,22 @@ void CIoViewReportSelect::SetSelectType(int iSelType, DWORD dwIndexFlags, DWORD 
 
 void CIoViewReportSelect::SetSelectDate(int iDate)
 {
+    if (IsLine5Program()) {
+        if (m_iCurSelType == kSelectHot) {
+            if (int64_t(iDate) == m_llSelectDate)
+                return;
+            SetSelectList(CArray<CMerch*, CMerch*>());
+            m_llSelectDate = iDate;
+        } else {
+            if (iDate == m_iChooseDate)
+                return;
+            m_mapConditionResults.clear();
+            SetSelectList(CArray<CMerch*, CMerch*>());
+            m_iChooseDate = iDate;
+        }
+        RequestViewData();
+        return;
+    }
     if (iDate != m_iChooseDate) {
         m_mapConditionResults.clear();
         SetSelectList(CArray<CMerch*, CMerch*>());
@@ -395,6 +413,10 @@ void CIoViewReportSelect::RequestViewData()
         for (int i = 0; i < 3; ++i)
             if (m_dwHotSelectFlag & (1u << i))
                 m_aHotSortTypes.Add(kHotSortFirst + i);
+        if (IsLine5Program()) {
+            RequestRankingsByDate();
+            return;
+        }
         for (INT_PTR i = 0; i < m_aHotSortTypes.GetSize(); ++i) {
             CMmiReqMerchSort Req;
             Req.m_iMarketKey = kHotMarketKey;
@@ -405,6 +427,98 @@ void CIoViewReportSelect::RequestViewData()
             DoRequestViewData(Req, 0, 1);
         }
     }
+}
+
+// ---- rankings by date (krvnmain) -------------------------------------------------------------------
+
+int64_t CIoViewReportSelect::MidnightOf(int64_t tNow)
+{
+    constexpr int64_t kZone = 8 * 3600;  // the market's clock, UTC+8 all year
+    constexpr int64_t kDay = 86400;
+    const int64_t tLocal = tNow + kZone;
+    return (tLocal - ((tLocal % kDay) + kDay) % kDay) - kZone;
+}
+
+int64_t CIoViewReportSelect::CheckSelectDate(bool bForResults)
+{
+    const int64_t tNow = int64_t(std::time(nullptr));
+    if (m_llSelectDate > 0 && m_llSelectDate <= tNow)
+        return m_llSelectDate;
+    const int64_t tReported = m_pAbsCenterManager ? m_pAbsCenterManager->GetReportedTime() : 0;
+    if (bForResults)
+        m_llSelectDate = tReported != 0 ? tReported : MidnightOf(tNow);
+    else
+        m_llSelectDate = tReported;
+    return m_llSelectDate;
+}
+
+bool CIoViewReportSelect::IsSelectDateBeforeToday()
+{
+    return CheckSelectDate(true) < MidnightOf(int64_t(std::time(nullptr)));
+}
+
+void CIoViewReportSelect::RequestRankingsByDate()
+{
+    m_aDateRequestIds.RemoveAll();
+    m_mapThirdValues.clear();
+    const int64_t llDate = CheckSelectDate(false);
+    for (INT_PTR i = 0; i < m_aHotSortTypes.GetSize(); ++i) {
+        CMmiReqMerchSortByDate Req;
+        Req.m_byteFlag = 1;
+        Req.m_uMarketKey = uint16_t(kHotMarketKey);
+        Req.m_uSortKind = uint16_t(m_aHotSortTypes[i]);
+        Req.m_byteFlag2 = 1;
+        Req.m_iStart = 0;
+        Req.m_iCount = kHotRankCount;
+        Req.m_llTime = llDate;
+        if (DoRequestViewData(Req, 0, 1))
+            m_aDateRequestIds.Add(GetLastPluginRequestId());
+    }
+}
+
+bool CIoViewReportSelect::AcceptDateAnswer(const CMmiRespMerchSortByDate& Resp) const
+{
+    if (Resp.m_uMarketKey != kHotMarketKey || Resp.m_iErrorCode != EPENone || Resp.m_aItems.size() != size_t(kHotRankCount))
+        return false;
+    for (INT_PTR i = 0; i < m_aDateRequestIds.GetSize(); ++i)
+        if (m_aDateRequestIds[i] == Resp.m_iCommunicationId)
+            return true;
+    return false;
+}
+
+void CIoViewReportSelect::OnDateAnswer(const CMmiRespMerchSortByDate& Resp)
+{
+    if (m_iCurSelType != kSelectHot || !AcceptDateAnswer(Resp))
+        return;
+    int iSortType = -1;
+    for (INT_PTR i = 0; i < m_aHotSortTypes.GetSize() && iSortType < 0; ++i)
+        if (m_aHotSortTypes[i] == int(Resp.m_uSortKind))
+            iSortType = m_aHotSortTypes[i];
+    if (iSortType < 0)
+        return;
+    CMerchManager* pMerchs = m_pAbsCenterManager ? m_pAbsCenterManager->GetMerchManager() : nullptr;
+    CArray<CMerch*, CMerch*> aMerchs;
+    for (const T_MerchSortByDateItem& Item : Resp.m_aItems) {
+        CMerch* p = pMerchs ? pMerchs->FindMerch(Item.m_StrMerchCode, Item.m_iMarketId) : nullptr;
+        if (!p)
+            continue;
+        aMerchs.Add(p);
+        m_mapThirdValues[p] = Item.m_afValues[2];
+    }
+    m_mapRankings[iSortType + 1000].Copy(aMerchs);
+    AttendAndRequest(aMerchs);
+    OnHotPrice(nullptr);
+}
+
+bool CIoViewReportSelect::KeepsRanked(CMerch* pMerch) const
+{
+    if (!IsLine5Program())
+        return IsRising(pMerch);
+    auto* pThis = const_cast<CIoViewReportSelect*>(this);
+    if (!pThis->IsSelectDateBeforeToday())
+        return IsRising(pMerch);
+    auto it = m_mapThirdValues.find(pMerch);
+    return it != m_mapThirdValues.end() && it->second > 0;
 }
 
 // ---- condition results ---------------------------------------------------------------------------
@@ -465,6 +579,11 @@ void CIoViewReportSelect::OnVDataPluginResp(const CMmiQuotePluginBase* pResp)
             Result.Assign(*pChoose);
             OnChooseStockResult(Result);
         }
+        return;
+    }
+    if (const auto* pByDate = PluginCast<CMmiRespMerchSortByDate>(pResp)) {
+        if (IsLine5Program())
+            OnDateAnswer(*pByDate);
         return;
     }
     const auto* pSort = PluginCast<CMmiRespMerchSort>(pResp);
@@ -550,7 +669,7 @@ void CIoViewReportSelect::BuildHotList(int iSortType)
         return;
     CArray<CMerch*, CMerch*> aKept;
     for (INT_PTR i = 0; i < itRaw->second.GetSize() && aKept.GetSize() < kHotKeep; ++i)
-        if (IsRising(itRaw->second[i]))
+        if (KeepsRanked(itRaw->second[i]))
             aKept.Add(itRaw->second[i]);
     m_mapRankings.erase(itRaw);
     m_mapRankings[iSortType].Copy(aKept);
@@ -584,8 +703,10 @@ void CIoViewReportSelect::OnHotPrice(CMerch* pMerch)
         if (bAllPriced)
             BuildHotList(m_aHotSortTypes[i]);
     }
-    // A shown stock that stops rising leaves the list.
+    // A shown stock that stops rising leaves the list (not one of an earlier day's ranking).
     if (!pMerch || bPending || IsRising(pMerch))
+        return;
+    if (IsLine5Program() && IsSelectDateBeforeToday())
         return;
     const int iTab = GetSelectTab();
     const CArray<CMerch*, CMerch*>& aList = m_aTabInfos[iTab].m_Block.m_aMerchs;

@@ -44,7 +44,24 @@ public:
     // 125, 0x2 126, 0x4 127). The first call shows the selection tab of that kind.
     void SetSelectType(int iSelType, DWORD dwIndexFlags, DWORD dwHotFlags);
     // The date of the condition selection (seconds since 1970); another date empties the list.
+    // krvnmain: in the ranking mode the date of the rankings by date; an equal date does nothing.
     void SetSelectDate(int iDate);
+
+    // krvnmain's rankings by date. The date checked before a request (bForResults false: a
+    // date later than now becomes the center manager's reported time) or before results are
+    // kept (true: then the local midnight of today, or that reported time when it is not 0).
+    int64_t CheckSelectDate(bool bForResults);
+    int64_t GetSelectDate() const { return m_llSelectDate; }
+    void SetSelectDateValue(int64_t llDate) { m_llSelectDate = llDate; }
+    // The local (market) midnight of the day holding tNow.
+    static int64_t MidnightOf(int64_t tNow);
+    // An answer of kind 2000 is taken only with one of the list's request ids, status 0 and
+    // 15 records.
+    bool AcceptDateAnswer(const CMmiRespMerchSortByDate& Resp) const;
+    const CArray<int, int>& GetDateRequestIds() const { return m_aDateRequestIds; }
+    // Whether a merchandise of a ranking is kept: rising now for today, its third value above 0
+    // for an earlier day.
+    bool KeepsRanked(CMerch* pMerch) const;
     // A condition result of the quote service (the frame frees it after the call).
     virtual void OnChooseStockResult(const T_ChooseStockResult& Result);
     // The condition-result record the main frame hands to every selection list.
@@ -107,6 +124,10 @@ private:
     void BuildHotList(int iSortType);
     void AttendAndRequest(const CArray<CMerch*, CMerch*>& aMerchs);
     void AttendList(const CArray<CMerch*, CMerch*>& aMerchs);
+    void RequestRankingsByDate();
+    void OnDateAnswer(const CMmiRespMerchSortByDate& Resp);
+    // For the results: the ranking date lies before today.
+    bool IsSelectDateBeforeToday();
     bool IsSelectTabKind(int iTab) const;
     // The grid's height for an empty or a filled selection.
     void LayoutForSelection();
@@ -126,4 +147,7 @@ private:
     bool m_bRestorePending = false;
     UINT_PTR m_uRestoreTimer = 0;
     DWORD m_dwPushedFlags = 0;  // the flags of the view's condition subscription, 0 none
+    int64_t m_llSelectDate = 0;              // krvnmain's ranking date (0: the reported time)
+    CArray<int, int> m_aDateRequestIds;      // the ranking requests by date sent
+    std::map<CMerch*, float> m_mapThirdValues;  // the third value of each ranked merchandise
 };

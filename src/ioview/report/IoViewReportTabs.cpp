@@ -3,6 +3,8 @@
 // its tab or takes the last one; the strip shows at most 15 buttons, the 15th standing for
 // the rest ("更多").
 #include "ioview/report/IoViewReport.h"
+#include "line5/Line5Blocks.h"
+#include "line5/Line5Program.h"
 
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
@@ -244,7 +246,11 @@ bool CIoViewReport::FillTabBlock(T_TabInfo& Tab, const T_SimpleTabInfo& Entry)
     T_BlockDesc& Desc = Tab.m_Block;
     if (Entry.m_iTabType == T_TabInfo::kMenuTab && Entry.m_iBlockType == T_BlockDesc::EBTLogicBlock) {
         const CBlockLikeMarket* pBlock = nullptr;
-        if (CBlockCollection* pCollection = pConfig->GetBlockCollectionById(Entry.m_iId))
+        if (IsLine5Program()) {
+            // The tab's id names a block of the tree; its default is looked up anywhere.
+            if (!(pBlock = pConfig->FindBlock(Entry.m_iIdDefault)))
+                pBlock = pConfig->GetDefaultMarketClassBlock();
+        } else if (CBlockCollection* pCollection = pConfig->GetBlockCollectionById(Entry.m_iId))
             pBlock = pCollection->FindBlock(Entry.m_iIdDefault);
         else if (!(pBlock = pConfig->FindBlock(Entry.m_iIdDefault)))
             pBlock = pConfig->GetDefaultMarketClassBlock();
@@ -717,6 +723,18 @@ const T_SimpleTabInfo* CIoViewReport::FindClassEntry(int iTab) const
     return nullptr;
 }
 
+// A menu tab's block menu starts with its caption (without the arrow) and a separator.
+void CIoViewReport::AppendMenuTabHead(CNewMenu& Menu, const T_TabInfo& Tab)
+{
+    if (Tab.m_iTabType != T_TabInfo::kMenuTab)
+        return;
+    CString StrHead = Tab.m_StrShowName;
+    if (!StrHead.IsEmpty())
+        StrHead = StrHead.Left(StrHead.GetLength() - 1);
+    Menu.AppendODMenu(StrHead, MF_OWNERDRAW, kCmdBlockMenuFirst - 1);
+    Menu.AppendODMenu(L"", MF_OWNERDRAW | MF_SEPARATOR, 0);
+}
+
 bool CIoViewReport::BuildBlockMenu(CNewMenu& Menu, int iTab)
 {
     const T_SimpleTabInfo* pEntry = FindClassEntry(iTab);
@@ -725,6 +743,18 @@ bool CIoViewReport::BuildBlockMenu(CNewMenu& Menu, int iTab)
         return false;
     const T_BlockDesc& Cur = pTab->m_Block;
     CBlockConfig* pConfig = CBlockConfig::Instance();
+    if (IsLine5Program() && pEntry->m_iBlockType == T_BlockDesc::EBTLogicBlock) {
+        const int iCur = Cur.m_eType == T_BlockDesc::EBTLogicBlock ? Cur.m_iId : CBlockInfo::GetInvalidId();
+        if (pEntry->m_iId == -1) {
+            line5::AppendTopBlockMenus(Menu, kCmdBlockMenuFirst, iCur, true);
+            return true;
+        }
+        CArray<CBlockLikeMarket*, CBlockLikeMarket*> aChildren;
+        if (!pConfig->FindBlock(pEntry->m_iId) || (pConfig->GetChildBlocks(pEntry->m_iId, aChildren), aChildren.IsEmpty()))
+            return false;
+        AppendMenuTabHead(Menu, *pTab);
+        return line5::AppendChildBlockItems(Menu, pEntry->m_iId, kCmdBlockMenuFirst, iCur);
+    }
     if (pEntry->m_iBlockType == T_BlockDesc::EBTLogicBlock && pEntry->m_iId == -1) {
         CArray<int, int> aIds;
         pConfig->GetCollectionIdArray(aIds);
@@ -750,13 +780,7 @@ bool CIoViewReport::BuildBlockMenu(CNewMenu& Menu, int iTab)
         CBlockCollection* pCollection = pConfig->GetBlockCollectionById(pEntry->m_iId);
         if (!pCollection)
             return false;
-        if (pTab->m_iTabType == T_TabInfo::kMenuTab) {
-            CString StrHead = pTab->m_StrShowName;
-            if (!StrHead.IsEmpty())
-                StrHead = StrHead.Left(StrHead.GetLength() - 1);
-            Menu.AppendODMenu(StrHead, MF_OWNERDRAW, kCmdBlockMenuFirst - 1);
-            Menu.AppendODMenu(L"", MF_OWNERDRAW | MF_SEPARATOR, 0);
-        }
+        AppendMenuTabHead(Menu, *pTab);
         CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
         pCollection->GetValidBlocks(aBlocks);
         for (INT_PTR j = 0; j < aBlocks.GetSize(); ++j) {

@@ -52,6 +52,7 @@ enum E_LoginState {
 // Private messages to the notification window. Posted texts (CString*) are heap objects the
 // receiver deletes; the server states of 0x604 are sent and stay the sender's.
 enum E_CenterMessage : UINT {
+    UM_CENTER_SERVER_TEST = 0x609,      // lParam: CArray<CServerState>* the receiver deletes (TestServers)
     UM_CENTER_MANUAL_SERVER = 0x604,    // lParam: CArray<CServerState>* the sender keeps; offer the manual choice
     UM_CENTER_QUOTE_CONNECTED = 0x610,  // wParam: server id; hand back to OnWndMsg0610
     UM_CENTER_MARKET_RECORDS = 0x624,   // markets' record lists grew (GetMarketRecords)
@@ -280,6 +281,13 @@ public:
     // ---- data ---------------------------------------------------------------------------------
     virtual CMerchManager* GetMerchManager() = 0;
     virtual CGmtTime GetServerTime() const = 0;  // the market clock
+    // The time the quote server last reported (seconds since the epoch); 0 before it did.
+    virtual int64_t GetReportedTime() const { return 0; }
+    // Measures every quote server again and posts UM_CENTER_SERVER_TEST to hWnd with lParam a
+    // heap CArray<CServerState> the receiver deletes; a delay of kServerTestTimeOut ms means no
+    // answer. iFlag 1: all servers. False (nothing posted) without a window.
+    enum { kServerTestTimeOut = 1000 };
+    virtual bool TestServers(HWND hWnd, int iFlag) { (void)hWnd; (void)iFlag; return false; }
     virtual float GetMerchRatio(const CMerch* pMerch) const = 0;
 
     virtual void AddViewListner(CIoViewListner* pListener) = 0;

@@ -33,6 +33,7 @@ public:
     int32_t m_iType = EBTNormal;
     int32_t m_iCollectionId = -1;
     int32_t m_iParentId = -1;     // the collection's top block id in the block tree
+    int32_t m_iLevel = 0;         // depth in the block tree: 1 a top block, 2 its children; 0 none
     CString m_StrBlockName;
     CString m_StrBlockCode;       // the block's own code when it has one (its index), else empty
     CMerch* m_pIndexMerch = nullptr;  // the merchandise that stands for the block, when it has one
@@ -77,6 +78,9 @@ public:
     CString m_StrName;
     bool m_bUser = false;
     bool m_bMarketClass = false;
+    // Shown only in the block tree (the style and curated groups): not one of the collections
+    // GetCollectionIdArray lists, and its blocks are no merchandise's blocks (GetBlocksByMerch).
+    bool m_bTreeOnly = false;
     std::vector<CBlockLikeMarket*> m_aBlocks;  // owned by the configuration
 };
 
@@ -123,6 +127,8 @@ public:
         ECISector = 3,
         ECIConcept = 5,
         ECIRegion = 7,
+        ECIStyle = 9,     // tree only
+        ECICurated = 11,  // tree only: the curated top block "精选"
     };
 
     CBlockLikeMarket* FindBlock(int iBlockId) const;
@@ -150,16 +156,28 @@ public:
     static int GetDefaultMarketlClassBlockPseudoId();
     CString GetSysDefineBlockGroupName() const { return GetCollectionName(ECIMarketClass); }
 
-    // The block tree: one top block per collection (its id is -(collection id) - 100), the
-    // collection's blocks as its children.
+    // The block tree: one top block per collection (its id is TopBlockIdOf(collection id)),
+    // level 1, the collection's blocks as its children, level 2. GetChildBlocks of -1 gives
+    // the top blocks.
+    static int TopBlockIdOf(int iCollectionId) { return -iCollectionId - 100; }
     void GetTopBlockIds(CArray<int, int>& aIds) const;
     void GetTopBlocks(CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks) const;
     void GetChildBlocks(int iBlockId, CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks) const;
+    // The kind of a block of the tree; a top block has the kind of its children.
     bool IsNormalBlock(int iBlockId) const;
     bool IsMarketClassBlock(int iBlockId) const;
     bool IsIndustryBlock(int iBlockId) const;
+    bool IsConceptBlock(int iBlockId) const;
+    bool IsTerritoryBlock(int iBlockId) const;
+    bool IsStyleBlock(int iBlockId) const;
+    // A market-class block that is a part of the default one (沪深A股): 中小企业, 创业板, 科创板.
+    bool IsHSAChildBlock(int iBlockId) const;
     bool IsUserBlock(int iBlockId) const;
     bool IsUserCollection(int iCollectionId) const;
+    // The industry blocks at that tree level, in configuration order.
+    void GetIndustryLevelBlocks(int iLevel, CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks) const;
+    // The top block of the user blocks; -1 when the configuration has none.
+    int GetUserDefineBlocId() const;
 
     // User-block changes asked of the quote server. The answer goes to the window as 0x1390
     // add merchandise, 0x1391 remove merchandise, 0x1393 add block, 0x1394 delete block or

@@ -94,6 +94,12 @@ public:
     BOOL DelUserBlock(const CString& StrName, int iFlag = 1, BOOL bSave = TRUE, BOOL bToServer = FALSE,
                       HWND hWnd = nullptr);
     void DelAllUserBlock();
+    // Hands the quote server merchandise to add to a user block it keeps (krvnmain's screening
+    // results): the server's verdict is posted to hWnd as kMsgSyncAdded (WPARAM non-zero when
+    // it agreed). iFlag is unused (the callers pass 0). False (nothing posted) without a
+    // window, a block of that name or a server.
+    enum { kMsgSyncAdded = 0x63C, kMsgSyncReplace = 0x63D };
+    bool SyncAddMearchToSvr(const CString& StrName, const CArray<CMerch*, CMerch*>& aMerchs, HWND hWnd, int iFlag);
     // Moves a merchandise one place up (bUp) or down in its block.
     BOOL ChangeOwnMerchPosition(BOOL bUp, const CString& StrName, CMerch* pMerch, BOOL bSave = TRUE,
                                 BOOL bNotify = TRUE, BOOL bToServer = TRUE);

@@ -76,7 +76,9 @@ struct MerchInfo {
 };
 
 // Statistic: the blocks the daily market statistics are kept for (StatisticsBlockIds).
-enum class BlockKind : std::uint8_t { Market, Sector, Concept, Region, Statistic };
+// Style and Curated: A-share groups by price level (8001 高价股, 8002 低价股) and the curated
+// group (8101 精选组合).
+enum class BlockKind : std::uint8_t { Market, Sector, Concept, Region, Statistic, Style, Curated };
 
 struct Block {
     std::int32_t id = 0;
