@@ -90,7 +90,9 @@ TEST_P(Line5BlockReportView, ATabSwitchKeepsTheSortColumnInLine5)
     v.OnFixedRowClickCB(byId);
     ASSERT_EQ(v.GetSortColumn(), id);
     v.GetTabWnd().SetCurtab(2, FALSE);
-    EXPECT_EQ(v.GetCurCollectionId(), CBlockConfig::ECIRegion);
+    // Line 5's tabs are the block tree's top blocks.
+    EXPECT_EQ(v.GetCurCollectionId(),
+              bLine5 ? CBlockConfig::TopBlockIdOf(CBlockConfig::ECIRegion) : int(CBlockConfig::ECIRegion));
     EXPECT_EQ(v.GetSortColumn(), bLine5 ? id : -1);
     if (bLine5)
         for (int r = 2; r < v.GetGrid().GetRowCount(); ++r)
