@@ -707,15 +707,7 @@ LRESULT CDlgCustomSockPt::OnWorkerFinished(WPARAM, LPARAM)
             if (TipsMessageBoxEx(m_hWnd, StrText, StrCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
                 CUserBlockManager* pBlocks = CUserBlockManager::Instance();
                 if (pBlocks->AddMerchsToUserBlock(aResult, m_TargetBlock.m_StrName, TRUE, TRUE)) {
-                    if (const T_Block* pBlock = pBlocks->GetBlock(m_TargetBlock.m_StrName)) {
-                        T_BlockDesc Desc;
-                        Desc.m_eType = T_BlockDesc::EBTUserBlock;
-                        Desc.m_iId = -1;
-                        Desc.m_StrBlockName = pBlock->m_StrName;
-                        Desc.m_aMerchs.Copy(pBlock->m_aMerchs);
-                        if (auto* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
-                            pFrame->ShowBlockInNamedPage(L"ZiXuanGu", Desc, true);
-                    }
+                    ShowTargetBlockPage();
                 } else {
                     ShowToastMessage(LgConvertTS(L"选股结果加入板块失败！"), 0, kSockPtToastMs);
                 }
@@ -735,16 +727,23 @@ LRESULT CDlgCustomSockPt::OnResultsAddedToBlock(WPARAM wParam, LPARAM)
         return 0;
     CUserBlockManager* pBlocks = CUserBlockManager::Instance();
     pBlocks->AddMerchsToUserBlock(m_aSentResults, m_TargetBlock.m_StrName, TRUE, TRUE);
-    if (const T_Block* pBlock = pBlocks->GetBlock(m_TargetBlock.m_StrName)) {
-        T_BlockDesc Desc;
-        Desc.m_eType = T_BlockDesc::EBTUserBlock;
-        Desc.m_iId = -1;
-        Desc.m_StrBlockName = pBlock->m_StrName;
-        Desc.m_aMerchs.Copy(pBlock->m_aMerchs);
-        if (auto* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
-            pFrame->ShowBlockInNamedPage(L"ZiXuanGu", Desc, true);
-    }
+    ShowTargetBlockPage();
     return 0;
+}
+
+void CDlgCustomSockPt::ShowTargetBlockPage()
+{
+    // The watch-list page shows the user block that took the results.
+    const T_Block* pBlock = CUserBlockManager::Instance()->GetBlock(m_TargetBlock.m_StrName);
+    auto* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+    if (!pBlock || !pFrame)
+        return;
+    T_BlockDesc Desc;
+    Desc.m_eType = T_BlockDesc::EBTUserBlock;
+    Desc.m_iId = -1;
+    Desc.m_StrBlockName = pBlock->m_StrName;
+    Desc.m_aMerchs.Copy(pBlock->m_aMerchs);
+    pFrame->ShowBlockInNamedPage(L"ZiXuanGu", Desc, true);
 }
 
 // ---- commands and closing -------------------------------------------------------------------

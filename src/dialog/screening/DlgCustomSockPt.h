@@ -92,6 +92,8 @@ protected:
     afx_msg LRESULT OnWorkerProgress(WPARAM wParam, LPARAM lParam);
     // krvnmain: the server took the results sent to the block (0x63C).
     afx_msg LRESULT OnResultsAddedToBlock(WPARAM wParam, LPARAM lParam);
+    // The watch-list page shows the block that took the results.
+    void ShowTargetBlockPage();
     DECLARE_MESSAGE_MAP()
     CArray<CMerch*, CMerch*> m_aSentResults;  // krvnmain: the results sent, at most 30000
 

@@ -35,6 +35,17 @@ constexpr DWORD kStyleExtendedQuote = 2;
 
 CPlexarDoc* Doc() { return dynamic_cast<CPlexarDoc*>(GetAppDocument()); }
 
+// The keyboard spirit's entry of a merchandise the center manager pushed.
+CHotKey SpiritMerchKey(const T_SpiritMerch& m, CAbsCenterManager* pCenter)
+{
+    CMerchManager* pManager = pCenter ? pCenter->GetMerchManager() : nullptr;
+    CHotKey key(EHKTMerch, m.m_StrCode, m.m_StrName, m.m_StrCode, m.m_iMarketId);
+    key.m_StrShortName = m.m_StrShortName;
+    key.m_aSpells = CPelling::ins()->ConvertHZToPYList(m.m_StrName);
+    key.m_pMarket = pManager ? pManager->FindMarket(m.m_iMarketId) : nullptr;
+    return key;
+}
+
 } // namespace
 
 int AddSpiritMerchs(CArray<CHotKey, const CHotKey&>& aHotKeys, const T_SpiritMerch* pMerchs, int iCount,
@@ -42,14 +53,10 @@ int AddSpiritMerchs(CArray<CHotKey, const CHotKey&>& aHotKeys, const T_SpiritMer
 {
     if (!pMerchs || iCount <= 0)
         return 0;
-    CMerchManager* pManager = pCenter ? pCenter->GetMerchManager() : nullptr;
     int iAdded = 0;
     for (int i = 0; i < iCount; ++i) {
         const T_SpiritMerch& m = pMerchs[i];
-        CHotKey key(EHKTMerch, m.m_StrCode, m.m_StrName, m.m_StrCode, m.m_iMarketId);
-        key.m_StrShortName = m.m_StrShortName;
-        key.m_aSpells = CPelling::ins()->ConvertHZToPYList(m.m_StrName);
-        key.m_pMarket = pManager ? pManager->FindMarket(m.m_iMarketId) : nullptr;
+        CHotKey key = SpiritMerchKey(m, pCenter);
         bool bKnown = false;
         for (INT_PTR k = 0; k < aHotKeys.GetSize(); ++k) {
             CHotKey& have = aHotKeys[k];
@@ -72,14 +79,10 @@ int AddSpiritMerchs(CHotKeyMap& mapHotKeys, const T_SpiritMerch* pMerchs, int iC
 {
     if (!pMerchs || iCount <= 0)
         return 0;
-    CMerchManager* pManager = pCenter ? pCenter->GetMerchManager() : nullptr;
     int iAdded = 0;
     for (int i = 0; i < iCount; ++i) {
         const T_SpiritMerch& m = pMerchs[i];
-        CHotKey key(EHKTMerch, m.m_StrCode, m.m_StrName, m.m_StrCode, m.m_iMarketId);
-        key.m_StrShortName = m.m_StrShortName;
-        key.m_aSpells = CPelling::ins()->ConvertHZToPYList(m.m_StrName);
-        key.m_pMarket = pManager ? pManager->FindMarket(m.m_iMarketId) : nullptr;
+        CHotKey key = SpiritMerchKey(m, pCenter);
         const T_ShortKey Short(m.m_StrCode, CString(), m.m_iMarketId, 0);
         if (const auto it = mapHotKeys.find(Short); it != mapHotKeys.end())
             key.m_iShowId = it->second.m_iShowId;  // the known entry takes the pushed fields
