@@ -159,25 +159,12 @@ void CFormularAlarms::AddFormularAlarms(const CString& StrBlockName, const T_Ala
 
 void CFormularAlarms::ModifyFormularAlarms(const T_Block* pBlock, const CString& StrNames, const T_AlarmFormularCdts& Cdts)
 {
-    if (!pBlock)
-        return;
-    auto it = FindEntry(pBlock->m_StrName, StrNames);
-    if (it == m_aEntries.end())
-        return;
-    if (Cdts.m_aFormulas.empty())
-        m_aEntries.erase(it);
-    else
-        it->m_Cdts = Cdts;
-    Changed(pBlock->m_StrName);
+    ModifyFormularAlarms(pBlock, StrNames, Cdts, 0);  // the first alarm of the block and names
 }
 
 void CFormularAlarms::DelFormularAlarms(const CString& StrBlockName, const CString& StrNames)
 {
-    auto it = FindEntry(StrBlockName, StrNames);
-    if (it == m_aEntries.end())
-        return;
-    m_aEntries.erase(it);
-    Changed(StrBlockName);
+    DelFormularAlarms(StrBlockName, StrNames, 0);
 }
 
 void CFormularAlarms::DelAllFormularAlarms()
