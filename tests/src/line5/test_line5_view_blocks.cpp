@@ -90,7 +90,11 @@ TEST_P(Line5BlockReportView, ATabSwitchKeepsTheSortColumnInLine5)
     v.OnFixedRowClickCB(byId);
     ASSERT_EQ(v.GetSortColumn(), id);
     v.GetTabWnd().SetCurtab(2, FALSE);
-    EXPECT_EQ(v.GetCurCollectionId(), CBlockConfig::ECIRegion);
+    // Line 5's third tab is the block tree's territory block, vexa's the region collection.
+    ASSERT_GT(v.GetTabs().GetSize(), 2);
+    if (bLine5)
+        EXPECT_TRUE(Config().IsTerritoryBlock(int(v.GetCurCollectionId()))) << v.GetCurCollectionId();
+    EXPECT_EQ(v.GetCurCollectionId(), bLine5 ? v.GetTabs()[2].m_iCollectionId : long(CBlockConfig::ECIRegion));
     EXPECT_EQ(v.GetSortColumn(), bLine5 ? id : -1);
     if (bLine5)
         for (int r = 2; r < v.GetGrid().GetRowCount(); ++r)
