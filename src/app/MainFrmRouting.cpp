@@ -34,6 +34,7 @@
 #include "ioview/report/IoViewReport.h"
 #include "ioview/report/IoViewReportArbitrage.h"
 #include "ioview/report/IoViewReportMorvanSelect.h"
+#include "line5/Line5Program.h"
 #include "quotemodel/Merch.h"
 
 #include <climits>
@@ -444,11 +445,14 @@ LRESULT CMainFrame::OnViewCommand(UINT nID)
         if (!pManager || !::IsWindow(pManager->GetSafeHwnd()))
             return 0;
         pView = nullptr;  // the view may be gone with its tab
-        LRESULT lResult = pManager->SendMessage(kMsgCloseCurrentTab, kCloseCurrentTab, 0);
+        // Line 5's managers close their current view on a message of their own.
+        const UINT nMsg = IsLine5Program() ? UINT(UM_IOVIEW_CLOSE_CURRENT) : kMsgCloseCurrentTab;
+        const WPARAM wClose = IsLine5Program() ? WPARAM(1) : kCloseCurrentTab;
+        LRESULT lResult = pManager->SendMessage(nMsg, wClose, 0);
         // Closing every tab stops as soon as a tab refuses to close.
         for (int iCount = pManager->GetIoViewCount(), iPrev = INT_MAX; nID == 34014 && iCount > 0 && iCount < iPrev;
              iPrev = iCount, iCount = pManager->GetIoViewCount())
-            lResult = pManager->SendMessage(kMsgCloseCurrentTab, kCloseCurrentTab, 0);
+            lResult = pManager->SendMessage(nMsg, wClose, 0);
         if (pPlexar && pPlexar->GetIoViewManager().GetIoViewCount() == 0)
             SetLastActiveView(pPlexar);
         return lResult;

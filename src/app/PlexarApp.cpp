@@ -221,7 +221,8 @@ BOOL CPlexarApp::InitInstance()
     DuiLib::CPaintManagerUI::SetResourcePath(DuiLib::CPaintManagerUI::GetInstancePath() + L"\\SKIN\\");
     if (IsLine5Program())
         InitSkinResources();  // krvnmain's windows read the zip resource
-    CWndShadow::Initialize(m_hInstance);
+    else
+        CWndShadow::Initialize(m_hInstance);  // krvnmain leaves the shadow class to its first shadow
 
     // Working folder. (The C locale and COM of Windows have no counterpart here; see
     // docs/ARCHITECTURE.md.)

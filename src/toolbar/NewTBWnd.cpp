@@ -16,6 +16,7 @@
 #include "commonlib/ImageUtil.h"
 #include "commonlib/PathFactory.h"
 #include "commonlib/UrlParser.h"
+#include "commonlib/XmlHelper.h"
 #include "config/ConfigManager.h"
 #include "ctrlpack/FontFactory.h"
 #include "ctrlpack/SkinManager.h"
@@ -30,7 +31,10 @@
 #include "toolbar/NewTBChildWnd.h"
 #include "toolbar/OpenCfmPage.h"
 
+#include <tinyxml.h>
+
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 IMPLEMENT_DYNAMIC(CNewTBWnd, CWnd)
@@ -56,6 +60,25 @@ const wchar_t kGroupNew[] = L"ToolBar//new";
 const wchar_t kGroupOld[] = L"ToolBar//old";
 const wchar_t kGroupBar[] = L"ToolBar";
 const wchar_t kTarvelButtonName[] = L"Tarvel选股";
+
+bool HasCellNamed(const TiXmlElement* pElement, const char* pszTab)
+{
+    for (const TiXmlElement* p = pElement; p; p = p->NextSiblingElement()) {
+        const char* pszName = std::strcmp(p->Value(), "Cell") == 0 ? p->Attribute("virtualWnd") : nullptr;
+        if ((pszName && std::strcmp(pszName, pszTab) == 0) || HasCellNamed(p->FirstChildElement(), pszTab))
+            return true;
+    }
+    return false;
+}
+
+// Whether the quote page's file lays out a tab of that name (a user's copy may add one).
+bool QuotePageHasTab(const char* pszTab)
+{
+    T_CfmFileInfo Info;
+    TiXmlDocument Doc;
+    return CCfmManager::Instance().QueryCfm(L"HangQing", &Info) && LoadTiXmlDoc(Doc, Info.m_StrPath) &&
+           HasCellNamed(Doc.RootElement(), pszTab);
+}
 
 Gdiplus::Image* LoadSkinImage(int iImage, const wchar_t* pszGroup)
 {
@@ -1234,7 +1257,13 @@ BOOL CNewTBWnd::OnNewStyleCommand(ButtonList& aButtons, UINT nId, WPARAM wParam,
         if (pFrame->m_wndStatusBar.GetSafeHwnd())
             pFrame->ShowConditionAlarmDialog();
         break;
-    case 8051: pFrame->ShowPageTab(L"HangQing", L"rmbk"); break;
+    case 8051:
+        // Without a hot-blocks tab in the quote page its own page shows the block list.
+        if (QuotePageHasTab("rmbk"))
+            pFrame->ShowPageTab(L"HangQing", L"rmbk");
+        else
+            pFrame->ShowHotBlockReport();
+        break;
     case 8052: ::OpenCfmPage(L"NativePanorama"); break;
     case 8053:
     case 8055:

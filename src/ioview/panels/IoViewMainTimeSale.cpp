@@ -6,6 +6,7 @@
 #include "commonlib/XmlHelper.h"
 #include "dialog/alarm/DlgMainTimeSale.h"
 #include "ioview/base/IoViewManager.h"
+#include "line5/Line5Program.h"
 #include "plugquote/PluginComm.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
@@ -66,6 +67,15 @@ void CIoViewMainTimeSale::AddTab(LPCTSTR pszKey, LPCTSTR pszText, int iValue)
     m_aTabs.push_back(std::move(Tab));
 }
 
+int CIoViewMainTimeSale::UserTabValue()
+{
+    // Line 5 keeps the user blocks under a top block of the block tree: the tab names it.
+    if (IsLine5Program())
+        if (CBlockConfig* pConfig = CBlockConfig::Instance())
+            return pConfig->GetUserDefineBlocId();
+    return kTabUser;
+}
+
 int CIoViewMainTimeSale::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (!m_pAbsCenterManager)
@@ -106,7 +116,7 @@ int CIoViewMainTimeSale::OnCreate(LPCREATESTRUCT lpcs)
     m_bPopup = pParent && (pParent->GetStyle() & WS_POPUP) != 0;
     m_aTabs.clear();
     AddTab(L"IoViewMainTimeSale_341_0", L"沪深A股", kTabMarket);
-    AddTab(L"IoViewMainTimeSale_349_0", L"自选", kTabUser);
+    AddTab(L"IoViewMainTimeSale_349_0", L"自选", UserTabValue());
     if (!m_bPopup)
         AddTab(L"IoViewMainTimeSale_360_0", L"浮出", kTabFloat);
     m_iCurTab = 0;

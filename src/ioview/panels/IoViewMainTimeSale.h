@@ -73,6 +73,8 @@ public:
     const T_TabBtn* GetTab(int i) const { return i >= 0 && i < GetTabCount() ? &m_aTabs[size_t(i)] : nullptr; }
     bool IsPopupHosted() const { return m_bPopup; }
     bool HasTitle() const { return m_iTitleFlag != 0; }
+    // The value of the 自选 tab: -2, or in line 5 the block tree's user-defined block.
+    static int UserTabValue();
 
     // ---- deals --------------------------------------------------------------------------------
     // Adds a deal of the merchandise to the current tab in time order: 0 for a duplicate or

@@ -129,7 +129,8 @@ std::string NewItem(int id, const std::string& caption, int fixedType, int hide 
 
 const char* const kPages[] = {"DaLiShi",     "ZiJinPaiMing", "GangGuChengJiaoTongJi", "TarvelXuanGu", "Brannoch",
                               "Quistral",    "NativePanorama", "ZhanLveKanPan",       "ZhanLveCaoPan", "GeGuZiJin",
-                              "ZiXuanGu",    "HangQing",     "KXianFenXi",            "Other"};
+                              "ZiXuanGu",    "HangQing",     "KXianFenXi",            "Other",
+                              "ReMenBanKuai"};
 
 class MainToolBarTest : public ::testing::Test {
 protected:
@@ -470,6 +471,22 @@ TEST_F(MainToolBarTest, EveryCommandRangeReachesItsHandler)
     CCfmManager::Instance().CloseCfmFrames(L"ZiXuanGu", FALSE, TRUE);
     frame->captionTab = true;
     EXPECT_EQ(Run(11003), "");  // the tab exists but no frame: nothing opens
+}
+
+// 热门板块: the quote page's hot-blocks tab when its file lays one out, else the hot-blocks page
+// (the shipped quote page has none: the button opened nothing).
+TEST_F(MainToolBarTest, HotBlocksTakeTheQuotePagesTabElseTheirOwnPage)
+{
+    EXPECT_EQ(Run(8051), "page ReMenBanKuai");
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" data=\"ChildFrame\" "
+        "showname=\"HangQing\"><ChildFrame GroupId=\"3\" showCmd=\"1\"><PlexarView><IoViewManager><IoView "
+        "IoViewType=\"IoViewViewContainer\"><Tab><Cell virtualWnd=\"hq\"/><Cell virtualWnd=\"rmbk\"/></Tab></IoView>"
+        "</IoViewManager></PlexarView></ChildFrame></XMLDATA>";
+    T_CfmFileInfo info;
+    ASSERT_TRUE(CCfmManager::Instance().QueryCfm(L"HangQing", &info));
+    WriteFile(fs::path(U8(info.m_StrPath)), xml);
+    EXPECT_EQ(Run(8051), "tab HangQing rmbk");
 }
 
 TEST_F(MainToolBarTest, AButtonTheFileDoesNotListDoesNothingAndDialogButtonsUncheck)
