@@ -10,15 +10,20 @@
 #include "centerhub/Gatepass.h"
 #include "commonlib/Json.h"
 #include "commonlib/PathFactory.h"
+#include "commonlib/UrlParser.h"
 #include "dialog/login/DlgTradeLogin.h"
 #include "line5/Line5Program.h"
 #include "platform_test.h"
+#include "platform_test_http.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -265,4 +270,109 @@ TEST_F(Line5Logins, TheTradeLoginShowsKrvnmainsRefusalAndProgress)
         EXPECT_NE(U8(d.GetStatusText()).find("用户名或密码错误"), std::string::npos);
         EXPECT_EQ(center.state, int(ELSFailed));
     });
+}
+
+namespace {
+
+std::vector<std::pair<UINT, LPARAM>> g_qrNotices;
+
+LRESULT CALLBACK QrNoticeProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg < 0x600 || msg > 0x1400)
+        return DefWindowProcW(h, msg, w, l);
+    if (msg == auth::UM_GP_QR_INFO) {
+        delete reinterpret_cast<CString*>(w);
+        g_qrNotices.emplace_back(msg, l);
+    }
+    return 0;
+}
+
+HWND MakeQrNoticeWindow()
+{
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSEXW wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = QrNoticeProc;
+        wc.lpszClassName = L"Line5LoginsQrNotices";
+        RegisterClassExW(&wc);
+        registered = true;
+    }
+    return CreateWindowExW(0, L"Line5LoginsQrNotices", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+// krvnmain's login component hands the QR reply of the service to the registered receiver,
+// which writes the picture: into the private folder, and only a picture.
+TEST(Line5QrLogin, TheServicesCodeReachesThePrivateFolderThroughTheReceiver)
+{
+    SetLine5Program(true);
+    const std::string png1x1 = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+    std::mutex lock;
+    std::string image;
+    testhttp::LocalHttpServer service([&](const testhttp::Request& rq) {
+        Json::Value body, reply(Json::objectValue);
+        Json::Reader().parse(rq.body, body);
+        if (body["operation"].asString() == "get_qr") {
+            reply["ok"] = true;
+            reply["session"] = "s-1";
+            std::lock_guard g(lock);
+            reply["image"] = image;
+        } else {
+            reply["status"] = "waiting";
+        }
+        testhttp::Reply r;
+        r.body = Json::FastWriter().write(reply);
+        return r;
+    });
+    CUrlConfig::Instance()->SetUrl(L"gatepassService", service.WUrl("/gatepass").c_str());
+    CPlexarApp app;
+    const fs::path home = apptest::UseTestHome("line5-qr");
+    ASSERT_TRUE(apptest::MakeDocument(app));
+    ASSERT_TRUE(app.m_pDocument->PrepareLogin());
+    CAbsCenterManager* center = app.m_pDocument->m_pAbsCenterManager;
+    auth::iGatepass* gp = app.m_pDocument->m_pGatepass;
+    ASSERT_TRUE(center && gp);
+    const HWND hWnd = MakeQrNoticeWindow();
+    center->SetNotifyWnd(hWnd);
+
+    const CString StrInside = CPathFactory::GetPrivatePath() + L"QRCode.png";
+    const CString StrOutside = CString(home.c_str()) + L"/QRCode.png";
+    const struct {
+        const char* what;
+        std::string image;
+        bool inside;
+        bool shown;
+    } cases[] = {
+        {"a picture", png1x1, true, true},
+        {"no picture", "aGVsbG8gd29ybGQ=", true, false},
+        {"outside the private folder", png1x1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CString StrPath = c.inside ? StrInside : StrOutside;
+        const fs::path file(U8(StrPath));
+        fs::remove(file);
+        {
+            std::lock_guard g(lock);
+            image = c.image;
+        }
+        g_qrNotices.clear();
+        EXPECT_TRUE(gp->OpenQrSession("", StrPath));
+        EXPECT_TRUE(gp->SendQrRequest("{\"operation\":\"get_qr\"}"));
+        for (int i = 0; i < 1000 && g_qrNotices.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            platform::test::Pump();
+        }
+        ASSERT_EQ(g_qrNotices.size(), 1u);
+        EXPECT_EQ(g_qrNotices[0].second, c.shown ? 1 : 0);
+        EXPECT_EQ(fs::exists(file), c.shown);
+        gp->CloseQrSession();
+    }
+    center->SetNotifyWnd(nullptr);
+    ::DestroyWindow(hWnd);
+    center->Logout();
+    CUrlConfig::Instance()->SetUrl(L"gatepassService", L"");
+    apptest::RemoveTestHome(home);
 }
