@@ -5,12 +5,14 @@
 #include "cefclient/CefEngine.h"
 #include "cefclient/WndCef.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/Gatepass.h"
 #include "commonlib/CodeFile.h"
 #include "commonlib/EtcConfig.h"
 #include "commonlib/GmtTime.h"
 #include "commonlib/Json.h"
 #include "commonlib/PathFactory.h"
 #include "config/ConfigManager.h"
+#include "line5/Line5Program.h"
 
 #include <vector>
 
@@ -91,6 +93,13 @@ CHttpExtendDataManager* CHttpExtendDataManager::Instance()
 bool CHttpExtendDataManager::RegisterWithPlugin()
 {
     CPlexarDoc* pDoc = SessionDocument();
+    if (IsLine5Program()) {
+        if (!pDoc || !pDoc->m_pGatepass)
+            return false;
+        pDoc->m_pGatepass->SetReplyNotify(this);
+        m_bRegistered = true;
+        return true;
+    }
     if (!pDoc || !pDoc->m_pAuthClient)
         return false;
     pDoc->m_pAuthClient->RegisterExtendDataNotify(this);
@@ -104,8 +113,10 @@ bool CHttpExtendDataManager::OnUserToken(const Json::Value& Value)
         return false;
     if (Value.isObject()) {
         const Json::Value& Uid = Value["uid"];
-        if (Uid.isIntegral() && Uid.isInt())
+        if (Uid.isInt())
             m_iUserId = Uid.asInt();
+        else if (IsLine5Program() && Uid.isIntegral())
+            m_iUserId = int(Uid.isInt64() ? Uid.asInt64() : Json::Int64(Uid.asUInt64()));
         const Json::Value& Token = Value["access_token"];
         if (Token.isString())
             m_strToken = Token.asString();
@@ -115,7 +126,7 @@ bool CHttpExtendDataManager::OnUserToken(const Json::Value& Value)
 
 bool CHttpExtendDataManager::OnWebTokens(const Json::Value& Value, int iKind)
 {
-    if (Value.isNull() || !SessionDocument())
+    if (IsLine5Program() || Value.isNull() || !SessionDocument())
         return false;
     struct Slot {
         const char* pszName;

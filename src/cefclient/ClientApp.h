@@ -41,8 +41,9 @@ typedef std::shared_ptr<ClientApp> ClientAppRef;
 class CHttpExtendDataManager : public iExtendDataNotify {
 public:
     static CHttpExtendDataManager* Instance();
-    // Registers with the authentication component of the document's center manager;
-    // false without an application, a document or that component.
+    // Registers with the authentication component of the document's center manager (in
+    // krvnmain the document's gatepass); false without an application, a document or that
+    // component.
     bool RegisterWithPlugin();
     bool IsRegistered() const { return m_bRegistered; }
     int GetUserId() const { return m_iUserId; }
@@ -53,12 +54,13 @@ public:
         m_strToken = strTokenUtf8;
     }
 
-    // uid (a 32-bit integer) and access_token (a string) of the value; other types are
-    // ignored. False for a null value.
+    // uid (a 32-bit integer; in krvnmain any integral number, taken as 32 bits) and
+    // access_token (a string) of the value; other types are ignored. False for a null value.
     bool OnUserToken(const Json::Value& Value) override;
     // The tokens of the value that are strings replace the kept ones; then, with a logged-in
     // user, writes the token files (telAuth true for kind 7). False for a null value, without
-    // a document, or without a logged-in user (the tokens are kept all the same).
+    // a document, or without a logged-in user (the tokens are kept all the same). krvnmain
+    // takes no token-refresh reply: false, nothing kept or written.
     bool OnWebTokens(const Json::Value& Value, int iKind) override;
     T_WebTokens GetWebTokens() override { return m_WebTokens; }
 
@@ -67,7 +69,7 @@ public:
     // StrImagePath. False, writing nothing, for a reply that does not parse, fails IsCodeOk or
     // HasResult, has no comma, or whose text is no picture, and for a path outside the user's
     // private folder.
-    bool OnQrReply(const std::string& strReplyJson, const CString& StrImagePath);
+    bool OnQrReply(const std::string& strReplyJson, const CString& StrImagePath) override;
     // "code" is an integer equal to 0.
     static bool IsCodeOk(const Json::Value& Value);
     static bool HasResult(const Json::Value& Value);

@@ -1430,24 +1430,26 @@ void CenterManager::HandUserToken(const CString& StrUser)
     // A new secret per login: the tokens of one session say nothing about another's.
     m_strSessionSecret = CCodeFile::GenerateRandmd5();
     m_strSessionId.clear();
-    if (!m_pExtendNotify)
+    iExtendDataNotify* pNotify = m_pExtendNotify.load();
+    if (!pNotify)
         return;
     Json::Value Token(Json::objectValue);
     Token["uid"] = Json::Int(UserNumber(StrUser));
     Token["access_token"] = Sha256Hex("access_token|" + ToUtf8(StrUser) + "|" + m_strSessionSecret);
-    m_pExtendNotify->OnUserToken(Token);
+    pNotify->OnUserToken(Token);
 }
 
 void CenterManager::HandWebTokens(const CString& StrUser)
 {
-    if (!m_pExtendNotify)
+    iExtendDataNotify* pNotify = m_pExtendNotify.load();
+    if (!pNotify)
         return;
     Json::Value Tokens(Json::objectValue);
     for (const char* pszName : {"rfToken", "scToken", "token", "X-SessionId", "x-jwt"})
         Tokens[pszName] = Sha256Hex(std::string(pszName) + "|" + ToUtf8(StrUser) + "|" + m_strSessionSecret).substr(0, 40);
     if (!m_strSessionId.empty())
         Tokens["X-SessionId"] = m_strSessionId;
-    m_pExtendNotify->OnWebTokens(Tokens, 0);
+    pNotify->OnWebTokens(Tokens, 0);
 }
 
 bool CenterManager::IsOffLineDataComplete(int iKLineType)

@@ -118,6 +118,8 @@ public:
     CLoginUser* GetCurrentUser() override { return m_pUser.get(); }
     // The receiver of each login's web session (the authentication client's registration).
     void SetExtendDataNotify(iExtendDataNotify* pNotify) { m_pExtendNotify = pNotify; }
+    // Any thread (the QR session hands its replies from its own).
+    iExtendDataNotify* GetExtendDataNotify() const { return m_pExtendNotify.load(); }
     // The trade login's module text and the session id of its web session (UI thread); the
     // session id goes with this login only.
     void SetTradeConfig(const CString& StrModule) { m_StrTradeConfig = StrModule; }
@@ -223,7 +225,7 @@ private:
     // session, handed to the registered receiver (UI thread).
     void HandUserToken(const CString& StrUser);
     void HandWebTokens(const CString& StrUser);
-    iExtendDataNotify* m_pExtendNotify = nullptr;
+    std::atomic<iExtendDataNotify*> m_pExtendNotify{nullptr};
     bool m_bLine5 = false;
     std::unique_ptr<Gatepass> m_pGatepass;
     friend class Gatepass;

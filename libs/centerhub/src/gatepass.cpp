@@ -40,6 +40,17 @@ void PostTextW(HWND hWnd, UINT uMsg, const CString& StrText, LPARAM lParam)
 }
 
 const wchar_t kNoService[] = L"认证服务未配置";
+
+// The QR reply handed to the reply receiver: "code" 0 and "result"."uuid" holding a data
+// prefix, a comma and the picture's Base64 text.
+std::string QrReplyText(const std::string& strBase64Png)
+{
+    Json::Value Reply(Json::objectValue);
+    Reply["code"] = 0;
+    Reply["message"] = "";
+    Reply["result"]["uuid"] = "data:image/png;base64," + strBase64Png;
+    return Json::FastWriter().write(Reply);
+}
 } // namespace
 
 std::vector<auth::T_GatepassServer> GatepassSubService::GetServerList()
@@ -317,15 +328,18 @@ void Gatepass::QrMain()
                 bOk = false;
                 StrWhy = Reply["msg"].isString() ? FromU8(Reply["msg"].asString()) : CString(L"二维码请求被拒绝");
             }
-            std::string image;
+            if (bOk && !Reply["session"].isString()) {
+                bOk = false;
+                StrWhy = L"二维码图片无法识别";
+            }
+            // The picture is the reply receiver's to check and write; without one nothing
+            // shows the code.
             if (bOk) {
-                image = CCodeFile::DeCodeString(Reply["image"].asString());
-                if (image.empty() || !Reply["session"].isString()) {
+                iExtendDataNotify* pNotify = m_Center.GetExtendDataNotify();
+                const std::string strImage = Reply["image"].isString() ? Reply["image"].asString() : std::string();
+                if (!pNotify || !pNotify->OnQrReply(QrReplyText(strImage), StrPath)) {
                     bOk = false;
                     StrWhy = L"二维码图片无法识别";
-                } else if (!platform::sys::AtomicWriteFile(StrPath.GetString(), image)) {
-                    bOk = false;
-                    StrWhy = L"二维码图片无法保存";
                 }
             }
             if (m_bCancel)

@@ -7,6 +7,7 @@
 #include "app/Workspace.h"
 #include "cefclient/JsBridgeRegistry.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/Gatepass.h"
 #include "centerhub/OptimizeServer.h"
 #include "commonlib/ImageUtil.h"
 #include "commonlib/PathFactory.h"
@@ -17,6 +18,7 @@
 #include "dialog/login/LoginLinks.h"
 #include "dialog/login/PrivateDataDownload.h"
 #include "gdiplus.h"
+#include "line5/Line5Program.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/UiNotify.h"
 
@@ -106,6 +108,11 @@ BEGIN_MESSAGE_MAP(CDlgTradeLogin, CLoginDlgBase<CDialog>)
     ON_WM_SETCURSOR()
     ON_MESSAGE(UM_CENTER_AUTH_AGAIN, &CDlgTradeLogin::OnAuthenticateAgain)
     ON_MESSAGE(UM_CENTER_CONFIG_STAGE, &CDlgTradeLogin::OnRequestConfig)
+    ON_MESSAGE(auth::UM_GP_CONFIG, &CDlgTradeLogin::OnConfigLoaded)
+    ON_MESSAGE(UM_CENTER_ALL_SYNCHRONISED, &CDlgTradeLogin::OnSynchronisedOrAuthenticated)
+    ON_MESSAGE(auth::UM_GP_SYNCHRONISED, &CDlgTradeLogin::OnLine5Synchronised)
+    ON_MESSAGE(auth::UM_GP_AUTH_FAILED, &CDlgTradeLogin::OnLine5AuthFailed)
+    ON_MESSAGE(auth::UM_GP_PROMPT, &CDlgTradeLogin::OnLine5Prompt)
     ON_MESSAGE(iMicroTradeNotify::kLoginMessage, &CDlgTradeLogin::OnTradeMessage)
 END_MESSAGE_MAP()
 
@@ -1108,6 +1115,9 @@ void CDlgTradeLogin::SaveUserRecord()
 
 LRESULT CDlgTradeLogin::OnRequestConfig(WPARAM, LPARAM)
 {
+    // krvnmain's component asks for the configuration itself.
+    if (IsLine5Program())
+        return 0;
     SetStatus(L"请求配置信息...", false);
     if (CAbsCenterManager* center = CenterManager())
         center->SetRequestStage(3);
@@ -1116,6 +1126,41 @@ LRESULT CDlgTradeLogin::OnRequestConfig(WPARAM, LPARAM)
         pAuth->SetTradeConfig(CConfigManager::Instance()->GetModule());
     }
     return 0;
+}
+
+LRESULT CDlgTradeLogin::OnConfigLoaded(WPARAM, LPARAM)
+{
+    auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
+    CAbsCenterManager* center = CenterManager();
+    if (!IsLine5Program() || !GetPlexarApp() || !doc || !doc->m_pGatepass || !center)
+        return 0;
+    if (CPathFactory::GetToolBarConfigFilePath().IsEmpty())
+        return 0;
+    center->BeginConnect();
+    SetStatus(L"连接行情服务器...", false);
+    center->ConnectQuoteServers(m_Proxy.m_iType != CProxyInfo::EPTNone ? &m_Proxy : nullptr);
+    return 0;
+}
+
+LRESULT CDlgTradeLogin::OnSynchronisedOrAuthenticated(WPARAM wParam, LPARAM lParam)
+{
+    return IsLine5Program() ? OnAuthSucceeded(0, 0) : OnMarketsSynchronised(wParam, lParam);
+}
+
+LRESULT CDlgTradeLogin::OnLine5Synchronised(WPARAM wParam, LPARAM lParam)
+{
+    return IsLine5Program() ? OnMarketsSynchronised(wParam, lParam) : 0;
+}
+
+LRESULT CDlgTradeLogin::OnLine5AuthFailed(WPARAM wParam, LPARAM)
+{
+    // The reason is the receiver's to delete, as with vexa's refusal.
+    return IsLine5Program() ? OnAuthMessage(wParam, 0) : 0;
+}
+
+LRESULT CDlgTradeLogin::OnLine5Prompt(WPARAM wParam, LPARAM lParam)
+{
+    return IsLine5Program() ? OnProgressText(wParam, lParam) : 0;
 }
 
 void CDlgTradeLogin::OnAllMarketsReady()

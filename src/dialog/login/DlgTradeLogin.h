@@ -104,6 +104,14 @@ protected:
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg LRESULT OnAuthenticateAgain(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRequestConfig(WPARAM wParam, LPARAM lParam);
+    // krvnmain's numbering of the login progress: 0x653 configuration loaded (connect the
+    // quote servers), 0x62F authenticated, 0x652 every market synchronised, 0x64F refused,
+    // 0x651 a progress text; vexa's 0x62F is every market synchronised.
+    afx_msg LRESULT OnConfigLoaded(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSynchronisedOrAuthenticated(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnLine5Synchronised(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnLine5AuthFailed(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnLine5Prompt(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTradeMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 

@@ -2,6 +2,7 @@
 // and the codes and QR sessions it asks of the authentication service (a local server here).
 #include "centerhub_test_util.h"
 
+#include "centerhub/Components.h"
 #include "centerhub/Gatepass.h"
 #include "commonlib/CodeFile.h"
 #include "commonlib/Json.h"
@@ -103,6 +104,40 @@ bool WaitFor(CAbsCenterManager* m, const std::function<bool()>& done, int ms = 1
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return done();
+}
+
+// The reply receiver: records each QR reply and its path, writes nothing.
+struct QrReceiver : iExtendDataNotify {
+    bool accept = true;
+    bool OnUserToken(const Json::Value&) override { return true; }
+    bool OnWebTokens(const Json::Value&, int) override { return true; }
+    T_WebTokens GetWebTokens() override { return T_WebTokens(); }
+    bool OnQrReply(const std::string& strReply, const CString& StrPath) override
+    {
+        std::lock_guard g(m_Lock);
+        m_aReplies.emplace_back(strReply, StrPath);
+        return accept;
+    }
+    std::vector<std::pair<std::string, CString>> Replies()
+    {
+        std::lock_guard g(m_Lock);
+        return m_aReplies;
+    }
+
+private:
+    std::mutex m_Lock;
+    std::vector<std::pair<std::string, CString>> m_aReplies;
+};
+
+// The picture a QR reply carries: code 0, "result"."uuid" = prefix, comma, Base64.
+std::string QrReplyPicture(const std::string& strReply)
+{
+    Json::Value v;
+    if (!Json::Reader().parse(strReply, v) || !v["code"].isInt() || v["code"].asInt() != 0)
+        return "(bad reply)";
+    const std::string uuid = v["result"]["uuid"].asString();
+    const size_t comma = uuid.find(',');
+    return comma == std::string::npos ? "(no comma)" : CCodeFile::DeCodeString(uuid.substr(comma + 1));
 }
 
 class Gatepass : public ::testing::Test {
@@ -281,26 +316,81 @@ TEST_F(Gatepass, TheServiceIssuesCodesAndAConfirmedScanLogsTheUserIn)
     ASSERT_TRUE(WaitFor(m, [] { return Got(auth::UM_GP_AUTH_FAILED); }));
     EXPECT_EQ(Last(auth::UM_GP_AUTH_FAILED)->text, L"验证码错误");
 
-    // The QR session: the code's image in the private folder, a scan, then its confirmation
-    // logs the scanning user in.
+    // The QR session: the code's image goes to the reply receiver with the path it is to be
+    // written to, a scan, then its confirmation logs the scanning user in.
     g_received.clear();
     m->SetLoginState(ELSIdle);
+    QrReceiver receiver;
+    gp->SetReplyNotify(&receiver);
     const CString StrImage = CPathFactory::GetPrivatePath() + L"QRCode.png";
     EXPECT_TRUE(gp->OpenQrSession("", StrImage));
     EXPECT_TRUE(gp->SendQrRequest("{\"operation\":\"get_qr\"}"));
     ASSERT_TRUE(WaitFor(m, [] { return Got(auth::UM_GP_QR_INFO); }));
     EXPECT_EQ(Last(auth::UM_GP_QR_INFO)->lParam, 1);
-    {
-        std::ifstream in(fs::path(StrImage.GetString()), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(bytes, png);
-    }
+    ASSERT_EQ(receiver.Replies().size(), 1u);
+    EXPECT_EQ(receiver.Replies()[0].second, StrImage);
+    EXPECT_EQ(QrReplyPicture(receiver.Replies()[0].first), png);
+    EXPECT_FALSE(fs::exists(fs::path(StrImage.GetString())));  // the receiver's to write
     ASSERT_TRUE(WaitFor(m, [] { return Got(auth::UM_GP_SYNCHRONISED); }));
     ASSERT_TRUE(Last(auth::UM_GP_QR_STATUS));
     EXPECT_EQ(Last(auth::UM_GP_QR_STATUS)->lParam, 1);  // scanned: the session goes on
     EXPECT_EQ(m->GetLoginState(), ELSLoggedIn);
     EXPECT_EQ(m->GetUserName(), L"13900001111");
     gp->CloseQrSession();
+    gp->SetReplyNotify(nullptr);
+}
+
+// Only the reply receiver writes the code's picture: without one, or when it refuses the
+// reply, the code fails and no file is written.
+TEST_F(Gatepass, TheQrPictureGoesOnlyToTheReplyReceiver)
+{
+    std::mutex lock;
+    std::string image = CCodeFile::EnCodeString("not checked here");
+    testhttp::LocalHttpServer service([&](const testhttp::Request& rq) {
+        Json::Value body, reply(Json::objectValue);
+        Json::Reader().parse(rq.body, body);
+        if (body["operation"].asString() == "get_qr") {
+            reply["ok"] = true;
+            reply["session"] = "s-2";
+            std::lock_guard g(lock);
+            reply["image"] = image;
+        } else {
+            reply["status"] = "waiting";
+        }
+        testhttp::Reply r;
+        r.body = Json::FastWriter().write(reply);
+        return r;
+    });
+    CUrlConfig::Instance()->SetUrl(L"gatepassService", service.WUrl("/gatepass").c_str());
+    CAbsCenterManager* m = Start(ManualConfig(10, 0, 7, "gatepass-qr"));
+    auth::iGatepass* gp = m->GetGatepass();
+    const CString StrImage = CPathFactory::GetPrivatePath() + L"QRCode.png";
+    const struct {
+        const char* what;
+        bool receiver;
+        bool accepts;
+        bool shown;
+    } cases[] = {
+        {"no receiver", false, false, false},
+        {"a receiver that refuses it", true, false, false},
+        {"a receiver that takes it", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_received.clear();
+        QrReceiver receiver;
+        receiver.accept = c.accepts;
+        gp->SetReplyNotify(c.receiver ? &receiver : nullptr);
+        EXPECT_TRUE(gp->OpenQrSession("", StrImage));
+        EXPECT_TRUE(gp->SendQrRequest("{\"operation\":\"get_qr\"}"));
+        ASSERT_TRUE(WaitFor(m, [] { return Got(auth::UM_GP_QR_INFO); }));
+        EXPECT_EQ(Last(auth::UM_GP_QR_INFO)->lParam, c.shown ? 1 : 0);
+        EXPECT_EQ(Last(auth::UM_GP_QR_INFO)->text.IsEmpty(), c.shown);
+        EXPECT_EQ(receiver.Replies().size(), c.receiver ? 1u : 0u);
+        EXPECT_FALSE(fs::exists(fs::path(StrImage.GetString())));
+        gp->CloseQrSession();
+    }
+    gp->SetReplyNotify(nullptr);
 }
 
 TEST_F(Gatepass, TheSubServiceListsTheQuoteServersThenThoseTheServiceNames)

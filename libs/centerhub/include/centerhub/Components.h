@@ -24,13 +24,20 @@ struct T_WebTokens {
 };
 
 // Where the authentication client hands the login's web session: the user token (members
-// uid and access_token) and the web tokens (members named after the tokens) with the
-// login kind.
+// uid and access_token), the web tokens (members named after the tokens) with the login
+// kind, and the line-5 QR reply (its JSON text and the path its picture goes to; false
+// unless a receiver takes it, called on the QR session's thread).
 class iExtendDataNotify {
 public:
     virtual bool OnUserToken(const Json::Value& Value) = 0;
     virtual bool OnWebTokens(const Json::Value& Value, int iKind) = 0;
     virtual T_WebTokens GetWebTokens() = 0;
+    virtual bool OnQrReply(const std::string& strReplyJson, const CString& StrImagePath)
+    {
+        (void)strReplyJson;
+        (void)StrImagePath;
+        return false;
+    }
 
 protected:
     ~iExtendDataNotify() = default;

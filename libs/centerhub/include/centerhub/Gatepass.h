@@ -95,8 +95,9 @@ public:
     virtual bool SendVerifyCode(const CString& StrPhone, const CString& StrPurpose, int iKind) = 0;
     // True when the stored token still holds and the login started; false when it expired.
     virtual bool AutoLogin() = 0;
-    // The QR session: the image of each get_qr goes to StrImagePath; a confirmed scan logs
-    // the scanning user in.
+    // The QR session: each get_qr's image reaches the reply receiver's OnQrReply with
+    // StrImagePath, which writes it (no receiver, or one that refuses it: the code fails with
+    // 0x139C); a confirmed scan logs the scanning user in.
     virtual bool OpenQrSession(const std::string& strSession, const CString& StrImagePath) = 0;
     virtual void CloseQrSession() = 0;
     virtual bool SendQrRequest(const std::string& strJson) = 0;
