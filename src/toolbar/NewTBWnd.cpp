@@ -1119,6 +1119,28 @@ void CNewTBWnd::UncheckButton(ButtonList& aButtons, int iId)
         Invalidate(FALSE);
 }
 
+// A market button: the quote page's tab of that name where its file lays one out, else the
+// market the quote menu lists for it in its group (iMarketId, or the group's first entry) in the
+// quote page's list. The shipped quote page has only its A-share and warrant tabs.
+void CNewTBWnd::ShowQuoteTabOrMarket(CMainFrame* pFrame, const char* pszTab, const wchar_t* pszGroup, int iMarketId)
+{
+    const CString StrTab(pszTab);
+    if (!QuotePageHasTab(pszTab)) {
+        for (const T_QuoteMenu& Group : CConfigManager::Instance()->GetQuoteMenus()) {
+            if (Group.m_StrSimpleName != pszGroup || Group.m_aItems.empty())
+                continue;
+            const T_QuoteMenuItem* pItem = &Group.m_aItems.front();
+            for (const T_QuoteMenuItem& Item : Group.m_aItems)
+                if (Item.m_iMarketId == iMarketId)
+                    pItem = &Item;
+            // On the quote page's own list, which comes to the front as for the other quote buttons.
+            if (pFrame->ShowReportInPage(L"HangQing", L"hq", pItem->m_iMarketType, pItem->m_iMarketId))
+                return;
+        }
+    }
+    pFrame->ShowPageTab(L"HangQing", StrTab);
+}
+
 bool CNewTBWnd::RunWatchList()
 {
     CMainFrame* pFrame = GetMainFrame();
@@ -1226,9 +1248,9 @@ BOOL CNewTBWnd::OnNewStyleCommand(ButtonList& aButtons, UINT nId, WPARAM wParam,
         break;
     case 8018: pFrame->ShowMicroTrade(); break;
     case 8019: pFrame->ShowReportInPage(L"HangQing", L"ggsc", 3, 78); break;
-    case 8020: pFrame->ShowPageTab(L"HangQing", L"ggqh"); break;
+    case 8020: ShowQuoteTabOrMarket(pFrame, "ggqh", L"港股市场", 2002); break;
     case 8021: pFrame->ShowPageTab(L"HangQing", L"rgz"); break;
-    case 8022: pFrame->ShowPageTab(L"HangQing", L"nxz"); break;
+    case 8022: ShowQuoteTabOrMarket(pFrame, "nxz", L"港股市场", 2004); break;
     case 8023: pFrame->ShowPageTab(L"HangQing", L"rmph"); break;
     case 8024: PostFrame(2331); break;
     case 8026: PostFrame(2310); break;
@@ -1237,11 +1259,11 @@ BOOL CNewTBWnd::OnNewStyleCommand(ButtonList& aButtons, UINT nId, WPARAM wParam,
     case 8029: PostFrame(2409); break;
     case 8030: PostFrame(2410); break;
     case 8031: pFrame->ShowReportInPage(L"HangQing", L"agsc", 1, 1004); break;
-    case 8032: pFrame->ShowPageTab(L"HangQing", L"gnqh"); break;
+    case 8032: ShowQuoteTabOrMarket(pFrame, "gnqh", L"国内期货", -1); break;
     case 8033: pFrame->ShowReportInPage(L"HangQing", L"agsc", 1, 1); break;
-    case 8034: pFrame->ShowPageTab(L"HangQing", L"qqzs"); break;
+    case 8034: ShowQuoteTabOrMarket(pFrame, "qqzs", L"全球指数", -1); break;
     case 8035: pFrame->ShowReportInPage(L"HangQing", L"agsc", 1, 1008); break;
-    case 8036: pFrame->ShowPageTab(L"HangQing", L"ggsc"); break;
+    case 8036: ShowQuoteTabOrMarket(pFrame, "ggsc", L"港股市场", 2002); break;
     case 8037: pFrame->ShowPageTab(L"HongKongHot", CString()); break;
     case 8038: pFrame->OnMainMenuMarketRadar(); Uncheck(); break;
     case 8039: ::OpenCfmPage(L"TarvelXuanGu"); break;

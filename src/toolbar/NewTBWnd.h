@@ -161,6 +161,8 @@ private:
     void ShowStripWindow(bool bShow);
     // The grouped actions of the new-style commands; false when the command stops there.
     bool RunWatchList();
+    // A market button: the quote page's tab, else the market the quote menu lists for it.
+    void ShowQuoteTabOrMarket(CMainFrame* pFrame, const char* pszTab, const wchar_t* pszGroup, int iMarketId);
     void RunIndicatorButton(int iId);
     void RunWebPageInNewPage(const CString& StrAlias, const CString& StrTitle);
     // Stock diagnosis: asks a code (CDlgDiagnoseMerch), then its K-line page and diagnosis page.
