@@ -247,6 +247,9 @@ public:
     int GetSortColumn() const { return m_iSortColumn; }
     bool IsDescending() const { return m_bDescending; }
     void OnSkinNotify(const E_SkinFaceUpdate& eKind) override;
+    // The rows' merchandise in their order, and the one after (before) a given one.
+    CMerch* GetNextMerch(CMerch* pMerch, bool bPrev) override;
+    bool GetMerchArray(CArray<CMerch*, CMerch*>& aMerchs) override;
 
 protected:
     void CreateGrid(UINT nGridId, UINT nVertId, bool bResultGrid);
@@ -289,8 +292,6 @@ public:
     void OnGridDblClick(int iRow, int iCol, bool bStatusGrid) override;
     void OnGridRClick(int iRow, int iCol) override;
     void OnUserBlockChanged() override;
-    CMerch* GetNextMerch(CMerch* pMerch, bool bPrev) override;
-    bool GetMerchArray(CArray<CMerch*, CMerch*>& aMerchs) override;
 
     void BuildStatusHeader();
     void FillStatusRows();
@@ -308,6 +309,7 @@ private:
     void SyncHeaderTick();
     void FitColumns();
     void RefreshPrices(bool bPrice, bool bChange);
+    void WriteRowPrices(int r, CMerch* pQuote, bool bPrice, bool bChange);
 
     int m_iKind = 0;
 };
@@ -373,8 +375,6 @@ public:
     void OnGridDblClick(int iRow, int iCol, bool bStatusGrid) override;
     void OnGridRClick(int iRow, int iCol) override;
     void OnUserBlockChanged() override;
-    CMerch* GetNextMerch(CMerch* pMerch, bool bPrev) override;
-    bool GetMerchArray(CArray<CMerch*, CMerch*>& aMerchs) override;
 
     void OnUiEvent(T_WarZoneUiEvent Event) override;
     void SetSortSelection(T_WarZoneSortSelection Selection, bool bConfirmed) override;
@@ -467,8 +467,6 @@ public:
     void OnGridDblClick(int iRow, int iCol, bool bStatusGrid) override;
     void OnGridRClick(int iRow, int iCol) override;
     void OnUserBlockChanged() override;
-    CMerch* GetNextMerch(CMerch* pMerch, bool bPrev) override;
-    bool GetMerchArray(CArray<CMerch*, CMerch*>& aMerchs) override;
 
     void OnUiEvent(T_WarZoneUiEvent Event) override;
     void OnItemActivate(CListSellTip* pList, const CString& StrSymbol) override;

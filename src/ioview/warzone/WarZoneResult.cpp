@@ -574,20 +574,6 @@ void CWarZoneResult::OnUserBlockChanged()
     RecolourNames(2);
 }
 
-CMerch* CWarZoneResult::GetNextMerch(CMerch* pMerch, bool bPrev)
-{
-    return NextMerch(pMerch, bPrev);
-}
-
-bool CWarZoneResult::GetMerchArray(CArray<CMerch*, CMerch*>& aMerchs)
-{
-    aMerchs.RemoveAll();
-    for (int r = 1; r < m_Grid.GetRowCount(); ++r)
-        if (CMerch* p = RowMerch(r))
-            aMerchs.Add(p);
-    return true;
-}
-
 void CWarZoneResult::CollectAttendMerchs(std::map<CMerch*, int>& mapMerchs)
 {
     if (!m_pView->GetCenterManager())

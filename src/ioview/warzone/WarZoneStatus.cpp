@@ -177,6 +177,20 @@ CMerch* CWarZoneGridCom::RowMerch(int iRow) const
     return StrCode.IsEmpty() || !m_pView ? nullptr : m_pView->FindMerchBySymbol(StrCode);
 }
 
+CMerch* CWarZoneGridCom::GetNextMerch(CMerch* pMerch, bool bPrev)
+{
+    return NextMerch(pMerch, bPrev);
+}
+
+bool CWarZoneGridCom::GetMerchArray(CArray<CMerch*, CMerch*>& aMerchs)
+{
+    aMerchs.RemoveAll();
+    for (int r = 1; r < m_Grid.GetRowCount(); ++r)
+        if (CMerch* p = RowMerch(r))
+            aMerchs.Add(p);
+    return true;
+}
+
 CMerch* CWarZoneGridCom::NextMerch(CMerch* pMerch, bool bPrev)
 {
     const int nRows = m_Grid.GetRowCount();
@@ -555,39 +569,45 @@ void CWarZoneStatus::OnSectorSignal(T_WarZoneSectorSignal Signal)
     }
 }
 
-void CWarZoneStatus::RefreshPrices(bool bPrice, bool bChange)
+// The price (column 5) and change (column 6) cells of a row, from its quote.
+void CWarZoneStatus::WriteRowPrices(int r, CMerch* pQuote, bool bPrice, bool bChange)
 {
     const int nCols = m_Grid.GetColumnCount();
+    const int iDec = pQuote->m_MerchInfo.m_iSaveDec;
+    if (bPrice && nCols > 5) {
+        float f = 0;
+        GetMerchFieldFloat(pQuote, 6, &f);
+        const float fPrev = pQuote->m_pRealtimePrice ? pQuote->m_pRealtimePrice->m_fPricePrevClose : 0.f;
+        m_Grid.SetCellType(r, 5, RUNTIME_CLASS(CGridCellSymbol));
+        auto* p = static_cast<CGridCellSymbol*>(m_Grid.GetCell(r, 5));
+        p->SetShowSymbol(0);
+        p->SetFormat(kWzCenter);
+        p->SetBackClr(WzStripe(r));
+        p->SetCompareFloat(f);
+        p->SetText(Float2SymbolString(f, fPrev, iDec, false, true, false, false));
+        m_Grid.InvalidateCellRect(r, 5);
+    }
+    if (bChange && nCols > 6) {
+        float f = 0;
+        GetMerchFieldFloat(pQuote, 15, &f);
+        m_Grid.SetCellType(r, 6, RUNTIME_CLASS(CGridCellSymbol));
+        auto* p = static_cast<CGridCellSymbol*>(m_Grid.GetCell(r, 6));
+        p->SetShowSymbol(4);
+        p->SetFormat(kWzCenter);
+        p->SetBackClr(WzStripe(r));
+        p->SetCompareFloat(f);
+        p->SetText(Float2SymbolString(f, 0, iDec, false, false, false, false));
+        m_Grid.InvalidateCellRect(r, 6);
+    }
+}
+
+void CWarZoneStatus::RefreshPrices(bool bPrice, bool bChange)
+{
     for (int r = 1; r < m_Grid.GetRowCount(); ++r) {
         CMerch* pQuote = RowMerch(r);
         if (!pQuote)
             continue;
-        const int iDec = pQuote->m_MerchInfo.m_iSaveDec;
-        if (bPrice && nCols > 5) {
-            float f = 0;
-            GetMerchFieldFloat(pQuote, 6, &f);
-            const float fPrev = pQuote->m_pRealtimePrice ? pQuote->m_pRealtimePrice->m_fPricePrevClose : 0.f;
-            m_Grid.SetCellType(r, 5, RUNTIME_CLASS(CGridCellSymbol));
-            auto* p = static_cast<CGridCellSymbol*>(m_Grid.GetCell(r, 5));
-            p->SetShowSymbol(0);
-            p->SetFormat(kWzCenter);
-            p->SetBackClr(WzStripe(r));
-            p->SetCompareFloat(f);
-            p->SetText(Float2SymbolString(f, fPrev, iDec, false, true, false, false));
-            m_Grid.InvalidateCellRect(r, 5);
-        }
-        if (bChange && nCols > 6) {
-            float f = 0;
-            GetMerchFieldFloat(pQuote, 15, &f);
-            m_Grid.SetCellType(r, 6, RUNTIME_CLASS(CGridCellSymbol));
-            auto* p = static_cast<CGridCellSymbol*>(m_Grid.GetCell(r, 6));
-            p->SetShowSymbol(4);
-            p->SetFormat(kWzCenter);
-            p->SetBackClr(WzStripe(r));
-            p->SetCompareFloat(f);
-            p->SetText(Float2SymbolString(f, 0, iDec, false, false, false, false));
-            m_Grid.InvalidateCellRect(r, 6);
-        }
+        WriteRowPrices(r, pQuote, bPrice, bChange);
     }
 }
 
@@ -605,36 +625,10 @@ void CWarZoneStatus::OnRealtimePrice(CMerch* pMerch, const T_QuotePushFlag* pFla
     const bool bChange = !pFlags || IsReportHeaderChanged(CReportScheme::E_ReportHeader(14), false, pFlags);
     if (!bPrice && !bChange)
         return;
-    const int nCols = m_Grid.GetColumnCount();
     for (int r = 1; r < m_Grid.GetRowCount(); ++r) {
         if (RowMerch(r) != pMerch)
             continue;
-        const int iDec = pMerch->m_MerchInfo.m_iSaveDec;
-        if (bPrice && nCols > 5) {
-            float f = 0;
-            GetMerchFieldFloat(pMerch, 6, &f);
-            const float fPrev = pMerch->m_pRealtimePrice ? pMerch->m_pRealtimePrice->m_fPricePrevClose : 0.f;
-            m_Grid.SetCellType(r, 5, RUNTIME_CLASS(CGridCellSymbol));
-            auto* p = static_cast<CGridCellSymbol*>(m_Grid.GetCell(r, 5));
-            p->SetShowSymbol(0);
-            p->SetFormat(kWzCenter);
-            p->SetBackClr(WzStripe(r));
-            p->SetCompareFloat(f);
-            p->SetText(Float2SymbolString(f, fPrev, iDec, false, true, false, false));
-            m_Grid.InvalidateCellRect(r, 5);
-        }
-        if (bChange && nCols > 6) {
-            float f = 0;
-            GetMerchFieldFloat(pMerch, 15, &f);
-            m_Grid.SetCellType(r, 6, RUNTIME_CLASS(CGridCellSymbol));
-            auto* p = static_cast<CGridCellSymbol*>(m_Grid.GetCell(r, 6));
-            p->SetShowSymbol(4);
-            p->SetFormat(kWzCenter);
-            p->SetBackClr(WzStripe(r));
-            p->SetCompareFloat(f);
-            p->SetText(Float2SymbolString(f, 0, iDec, false, false, false, false));
-            m_Grid.InvalidateCellRect(r, 6);
-        }
+        WriteRowPrices(r, pMerch, bPrice, bChange);
     }
     if (m_iSortColumn >= 5) {
         m_Grid.SortItems(m_iSortColumn, !m_bDescending);
@@ -687,18 +681,4 @@ void CWarZoneStatus::OnGridRClick(int iRow, int)
 void CWarZoneStatus::OnUserBlockChanged()
 {
     RecolourNames(1);
-}
-
-CMerch* CWarZoneStatus::GetNextMerch(CMerch* pMerch, bool bPrev)
-{
-    return NextMerch(pMerch, bPrev);
-}
-
-bool CWarZoneStatus::GetMerchArray(CArray<CMerch*, CMerch*>& aMerchs)
-{
-    aMerchs.RemoveAll();
-    for (int r = 1; r < m_Grid.GetRowCount(); ++r)
-        if (CMerch* p = RowMerch(r))
-            aMerchs.Add(p);
-    return true;
 }

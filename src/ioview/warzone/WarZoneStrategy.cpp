@@ -507,17 +507,3 @@ void CWarZoneStrategy::OnUserBlockChanged()
 {
     RecolourNames(2);
 }
-
-CMerch* CWarZoneStrategy::GetNextMerch(CMerch* pMerch, bool bPrev)
-{
-    return NextMerch(pMerch, bPrev);
-}
-
-bool CWarZoneStrategy::GetMerchArray(CArray<CMerch*, CMerch*>& aMerchs)
-{
-    aMerchs.RemoveAll();
-    for (int r = 1; r < m_Grid.GetRowCount(); ++r)
-        if (CMerch* p = RowMerch(r))
-            aMerchs.Add(p);
-    return true;
-}
