@@ -174,28 +174,36 @@ void CDlgVcm::TakeHeaderRect()
     }
 }
 
-void CDlgVcm::CreateGrid()
+bool CreateVcmGrid(CWnd* pParent, CGridCtrl& Grid, CXScrollBar& Bar, UINT nGridId, UINT nBarId, const LOGFONT& lf,
+                   int iRowHeight)
 {
-    m_XBar.Create(WS_CHILD | SBS_VERT, this, CRect(), IDC_SCROLL);
-    m_XBar.SetScrollRange(0, 10);
-    m_XBar.SetOwnerWnd(&m_Grid);
-    if (!m_Grid.Create(CRect(), this, IDC_GRID, WS_CHILD | WS_VISIBLE | WS_TABSTOP))
-        return;
+    Bar.Create(WS_CHILD | SBS_VERT, pParent, CRect(), nBarId);
+    Bar.SetScrollRange(0, 10);
+    Bar.SetOwnerWnd(&Grid);
+    if (!Grid.Create(CRect(), pParent, nGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP))
+        return false;
     CFaceScheme* pFace = CFaceScheme::Instance();
     for (BOOL bRow : {FALSE, TRUE})
         for (BOOL bCol : {FALSE, TRUE})
-            if (CGridCellBase* pCell = m_Grid.GetDefaultCell(bRow, bCol)) {
+            if (CGridCellBase* pCell = Grid.GetDefaultCell(bRow, bCol)) {
                 pCell->SetBackClr(pFace->GetSysColor(ESCBackground));
                 pCell->SetTextClr(pFace->GetSysColor(ESCText));
                 pCell->SetFormat(0x825);
-                pCell->SetFont(&m_lf);
+                pCell->SetFont(&lf);
             }
-    m_Grid.SetDefCellHeight(m_iRowHeight);
-    m_Grid.SetScrollBar(nullptr, &m_XBar);
-    m_Grid.SetHeaderSort(FALSE);
-    m_Grid.ShowGridLine(FALSE);
-    m_Grid.SetDrawFixedCellGridLineAsNormal(TRUE);
-    m_Grid.SetRowHeightFixed(TRUE);
+    Grid.SetDefCellHeight(iRowHeight);
+    Grid.SetScrollBar(nullptr, &Bar);
+    Grid.SetHeaderSort(FALSE);
+    Grid.ShowGridLine(FALSE);
+    Grid.SetDrawFixedCellGridLineAsNormal(TRUE);
+    Grid.SetRowHeightFixed(TRUE);
+    return true;
+}
+
+void CDlgVcm::CreateGrid()
+{
+    if (!CreateVcmGrid(this, m_Grid, m_XBar, IDC_GRID, IDC_SCROLL, m_lf, m_iRowHeight))
+        return;
     m_Grid.SetSingleRowSelection(TRUE);
     m_Grid.SetColumnCount(6);
     m_Grid.SetRowCount(1);

@@ -23,6 +23,12 @@ void ShowVcmWatchDialog(CMerch* pMerch);
 // the window or a center manager.
 void RefreshVcmWatchDialog();
 
+// The list grids of the VCM windows: the vertical bar, the skin's colours and the dialog's
+// font in every default cell, fixed rows of iRowHeight, no header sort or grid lines. False
+// when the grid could not be made.
+bool CreateVcmGrid(CWnd* pParent, CGridCtrl& Grid, CXScrollBar& Bar, UINT nGridId, UINT nBarId, const LOGFONT& lf,
+                   int iRowHeight);
+
 class CDlgVcm : public CDialogEx {
     DECLARE_DYNAMIC(CDlgVcm)
 public:

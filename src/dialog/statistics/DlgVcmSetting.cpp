@@ -3,7 +3,6 @@
 #include "app/AppServices.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/VcmWatchList.h"
-#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/NewMenu.h"
 #include "dialog/formula/DlgChooseStockVar.h"
 #include "dialog/statistics/DlgVcm.h"
@@ -52,26 +51,8 @@ BOOL CDlgVcmSetting::OnInitDialog()
 
 void CDlgVcmSetting::CreateGrid()
 {
-    m_XBar.Create(WS_CHILD | SBS_VERT, this, CRect(), IDC_SCROLL);
-    m_XBar.SetScrollRange(0, 10);
-    m_XBar.SetOwnerWnd(&m_Grid);
-    if (!m_Grid.Create(CRect(), this, IDC_GRID, WS_CHILD | WS_VISIBLE | WS_TABSTOP))
+    if (!CreateVcmGrid(this, m_Grid, m_XBar, IDC_GRID, IDC_SCROLL, m_lf, m_iRowHeight))
         return;
-    CFaceScheme* pFace = CFaceScheme::Instance();
-    for (BOOL bRow : {FALSE, TRUE})
-        for (BOOL bCol : {FALSE, TRUE})
-            if (CGridCellBase* pCell = m_Grid.GetDefaultCell(bRow, bCol)) {
-                pCell->SetBackClr(pFace->GetSysColor(ESCBackground));
-                pCell->SetTextClr(pFace->GetSysColor(ESCText));
-                pCell->SetFormat(0x825);
-                pCell->SetFont(&m_lf);
-            }
-    m_Grid.SetDefCellHeight(m_iRowHeight);
-    m_Grid.SetScrollBar(nullptr, &m_XBar);
-    m_Grid.SetHeaderSort(FALSE);
-    m_Grid.ShowGridLine(FALSE);
-    m_Grid.SetDrawFixedCellGridLineAsNormal(TRUE);
-    m_Grid.SetRowHeightFixed(TRUE);
     m_Grid.EnableTitleTips(FALSE);
     m_Grid.SetListMode(TRUE);
     m_Grid.SetSingleRowSelection(TRUE);
