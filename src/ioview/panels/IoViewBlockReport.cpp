@@ -46,13 +46,6 @@ void ReadBlockReportFlag(const TiXmlElement* p, const char* pszName, int& iFlag)
         iFlag = atoi(v) != 0 ? 1 : 0;
 }
 
-int BlockHeaderOfColumn(int iCol)
-{
-    CArray<int, int> aHeaders;
-    CBlockDataPseudo::GetDefaultColArray(aHeaders);
-    return iCol >= 0 && iCol < int(aHeaders.GetSize()) ? aHeaders[iCol] : -1;
-}
-
 int CompareBlockNames(const CString& a, const CString& b)
 {
     return CompareStringW(LOCALE_SYSTEM_DEFAULT, 0, a, a.GetLength(), b, b.GetLength()) - CSTR_EQUAL;
@@ -125,6 +118,31 @@ void CIoViewBlockReport::ShowChart(CMerch* pMerch)
 time_t CIoViewBlockReport::GetServerTime()
 {
     return m_pAbsCenterManager ? time_t(m_pAbsCenterManager->GetServerTime().GetTime()) : time(nullptr);
+}
+
+// ---- columns ------------------------------------------------------------------------------------
+
+void CIoViewBlockReport::GetColumnHeaders(CArray<int, int>& aHeaders) const
+{
+    if (IsLine5Program())
+        CBlockDataPseudo::GetColArrayByClassId(int(m_iCurCollectionId), aHeaders);
+    else
+        CBlockDataPseudo::GetDefaultColArray(aHeaders);
+}
+
+void CIoViewBlockReport::GetColumnNames(CStringArray& aNames) const
+{
+    if (IsLine5Program())
+        CBlockDataPseudo::GetColNamesByClassId(int(m_iCurCollectionId), aNames);
+    else
+        CBlockDataPseudo::GetDefaultColNames(aNames);
+}
+
+int CIoViewBlockReport::HeaderOfColumn(int iCol) const
+{
+    CArray<int, int> aHeaders;
+    GetColumnHeaders(aHeaders);
+    return iCol >= 0 && iCol < int(aHeaders.GetSize()) ? aHeaders[iCol] : -1;
 }
 
 // ---- blocks of rows --------------------------------------------------------------------------------
@@ -258,7 +276,11 @@ void CIoViewBlockReport::LoadCurTab()
     if (!IsCurTabValid())
         return;
     T_BlockReportTab& Tab = m_aTabs[GetCurTab()];
+    const bool bNewClass = m_iCurCollectionId != Tab.m_iCollectionId;
     m_iCurCollectionId = Tab.m_iCollectionId;
+    // Each class has its own columns in line 5.
+    if (IsLine5Program() && bNewClass)
+        SetupColumns();
     m_bServerSort = 0;
     m_iSortColumn = -1;
     m_aShowBlockIds.RemoveAll();
@@ -511,7 +533,7 @@ int CIoViewBlockReport::GetSortOrder() const
 void CIoViewBlockReport::SortByColumn(int iColumn, int /*iOrder*/)
 {
     CStringArray aNames;
-    CBlockDataPseudo::GetDefaultColNames(aNames);
+    GetColumnNames(aNames);
     if (iColumn >= 0 && iColumn <= int(aNames.GetSize()) - 1)
         OnHeaderClick(iColumn);
 }
@@ -526,7 +548,7 @@ void CIoViewBlockReport::OnHeaderClick(int iCol)
         m_iSortColumn = -1;
         return;
     }
-    const int eHeader = BlockHeaderOfColumn(iCol);
+    const int eHeader = HeaderOfColumn(iCol);
     if (eHeader == CBlockDataPseudo::EHRiseOfAll)
         return;
     CBlockConfig* pConfig = CBlockConfig::PureInstance();
@@ -621,12 +643,13 @@ bool CIoViewBlockReport::CompareRows(int iRow1, int iRow2)
     const CBlockLikeMarket* b = blockOf(iRow2);
     if (!a || !b)
         return a != nullptr;  // an existing block before a missing one; two missing ones are equal
-    const int eHeader = BlockHeaderOfColumn(pView->m_GridCtrl.GetSortColumn());
-    if (IsLine5Program() && eHeader == 17) {
+    const int eHeader = pView->HeaderOfColumn(pView->m_GridCtrl.GetSortColumn());
+    if (IsLine5Program() && eHeader == CBlockDataPseudo::EHRise) {
+        // Both in per cent: the figures hold a fraction, the index's rise is a percentage.
         auto riseOf = [pView](const CBlockLikeMarket* p) {
             float f = 0;
-            if (p->IsValidLogicBlockData() && CBlockDataPseudo(p->GetLogicBlockData()).GetColValue(17, f))
-                return f;
+            if (p->IsValidLogicBlockData() && CBlockDataPseudo(p->GetLogicBlockData()).GetColValue(CBlockDataPseudo::EHRise, f))
+                return f * 100.f;
             const CMerch* pIndex = pView->GetBlockIndexMerch(p->m_blockInfo.m_iBlockId);
             return IndexRisePercent(pIndex ? pIndex->m_pRealtimePrice : nullptr);
         };

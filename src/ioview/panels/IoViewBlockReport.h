@@ -103,6 +103,12 @@ public:
     // 1 descending, 0 ascending (the server's or the grid's order), -1 unsorted.
     int GetSortOrder() const;
 
+    // The columns shown: in line 5 those of the current block class, else the default set.
+    void GetColumnHeaders(CArray<int, int>& aHeaders) const;
+    void GetColumnNames(CStringArray& aNames) const;
+    // The column kind of a grid column; -1 past the columns.
+    int HeaderOfColumn(int iCol) const;
+
     // ---- face (IoViewBlockReportGrid.cpp) ---------------------------------------------------
     void SetupColumns();
     void RecalcLayout();

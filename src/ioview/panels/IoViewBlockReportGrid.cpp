@@ -151,10 +151,8 @@ void CIoViewBlockReport::SetDefaultCellFonts(int iNormalFont)
 
 void CIoViewBlockReport::SetupColumns()
 {
-    CArray<int, int> aHeaders;
     CStringArray aNames;
-    CBlockDataPseudo::GetDefaultColArray(aHeaders);
-    CBlockDataPseudo::GetDefaultColNames(aNames);
+    GetColumnNames(aNames);
     m_GridCtrl.SetFixedColumnCount(2);
     m_GridCtrl.SetFixedRowCount(1);
     m_GridCtrl.DeleteNonFixedRows();
@@ -173,13 +171,16 @@ void CIoViewBlockReport::SetupColumns()
         iFloor = std::max(iFloor, int(dc.GetTextExtent(CString(L"-8888.88亿")).cx) + 2 * m_GridCtrl.GetDefCellMargin() + 6);
         dc.SelectObject(pOld);
     }
+    // The class sets of line 5 place their columns differently: the wide ones go by kind.
+    const bool bByKind = IsLine5Program();
     for (int i = 0; i < m_GridCtrl.GetColumnCount(); ++i) {
         const int w = m_GridCtrl.GetColumnWidth(i);
+        const int eHeader = bByKind ? HeaderOfColumn(i) : -1;
         if (i == 0)
             m_GridCtrl.SetColumnWidth(i, 54);
-        else if (i == 2)
+        else if (bByKind ? eHeader == CBlockDataPseudo::EHName : i == 2)
             m_GridCtrl.SetColumnWidth(i, 100);
-        else if (i == 10)
+        else if (bByKind ? eHeader == CBlockDataPseudo::EHLeadName : i == 10)
             m_GridCtrl.SetColumnWidth(i, 130);
         else if (w > 0 && w < iFloor)
             m_GridCtrl.SetColumnWidth(i, iFloor);
@@ -196,7 +197,7 @@ void CIoViewBlockReport::FillCell(GV_ITEM& Item)
     if (Item.row < 0 || Item.row > int(m_aShowBlockIds.GetSize()))
         return;
     CArray<int, int> aHeaders;
-    CBlockDataPseudo::GetDefaultColArray(aHeaders);
+    GetColumnHeaders(aHeaders);
     if (Item.col < 0 || Item.col >= int(aHeaders.GetSize()))
         return;
     const int eHeader = aHeaders[Item.col];
@@ -340,11 +341,19 @@ BOOL CIoViewBlockReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (!pHdr)
         return CIoViewBase::OnNotify(wParam, lParam, pResult);
     if (pHdr->idFrom == kTabId && pHdr->code == UINT(TCN_SELCHANGE)) {
-        // Line 5 sorts the new tab's blocks by the column sorted before.
-        const int iSorted = m_iSortColumn;
+        // Line 5 sorts the new tab's blocks by the column sorted before: the same kind of
+        // column, wherever the new class's set has it.
+        const int eSorted = m_iSortColumn > 0 ? HeaderOfColumn(m_iSortColumn) : -1;
         LoadCurTab();
-        if (IsLine5Program() && iSorted > 0)
-            OnHeaderClick(iSorted);
+        if (IsLine5Program() && eSorted > 0) {
+            CArray<int, int> aHeaders;
+            GetColumnHeaders(aHeaders);
+            for (int i = 1; i < int(aHeaders.GetSize()); ++i)
+                if (aHeaders[i] == eSorted) {
+                    OnHeaderClick(i);
+                    break;
+                }
+        }
         *pResult = 0;
         return TRUE;
     }

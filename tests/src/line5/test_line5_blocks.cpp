@@ -11,6 +11,7 @@
 #include "cefclient/ClientApp.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
+#include "centerhub/BlockDataPseudo.h"
 #include "centerhub/BlockManager.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/Json.h"
@@ -595,6 +596,138 @@ TEST_F(QuoteListMenus, BlockReportClassesAndRows)
     hsa.Add(2006);
     line5::GetBlockReportMarkets(hsa, markets);
     EXPECT_EQ(markets.GetSize(), 1) << "an HS A child's markets are attended";
+}
+
+// The block report's columns: in krvnmain each class tab (industries, concepts, territories,
+// styles) shows its own set, and a header click sorts by the kind of that set's column; vexa
+// shows the default set on every tab.
+TEST_F(QuoteListMenus, BlockReportColumnsPerClass)
+{
+    const std::vector<CMerch*> merchs = Merchs(10);
+    InstallGroups({{2, L"市场分类", CBlockInfo::EBTMarketClass, {{2000, L"沪深A股"}}, false, true},
+                   {3, L"行业板块", CBlockInfo::EBTNormal, {{3001, L"银行"}, {3002, L"券商"}}},
+                   {5, L"概念板块", CBlockInfo::EBTNormal, {{5001, L"芯片"}, {5002, L"算力"}}},
+                   {7, L"地区板块", CBlockInfo::EBTNormal, {{7001, L"上海"}}},
+                   {9, L"风格板块", CBlockInfo::EBTNormal, {{9001, L"高价股"}}}},
+                  merchs, 2000);
+    using H = CBlockDataPseudo;
+    const std::vector<CString> vexaCaptions = {L"序号", L"板块名称", L"涨幅%", L"换手率%", L"振幅%", L"成交量", L"成交额",
+                                               L"上涨家数", L"下跌家数", L"涨家/总数", L"领涨股", L"领涨股涨幅%",
+                                               L"上涨比例%", L"净买比%", L"板块代码"};
+    const struct {
+        int classId;
+        std::vector<CString> captions;  // krvnmain's
+        int leadColumn;                 // where krvnmain shows the leading stock
+    } cases[] = {
+        {CBlockConfig::TopBlockIdOf(3),
+         {L"序号", L"板块名称", L"涨幅%", L"换手率%", L"成交量", L"成交额", L"上涨家数", L"下跌家数", L"涨家/总数", L"领涨股",
+          L"领涨股涨幅%", L"净买比%", L"板块代码"},
+         9},
+        {CBlockConfig::TopBlockIdOf(5),
+         {L"序号", L"板块名称", L"涨幅%", L"领涨股", L"领涨股涨幅%", L"上涨比例%", L"涨家/总数", L"换手率%", L"成交额",
+          L"净买比%", L"板块代码"},
+         3},
+        {CBlockConfig::TopBlockIdOf(7),
+         {L"序号", L"板块名称", L"涨幅%", L"涨家/总数", L"上涨家数", L"下跌家数", L"领涨股", L"领涨股涨幅%", L"成交额",
+          L"换手率%", L"板块代码"},
+         6},
+        {CBlockConfig::TopBlockIdOf(9),
+         {L"序号", L"板块名称", L"涨幅%", L"振幅%", L"换手率%", L"成交量", L"成交额", L"上涨比例%", L"净买比%", L"领涨股",
+          L"板块代码"},
+         9},
+    };
+    for (bool bLine5 : kBoth) {
+        ProgramSwitch Switch(bLine5);
+        SCOPED_TRACE(ProgramName(bLine5));
+        CIoViewBlockReport view;
+        ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 300), &parent, 9));
+        view.SetCenterManager(center);
+        view.RebuildTabs();
+        for (const auto& c : cases) {
+            int iTab = -1;
+            for (INT_PTR t = 0; t < view.GetTabs().GetSize(); ++t)
+                if (view.GetTabs()[t].m_iCollectionId == (bLine5 ? c.classId : -c.classId - 100))
+                    iTab = int(t);
+            ASSERT_GE(iTab, 0) << c.classId;
+            view.GetTabWnd().SetCurtab(iTab, FALSE);
+            view.LoadCurTab();
+            const std::vector<CString>& want = bLine5 ? c.captions : vexaCaptions;
+            std::vector<CString> captions;
+            for (int col = 0; col < view.GetGrid().GetColumnCount(); ++col) {
+                GV_ITEM Item;
+                Item.row = 0;
+                Item.col = col;
+                view.FillCell(Item);
+                captions.push_back(Item.strText);
+                EXPECT_EQ(int(Item.lParam), view.HeaderOfColumn(col)) << col;
+            }
+            EXPECT_EQ(captions, want) << c.classId;
+            EXPECT_EQ(view.HeaderOfColumn(2), bLine5 ? int(H::EHRise) : int(H::EHRisePercent));
+
+            // Column 2 sorts by the change on the server in both programs.
+            view.OnHeaderClick(2);
+            EXPECT_TRUE(view.IsServerSort());
+            EXPECT_EQ(view.GetSortRequest().m_iSortField, EBSRisePercent);
+            // krvnmain's leading-stock column is sorted here by name; the same column of
+            // vexa's set is a figure the server sorts.
+            // vexa's "涨家/总数" at that place takes no click at all.
+            const bool bIgnored = !bLine5 && view.HeaderOfColumn(c.leadColumn) == H::EHRiseOfAll;
+            view.OnHeaderClick(c.leadColumn);
+            EXPECT_EQ(view.GetSortColumn(), bIgnored ? 2 : c.leadColumn);
+            EXPECT_EQ(view.IsServerSort(), !bLine5) << c.leadColumn;
+            // The frame's sort takes only the set's columns.
+            view.SortByColumn(0, 0);
+            view.SortByColumn(int(want.size()), 0);
+            EXPECT_EQ(view.GetSortColumn(), -1);
+            view.SortByColumn(int(want.size()) - 1, 0);
+            EXPECT_EQ(view.GetSortColumn(), int(want.size()) - 1);
+            view.SortByColumn(0, 0);
+        }
+        view.SetCenterManager(nullptr);
+        view.DestroyWindow();
+    }
+}
+
+// The local sort by the change (column kind 17) in krvnmain: a block with figures and one
+// without, whose index's rise stands in, compare in the same unit.
+TEST_F(QuoteListMenus, BlockReportChangeSortMixesFiguresAndIndexRise)
+{
+    const std::vector<CMerch*> merchs = Merchs(10);
+    InstallGroups({{3, L"行业板块", CBlockInfo::EBTNormal, {{3001, L"银行"}, {3002, L"券商"}}}}, merchs);
+    ProgramSwitch Switch(true);
+    CIoViewBlockReport view;
+    ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 300), &parent, 9));
+    view.SetCenterManager(center);
+    view.RebuildTabs();
+    ASSERT_EQ(view.GetRows().GetSize(), 2);
+    ASSERT_EQ(view.HeaderOfColumn(2), int(CBlockDataPseudo::EHRise));
+    CBlockConfig& config = *CBlockConfig::Instance();
+    T_LogicBlock figures;
+    figures.m_iBlockId = 3001;
+    figures.m_fRisePercent = 3.f;  // 3 %
+    config.FindBlock(3001)->SetLogicBlockData(figures);
+    // The other block has no figures: its index rose 5 %.
+    CMerch* pIndex = merchs[5];
+    config.FindBlock(3002)->m_blockInfo.m_pIndexMerch = pIndex;
+    CRealtimePrice* pPrice = pIndex->GetOrCreateRealtimePrice();
+    const CRealtimePrice saved = *pPrice;
+    pPrice->m_fPricePrevClose = 10.f;
+    pPrice->m_fPriceNew = 10.5f;
+    const struct {
+        float indexLatest;
+        bool firstBelow;  // row 1 (3 %) sorts before row 2
+    } cases[] = {{10.5f, true}, {10.2f, false}, {10.f, false}};
+    CIoViewBlockReport::s_pSortingView = &view;
+    view.GetGrid().SetSortColumn(2);
+    for (const auto& c : cases) {
+        pPrice->m_fPriceNew = c.indexLatest;
+        EXPECT_EQ(CIoViewBlockReport::CompareRows(1, 2), c.firstBelow) << c.indexLatest;
+    }
+    *pPrice = saved;
+    config.FindBlock(3002)->m_blockInfo.m_pIndexMerch = nullptr;
+    CIoViewBlockReport::s_pSortingView = nullptr;
+    view.SetCenterManager(nullptr);
+    view.DestroyWindow();
 }
 
 // The statistics view's industries: krvnmain's are the industry blocks of level 2 and its

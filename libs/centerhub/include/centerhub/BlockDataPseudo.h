@@ -22,6 +22,7 @@ public:
         EHVolume = 12,
         EHAmount = 13,
         EHTurnover = 15,     // a fraction (shown times 100)
+        EHRise = 17,         // members' change as a fraction (shown times 100)
         EHRiseOfAll = 20,    // rising members over all members (never sorted)
         EHRiseRatio = 23,    // rising over traded members (a fraction)
         EHNetBuyRatio = 24,  // bought minus sold over the volume (a fraction)
@@ -35,6 +36,10 @@ public:
     // The default columns, in order, and their captions in the current language (same length).
     static void GetDefaultColArray(CArray<int, int>& aHeaders);
     static void GetDefaultColNames(CStringArray& aNames);
+    // The columns of a block class (a top block of the block tree: industries, concepts,
+    // territories, styles) and their captions; the default set for any other id.
+    static void GetColArrayByClassId(int iClassId, CArray<int, int>& aHeaders);
+    static void GetColNamesByClassId(int iClassId, CStringArray& aNames);
     static CString GetHeaderName(int eHeader);
     // The captions are kept once made; a language change makes them again.
     static void ResetInitializeHeaderNameMap();
