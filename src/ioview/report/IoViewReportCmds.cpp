@@ -556,6 +556,10 @@ BOOL CIoViewReport::OnCommand(WPARAM wParam, LPARAM lParam)
         if (bBarButton && m_pReportBar->OnCommand(nId))
             return TRUE;
     }
+    // A block chosen in the bar's own block menu is the bar's (the list's switch menu uses
+    // the same numbers).
+    if (m_pReportBar && m_bShowTopTabbar && m_pReportBar->OnBlockMenuCommand(nId))
+        return TRUE;
     if (CIoViewBase::OnCommand(wParam, lParam))
         return TRUE;
     return m_pReportBar && m_bShowTopTabbar && m_pReportBar->OnCommand(nId) ? TRUE : FALSE;

@@ -17,6 +17,7 @@
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/XScrollBar.h"
 #include "ioview/report/ReportBar.h"
+#include "ioview/report/ReportBlockMenus.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -122,17 +123,6 @@ bool ShowsSameList(const T_BlockDesc& Tab, const T_BlockDesc& Desc)
         return Tab.m_eType == T_BlockDesc::EBTMerchList || Tab.m_eType == T_BlockDesc::EBTMerchList2;
     default: return false;
     }
-}
-
-CString MenuBlockName(const CString& StrName, bool bShorten)
-{
-    return bShorten && StrName.GetLength() > 7 ? StrName.Left(6) + L"..." : StrName;
-}
-
-// Long menus are laid out in columns of 20 items: every 20th item starts a column.
-UINT ColumnBreak(int iItem)
-{
-    return iItem > 0 && iItem % 20 == 0 ? MF_MENUBARBREAK : 0;
 }
 
 } // namespace
@@ -742,54 +732,16 @@ bool CIoViewReport::BuildBlockMenu(CNewMenu& Menu, int iTab)
     if (!pEntry || !pTab || pEntry->m_iTabType != T_TabInfo::kMenuTab)
         return false;
     const T_BlockDesc& Cur = pTab->m_Block;
-    CBlockConfig* pConfig = CBlockConfig::Instance();
-    if (IsLine5Program() && pEntry->m_iBlockType == T_BlockDesc::EBTLogicBlock) {
+    if (pEntry->m_iBlockType == T_BlockDesc::EBTLogicBlock) {
         const int iCur = Cur.m_eType == T_BlockDesc::EBTLogicBlock ? Cur.m_iId : CBlockInfo::GetInvalidId();
         if (pEntry->m_iId == -1) {
-            line5::AppendTopBlockMenus(Menu, kCmdBlockMenuFirst, iCur, true);
+            blockMenus::AppendAllClasses(Menu, kCmdBlockMenuFirst, iCur, true);
             return true;
         }
-        CArray<CBlockLikeMarket*, CBlockLikeMarket*> aChildren;
-        if (!pConfig->FindBlock(pEntry->m_iId) || (pConfig->GetChildBlocks(pEntry->m_iId, aChildren), aChildren.IsEmpty()))
+        if (!blockMenus::HasClassMenu(pEntry->m_iId))
             return false;
         AppendMenuTabHead(Menu, *pTab);
-        return line5::AppendChildBlockItems(Menu, pEntry->m_iId, kCmdBlockMenuFirst, iCur);
-    }
-    if (pEntry->m_iBlockType == T_BlockDesc::EBTLogicBlock && pEntry->m_iId == -1) {
-        CArray<int, int> aIds;
-        pConfig->GetCollectionIdArray(aIds);
-        for (INT_PTR i = 0; i < aIds.GetSize(); ++i) {
-            CBlockCollection* pCollection = aIds[i] == CBlockConfig::ECIMarketClass ? nullptr : pConfig->GetBlockCollectionById(aIds[i]);
-            if (!pCollection)
-                continue;
-            CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
-            pCollection->GetValidBlocks(aBlocks);
-            if (aBlocks.IsEmpty() || (aBlocks[0]->m_blockInfo.GetBlockType() != 0 && aBlocks[0]->m_blockInfo.GetBlockType() != 1))
-                continue;
-            CNewMenu* pPopup = Menu.AppendODPopupMenu(pCollection->m_StrName);
-            for (INT_PTR j = 0; pPopup && j < aBlocks.GetSize(); ++j) {
-                const CBlockInfo& Info = aBlocks[j]->m_blockInfo;
-                const bool bCur = Cur.m_eType == T_BlockDesc::EBTLogicBlock && Cur.m_iId == Info.m_iBlockId;
-                pPopup->AppendODMenu(MenuBlockName(Info.m_StrBlockName, true),
-                                     MF_OWNERDRAW | (bCur ? MF_CHECKED : 0) | ColumnBreak(int(j)), kCmdBlockMenuFirst + Info.m_iBlockId);
-            }
-        }
-        return true;
-    }
-    if (pEntry->m_iBlockType == T_BlockDesc::EBTLogicBlock) {
-        CBlockCollection* pCollection = pConfig->GetBlockCollectionById(pEntry->m_iId);
-        if (!pCollection)
-            return false;
-        AppendMenuTabHead(Menu, *pTab);
-        CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
-        pCollection->GetValidBlocks(aBlocks);
-        for (INT_PTR j = 0; j < aBlocks.GetSize(); ++j) {
-            const CBlockInfo& Info = aBlocks[j]->m_blockInfo;
-            const bool bCur = Cur.m_eType == T_BlockDesc::EBTLogicBlock && Cur.m_iId == Info.m_iBlockId;
-            Menu.AppendODMenu(Info.m_StrBlockName, MF_OWNERDRAW | (bCur ? MF_CHECKED : 0) | ColumnBreak(int(Menu.GetMenuItemCount())),
-                              kCmdBlockMenuFirst + Info.m_iBlockId);
-        }
-        return true;
+        return blockMenus::AppendClassBlocks(Menu, pEntry->m_iId, kCmdBlockMenuFirst, iCur);
     }
     if (pEntry->m_iBlockType == T_BlockDesc::EBTUserBlock) {
         CBlockArray aBlocks;

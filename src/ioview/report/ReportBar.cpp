@@ -5,7 +5,9 @@
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/XmlHelper.h"
 #include "ctrlpack/SkinManager.h"
+#include "ctrlpack/NewMenu.h"
 #include "ioview/report/IoViewReport.h"
+#include "ioview/report/ReportBlockMenus.h"
 #include "quotemodel/Language.h"
 #include "stores/TabNcButton.h"
 #include "toolbar/BarImages.h"
@@ -54,6 +56,7 @@ CReportBar::CReportBar(CIoViewReport* pOwner) : m_pOwner(pOwner)
     m_pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     m_mapHandlers = {
         {kTypeBlockById, &CReportBar::OnBlockById}, {kTypePage, &CReportBar::OnPage},
+        {kTypeMenu, &CReportBar::OnMenu},
         {4, &CReportBar::OnNothing},                 {kTypeHeadType, &CReportBar::OnHeadType},
         {kTypeRecent, &CReportBar::OnRecent},        {kTypeOptions, &CReportBar::OnOptions},
         {kTypeUserBlock, &CReportBar::OnUserBlock},  {kTypeSettings, &CReportBar::OnBlockSettings},
@@ -510,6 +513,62 @@ void CReportBar::OnBlockSettings(UINT, T_Button&)
 {
     if (m_pOwner && m_pOwner->GetSafeHwnd())
         m_pOwner->PostMessage(WM_COMMAND, kCmdBlockSettings, 0);
+}
+
+// ---- block menus -------------------------------------------------------------------------------------
+
+bool CReportBar::BuildBlockMenu(CNewMenu& Menu, const T_TopTabItem& Item)
+{
+    if (Item.BlockType != kBlockTypeBlocks)
+        return false;
+    const T_BlockDesc* pCur = m_pOwner ? m_pOwner->GetCurTabBlockDesc() : nullptr;
+    const int iCur = pCur && pCur->m_eType == T_BlockDesc::EBTLogicBlock ? pCur->m_iId : CBlockInfo::GetInvalidId();
+    if (Item.Blockid == -1)
+        return blockMenus::AppendAllClasses(Menu, kCmdBlockMenuFirst, iCur, false);
+    return blockMenus::AppendClassBlocks(Menu, Item.Blockid, kCmdBlockMenuFirst, iCur);
+}
+
+bool CReportBar::OpenBlockMenu(UINT nButtonId, const T_TopTabItem& Item, const CRect& rcButton)
+{
+    if (!m_pOwner)
+        return false;
+    CNewMenu Menu;
+    Menu.CreatePopupMenu();
+    if (!BuildBlockMenu(Menu, Item))
+        return false;
+    m_bBlockMenuOpen = true;
+    m_nMenuButton = nButtonId;
+    CPoint pt(rcButton.left, rcButton.bottom);
+    if (m_pOwner->GetSafeHwnd())
+        m_pOwner->ClientToScreen(&pt);
+    m_pOwner->TrackListMenu(Menu, TPM_LEFTALIGN | TPM_TOPALIGN, pt, m_pOwner);
+    return true;
+}
+
+bool CReportBar::OnBlockMenuCommand(UINT nId)
+{
+    if (!m_bBlockMenuOpen || nId < kCmdBlockMenuFirst || nId >= kCmdBlockMenuEnd)
+        return false;
+    m_bBlockMenuOpen = false;
+    CBlockConfig* pConfig = CBlockConfig::PureInstance();
+    const CBlockLikeMarket* pBlock = pConfig ? pConfig->FindBlock(int(nId - kCmdBlockMenuFirst)) : nullptr;
+    if (!pBlock || !m_pOwner)
+        return true;
+    T_BlockDesc Desc;
+    Desc.m_eType = T_BlockDesc::EBTLogicBlock;
+    Desc.m_iId = pBlock->m_blockInfo.m_iBlockId;
+    Desc.m_StrBlockName = pBlock->m_blockInfo.m_StrBlockName;
+    Desc.m_aMerchs.Copy(pBlock->m_blockInfo.m_aSubMerchs);
+    m_pOwner->ShowBlock(Desc);
+    CheckButton(m_nMenuButton, true);
+    if (m_pOwner->GetSafeHwnd())
+        m_pOwner->InvalidateRect(&m_rcBar, FALSE);
+    return true;
+}
+
+void CReportBar::OnMenu(UINT nId, T_Button& Button)
+{
+    OpenBlockMenu(nId, Button.Item, Button.pButton ? Button.pButton->GetRect() : CRect());
 }
 
 } // namespace reportBar

@@ -14,6 +14,7 @@ class CDlgPullDown;
 class CIoViewReport;
 class CMainFrame;
 class CNCButton;
+class CNewMenu;
 class CTabNcButton;
 class TiXmlElement;
 namespace Gdiplus {
@@ -43,7 +44,10 @@ public:
         kCmdOptions = 32005,
         kCmdUserBlockBase = 32000,
         kCmdBlockSettings = 32912,
+        kCmdBlockMenuFirst = 22000,  // + block id: a block chosen in a button's block menu
+        kCmdBlockMenuEnd = 32000,
     };
+    enum { kBlockTypeBlocks = 4 };
     enum { kRowHeight = 32, kButtonWidth = 64 };
     enum { kTypeBlockById = 1, kTypePage = 2, kTypeMenu = 3, kTypeHeadType = 5, kTypeRecent = 7, kTypeOptions = 8,
            kTypeUserBlock = 9, kTypeSettings = 10, kTypeNone = 11 };
@@ -71,6 +75,19 @@ public:
     void Rebuild();
     void CheckItemByName(const CString& StrName);
     void SyncWithCurTab();
+
+    // The block menu of a menu button (btnType 3) of BlockType 4: with Blockid -1 every block
+    // class, else the blocks of class Blockid, entries kCmdBlockMenuFirst + block id, checked
+    // on the block the list shows. False (nothing to show) for another BlockType or a class
+    // without a menu. The bar rebuilds its buttons from the built-in tabs and the user
+    // blocks, so none of them is a menu button today; the menu stands ready for one.
+    bool BuildBlockMenu(CNewMenu& Menu, const T_TopTabItem& Item);
+    // Shows that menu below the button's rectangle; the choice comes back as a command.
+    bool OpenBlockMenu(UINT nButtonId, const T_TopTabItem& Item, const CRect& rcButton);
+    // A block chosen in the bar's menu: shown in the list, the menu's button checked. True
+    // when the command was the bar's (its menu was open and the id is a block entry).
+    bool OnBlockMenuCommand(UINT nId);
+    bool IsBlockMenuOpen() const { return m_bBlockMenuOpen; }
     CNCButton* GetSettingsButton() const { return m_pSettings.get(); }
     CNCButton* GetMoreButton() const { return m_pMore.get(); }
     // What the tests read.
@@ -103,6 +120,7 @@ private:
     void OnOptions(UINT, T_Button& Button);
     void OnUserBlock(UINT nId, T_Button& Button);
     void OnBlockSettings(UINT, T_Button&);
+    void OnMenu(UINT nId, T_Button& Button);
 
     CIoViewReport* m_pOwner;
     CMainFrame* m_pMainFrame = nullptr;
@@ -122,6 +140,8 @@ private:
     std::unique_ptr<CDlgPullDown> m_pPullDown;
     CString m_StrPullDownChosen;
     int m_iDrawnCount = 0;
+    bool m_bBlockMenuOpen = false;
+    UINT m_nMenuButton = 0;
 };
 
 } // namespace reportBar

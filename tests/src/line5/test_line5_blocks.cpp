@@ -37,6 +37,7 @@
 #include "app/stub_center.h"
 #include <map>
 #include "ioview/report/IoViewReportSelect.h"
+#include "ioview/report/ReportBar.h"
 #include "ioview/report/report_test_support.h"
 #include "line5/Line5Blocks.h"
 #include "line5/Line5Program.h"
@@ -532,6 +533,84 @@ TEST_F(QuoteListMenus, BlockMenusFromTheTreeOrTheCollections)
         // A choice shows that block in the tab.
         report.SendMessage(WM_COMMAND, 11000 + 3005);
         EXPECT_EQ(report.GetTabInfo(e.groupTab)->m_Block.m_iId, 3005);
+    }
+}
+
+// The tab bar's block menu of a button with BlockType 4: with id -1 one sub-menu per class
+// (krvnmain: top blocks of the tree, the curated one kept; vexa: collections), in columns of
+// 20 however long; with a class id the blocks of that class. A choice is the bar's: the list
+// shows that block.
+TEST_F(QuoteListMenus, TabBarBlockMenusFromTheTreeOrTheCollections)
+{
+    const std::vector<CMerch*> merchs = Merchs(200);
+    InstallGroups({{2, L"市场分类", CBlockInfo::EBTMarketClass, {{2000, L"沪深A股"}}, false, true},
+                   {3, L"行业板块", CBlockInfo::EBTNormal, NumberedBlocks(3001, 150, L"行业")},
+                   {5, L"概念板块", CBlockInfo::EBTNormal, NumberedBlocks(5001, 149, L"概念")},
+                   {11, line5::kCuratedBlockName, CBlockInfo::EBTNormal, {{8101, L"精选组合甲乙丙丁"}}}},
+                  merchs, 2000);
+    using reportBar::CReportBar;
+    for (bool bLine5 : kBoth) {
+        ProgramSwitch Switch(bLine5);
+        SCOPED_TRACE(ProgramName(bLine5));
+        report.EnterUserBlockMode();
+        CReportBar* bar = report.GetReportBar();
+        ASSERT_NE(bar, nullptr);
+        T_BlockDesc shown;
+        shown.m_eType = T_BlockDesc::EBTLogicBlock;
+        shown.m_iId = 3005;
+        shown.m_StrBlockName = L"行业5";
+        report.ShowBlock(shown);
+
+        reportBar::T_TopTabItem all;
+        all.btnType = CReportBar::kTypeMenu;
+        all.BlockType = CReportBar::kBlockTypeBlocks;
+        all.Blockid = -1;
+        report.popups.clear();
+        ASSERT_TRUE(bar->OpenBlockMenu(0, all, CRect(0, 0, 64, 32)));
+        ASSERT_EQ(report.popups.size(), 1u);
+        std::vector<CString> names;
+        for (size_t i = 1; i < report.popups[0].size(); ++i)
+            names.push_back(report.popups[0][i].name);
+        EXPECT_EQ(names, (std::vector<CString>{L"行业板块", L"概念板块", line5::kCuratedBlockName}));
+        EXPECT_EQ(report.popups[0][1].items, 150);
+        EXPECT_EQ(report.popups[0][1].breaks, Breaks(150, 20)) << "the bar has no columns of 30";
+        EXPECT_EQ(report.popups[0][2].breaks, Breaks(149, 20));
+        const auto* cut = ProbedReport::FindId(report.menus.back(), CReportBar::kCmdBlockMenuFirst + 8101);
+        ASSERT_NE(cut, nullptr);
+        EXPECT_EQ(cut->text, CString(line5::kCuratedBlockName) + L"/精选组合甲乙...");
+        const auto* cur = ProbedReport::FindId(report.menus.back(), CReportBar::kCmdBlockMenuFirst + 3005);
+        ASSERT_NE(cur, nullptr);
+        EXPECT_TRUE(cur->checked);
+        EXPECT_FALSE(ProbedReport::FindId(report.menus.back(), CReportBar::kCmdBlockMenuFirst + 3006)->checked);
+
+        // One class by its id (a top block in krvnmain, a collection in vexa); the other
+        // program's id names nothing and opens no menu.
+        reportBar::T_TopTabItem one = all;
+        one.Blockid = bLine5 ? CBlockConfig::TopBlockIdOf(3) : 3;
+        report.popups.clear();
+        ASSERT_TRUE(bar->OpenBlockMenu(0, one, CRect()));
+        EXPECT_EQ(report.popups[0][0].items, 150);
+        EXPECT_EQ(report.popups[0][0].breaks, Breaks(150, 20));
+        EXPECT_EQ(report.menus.back()[0].id, UINT(CReportBar::kCmdBlockMenuFirst + 3001));
+        one.Blockid = bLine5 ? 3 : CBlockConfig::TopBlockIdOf(3);
+        report.popups.clear();
+        EXPECT_FALSE(bar->OpenBlockMenu(0, one, CRect()));
+        EXPECT_TRUE(report.popups.empty());
+        // Only BlockType 4 has a block menu.
+        reportBar::T_TopTabItem users = all;
+        users.BlockType = 1;
+        EXPECT_FALSE(bar->OpenBlockMenu(0, users, CRect()));
+
+        // The choice: the list shows that block. Without the bar's menu open the number is
+        // not the bar's.
+        ASSERT_TRUE(bar->OpenBlockMenu(0, all, CRect()));
+        report.SendMessage(WM_COMMAND, CReportBar::kCmdBlockMenuFirst + 5007);
+        ASSERT_NE(report.GetCurTabBlockDesc(), nullptr);
+        EXPECT_EQ(report.GetCurTabBlockDesc()->m_eType, int(T_BlockDesc::EBTLogicBlock));
+        EXPECT_EQ(report.GetCurTabBlockDesc()->m_iId, 5007);
+        EXPECT_EQ(report.GetCurTabBlockDesc()->m_StrBlockName, CString(L"概念7"));
+        EXPECT_FALSE(bar->IsBlockMenuOpen());
+        EXPECT_FALSE(bar->OnBlockMenuCommand(CReportBar::kCmdBlockMenuFirst + 5008));
     }
 }
 
