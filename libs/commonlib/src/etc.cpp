@@ -105,6 +105,18 @@ void CEtcXmlConfig::Reload()
     m_loaded = false;
 }
 
+void CEtcXmlConfig::SetUserName(const CString& StrUser)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_StrUser = StrUser;
+}
+
+CString CEtcXmlConfig::GetCurUserName()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_StrUser;
+}
+
 CCookieConfig* CCookieConfig::Instance()
 {
     static CCookieConfig instance;

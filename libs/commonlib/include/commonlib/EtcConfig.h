@@ -24,12 +24,17 @@ public:
     BOOL WriteEtcConfig(const wchar_t* section, const wchar_t* key, const wchar_t* value);
     // Drops what was read; the next call reads the file again.
     void Reload();
+    // The logged-in user the settings are read for (the line-5 program sets it after the
+    // login); kept for the session, no setting moves with it.
+    void SetUserName(const CString& StrUser);
+    CString GetCurUserName();
 
 private:
     CEtcXmlConfig() = default;
     void EnsureLoaded();
     std::mutex m_lock;
     bool m_loaded = false;
+    CString m_StrUser;
     std::vector<std::pair<std::wstring, std::vector<std::pair<std::wstring, std::wstring>>>> m_sections;
 };
 
