@@ -10,6 +10,8 @@
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/ReportScheme.h"
+#include "line5/Line5Program.h"
+#include "plotcore/SelfDrawDataCenter.h"
 #include "commonlib/PathFactory.h"
 #include "config/ConfigManager.h"
 #include "ioview/base/IoViewBase.h"
@@ -434,6 +436,8 @@ CMainFrame::~CMainFrame()
     if (auto* pSubject = CUserBlockManager::Instance())
         pSubject->DelObserver(this);
     CUserBlockManager::DelInstance();
+    if (IsLine5Program())
+        CSelfDrawDataCenter::DelInstance();
     drop(m_pFloatingBar);
     drop(m_pNewWndTB);
     drop(m_pCaptionTB);

@@ -10,6 +10,8 @@
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/EmbeddedMarket.h"
+#include "commonlib/EtcConfig.h"
+#include "line5/Line5Program.h"
 #include "centerhub/OptimizeServer.h"
 #include "centerhub/ReportScheme.h"
 #include "cefclient/JsBridgeRegistry.h"
@@ -195,6 +197,8 @@ void CMainFrame::StartLoggedInServices()
         CReportScheme::Instance()->SetPrivateFolderName(StrUser);
         SetCfmUserFolder(StrUser);
         SetFormulaUserFolder(StrUser);
+        if (IsLine5Program())
+            CEtcXmlConfig::Instance()->SetUserName(StrUser);
         // The authentication client's tick and the usage records' housekeeping.
         SetTimer(kTimerAuthClient, 10000, nullptr);
         SetTimer(kTimerRecentUsed, 10000, nullptr);

@@ -1,6 +1,7 @@
 #include "app/PlexarApp.h"
 #include "line5/Line5Program.h"
 #include "line5/frame/Line5App.h"
+#include "commonlib/DllConfig.h"
 #include "dialog/login/DlgResponsibility.h"
 
 #include "app/AppNotices.h"
@@ -254,6 +255,9 @@ BOOL CPlexarApp::InitInstance()
     // Language.
     CLanguage::GetInistance().Initialize(m_hInstance);
     CLanguage::GetInistance().InitLanguageList();
+    // krvnmain: the library configuration of the shared code.
+    if (IsLine5Program())
+        DllCfg::CDllConfig::Ins().LoadDllConfig();
 
     // Configuration; the configured name names the application. A required key missing
     // stops the start-up with the file and the key named; a missing or damaged file leaves

@@ -4,6 +4,8 @@
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
+#include "line5/Line5Program.h"
+#include "line5/frame/Line5App.h"
 
 BOOL CPlexarApp::CreateMainFrame()
 {
@@ -34,6 +36,9 @@ void CPlexarApp::OnMainFrameShown()
     CAbsCenterManager* pCenter = m_pDocument ? m_pDocument->m_pAbsCenterManager : nullptr;
     if (pFrame && pCenter && pCenter->GetLoginState() == ELSLoggedIn)
         pFrame->StartLoggedInServices();
+    // krvnmain: plotcore's self-drawing service, once the window shows.
+    if (IsLine5Program())
+        StartSelfDrawService();
 }
 
 BOOL CPlexarApp::RouteKeyBoardToMainFrame(MSG* pMsg)

@@ -5,6 +5,7 @@
 #include "app/MainFrm.h"
 #include "centerhub/BlockConfig.h"
 #include "commonlib/NumberFormat.h"
+#include "commonlib/DllConfig.h"
 #include "commonlib/UrlParser.h"
 #include "common/MemDC.h"
 #include "config/ConfigManager.h"
@@ -366,7 +367,7 @@ void CPriceTab::OnPullDownClick(UINT nID)
         pStore->GetBlockByMerch(pMerch, aHolding);
         if (aHolding.IsEmpty())
             m_btnUserBlock.SetUserData(IsInUserBlock() ? 1 : 0, L"");
-    } else if (iDefault != -1) {
+    } else if (iDefault != -1 && (!IsLine5Program() || DllCfg::CDllConfig::Ins().IsCheckDefaultBlockOnAdd())) {
         m_aPullDownButtons[iDefault].SetCheckStatus(TRUE, TRUE);
     }
     RedrawNow();

@@ -2,7 +2,9 @@
 
 #include "afx.h"
 #include "afxres.h"
+#include "config/ConfigManager.h"
 #include "duilib/UIManager.h"
+#include "plotcore/SelfDrawDataCenter.h"
 
 int InitSkinResources()
 {
@@ -17,4 +19,18 @@ int InitSkinResources()
             CPaintManagerUI::SetResourceZip(::LockResource(hGlobal), dwSize);
     }
     return 1;
+}
+
+CString SelfDrawServiceAddress(const std::vector<CString>& aHosts)
+{
+    for (const CString& StrHost : aHosts)
+        if (!StrHost.IsEmpty() && StrHost.Find(L'*') < 0 && StrHost.FindOneOf(L"/?#@ ") < 0)
+            return L"https://" + StrHost + L"/index.php?g=Home&m=Public&a=algorithm";
+    return CString();
+}
+
+bool StartSelfDrawService()
+{
+    return CSelfDrawDataCenter::Instance()->InitSelfDrawService(
+        SelfDrawServiceAddress(CConfigManager::Instance()->GetTrustedPageHosts()));
 }

@@ -1,6 +1,6 @@
 // The second program's remaining frame and view differences, each run with the program switch
 // off and on: the frame's commands that close the active pane's current view or all its views,
-// and the main-force deals' user-block tab.
+// the main-force deals' user-block tab, and the services the start-up adds.
 #include "afx.h"
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
@@ -8,14 +8,18 @@
 #include "app/session_support.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
+#include "commonlib/EtcConfig.h"
 #include "commonlib/PathFactory.h"
+#include "config/ConfigManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/panels/IoViewMainTimeSale.h"
 #include "ioview/trend/IoViewTrend.h"
 #include "line5/Line5Program.h"
+#include "line5/frame/Line5App.h"
 #include "platform_test.h"
+#include "plotcore/SelfDrawDataCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -160,3 +164,89 @@ TEST_P(FrameRest, MainForceUserTabIsTheTreesUserBlock)
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, FrameRest, ::testing::Bool(),
                          [](const auto& info) { return std::string(ProgramName(info.param)); });
+
+namespace {
+
+class ShownApp : public CPlexarApp {
+public:
+    using CPlexarApp::OnMainFrameShown;
+};
+
+// The offline session as the start-up leaves it, under the program the test names.
+struct StartUpServices : ::testing::TestWithParam<bool> {
+    ShownApp app;
+    CAbsCenterManager* center = nullptr;
+    CMainFrame* frame = nullptr;
+    HWND hFrame = nullptr;
+    CMPIChildFrame* page = nullptr;
+    CPlexarView* host = nullptr;
+    fs::path home;
+    std::vector<CString> oldHosts;
+
+    void SetUp() override
+    {
+        SetLine5Program(GetParam());
+        home = apptest::MakeTestHome("line5startup");
+        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
+        oldHosts = CConfigManager::Instance()->GetTrustedPageHosts();
+        ASSERT_TRUE(apptest::OpenFrameWithBlankPage(app, L"line5startup", center, frame, hFrame, page, host));
+    }
+    void TearDown() override
+    {
+        if (frame && ::IsWindow(hFrame))
+            frame->DestroyWindow();
+        apptest::EndOfflineSession(app, center);
+        apptest::RemoveTestHome(home);
+        CConfigManager::Instance()->SetTrustedPageHosts(oldHosts);
+        CEtcXmlConfig::Instance()->SetUserName(CString());
+        CSelfDrawDataCenter::DelInstance();
+        SetLine5Program(false);
+    }
+};
+
+}  // namespace
+
+// krvnmain starts plotcore's self-drawing service on its service host once the window shows,
+// gives the etc configuration the logged-in user, and deletes the service with the frame;
+// vexa does none of it.
+TEST_P(StartUpServices, SelfDrawingServiceAndTheEtcUser)
+{
+    const bool bLine5 = GetParam();
+    SCOPED_TRACE(ProgramName(bLine5));
+    CSelfDrawDataCenter::DelInstance();
+    CEtcXmlConfig::Instance()->SetUserName(CString());
+    CConfigManager::Instance()->SetTrustedPageHosts({L"*.cdn.example.test", L"svc.example.test"});
+    app.OnMainFrameShown();
+    if (center->GetLoginState() != ELSLoggedIn)
+        frame->StartLoggedInServices();
+    CSelfDrawDataCenter* pService = CSelfDrawDataCenter::PureInstance();
+    EXPECT_EQ(pService != nullptr, bLine5);
+    if (pService)
+        EXPECT_EQ(pService->GetServiceAddress(), CString(L"https://svc.example.test/index.php?g=Home&m=Public&a=algorithm"));
+    EXPECT_EQ(CEtcXmlConfig::Instance()->GetCurUserName(), bLine5 ? center->GetUserName() : CString());
+    EXPECT_EQ(CEtcXmlConfig::Instance()->GetCurUserName().IsEmpty(), !bLine5);
+
+    frame->DestroyWindow();
+    pt::Pump();
+    EXPECT_EQ(CSelfDrawDataCenter::PureInstance(), nullptr) << "the frame takes the service with it";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, StartUpServices, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return std::string(ProgramName(info.param)); });
+
+// The service's address: the first host that names one host, over https; none without.
+TEST(Line5StartUp, SelfDrawingServiceAddressFromTheServiceHosts)
+{
+    const struct {
+        std::vector<CString> hosts;
+        const wchar_t* address;
+    } cases[] = {
+        {{L"svc.example.test"}, L"https://svc.example.test/index.php?g=Home&m=Public&a=algorithm"},
+        {{L"*.example.test", L"svc.example.test:8443"}, L"https://svc.example.test:8443/index.php?g=Home&m=Public&a=algorithm"},
+        {{L"*.example.test"}, L""},
+        {{L"evil.test/x?"}, L""},
+        {{}, L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SelfDrawServiceAddress(c.hosts), CString(c.address)) << (c.hosts.empty() ? "none" : std::string(CW2A(c.hosts[0], CP_UTF8)));
+}

@@ -6,6 +6,7 @@
 #include "app/PlexarView.h"
 #include "centerhub/BlockConfig.h"
 #include "centerhub/UserBlockManager.h"
+#include "commonlib/DllConfig.h"
 #include "commonlib/UrlParser.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
@@ -13,6 +14,7 @@
 #include "dialog/news/DlgNewCommentIE.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/price/PriceTab.h"
+#include "line5/Line5Program.h"
 #include "platform_test.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace pt = platform::test;
@@ -213,6 +216,52 @@ TEST_F(PriceTabTest, WithTwoBlocksThePullDownChecksEachBlockAndAsksPerClick)
     EXPECT_TRUE(strip.GetPullDownButtons()[1].GetCheck());
     Command(CPriceTab::kIdUserBlock);
     EXPECT_FALSE(PullDownShown());
+}
+
+// After an addition to another block in the pull-down, vexa checks the default block's button
+// too; krvnmain only when its library configuration asks for it.
+TEST_F(PriceTabTest, AnAdditionChecksTheDefaultBlockPerProgramAndConfiguration)
+{
+    const struct {
+        bool line5;
+        const char* config;  // config/DllConfig.xml, null: none
+        bool defaultChecked;
+    } cases[] = {
+        {false, nullptr, true},
+        {true, nullptr, false},
+        {true, "<XMLDATA data=\"dllconfig\"><UserBlock checkDefaultOnAdd=\"1\"/></XMLDATA>", true},
+        {true, "<XMLDATA data=\"dllconfig\"><UserBlock checkDefaultOnAdd=\"0\"/></XMLDATA>", false},
+    };
+    CMerch* m = Merch(L"600000", 1);
+    owner.SetMerch(m);
+    AddBlock(L"短线");
+    AddBlock(L"长线");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line5 ? "krvnmain" : "vexa");
+        SCOPED_TRACE(c.config ? c.config : "no configuration");
+        const fs::path file = home / "config" / "DllConfig.xml";
+        fs::remove(file);
+        if (c.config) {
+            fs::create_directories(file.parent_path());
+            std::ofstream(file) << c.config;
+        }
+        SetLine5Program(c.line5);
+        DllCfg::CDllConfig::Ins().LoadDllConfig();
+        Blocks().DelMerchFromUserBlock(m, L"短线");
+        Blocks().AddMerchToUserBlock(m, L"长线");
+        strip.RefreshData();
+        Repaint();
+        Command(CPriceTab::kIdUserBlock);
+        ASSERT_TRUE(PullDownShown());
+        ASSERT_FALSE(strip.GetPullDownButtons()[0].GetCheck());
+        Command(4662);  // 短线: an addition
+        EXPECT_TRUE(strip.GetPullDownButtons()[1].GetCheck());
+        EXPECT_EQ(strip.GetPullDownButtons()[0].GetCheck() != FALSE, c.defaultChecked);
+        pt::Pump();
+        Command(4664);  // closed
+        SetLine5Program(false);
+    }
+    DllCfg::CDllConfig::Ins().Reset();
 }
 
 // In traditional script two stored names may show alike: each button stands for its own block,
