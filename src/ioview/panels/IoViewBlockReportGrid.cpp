@@ -301,8 +301,10 @@ void CIoViewBlockReport::FillCell(GV_ITEM& Item)
             break;
         case 17:
             font(2);
+            // With its mark before it: the cell takes a leading '-' for a mark, which would
+            // show a fall without its minus; the mark gives the rise or fall colour.
             if (bValue)
-                Item.strText = Float2String(double(fValue) * 100.0, 2, true, true, false);
+                Item.strText = Float2SymbolString(double(fValue) * 100.0, 0.0, 2, true, true, false, false);
             break;
         case 18: case 19:
             font(2);

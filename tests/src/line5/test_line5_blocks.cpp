@@ -15,6 +15,7 @@
 #include "centerhub/BlockManager.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/Json.h"
+#include "commonlib/NumberFormat.h"
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
@@ -796,6 +797,24 @@ TEST_F(QuoteListMenus, BlockReportChangeSortMixesFiguresAndIndexRise)
         float indexLatest;
         bool firstBelow;  // row 1 (3 %) sorts before row 2
     } cases[] = {{10.5f, true}, {10.2f, false}, {10.f, false}};
+    // The change shows in per cent, a fall with its minus, after the mark that colours it.
+    const struct {
+        float rise;
+        const wchar_t* text;
+        int mark;
+    } cells[] = {{3.f, L"3.00", 1}, {-1.25f, L"-1.25", -1}, {0.f, L"-", 0}};
+    for (const auto& c : cells) {
+        figures.m_fRisePercent = c.rise;
+        config.FindBlock(3001)->SetLogicBlockData(figures);
+        GV_ITEM Item;
+        Item.row = 1;
+        Item.col = 2;
+        view.FillCell(Item);
+        EXPECT_EQ(StripSymbolStringMark(Item.strText), CString(c.text)) << c.rise;
+        EXPECT_EQ(GetSymbolStringMark(Item.strText), c.mark) << c.rise;
+    }
+    figures.m_fRisePercent = 3.f;
+    config.FindBlock(3001)->SetLogicBlockData(figures);
     CIoViewBlockReport::s_pSortingView = &view;
     view.GetGrid().SetSortColumn(2);
     for (const auto& c : cases) {
@@ -1405,6 +1424,16 @@ TEST_F(QuoteListMenus, BlockReportPicturesInBothSkins)
         EXPECT_EQ(tabs, (std::vector<CString>{L"行业板块", L"概念板块", L"地区板块", L"风格板块"}));
         ASSERT_GT(view.GetTabs()[0].m_aBlockIds.GetSize(), 10);
         EXPECT_TRUE(pt::RenderToPng(view.GetSafeHwnd(), pt::OutputPath(skin ? "line5_block_report_white.png" : "line5_block_report_black.png")));
+        // The concepts' tab with its own columns.
+        view.GetTabWnd().SetCurtab(1, FALSE);
+        view.LoadCurTab();
+        for (int i = 0; i < 20; ++i) {
+            center->WaitWorkerIdle(60000);
+            pt::Pump();
+        }
+        EXPECT_EQ(view.HeaderOfColumn(3), int(CBlockDataPseudo::EHLeadName));
+        EXPECT_TRUE(pt::RenderToPng(view.GetSafeHwnd(), pt::OutputPath(skin ? "line5_block_report_concepts_white.png"
+                                                                            : "line5_block_report_concepts_black.png")));
         view.SetCenterManager(nullptr);
         view.DestroyWindow();
     }
