@@ -768,6 +768,44 @@ TEST_F(QuoteListMenus, BlockReportColumnsPerClass)
     }
 }
 
+// Switching the class tab: krvnmain sorts the new class by the same kind of column, found in
+// that class's own set (the leading stock: column 3 of the concepts, 6 of the territories);
+// vexa shows the new tab unsorted.
+TEST_F(QuoteListMenus, BlockReportTabSwitchSortsByTheSameKind)
+{
+    const std::vector<CMerch*> merchs = Merchs(10);
+    InstallGroups({{5, L"概念板块", CBlockInfo::EBTNormal, {{5001, L"芯片"}, {5002, L"算力"}}},
+                   {7, L"地区板块", CBlockInfo::EBTNormal, {{7001, L"上海"}, {7002, L"深圳"}}}},
+                  merchs);
+    const struct {
+        bool line5;
+        int sortedBefore, sortedAfter;
+    } cases[] = {{false, 3, -1}, {true, 3, 6}};
+    for (const auto& c : cases) {
+        ProgramSwitch Switch(c.line5);
+        SCOPED_TRACE(ProgramName(c.line5));
+        CIoViewBlockReport view;
+        ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 300), &parent, 9));
+        view.SetCenterManager(center);
+        view.RebuildTabs();
+        ASSERT_EQ(view.GetTabs().GetSize(), 2);
+        view.OnHeaderClick(3);
+        EXPECT_EQ(view.GetSortColumn(), c.sortedBefore);
+        view.GetTabWnd().SetCurtab(1, FALSE);
+        NMHDR hdr{};
+        hdr.hwndFrom = view.GetTabWnd().GetSafeHwnd();
+        hdr.idFrom = CIoViewBlockReport::kTabId;
+        hdr.code = UINT(TCN_SELCHANGE);
+        view.SendMessage(WM_NOTIFY, CIoViewBlockReport::kTabId, reinterpret_cast<LPARAM>(&hdr));
+        EXPECT_EQ(view.GetCurCollectionId(), view.GetTabs()[1].m_iCollectionId);
+        EXPECT_EQ(view.GetSortColumn(), c.sortedAfter);
+        if (c.line5)
+            EXPECT_EQ(view.HeaderOfColumn(view.GetSortColumn()), int(CBlockDataPseudo::EHLeadName));
+        view.SetCenterManager(nullptr);
+        view.DestroyWindow();
+    }
+}
+
 // The local sort by the change (column kind 17) in krvnmain: a block with figures and one
 // without, whose index's rise stands in, compare in the same unit.
 TEST_F(QuoteListMenus, BlockReportChangeSortMixesFiguresAndIndexRise)
