@@ -4,6 +4,7 @@
 #include "centerhub_test_util.h"
 
 #include "centerhub/BlockConfig.h"
+#include "centerhub/BlockDataPseudo.h"
 #include "centerhub/Components.h"
 #include "centerhub/UserBlockManager.h"
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -128,6 +130,59 @@ TEST(BlockTree, StyleBlocksHaveFiguresAndServerSortsByTheirTopBlock)
     EXPECT_EQ(resp->m_iErrorCode, EPENone);
     EXPECT_EQ(resp->m_aBlockIds.GetSize(), 2) << "高价股 and 低价股";
     m->DelViewListner(&view);
+}
+
+// The block list's columns of each class of the embedded market's tree: every class set starts
+// with the two fixed columns and the change, names each column, and is not the default set;
+// any other id (a market class, the curated block, no block) takes the default set.
+TEST(BlockTree, ColumnSetsPerBlockClass)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 0)));
+    using H = CBlockDataPseudo;
+    CArray<int, int> defaults;
+    H::GetDefaultColArray(defaults);
+    const struct {
+        int classId;
+        bool own;      // a set of its own
+        int leadAt;    // the leading stock's column
+    } cases[] = {
+        {CBlockConfig::TopBlockIdOf(CBlockConfig::ECISector), true, 9},
+        {CBlockConfig::TopBlockIdOf(CBlockConfig::ECIConcept), true, 3},
+        {CBlockConfig::TopBlockIdOf(CBlockConfig::ECIRegion), true, 6},
+        {CBlockConfig::TopBlockIdOf(CBlockConfig::ECIStyle), true, 9},
+        {CBlockConfig::TopBlockIdOf(CBlockConfig::ECIMarketClass), false, 10},
+        {CBlockConfig::TopBlockIdOf(CBlockConfig::ECICurated), false, 10},
+        {-2, false, 10},
+        {123456, false, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.classId);
+        CArray<int, int> headers;
+        CStringArray names;
+        H::GetColArrayByClassId(c.classId, headers);
+        H::GetColNamesByClassId(c.classId, names);
+        ASSERT_EQ(names.GetSize(), headers.GetSize());
+        ASSERT_GE(headers.GetSize(), 3);
+        EXPECT_EQ(headers[0], int(H::EHNo));
+        EXPECT_EQ(headers[1], int(H::EHName));
+        EXPECT_EQ(headers[2], c.own ? int(H::EHRise) : int(H::EHRisePercent));
+        EXPECT_EQ(headers[c.leadAt], int(H::EHLeadName));
+        for (INT_PTR i = 0; i < names.GetSize(); ++i)
+            EXPECT_FALSE(names[i].IsEmpty()) << i;
+        const bool same = headers.GetSize() == defaults.GetSize() &&
+                          std::equal(headers.GetData(), headers.GetData() + headers.GetSize(), defaults.GetData());
+        EXPECT_EQ(same, !c.own);
+    }
+    // The change of a class set is the figures' rise as a fraction, sorted by the server as the
+    // rise.
+    T_LogicBlock figures;
+    figures.m_fRisePercent = 2.5f;
+    float f = 0;
+    ASSERT_TRUE(H(figures).GetColValue(H::EHRise, f));
+    EXPECT_FLOAT_EQ(f, 0.025f);
+    E_BlockSort sort = EBSAmount;
+    ASSERT_TRUE(H::ConvertNativeHeaderToSortHeader(H::EHRise, sort));
+    EXPECT_EQ(sort, EBSRisePercent);
 }
 
 TEST(CenterServerTest, PostsTheMeasuredServersAndKeepsTheTimeOutAt1000)
