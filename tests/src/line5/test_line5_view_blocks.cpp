@@ -80,12 +80,21 @@ TEST_P(Line5BlockReportView, ARestoredListAsksForItsIndexesPrices)
     EXPECT_GE(v.prices.size(), 2u);
 }
 
-// Another block-class tab: line 5 sorts its blocks again by the column sorted before.
+// Another block-class tab: line 5 sorts its blocks again by the column sorted before (the
+// column of the same kind in the new class's own set).
 TEST_P(Line5BlockReportView, ATabSwitchKeepsTheSortColumnInLine5)
 {
     const bool bLine5 = GetParam();
     auto& v = MakeReport();
-    const int id = ColumnOf(CBlockDataPseudo::EHId);
+    // The grid column of the block id in the columns the view shows now.
+    auto idColumn = [&v]() {
+        for (int c = 0; c < v.GetGrid().GetColumnCount(); ++c)
+            if (v.HeaderOfColumn(c) == CBlockDataPseudo::EHId)
+                return c;
+        return -1;
+    };
+    const int id = idColumn();
+    ASSERT_GT(id, 1);
     CCellID byId(0, id);
     v.OnFixedRowClickCB(byId);
     ASSERT_EQ(v.GetSortColumn(), id);
@@ -93,7 +102,8 @@ TEST_P(Line5BlockReportView, ATabSwitchKeepsTheSortColumnInLine5)
     // Line 5's tabs are the block tree's top blocks.
     EXPECT_EQ(v.GetCurCollectionId(),
               bLine5 ? CBlockConfig::TopBlockIdOf(CBlockConfig::ECIRegion) : int(CBlockConfig::ECIRegion));
-    EXPECT_EQ(v.GetSortColumn(), bLine5 ? id : -1);
+    EXPECT_EQ(v.GetSortColumn(), bLine5 ? idColumn() : -1);
+    EXPECT_GT(idColumn(), 1);
     if (bLine5)
         for (int r = 2; r < v.GetGrid().GetRowCount(); ++r)
             EXPECT_GT(v.GetRowBlockId(r - 1), v.GetRowBlockId(r)) << r;
