@@ -801,6 +801,19 @@ TEST_F(QuoteListMenus, BlockReportTabSwitchSortsByTheSameKind)
         EXPECT_EQ(view.GetSortColumn(), c.sortedAfter);
         if (c.line5)
             EXPECT_EQ(view.HeaderOfColumn(view.GetSortColumn()), int(CBlockDataPseudo::EHLeadName));
+        // The change, sorted by the server: the new class's order is asked of it again.
+        view.GetTabWnd().SetCurtab(0, FALSE);
+        view.SendMessage(WM_NOTIFY, CIoViewBlockReport::kTabId, reinterpret_cast<LPARAM>(&hdr));
+        view.OnHeaderClick(2);
+        ASSERT_TRUE(view.IsServerSort());
+        view.GetTabWnd().SetCurtab(1, FALSE);
+        view.SendMessage(WM_NOTIFY, CIoViewBlockReport::kTabId, reinterpret_cast<LPARAM>(&hdr));
+        EXPECT_EQ(view.IsServerSort(), c.line5);
+        EXPECT_EQ(view.GetSortColumn(), c.line5 ? 2 : -1);
+        if (c.line5) {
+            EXPECT_EQ(view.GetSortRequest().m_iCollectionId, view.GetTabs()[1].m_iCollectionId);
+            EXPECT_TRUE(view.GetSortRequest().m_bDescSort);
+        }
         view.SetCenterManager(nullptr);
         view.DestroyWindow();
     }
