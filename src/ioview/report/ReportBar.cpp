@@ -534,7 +534,8 @@ bool CReportBar::OpenBlockMenu(UINT nButtonId, const T_TopTabItem& Item, const C
         return false;
     CNewMenu Menu;
     Menu.CreatePopupMenu();
-    if (!BuildBlockMenu(Menu, Item))
+    // An empty menu would open as nothing at all.
+    if (!BuildBlockMenu(Menu, Item) || Menu.GetMenuItemCount() == 0)
         return false;
     m_bBlockMenuOpen = true;
     m_nMenuButton = nButtonId;

@@ -82,7 +82,8 @@ public:
     // without a menu. The bar rebuilds its buttons from the built-in tabs and the user
     // blocks, so none of them is a menu button today; the menu stands ready for one.
     bool BuildBlockMenu(CNewMenu& Menu, const T_TopTabItem& Item);
-    // Shows that menu below the button's rectangle; the choice comes back as a command.
+    // Shows that menu below the button's rectangle (false when it would be empty); the choice
+    // comes back as a command.
     bool OpenBlockMenu(UINT nButtonId, const T_TopTabItem& Item, const CRect& rcButton);
     // A block chosen in the bar's menu: shown in the list, the menu's button checked. True
     // when the command was the bar's (its menu was open and the id is a block entry).

@@ -547,6 +547,7 @@ TEST_F(QuoteListMenus, TabBarBlockMenusFromTheTreeOrTheCollections)
     InstallGroups({{2, L"市场分类", CBlockInfo::EBTMarketClass, {{2000, L"沪深A股"}}, false, true},
                    {3, L"行业板块", CBlockInfo::EBTNormal, NumberedBlocks(3001, 150, L"行业")},
                    {5, L"概念板块", CBlockInfo::EBTNormal, NumberedBlocks(5001, 149, L"概念")},
+                   {7, L"地区板块", CBlockInfo::EBTNormal, {}},
                    {11, line5::kCuratedBlockName, CBlockInfo::EBTNormal, {{8101, L"精选组合甲乙丙丁"}}}},
                   merchs, 2000);
     using reportBar::CReportBar;
@@ -595,6 +596,10 @@ TEST_F(QuoteListMenus, TabBarBlockMenusFromTheTreeOrTheCollections)
         EXPECT_EQ(report.menus.back()[0].id, UINT(CReportBar::kCmdBlockMenuFirst + 3001));
         one.Blockid = bLine5 ? 3 : CBlockConfig::TopBlockIdOf(3);
         report.popups.clear();
+        EXPECT_FALSE(bar->OpenBlockMenu(0, one, CRect()));
+        EXPECT_TRUE(report.popups.empty());
+        // A class without blocks opens no empty menu.
+        one.Blockid = bLine5 ? CBlockConfig::TopBlockIdOf(7) : 7;
         EXPECT_FALSE(bar->OpenBlockMenu(0, one, CRect()));
         EXPECT_TRUE(report.popups.empty());
         // Only BlockType 4 has a block menu.
