@@ -1142,7 +1142,10 @@ bool CNewTBWnd::ShowMarketInOldQuotePage(CMainFrame* pFrame, const char* pszTab,
             if (Item.m_iMarketId == iMarketId)
                 pItem = &Item;
         // On the quote page's own list, which comes to the front as for the other quote buttons.
-        if (pFrame->ShowReportInPage(L"HangQing", L"hq", pItem->m_iMarketType, pItem->m_iMarketId))
+        // An entry of a report kind (the index lists) is taken as the market of its id, as the
+        // quote menu takes it: no tab of the list carries such a kind.
+        const int iKind = pItem->m_iMarketType == 3 ? 1 : pItem->m_iMarketType;
+        if (pFrame->ShowReportInPage(L"HangQing", L"hq", iKind, pItem->m_iMarketId))
             return true;
     }
     return false;

@@ -540,7 +540,7 @@ TEST_F(MainToolBarTest, QuotePageButtonsNameTheirTabsAndAnOldOwnPageGetsTheMarke
         {8031, "report HangQing agsc 1 1004", "report HangQing hq 1 1004"},
         {8032, "tab HangQing gnqh", "report HangQing hq 1 4000"},
         {8033, "report HangQing agsc 1 1", "report HangQing hq 1 1"},
-        {8034, "tab HangQing qqzs", "report HangQing hq 3 0"},
+        {8034, "tab HangQing qqzs", "report HangQing hq 1 0"},
         {8035, "report HangQing agsc 1 1008", "report HangQing hq 1 1008"},
         {8036, "tab HangQing ggsc", "report HangQing hq 1 2002"},
     };
@@ -648,6 +648,12 @@ TEST_F(MainToolBarTest, TheShippedQuotePageShowsEachButtonsTab)
     EXPECT_FALSE(tabs->HasPage(L"gnqh"));
     EXPECT_EQ(U8(tabs->GetCurPageName()), "hq");
     EXPECT_EQ(shownMarket(), 4000);
+    // The index group's first entry names the Shanghai indexes by their report kind: taken as
+    // that market, as the quote menu takes an entry of no page.
+    Run(8034);
+    EXPECT_EQ(shownMarket(), 0);
+    Run(8036);
+    EXPECT_EQ(shownMarket(), 2002);
 }
 
 TEST_F(MainToolBarTest, AButtonTheFileDoesNotListDoesNothingAndDialogButtonsUncheck)
