@@ -43,6 +43,10 @@
 <IoView IoViewType="IoViewSort20">
 </IoView>
 </Cell>
+<Cell hor="0" layoutid="9" simple_name="港股期权" trad_name="港股期權" virtualWnd="xgqq" percent="1">
+<IoView IoViewType="IoViewOptionsReport" lastInput="HSI">
+</IoView>
+</Cell>
 </Tab>
 </IoView>
 </IoViewManager>

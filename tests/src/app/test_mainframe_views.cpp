@@ -18,6 +18,7 @@
 #include "ioview/hk/IoViewMainWarrantsReport.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
+#include "ioview/options/IoViewOptionsReport.h"
 #include "ioview/panels/IoViewMerchEcotope.h"
 #include "ioview/panels/IoViewMerchNews.h"
 #include "ioview/panels/IoViewRadar.h"
@@ -224,8 +225,8 @@ TEST_F(ViewsTest, ANewViewTakesTheChartsMerchandiseNotAnEarlierListsRow)
     }
 }
 
-// The merchandise view's 认股证 and 牛熊证 links bring the quote page's tab of that name to the
-// front, whose report then takes the stock.
+// The merchandise view's 认股证, 牛熊证 and 相关期权 links bring the quote page's tab of that kind
+// to the front, whose report then takes the stock.
 TEST_F(ViewsTest, TheMerchandiseViewsLinksShowTheQuotePagesDerivativeTabs)
 {
     ASSERT_TRUE(frame->ShowMerchChart(33352, L"00700", 2002, 0));
@@ -237,9 +238,9 @@ TEST_F(ViewsTest, TheMerchandiseViewsLinksShowTheQuotePagesDerivativeTabs)
     ASSERT_TRUE(hk && hk->GetCode() == L"00700");
     auto* eco = DYNAMIC_DOWNCAST(CIoViewMerchEcotope, frame->CreateIoViewByType(33423, 1, kline->GetIoViewManager()));
     ASSERT_NE(eco, nullptr);
-    auto linkAt = [&](int col) -> CGridCellBase* {
+    auto linkAt = [&](int col, int row = 0) -> CGridCellBase* {
         CGridCtrl* grid = eco->GetGrid();
-        return grid && grid->GetRowCount() > 0 && grid->GetColumnCount() > col ? grid->GetCell(0, col) : nullptr;
+        return grid && grid->GetRowCount() > row && grid->GetColumnCount() > col ? grid->GetCell(row, col) : nullptr;
     };
     // The view shows the stock's links once its derivatives are known.
     auto showStock = [&]() {
@@ -251,7 +252,8 @@ TEST_F(ViewsTest, TheMerchandiseViewsLinksShowTheQuotePagesDerivativeTabs)
             pt::Pump();
         }
         return linkAt(1) && linkAt(1)->GetData() == CIoViewMerchEcotope::EAWarrants && linkAt(2) &&
-               linkAt(2)->GetData() == CIoViewMerchEcotope::EABullBear;
+               linkAt(2)->GetData() == CIoViewMerchEcotope::EABullBear && linkAt(1, 1) &&
+               linkAt(1, 1)->GetData() == CIoViewMerchEcotope::EAOptions;
     };
     ASSERT_TRUE(showStock()) << "the stock's warrants and contracts listed";
 
@@ -273,6 +275,16 @@ TEST_F(ViewsTest, TheMerchandiseViewsLinksShowTheQuotePagesDerivativeTabs)
     auto* contracts = DYNAMIC_DOWNCAST(CIoViewCBBCReport, frame->FindIoViewInFrame(33426, quotes, true));
     ASSERT_NE(contracts, nullptr);
     EXPECT_EQ(contracts->GetUnderlying(), hk);
+
+    // 相关期权: the options tab, its T-quote on the stock's option product.
+    ASSERT_TRUE(showStock());
+    eco->OnCellClicked(1, 1);
+    pt::Pump();
+    EXPECT_EQ(Active(), quotes);
+    EXPECT_EQ(tabs->GetCurPageName(), CString(L"xgqq"));
+    auto* options = DYNAMIC_DOWNCAST(CIoViewOptionsReport, frame->FindIoViewInFrame(33382, quotes, true));
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->GetInputCodeText().Left(3), CString(L"TCH"));
 }
 
 TEST_F(ViewsTest, SearchesNearAViewInAPageAndByClass)
