@@ -15,6 +15,38 @@
 <IoView IoViewType="IoViewWarrantsReport">
 </IoView>
 </Cell>
+<Cell hor="0" layoutid="2" simple_name="牛熊证" trad_name="牛熊證" virtualWnd="nxz" percent="1">
+<IoView IoViewType="IoViewCBBCReport" MerchCode="HSI" MakretId="2005">
+</IoView>
+</Cell>
+<Cell hor="0" layoutid="3" simple_name="沪深A股" trad_name="滬深A股" virtualWnd="agsc" percent="1">
+<IoView IoViewType="IoViewReport" SHOWTAB="1" tabClassId="2" ISREADCURTAB="1" CURTAB="0">
+</IoView>
+</Cell>
+<Cell hor="0" layoutid="4" simple_name="港股" trad_name="港股" virtualWnd="ggsc" percent="1">
+<IoView IoViewType="IoViewReport" SHOWTAB="1" tabClassId="3" ISREADCURTAB="1" CURTAB="0">
+</IoView>
+</Cell>
+<Cell hor="0" layoutid="5" simple_name="港股期货" trad_name="港股期貨" virtualWnd="ggqh" percent="1">
+<IoView IoViewType="IoViewReport" SHOWTAB="1" tabClassId="6" ISREADCURTAB="1" CURTAB="0">
+</IoView>
+</Cell>
+<Cell hor="0" layoutid="6" simple_name="国内期货" trad_name="國內期貨" virtualWnd="gnqh" percent="1">
+<IoView IoViewType="IoViewReport" SHOWTAB="1" tabClassId="4" ISREADCURTAB="1" CURTAB="0">
+</IoView>
+</Cell>
+<Cell hor="0" layoutid="7" simple_name="全球指数" trad_name="全球指數" virtualWnd="qqzs" percent="1">
+<IoView IoViewType="IoViewReport" SHOWTAB="1" tabClassId="5" ISREADCURTAB="1" CURTAB="0">
+</IoView>
+</Cell>
+<Cell hor="0" layoutid="8" simple_name="热门排行" trad_name="熱門排行" virtualWnd="rmph" percent="1">
+<IoView IoViewType="IoViewSort20">
+</IoView>
+</Cell>
+<Cell hor="0" layoutid="9" simple_name="港股期权" trad_name="港股期權" virtualWnd="xgqq" percent="1">
+<IoView IoViewType="IoViewOptionsReport" lastInput="HSI">
+</IoView>
+</Cell>
 </Tab>
 </IoView>
 </IoViewManager>

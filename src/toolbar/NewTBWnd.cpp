@@ -80,6 +80,14 @@ bool QuotePageHasTab(const char* pszTab)
            HasCellNamed(Doc.RootElement(), pszTab);
 }
 
+// Whether the quote page in force is the user's own and lays out no tab of that name: a page the
+// user saved before the shipped one had it.
+bool OwnQuotePageLacksTab(const char* pszTab)
+{
+    T_CfmFileInfo Info;
+    return CCfmManager::Instance().QueryCfm(L"HangQing", &Info) && !Info.m_bSystem && !QuotePageHasTab(pszTab);
+}
+
 Gdiplus::Image* LoadSkinImage(int iImage, const wchar_t* pszGroup)
 {
     return ImageFromFile(CSkinManager::Ins()->GetImagePath(iImage, pszGroup));
@@ -1119,26 +1127,34 @@ void CNewTBWnd::UncheckButton(ButtonList& aButtons, int iId)
         Invalidate(FALSE);
 }
 
-// A market button: the quote page's tab of that name where its file lays one out, else the
-// market the quote menu lists for it in its group (iMarketId, or the group's first entry) in the
-// quote page's list. The shipped quote page has only its A-share and warrant tabs.
-void CNewTBWnd::ShowQuoteTabOrMarket(CMainFrame* pFrame, const char* pszTab, const wchar_t* pszGroup, int iMarketId)
+// A quote-page button on a user's own quote page saved before the page had the button's tab:
+// the market the quote menu lists for it in its group (iMarketId, or the group's first entry) in
+// the page's list instead. False when the page in force has the tab (the shipped one has them all).
+bool CNewTBWnd::ShowMarketInOldQuotePage(CMainFrame* pFrame, const char* pszTab, const wchar_t* pszGroup, int iMarketId)
 {
-    const CString StrTab(pszTab);
-    if (!QuotePageHasTab(pszTab)) {
-        for (const T_QuoteMenu& Group : CConfigManager::Instance()->GetQuoteMenus()) {
-            if (Group.m_StrSimpleName != pszGroup || Group.m_aItems.empty())
-                continue;
-            const T_QuoteMenuItem* pItem = &Group.m_aItems.front();
-            for (const T_QuoteMenuItem& Item : Group.m_aItems)
-                if (Item.m_iMarketId == iMarketId)
-                    pItem = &Item;
-            // On the quote page's own list, which comes to the front as for the other quote buttons.
-            if (pFrame->ShowReportInPage(L"HangQing", L"hq", pItem->m_iMarketType, pItem->m_iMarketId))
-                return;
-        }
+    if (!OwnQuotePageLacksTab(pszTab))
+        return false;
+    for (const T_QuoteMenu& Group : CConfigManager::Instance()->GetQuoteMenus()) {
+        if (Group.m_StrSimpleName != pszGroup || Group.m_aItems.empty())
+            continue;
+        const T_QuoteMenuItem* pItem = &Group.m_aItems.front();
+        for (const T_QuoteMenuItem& Item : Group.m_aItems)
+            if (Item.m_iMarketId == iMarketId)
+                pItem = &Item;
+        // On the quote page's own list, which comes to the front as for the other quote buttons.
+        // An entry of a report kind (the index lists) is taken as the market of its id, as the
+        // quote menu takes it: no tab of the list carries such a kind.
+        const int iKind = pItem->m_iMarketType == 3 ? 1 : pItem->m_iMarketType;
+        if (pFrame->ShowReportInPage(L"HangQing", L"hq", iKind, pItem->m_iMarketId))
+            return true;
     }
-    pFrame->ShowPageTab(L"HangQing", StrTab);
+    return false;
+}
+
+void CNewTBWnd::ShowQuoteTab(CMainFrame* pFrame, const char* pszTab, const wchar_t* pszGroup, int iMarketId)
+{
+    if (!ShowMarketInOldQuotePage(pFrame, pszTab, pszGroup, iMarketId))
+        pFrame->ShowPageTab(L"HangQing", CString(pszTab));
 }
 
 bool CNewTBWnd::RunWatchList()
@@ -1247,23 +1263,37 @@ BOOL CNewTBWnd::OnNewStyleCommand(ButtonList& aButtons, UINT nId, WPARAM wParam,
         Uncheck();
         break;
     case 8018: pFrame->ShowMicroTrade(); break;
-    case 8019: pFrame->ShowReportInPage(L"HangQing", L"ggsc", 3, 78); break;
-    case 8020: ShowQuoteTabOrMarket(pFrame, "ggqh", L"港股市场", 2002); break;
+    case 8019:
+        if (!ShowMarketInOldQuotePage(pFrame, "ggsc", L"港股市场", 2002))
+            pFrame->ShowReportInPage(L"HangQing", L"ggsc", 3, 78);
+        break;
+    case 8020: ShowQuoteTab(pFrame, "ggqh", L"港股市场", 2002); break;
     case 8021: pFrame->ShowPageTab(L"HangQing", L"rgz"); break;
-    case 8022: ShowQuoteTabOrMarket(pFrame, "nxz", L"港股市场", 2004); break;
-    case 8023: pFrame->ShowPageTab(L"HangQing", L"rmph"); break;
+    case 8022: ShowQuoteTab(pFrame, "nxz", L"港股市场", 2004); break;
+    case 8023:
+        // An old own quote page without the ranking tab: the ranking page.
+        if (OwnQuotePageLacksTab("rmph"))
+            ::OpenCfmPage(L"PaiHangBiao");
+        else
+            pFrame->ShowPageTab(L"HangQing", L"rmph");
+        break;
     case 8024: PostFrame(2331); break;
     case 8026: PostFrame(2310); break;
     case 8027: PostFrame(2400); Uncheck(); break;
     case 8028: PostFrame(2311); break;
     case 8029: PostFrame(2409); break;
     case 8030: PostFrame(2410); break;
-    case 8031: pFrame->ShowReportInPage(L"HangQing", L"agsc", 1, 1004); break;
-    case 8032: ShowQuoteTabOrMarket(pFrame, "gnqh", L"国内期货", -1); break;
-    case 8033: pFrame->ShowReportInPage(L"HangQing", L"agsc", 1, 1); break;
-    case 8034: ShowQuoteTabOrMarket(pFrame, "qqzs", L"全球指数", -1); break;
-    case 8035: pFrame->ShowReportInPage(L"HangQing", L"agsc", 1, 1008); break;
-    case 8036: ShowQuoteTabOrMarket(pFrame, "ggsc", L"港股市场", 2002); break;
+    case 8031:
+    case 8033:
+    case 8035: {
+        const int iMarket = iId == 8031 ? 1004 : iId == 8033 ? 1 : 1008;
+        if (!ShowMarketInOldQuotePage(pFrame, "agsc", L"沪深市场", iMarket))
+            pFrame->ShowReportInPage(L"HangQing", L"agsc", 1, iMarket);
+        break;
+    }
+    case 8032: ShowQuoteTab(pFrame, "gnqh", L"国内期货", -1); break;
+    case 8034: ShowQuoteTab(pFrame, "qqzs", L"全球指数", -1); break;
+    case 8036: ShowQuoteTab(pFrame, "ggsc", L"港股市场", 2002); break;
     case 8037: pFrame->ShowPageTab(L"HongKongHot", CString()); break;
     case 8038: pFrame->OnMainMenuMarketRadar(); Uncheck(); break;
     case 8039: ::OpenCfmPage(L"TarvelXuanGu"); break;

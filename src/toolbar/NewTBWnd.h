@@ -161,8 +161,10 @@ private:
     void ShowStripWindow(bool bShow);
     // The grouped actions of the new-style commands; false when the command stops there.
     bool RunWatchList();
-    // A market button: the quote page's tab, else the market the quote menu lists for it.
-    void ShowQuoteTabOrMarket(CMainFrame* pFrame, const char* pszTab, const wchar_t* pszGroup, int iMarketId);
+    // A quote-page button: the quote page's tab; on a user's old own page without that tab the
+    // market the quote menu lists for it, in the page's list (true when it showed that).
+    bool ShowMarketInOldQuotePage(CMainFrame* pFrame, const char* pszTab, const wchar_t* pszGroup, int iMarketId);
+    void ShowQuoteTab(CMainFrame* pFrame, const char* pszTab, const wchar_t* pszGroup, int iMarketId);
     void RunIndicatorButton(int iId);
     void RunWebPageInNewPage(const CString& StrAlias, const CString& StrTitle);
     // Stock diagnosis: asks a code (CDlgDiagnoseMerch), then its K-line page and diagnosis page.

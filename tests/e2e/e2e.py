@@ -56,6 +56,16 @@ class Case:
         self.login_first = False  # started without an unattended user: its login window first
 
 
+def scrambled(text):
+    """TEXT as the program's scrambled configuration files hold it with its default key: the
+    scrambled check phrase that begins each of them (taken from a shipped one), then the text's
+    bytes each XORed with the key."""
+    key = b"38271946"
+    with open(os.path.join(HERE, "..", "..", "resources", "config", "toolbar_new.xml"), "rb") as f:
+        header = f.read(32)
+    return header + bytes(b ^ key[i % len(key)] for i, b in enumerate(text.encode("utf-8")))
+
+
 def read_paths(path):
     cases, case = [], None
     with open(path, encoding="utf-8") as f:
@@ -78,6 +88,9 @@ def read_paths(path):
             if verb == "home":
                 rel, _, text = rest.strip().partition(" ")
                 case.home_files.append((rel, text.replace("\\n", "\n")))  # \n: a line break
+            elif verb == "home_scrambled":  # a configuration file the program reads scrambled
+                rel, _, text = rest.strip().partition(" ")
+                case.home_files.append((rel, scrambled(text.replace("\\n", "\n"))))
             elif verb == "start_command":  # a frame command, as its menu item would send it
                 if not rest.strip().isdigit():
                     raise SystemExit("%s:%d: start_command takes a command id" % (path, number))
@@ -228,6 +241,10 @@ class Session:
         for rel, text in self.case.home_files:
             path = os.path.join(self.home, rel)
             os.makedirs(os.path.dirname(path), exist_ok=True)
+            if isinstance(text, bytes):  # scrambled
+                with open(path, "wb") as f:
+                    f.write(text)
+                continue
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
 

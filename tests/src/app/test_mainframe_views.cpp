@@ -12,9 +12,13 @@
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/TabSplitWnd.h"
+#include "ioview/base/IoViewContainer.h"
 #include "ioview/base/IoViewManager.h"
+#include "ioview/hk/IoViewCBBCReport.h"
+#include "ioview/hk/IoViewMainWarrantsReport.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
+#include "ioview/options/IoViewOptionsReport.h"
 #include "ioview/panels/IoViewMerchEcotope.h"
 #include "ioview/panels/IoViewMerchNews.h"
 #include "ioview/panels/IoViewRadar.h"
@@ -219,6 +223,68 @@ TEST_F(ViewsTest, ANewViewTakesTheChartsMerchandiseNotAnEarlierListsRow)
         EXPECT_TRUE(frame->GetGroupMerch(freeGroup, merch));
         EXPECT_EQ(merch, onlyList->GetMerchXml());
     }
+}
+
+// The merchandise view's 认股证, 牛熊证 and 相关期权 links bring the quote page's tab of that kind
+// to the front, whose report then takes the stock.
+TEST_F(ViewsTest, TheMerchandiseViewsLinksShowTheQuotePagesDerivativeTabs)
+{
+    ASSERT_TRUE(frame->ShowMerchChart(33352, L"00700", 2002, 0));
+    pt::Pump();
+    CMPIChildFrame* chartPage = Active();
+    CIoViewBase* kline = frame->FindIoViewInFrame(33352, chartPage);
+    ASSERT_NE(kline, nullptr);
+    CMerch* hk = kline->GetMerchXml();
+    ASSERT_TRUE(hk && hk->GetCode() == L"00700");
+    auto* eco = DYNAMIC_DOWNCAST(CIoViewMerchEcotope, frame->CreateIoViewByType(33423, 1, kline->GetIoViewManager()));
+    ASSERT_NE(eco, nullptr);
+    auto linkAt = [&](int col, int row = 0) -> CGridCellBase* {
+        CGridCtrl* grid = eco->GetGrid();
+        return grid && grid->GetRowCount() > row && grid->GetColumnCount() > col ? grid->GetCell(row, col) : nullptr;
+    };
+    // The view shows the stock's links once its derivatives are known.
+    auto showStock = [&]() {
+        if (eco->GetMerchXml() != hk)
+            frame->OnViewMerchChanged(eco, hk);
+        for (int i = 0; i < 100 && !(linkAt(2) && linkAt(2)->GetData() == CIoViewMerchEcotope::EABullBear); ++i) {
+            center->WaitWorkerIdle(60000);
+            ::Sleep(20);
+            pt::Pump();
+        }
+        return linkAt(1) && linkAt(1)->GetData() == CIoViewMerchEcotope::EAWarrants && linkAt(2) &&
+               linkAt(2)->GetData() == CIoViewMerchEcotope::EABullBear && linkAt(1, 1) &&
+               linkAt(1, 1)->GetData() == CIoViewMerchEcotope::EAOptions;
+    };
+    ASSERT_TRUE(showStock()) << "the stock's warrants and contracts listed";
+
+    eco->OnCellClicked(0, 1);
+    pt::Pump();
+    CMPIChildFrame* quotes = Active();
+    ASSERT_TRUE(quotes && quotes->GetCfmName() == L"HangQing");
+    CIoViewContainer* tabs = frame->FindPageListContainer(quotes);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->GetCurPageName(), CString(L"rgz"));
+    EXPECT_NE(DYNAMIC_DOWNCAST(CIoViewMainWarrantsReport, frame->FindIoViewInFrame(33387, quotes, true)), nullptr);
+
+    // The warrants list hands its row to the views of its group, this one's too: the stock again.
+    ASSERT_TRUE(showStock());
+    eco->OnCellClicked(0, 2);
+    pt::Pump();
+    EXPECT_EQ(Active(), quotes);
+    EXPECT_EQ(tabs->GetCurPageName(), CString(L"nxz"));
+    auto* contracts = DYNAMIC_DOWNCAST(CIoViewCBBCReport, frame->FindIoViewInFrame(33426, quotes, true));
+    ASSERT_NE(contracts, nullptr);
+    EXPECT_EQ(contracts->GetUnderlying(), hk);
+
+    // 相关期权: the options tab, its T-quote on the stock's option product.
+    ASSERT_TRUE(showStock());
+    eco->OnCellClicked(1, 1);
+    pt::Pump();
+    EXPECT_EQ(Active(), quotes);
+    EXPECT_EQ(tabs->GetCurPageName(), CString(L"xgqq"));
+    auto* options = DYNAMIC_DOWNCAST(CIoViewOptionsReport, frame->FindIoViewInFrame(33382, quotes, true));
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->GetInputCodeText().Left(3), CString(L"TCH"));
 }
 
 TEST_F(ViewsTest, SearchesNearAViewInAPageAndByClass)

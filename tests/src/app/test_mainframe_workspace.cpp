@@ -300,6 +300,7 @@ TEST_F(WorkspaceTest, EveryPageNameTheProgramPassesIsShipped)
         L"HongKongHot", L"GangGuChengJiaoTongJi", L"ZhanLveKanPan", L"ZhanLveCaoPan", L"Brannoch", L"Quistral",
         L"SolvaneLiangHua", L"ZhuLiJianKong", L"ABPanFenXi", L"DuoGuTongLie", L"ReMenBanKuai", L"WangYe", L"ZiXun", L"WangYeZiXun",
         L"LoadKLine", L"智能选股", L"GuangGao", L"量化策略", L"GeGuJueCe", L"HotWarZone", L"名师战队", L"VIP1V1",
+        L"PaiHangBiao",
         // the frame's named-page commands
         L"DuoZhouQiTongLie", L"LuGangTong", L"day_trade", L"hsi", L"option", L"XinGuShenGou", L"成交明细",
         L"TaoLiKXian", L"模拟交易", L"直播大厅", L"文字直播", L"XiaoDaLiShi", L"XinDaLiShi", L"JingJiZuiZong",

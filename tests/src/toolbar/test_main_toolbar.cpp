@@ -15,6 +15,11 @@
 #include "quotemodel/Merch.h"
 #include "commonlib/PathFactory.h"
 #include "config/ConfigManager.h"
+#include "ioview/base/IoViewContainer.h"
+#include "ioview/hk/IoViewCBBCReport.h"
+#include "ioview/hk/IoViewMainWarrantsReport.h"
+#include "ioview/panels/IoViewSort20.h"
+#include "ioview/report/IoViewReport.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
 #include "toolbar/DlgPullDown.h"
@@ -88,13 +93,18 @@ protected:
     bool ShowReportInPage(const CString& p, const CString& t, int k, int v) override
     {
         Log("report " + U8(p) + " " + U8(t) + " " + std::to_string(k) + " " + std::to_string(v));
-        return true;
+        return !showPages || CMainFrame::ShowReportInPage(p, t, k, v);
     }
     bool ShowPageTab(const CString& p, const CString& t) override
     {
         Log("tab " + U8(p) + " " + U8(t));
-        return true;
+        return !showPages || CMainFrame::ShowPageTab(p, t);
     }
+
+public:
+    bool showPages = false;  // the page operations run as well as being recorded
+
+protected:
     void ShowMarketRadarList() override { Log("radar"); }
     void AddIndexToKLineView(const CString& s) override { Log("index " + U8(s)); }
     CMPIChildFrame* LoadCfmChildFrame(const CString& p, const CString&, const CString& c, int) override
@@ -487,6 +497,163 @@ TEST_F(MainToolBarTest, HotBlocksTakeTheQuotePagesTabElseTheirOwnPage)
     ASSERT_TRUE(CCfmManager::Instance().QueryCfm(L"HangQing", &info));
     WriteFile(fs::path(U8(info.m_StrPath)), xml);
     EXPECT_EQ(Run(8051), "tab HangQing rmbk");
+}
+
+// The shipped market groups of the quote menu, read from the home folder as the program reads
+// them; none again afterwards, as the other tests have them.
+struct ShippedQuoteMenus {
+    fs::path home, cwd = fs::current_path();
+    bool Load()
+    {
+        fs::current_path(home);
+        const bool bLoaded = CConfigManager::Instance()->LoadQuoteMenu();
+        fs::current_path(cwd);
+        return bLoaded;
+    }
+    ~ShippedQuoteMenus()
+    {
+        std::ofstream(home / "config" / "QuoteMenu.xml", std::ios::trunc)
+            << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA><Quote/></XMLDATA>\n";
+        Load();
+    }
+};
+
+// The quote-page buttons name the page's tabs; a user's own quote page saved before the page had
+// a tab gets the market the quote menu lists for the button in the page's list instead (the
+// ranking button: the ranking page), while a page of the program's own is taken as it is.
+TEST_F(MainToolBarTest, QuotePageButtonsNameTheirTabsAndAnOldOwnPageGetsTheMarket)
+{
+    WritePage("PaiHangBiao");
+    CCfmManager::Instance().RescanCfmFiles();
+    ShippedQuoteMenus menus{home};
+    ASSERT_TRUE(menus.Load());
+    struct Case {
+        UINT id;
+        const char* tab;  // with the program's page, which lays out no tab here
+        const char* old;  // with the user's own page of the tabs "hq" and "rgz" only
+    } cases[] = {
+        {8019, "report HangQing ggsc 3 78", "report HangQing hq 1 2002"},
+        {8020, "tab HangQing ggqh", "report HangQing hq 1 2002"},
+        {8021, "tab HangQing rgz", "tab HangQing rgz"},
+        {8022, "tab HangQing nxz", "report HangQing hq 1 2004"},
+        {8023, "tab HangQing rmph", "page PaiHangBiao"},
+        {8031, "report HangQing agsc 1 1004", "report HangQing hq 1 1004"},
+        {8032, "tab HangQing gnqh", "report HangQing hq 1 4000"},
+        {8033, "report HangQing agsc 1 1", "report HangQing hq 1 1"},
+        {8034, "tab HangQing qqzs", "report HangQing hq 1 0"},
+        {8035, "report HangQing agsc 1 1008", "report HangQing hq 1 1008"},
+        {8036, "tab HangQing ggsc", "report HangQing hq 1 2002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(Run(c.id), c.tab);
+    }
+    auto ownPage = [&](const std::string& cells) {
+        WriteFile(fs::path(U8(CPathFactory::GetPrivateWorkspacePath(kUser))) / "HangQing.cfm",
+                  "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" "
+                  "data=\"ChildFrame\" showname=\"行情\"><ChildFrame GroupId=\"1\" showCmd=\"3\"><PlexarView>"
+                  "<IoViewManager><IoView IoViewType=\"IoViewViewContainer\"><Tab>" + cells +
+                  "</Tab></IoView></IoViewManager></PlexarView></ChildFrame></XMLDATA>");
+        CCfmManager::Instance().RescanCfmFiles();
+        T_CfmFileInfo info;
+        ASSERT_TRUE(CCfmManager::Instance().QueryCfm(L"HangQing", &info));
+        ASSERT_FALSE(info.m_bSystem);
+    };
+    ownPage("<Cell virtualWnd=\"hq\"/><Cell virtualWnd=\"rgz\"/>");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::string did = Run(c.id);
+        EXPECT_EQ(did, c.old);
+        if (did == "page PaiHangBiao")
+            ::OpenCfmPage(L"Other");
+    }
+    // A tab the user's page has is shown as on the program's page.
+    ownPage("<Cell virtualWnd=\"hq\"/><Cell virtualWnd=\"nxz\"/><Cell virtualWnd=\"agsc\"/>");
+    EXPECT_EQ(Run(8022), "tab HangQing nxz");
+    EXPECT_EQ(Run(8035), "report HangQing agsc 1 1008");
+    EXPECT_EQ(Run(8032), "report HangQing hq 1 4000");
+}
+
+// The shipped quote page: it opens on its list "hq"; each quote-page button brings its tab to the
+// front, and the tab shows what the button names.
+TEST_F(MainToolBarTest, TheShippedQuotePageShowsEachButtonsTab)
+{
+    const fs::path shipped = fs::path(U8(CPathFactory::GetResourcePath())) / "workspace" / "HangQing.cfm";
+    std::ifstream in(shipped, std::ios::binary);
+    ASSERT_TRUE(in) << shipped;
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    WriteFile(fs::path(U8(CPathFactory::GetPublicWorkspacePath())) / "HangQing.cfm", text);
+    CCfmManager::Instance().RescanCfmFiles();
+    frame->showPages = true;
+    ASSERT_EQ(::OpenCfmPage(L"HangQing"), 1);
+    platform::test::Pump();
+    auto* page = dynamic_cast<CMPIChildFrame*>(frame->MDIGetActive());
+    ASSERT_TRUE(page);
+    CIoViewContainer* tabs = frame->FindPageListContainer(page);
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(U8(tabs->GetCurPageName()), "hq");
+
+    auto shownMarket = [&]() {
+        auto* list = dynamic_cast<CIoViewReport*>(frame->FindIoViewInFrame(33358, page, true, false));
+        T_BlockDesc* desc = list ? list->GetCurTabBlockDesc() : nullptr;
+        return desc && desc->m_eType == T_BlockDesc::EBTMarket ? desc->m_iId : -1;
+    };
+    struct Case {
+        UINT id;
+        const char* tab;
+        int market;  // the market the tab's list shows; -1: the tab shows no quote list
+    } cases[] = {
+        {8033, "agsc", 1},    {8031, "agsc", 1004}, {8035, "agsc", 1008}, {8036, "ggsc", 2002},
+        {8019, "ggsc", 2002},  // no list tab of that report kind: the tab's list stays
+        {8020, "ggqh", 2010}, {8032, "gnqh", 4000}, {8034, "qqzs", 0},    {8021, "rgz", -1},
+        {8022, "nxz", -1},    {8023, "rmph", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Run(c.id);
+        EXPECT_EQ(frame->MDIGetActive(), page);
+        EXPECT_EQ(U8(tabs->GetCurPageName()), c.tab);
+        EXPECT_EQ(shownMarket(), c.market);
+    }
+    // The views of the tabs without a list.
+    Run(8021);
+    EXPECT_TRUE(dynamic_cast<CIoViewMainWarrantsReport*>(frame->FindIoViewInFrame(33387, page, true)));
+    Run(8022);
+    auto* contracts = dynamic_cast<CIoViewCBBCReport*>(frame->FindIoViewInFrame(33426, page, true));
+    ASSERT_TRUE(contracts);
+    ASSERT_TRUE(contracts->GetUnderlying());
+    EXPECT_EQ(U8(contracts->GetUnderlying()->m_MerchInfo.m_StrMerchCode), "HSI");
+    Run(8023);
+    auto* ranking = dynamic_cast<CIoViewSort20*>(frame->FindIoViewInFrame(33363, page, true));
+    ASSERT_TRUE(ranking);
+    EXPECT_EQ(ranking->GetSortType(), 0);
+
+    // The user's own page saved when the page had its list and warrants tabs only: the futures
+    // button shows the first exchange in the list, the page's tab "hq".
+    std::string old = text;
+    const size_t cut = old.find("<Cell hor=\"0\" layoutid=\"2\"");
+    ASSERT_NE(cut, std::string::npos);
+    old.erase(cut, old.find("</Tab>") - cut);
+    WriteFile(fs::path(U8(CPathFactory::GetPrivateWorkspacePath(kUser))) / "HangQing.cfm", old);
+    CCfmManager::Instance().RescanCfmFiles();
+    ShippedQuoteMenus menus{home};
+    ASSERT_TRUE(menus.Load());
+    CCfmManager::Instance().CloseCfmFrames(L"HangQing", FALSE, TRUE);
+    platform::test::Pump();
+    Run(8032);
+    page = dynamic_cast<CMPIChildFrame*>(frame->MDIGetActive());
+    ASSERT_TRUE(page && page->GetCfmName() == L"HangQing");
+    tabs = frame->FindPageListContainer(page);
+    ASSERT_TRUE(tabs);
+    EXPECT_FALSE(tabs->HasPage(L"gnqh"));
+    EXPECT_EQ(U8(tabs->GetCurPageName()), "hq");
+    EXPECT_EQ(shownMarket(), 4000);
+    // The index group's first entry names the Shanghai indexes by their report kind: taken as
+    // that market, as the quote menu takes an entry of no page.
+    Run(8034);
+    EXPECT_EQ(shownMarket(), 0);
+    Run(8036);
+    EXPECT_EQ(shownMarket(), 2002);
 }
 
 TEST_F(MainToolBarTest, AButtonTheFileDoesNotListDoesNothingAndDialogButtonsUncheck)
