@@ -390,6 +390,56 @@ TEST_F(WebFixture, WithoutTheMainToolBarOrAnAddressNothingOpens)
     EXPECT_EQ(Run(2064), std::vector<std::string>{"toast:没有配置地址!"});
 }
 
+// An entry whose address is not configured would open nothing: its command state and the
+// title bar's drop-down show it disabled; the user's dialogs also wait for a logged-in user.
+TEST_F(WebFixture, EntriesWithoutAnAddressOrTheirUserShowDisabled)
+{
+    struct CmdState : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL b) override { enabled = b ? 1 : 0; }
+    };
+    auto State = [&](UINT id) {
+        CmdState probe;
+        probe.m_nID = id;
+        probe.m_nIndex = 0;
+        probe.m_nIndexMax = 1;
+        frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        EXPECT_EQ(probe.enabled == 1, frame->IsMenuEntryAvailable(int(id))) << "command " << id;
+        return probe.enabled;
+    };
+    const struct {
+        UINT id;
+        const wchar_t* key;  // the address it needs
+        bool needsUser;
+    } kEntries[] = {
+        {2436, L"longhubang", false},  {2437, L"beishangzijin", false}, {2413, L"jinritouriao", false},
+        {2414, L"yanjiusuo", false},   {2415, L"caifutiaoji", false},   {2063, L"about", false},
+        {2065, L"officialWebsite", false}, {2066, L"contactUs", false}, {2067, L"download", false},
+        {2400, L"newsFlash", true},    {2401, L"newsEx", true},         {2403, L"ecoIndicator", true},
+        {2404, L"holidaySkedule", true}, {2070, L"advise", false},      {2402, L"newsHk", true},
+        {2406, L"HK_TV_CGBJM", false}, {2409, L"DisclosureNews", false},
+    };
+    frame->userId = L"u100";
+    for (const auto& e : kEntries)
+        EXPECT_EQ(State(e.id), 1) << "configured: command " << e.id;
+    // Commands of no web table keep their state: a page by name stays enabled.
+    EXPECT_TRUE(frame->IsMenuEntryAvailable(2410));
+
+    frame->userId = CString();
+    for (const auto& e : kEntries)
+        EXPECT_EQ(State(e.id), e.needsUser ? 0 : 1) << "no user: command " << e.id;
+
+    frame->userId = L"u100";
+    for (const auto& e : kEntries) {
+        const CString StrOld = CUrlConfig::Instance()->GetUrl(e.key);
+        CUrlConfig::Instance()->SetUrl(e.key, L"");
+        EXPECT_EQ(State(e.id), 0) << "no address: command " << e.id;
+        EXPECT_TRUE(Run(e.id).empty()) << "command " << e.id;
+        CUrlConfig::Instance()->SetUrl(e.key, StrOld);
+        EXPECT_EQ(State(e.id), 1) << "address again: command " << e.id;
+    }
+}
+
 TEST_F(WebFixture, FinanceCalendarWithoutAConfiguredSizeTakesTheDefault)
 {
     std::ofstream(home / "config" / "SysConfig.xml")
