@@ -796,8 +796,12 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
     return CMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 
-// The micro-trade subsystem takes this over; until then it does nothing.
-void CMainFrame::ShowMicroTrade() {}
+// F12, the trade button and the tool bar's 微交易: the engine shows its window (nothing
+// where the configuration runs no engine).
+void CMainFrame::ShowMicroTrade()
+{
+    NotifyMicroTradeObject();
+}
 
 // ---- closing -------------------------------------------------------------------------------------
 

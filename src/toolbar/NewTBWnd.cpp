@@ -430,6 +430,12 @@ void CNewTBWnd::BuildButtons()
             AddConfiguredButton(Item, iStripX, y, w, h, Item.m_iFixedType == 1 ? 1 : 0);
         y += h;
     }
+    // Without the micro-trade engine (the configuration asks for it) 微交易 has nothing to show.
+    if (!Config.IsNeedMicroTrade())
+        for (ButtonList* pList : {&m_aIcons, &m_aAllCaptioned, &m_aStripCandidates, &m_aFirstColumn, &m_aRight})
+            for (CNCButton& btn : *pList)
+                if (btn.GetControlId() == 11022 || btn.GetControlId() == 8018)
+                    btn.EnableButton(FALSE, FALSE);
     PlaceStripWindow(false);
 }
 
