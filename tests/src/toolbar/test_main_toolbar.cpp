@@ -571,6 +571,20 @@ TEST_F(MainToolBarTest, UserBlocksListAndItsChoices)
     strip->SendMessage(WM_COMMAND, 8017, 0);
     platform::test::Pump();
     EXPECT_FALSE(pull->IsWindowVisible());
+    // On the screen a press on the button first takes the focus from its open list, which
+    // closes: that press opens nothing, a later one opens the list again.
+    Run(8017);
+    ASSERT_TRUE(pull->IsWindowVisible());
+    pull->SendMessage(WM_KILLFOCUS, WPARAM(strip->GetSafeHwnd()), 0);
+    platform::test::Pump();
+    ASSERT_FALSE(pull->IsWindowVisible());
+    Run(8017);
+    EXPECT_FALSE(pull->IsWindowVisible());
+    platform::test::AdvanceClock(600);
+    Run(8017);
+    EXPECT_TRUE(pull->IsWindowVisible());
+    Run(8017);
+    EXPECT_FALSE(pull->IsWindowVisible());
     // A skin change closes an open list, whose items hold the old skin's pictures.
     Run(8017);
     ASSERT_TRUE(pull->IsWindowVisible());
