@@ -321,6 +321,12 @@ bool CMainFrame::HasWebTarget(UINT nID) const
         return !CUrlConfig::Instance()->GetUrl(pBrowser->m_pszKey).IsEmpty();
     if (nID == 2402)
         return !GetWebUserId().IsEmpty() && !WebAliasUrl(L"alias://newsHk").IsEmpty();
+    if (nID == 2330)  // 席位追踪
+        return !WebAliasUrl(L"alias://brokerageTracking").IsEmpty();
+    if (nID == 2062) {  // 帮助说明: the first entry of the configured help menus
+        const auto& aEntries = CConfigManager::Instance()->GetHelpCenterMenus();
+        return aEntries.GetSize() > 0 && !aEntries[0].m_StrName.IsEmpty();
+    }
     return true;
 }
 

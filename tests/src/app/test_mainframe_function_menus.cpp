@@ -153,9 +153,10 @@ TEST_F(FunctionMenuFixture, EntriesAreEnabledExactlyWhenWhatTheyOpenExists)
     };
     const std::vector<Row> waiting = {};  // none today: every entry opens its window
     // The web entries, whose address the test home does not configure (and the offline
-    // session has no user): they would open nothing, so they are disabled.
+    // session has no user), and 帮助说明 without a help entry: they would open nothing, so
+    // they are disabled.
     const std::set<int> web = {2436, 2437, 2413, 2414, 2415, 2063, 2065, 2066, 2067,
-                               2400, 2403, 2404, 2070, 2402, 2409};
+                               2400, 2403, 2404, 2070, 2402, 2409, 2330, 2062};
     auto waits = [&](int id) {
         if (web.count(id))
             return true;

@@ -144,6 +144,7 @@ struct WebFixture : ::testing::Test {
                "<NewsCenterTreeID><Item TreeID=\"101\"/><Item TreeID=\"102\"/><Item TreeID=\"103\"/>"
                "<Item TreeID=\"104\"/></NewsCenterTreeID>\n"
                "<WndSize><Wnd ID=\"财经日历\" title=\"日历标题\" width=\"1010\" height=\"720\"/></WndSize>\n"
+               "<HelpCenter><A Name=\"帮助\" ResId=\"1\" Url=\"https://help.example.com/\"/></HelpCenter>\n"
                "</XMLDATA>\n";
         CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
         CConfigManager::Instance()->SetSysConfigPath(CString((home / "config" / "SysConfig.xml").c_str()));
@@ -417,7 +418,7 @@ TEST_F(WebFixture, EntriesWithoutAnAddressOrTheirUserShowDisabled)
         {2065, L"officialWebsite", false}, {2066, L"contactUs", false}, {2067, L"download", false},
         {2400, L"newsFlash", true},    {2401, L"newsEx", true},         {2403, L"ecoIndicator", true},
         {2404, L"holidaySkedule", true}, {2070, L"advise", false},      {2402, L"newsHk", true},
-        {2406, L"HK_TV_CGBJM", false}, {2409, L"DisclosureNews", false},
+        {2406, L"HK_TV_CGBJM", false}, {2409, L"DisclosureNews", false}, {2330, L"brokerageTracking", false},
     };
     frame->userId = L"u100";
     for (const auto& e : kEntries)
@@ -438,6 +439,14 @@ TEST_F(WebFixture, EntriesWithoutAnAddressOrTheirUserShowDisabled)
         CUrlConfig::Instance()->SetUrl(e.key, StrOld);
         EXPECT_EQ(State(e.id), 1) << "address again: command " << e.id;
     }
+    // 帮助说明 opens the first configured help entry: without one it is disabled.
+    EXPECT_EQ(State(2062), 1);
+    std::ofstream(home / "config" / "SysConfig.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" "
+           "data=\"SysConfig\">\n<APP appname=\"AcmeQuotes\"/>\n<HelpCenter/>\n</XMLDATA>\n";
+    ASSERT_TRUE(CConfigManager::Instance()->LoadSysConfig());
+    EXPECT_EQ(State(2062), 0);
+    EXPECT_TRUE(Run(2062).empty());
 }
 
 TEST_F(WebFixture, FinanceCalendarWithoutAConfiguredSizeTakesTheDefault)
