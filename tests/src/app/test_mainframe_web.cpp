@@ -439,6 +439,18 @@ TEST_F(WebFixture, EntriesWithoutAnAddressOrTheirUserShowDisabled)
         CUrlConfig::Instance()->SetUrl(e.key, StrOld);
         EXPECT_EQ(State(e.id), 1) << "address again: command " << e.id;
     }
+    // The title bar's about button (49094) opens the about page: without its address it is
+    // disabled, as the next paint of the title bar shows.
+    auto AboutButtonEnabled = [&] {
+        ::SendMessageW(hFrame, WM_NCPAINT, 1, 0);
+        platform::test::Pump();
+        return bool(frame->m_mapCaptionButtons.at(49094).IsEnable());
+    };
+    EXPECT_TRUE(AboutButtonEnabled());
+    CUrlConfig::Instance()->SetUrl(L"about", L"");
+    EXPECT_FALSE(AboutButtonEnabled());
+    CUrlConfig::Instance()->SetUrl(L"about", L"https://web.example.com/about");
+    EXPECT_TRUE(AboutButtonEnabled());
     // 帮助说明 opens the first configured help entry: without one it is disabled.
     EXPECT_EQ(State(2062), 1);
     std::ofstream(home / "config" / "SysConfig.xml")
