@@ -173,6 +173,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND_RANGE(2070, 2070, &CMainFrame::OnWebDialogCommand)
     ON_COMMAND(2402, &CMainFrame::OnHkFinanceInfoCmd)
     ON_COMMAND_RANGE(2406, 2409, &CMainFrame::OnDefaultBrowserCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(2062, 2067, &CMainFrame::OnUpdateWebCommand)
+    ON_UPDATE_COMMAND_UI(2330, &CMainFrame::OnUpdateWebCommand)
+    ON_UPDATE_COMMAND_UI(2070, &CMainFrame::OnUpdateWebCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(2400, 2415, &CMainFrame::OnUpdateWebCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(2436, 2437, &CMainFrame::OnUpdateWebCommand)
     ON_COMMAND_RANGE(33471, 33473, &CMainFrame::OnBourseNotificationCommand)
     ON_COMMAND(33476, &CMainFrame::OnInstantNewsCommand)
     ON_COMMAND(2064, &CMainFrame::OnTeamViewerDownloadCommand)
@@ -796,8 +801,12 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
     return CMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 
-// The micro-trade subsystem takes this over; until then it does nothing.
-void CMainFrame::ShowMicroTrade() {}
+// F12, the trade button and the tool bar's 微交易: the engine shows its window (nothing
+// where the configuration runs no engine).
+void CMainFrame::ShowMicroTrade()
+{
+    NotifyMicroTradeObject();
+}
 
 // ---- closing -------------------------------------------------------------------------------------
 

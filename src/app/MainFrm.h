@@ -1859,6 +1859,11 @@ protected:
     // Whether the interface language is simplified Chinese.
     virtual bool IsSimplifiedInterface() const;
 
+    // Whether a web command has somewhere to go: its page, dialog or browser address (or, for
+    // 帮助说明, its help entry) is configured, and someone is logged in where the page is the
+    // user's. True for other ids.
+    bool HasWebTarget(UINT nID) const;
+    afx_msg void OnUpdateWebCommand(CCmdUI* pCmdUI);
     afx_msg void OnWebPageCommand(UINT nID);
     afx_msg void OnWebDialogCommand(UINT nID);
     afx_msg void OnHkFinanceInfoCmd();

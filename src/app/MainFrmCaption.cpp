@@ -498,6 +498,10 @@ void CMainFrame::DrawCaption()
         }
         // About button.
         if (auto it = m_mapCaptionButtons.find(kBtnAbout); it != m_mapCaptionButtons.end()) {
+            // The about page needs its address: without one the button has nothing to open.
+            const BOOL bAbout = HasWebTarget(2063) ? TRUE : FALSE;
+            if (it->second.IsEnable() != bAbout)
+                it->second.EnableButton(bAbout, FALSE);
             it->second.SetRect(CRect(0, 0, 0, 0));
             if (IsCapImageOk(img.pAboutButton.get())) {
                 const int w = CapImageWidth(img.pAboutButton.get()), h = CapStateHeight(img.pAboutButton.get());

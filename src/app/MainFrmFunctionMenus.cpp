@@ -378,5 +378,5 @@ bool CMainFrame::IsMenuEntryAvailable(int iCommandId) const
     for (int id : kWaiting)
         if (id == iCommandId)
             return false;
-    return true;
+    return HasWebTarget(UINT(iCommandId));
 }

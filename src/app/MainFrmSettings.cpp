@@ -229,8 +229,11 @@ void CMainFrame::OnColorStyleCmd(UINT nID)
 
 void CMainFrame::OnLanguageCmd(UINT nID)
 {
+    // The settings list names 2523 "繁体语言" and 2524 "简体语言"; the language object numbers
+    // its languages its own way.
     CLanguage& Language = CLanguage::GetInistance();
-    if (!Language.Set(nullptr, nID))
+    const UINT nLanguage = nID == 2523 ? UINT(CLanguage::kCmdTraditional) : UINT(CLanguage::kCmdSimplified);
+    if (!Language.Set(nullptr, nLanguage))
         return;
     const bool bChinese = Language.IsChinese();
     CNCButton::SetLanguageStatus(bChinese ? TRUE : FALSE);

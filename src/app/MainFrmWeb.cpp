@@ -1,7 +1,8 @@
 // The main menu's content commands: embedded web pages shown in the page "WangYe", web
 // dialogs whose addresses come from the URL configuration, addresses handed to the default
 // browser, the news categories, the financial calendar and pages opened by their names.
-// An address that resolves to an empty text opens nothing (only 2064 tells the user).
+// An address that resolves to an empty text opens nothing (only 2064 tells the user): their
+// entries show disabled then.
 #include "app/MainFrm.h"
 #include "app/MainFrmMsgs.h"
 #include "toolbar/OpenCfmPage.h"
@@ -308,6 +309,32 @@ void CMainFrame::ShowTodayComment(const CString& StrTitle, const CString& StrUrl
 }
 
 // ---- commands ----------------------------------------------------------------------------------
+
+bool CMainFrame::HasWebTarget(UINT nID) const
+{
+    if (const T_WebPageEntry* pPage = WebFindEntry(kWebPages, nID))
+        return !WebAliasUrl(pPage->m_pszAlias).IsEmpty();
+    if (const T_WebDialogEntry* pDialog = WebFindEntry(kWebDialogs, nID))
+        return !(pDialog->m_bNeedUser && GetWebUserId().IsEmpty()) &&
+               !CUrlConfig::Instance()->GetUrl(pDialog->m_pszKey).IsEmpty();
+    if (const T_BrowserEntry* pBrowser = WebFindEntry(kBrowserPages, nID))
+        return !CUrlConfig::Instance()->GetUrl(pBrowser->m_pszKey).IsEmpty();
+    if (nID == 2402)
+        return !GetWebUserId().IsEmpty() && !WebAliasUrl(L"alias://newsHk").IsEmpty();
+    if (nID == 2330)  // 席位追踪
+        return !WebAliasUrl(L"alias://brokerageTracking").IsEmpty();
+    if (nID == 2062) {  // 帮助说明: the first entry of the configured help menus
+        const auto& aEntries = CConfigManager::Instance()->GetHelpCenterMenus();
+        return aEntries.GetSize() > 0 && !aEntries[0].m_StrName.IsEmpty();
+    }
+    return true;
+}
+
+// An entry whose address is not configured would open nothing: it shows disabled.
+void CMainFrame::OnUpdateWebCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(HasWebTarget(pCmdUI->m_nID));
+}
 
 void CMainFrame::OnWebPageCommand(UINT nID)
 {

@@ -297,6 +297,11 @@ BOOL CNewTBChildWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT nId = UINT(wParam);
     if (lParam == 1)
         return m_pOwner->OnButtonRightCommand(nId);
+    // 我的板块 drops the bar's list of the user's blocks: the command table has no action for it.
+    if (nId == 8017) {
+        m_pOwner->ShowMyBlocksMenu();
+        return TRUE;
+    }
     m_pOwner->OnNewStyleCommand(*m_pStrip, nId, wParam, lParam);
     return TRUE;
 }

@@ -52,6 +52,7 @@ BEGIN_MESSAGE_MAP(CNewTBWnd, CWnd)
     ON_WM_SIZE()
     ON_WM_RBUTTONUP()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CNewTBWnd::OnIdleUpdateCmdUI)
+    ON_MESSAGE(CDlgPullDown::kMsgClosed, &CNewTBWnd::OnPullDownClosed)
 END_MESSAGE_MAP()
 
 namespace {
@@ -438,6 +439,12 @@ void CNewTBWnd::BuildButtons()
             AddConfiguredButton(Item, iStripX, y, w, h, Item.m_iFixedType == 1 ? 1 : 0);
         y += h;
     }
+    // Without the micro-trade engine (the configuration asks for it) 微交易 has nothing to show.
+    if (!Config.IsNeedMicroTrade())
+        for (ButtonList* pList : {&m_aIcons, &m_aAllCaptioned, &m_aStripCandidates, &m_aFirstColumn, &m_aRight})
+            for (CNCButton& btn : *pList)
+                if (btn.GetControlId() == 11022 || btn.GetControlId() == 8018)
+                    btn.EnableButton(FALSE, FALSE);
     PlaceStripWindow(false);
 }
 
@@ -1513,14 +1520,33 @@ CNCButton MakeMenuItem(CWnd* pParent, Gdiplus::Image* pImage, int iRow, int iWid
 }
 } // namespace
 
+LRESULT CNewTBWnd::OnPullDownClosed(WPARAM, LPARAM)
+{
+    m_iClosedListId = m_iShownListId;
+    m_dwListClosedTick = ::GetTickCount();
+    m_iShownListId = 0;
+    return 0;
+}
+
+bool CNewTBWnd::ListJustClosed(int iId)
+{
+    constexpr DWORD kReclickMs = 500;
+    const bool bJust = m_iClosedListId == iId && ::GetTickCount() - m_dwListClosedTick < kReclickMs;
+    m_iClosedListId = 0;
+    return bJust;
+}
+
 void CNewTBWnd::ShowMyBlocksMenu()
 {
     if (!m_pPullDown || !m_pPullDown->GetSafeHwnd())
         return;
     if (m_pPullDown->IsWindowVisible()) {
         m_pPullDown->ShowWindow(SW_HIDE);
+        m_iShownListId = 0;
         return;
     }
+    if (ListJustClosed(8017))
+        return;
     const CString StrTitle = IsChineseUi() ? L"我的板块" : L"我的板塊";
     m_aMenu.clear();
     Gdiplus::Image* pImage = GetNewStyleImage(62);
@@ -1538,6 +1564,7 @@ void CNewTBWnd::ShowMyBlocksMenu()
     if (m_pStripWnd && m_pStripWnd->GetSafeHwnd())
         m_pStripWnd->ClientToScreen(&rcButton);
     PlacePullDown(rcButton, StrTitle);
+    m_iShownListId = 8017;
 }
 
 void CNewTBWnd::ShowCustomScreensMenu()
@@ -1546,8 +1573,11 @@ void CNewTBWnd::ShowCustomScreensMenu()
         return;
     if (m_pPullDown->IsWindowVisible()) {
         m_pPullDown->ShowWindow(SW_HIDE);
+        m_iShownListId = 0;
         return;
     }
+    if (ListJustClosed(8016))
+        return;
     const CString StrTitle = LgConvertTS(L"自定屏幕");
     m_aMenu.clear();
     Gdiplus::Image* pImage = GetNewStyleImage(62);
@@ -1575,4 +1605,5 @@ void CNewTBWnd::ShowCustomScreensMenu()
     if (m_pStripWnd && m_pStripWnd->GetSafeHwnd())
         m_pStripWnd->ClientToScreen(&rcButton);
     PlacePullDown(rcButton, StrTitle);
+    m_iShownListId = 8016;
 }

@@ -144,6 +144,7 @@ protected:
     afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM) { return 0; }
+    afx_msg LRESULT OnPullDownClosed(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -206,4 +207,10 @@ private:
     CRect m_rectImDialog;
     CNewTBChildWnd* m_pStripWnd = nullptr;
     int m_iHideImCount = 0;
+    // The button whose list is shown, and the one whose list the focus took away last and when:
+    // the press on that button is what took the focus, so it opens the list no more.
+    int m_iShownListId = 0;
+    int m_iClosedListId = 0;
+    DWORD m_dwListClosedTick = 0;
+    bool ListJustClosed(int iId);
 };

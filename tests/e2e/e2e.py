@@ -937,10 +937,60 @@ def check_dropdown(s, p, args):
         return "no drop-down below the title bar"
     x, y, w, h = lists[0][2]
     body = (x + 8, y + 2, w - 30, h - 4)  # the entries' texts, inside the marks at both ends
-    rows = pic.text_rows(p.ink(body, threshold=70), body[2])
+    rows = pic.text_rows(p.ink(body, threshold=40), body[2])  # disabled entries' faint text too
     if len(rows) >= want:
         return None
     return "the drop-down below the title bar lists %d entries of text (at %d,%d, %dx%d)" % (len(rows), x, y, w, h)
+
+
+def dropdown_rect(s):
+    """The caption tab's drop-down hanging right below the title bar (one entry or more); None
+    when none."""
+    mx, my, mw, mh = s.main
+    lists = [w for w in s.windows() if w[2] != s.main and w[1] != SPIRIT and 28 <= w[2][1] - my <= 50
+             and w[2][3] >= 20 and w[2][2] >= 60]
+    return lists[0][2] if lists else None
+
+
+def check_dropdown_faint(s, p, args):
+    """dropdown_faint N: the drop-down below the title bar lists N or more entries, all drawn
+    faint (disabled): their text stands out from the list's background, but little of it by
+    much (an enabled entry's text does)."""
+    rect = dropdown_rect(s)
+    if not rect:
+        return "no drop-down below the title bar"
+    x, y, w, h = rect
+    body = (x + 8, y + 2, w - 30, h - 4)
+    faint = p.ink(body, threshold=40)
+    rows = pic.text_rows(faint, body[2])
+    # An enabled entry's text has a core of a third (white skin) or a quarter (black) of its
+    # pixels far from the background; a disabled one a tenth, or none.
+    strong = pic.count(p.ink(body, threshold=130 if s.skin == "white" else 110))
+    if len(rows) < int(args or 2):
+        return "the drop-down lists %d entries of text" % len(rows)
+    if strong * 6 > pic.count(faint):
+        return "the drop-down's entries are not faint: %d of %d text pixels stand out strongly" % (
+            strong, pic.count(faint))
+    return None
+
+
+def check_toolbar_list(s, p, args):
+    """toolbar_list N | none: a list the tool bar drops under one of its buttons hangs below the
+    tool bar (a window of the program of its own), listing N or more entries of text; none: no
+    such list hangs there."""
+    mx, my, mw, mh = s.main
+    lists = [w for w in s.windows() if w[2] != s.main and w[1] != SPIRIT and 60 <= w[2][1] - my <= 140
+             and w[2][3] >= 40 and w[2][2] >= 60]
+    if args == "none":
+        return None if not lists else "a list still hangs below the tool bar at %s" % (lists[0][2],)
+    if not lists:
+        return "no list below the tool bar"
+    x, y, w, h = lists[0][2]
+    body = (x + 4, y + 2, w - 8, h - 4)
+    rows = pic.text_rows(p.ink(body, threshold=70), body[2])
+    if len(rows) >= int(args or 1):
+        return None
+    return "the list below the tool bar shows %d entries of text (at %d,%d, %dx%d)" % (len(rows), x, y, w, h)
 
 
 def check_cross_now(s, p, args):
@@ -2323,6 +2373,8 @@ CHECKS = {
     "zoomed": (check_zoomed, True), "not_zoomed": (check_not_zoomed, True),
     "split_page": (check_split_page, True),
     "dropdown": (check_dropdown, True),
+    "dropdown_faint": (check_dropdown_faint, True),
+    "toolbar_list": (check_toolbar_list, True),
     "cross_now": (check_cross_now, False),
     "restarted": (check_restarted, False), "same_tabs": (check_same_tabs, True),
     "same_chart": (check_same_chart, True),

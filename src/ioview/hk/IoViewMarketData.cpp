@@ -678,7 +678,10 @@ void CIoViewMarketData::ShowContextMenu()
     std::set<int> setDays;
     Store()->GetAvailableDays(setDays);
     m_aMonthItems = MonthItems(setDays);
-    if (CNewMenu* pTime = pPopup->GetSubMenu(L"显示时间"); pTime && !m_aMonthItems.empty()) {
+    CNewMenu* pTime = pPopup->GetSubMenu(L"显示时间");
+    if (pTime && m_aMonthItems.empty())
+        pTime->EnableMenuItem(0, MF_BYPOSITION | MF_GRAYED);  // "(无)": no month to show yet
+    if (pTime && !m_aMonthItems.empty()) {
         pTime->RemoveMenu(0, MF_BYPOSITION);
         std::vector<std::unique_ptr<CNewMenu>> years;
         int iYear = -1;

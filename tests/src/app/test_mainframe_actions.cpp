@@ -443,6 +443,9 @@ TEST_F(Actions, MicroTradeEngineDocksItsWindowsThroughTheInterface)
     app.m_pDocument->m_pMicroTrade = &engine;
     comm->NotifyMicroTradeObject();
     EXPECT_EQ(engine.notices, 1);
+    // The title bar's trade button (and so F12 and the tool bar's 微交易) tells the engine too.
+    frame->SendMessage(WM_COMMAND, 49070, 0);
+    EXPECT_EQ(engine.notices, 2);
 
     CMyContainerBar* bar = frame->m_pFloatingBar;
     ASSERT_NE(bar, nullptr);

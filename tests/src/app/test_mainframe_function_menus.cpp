@@ -143,8 +143,8 @@ TEST_F(FunctionMenuFixture, EachFormFillsItsListsAndEveryEntryRunsOrOpensANested
 }
 
 // An entry is enabled exactly when what it opens exists: the entries whose dialog or bar is
-// still to come are disabled (and their drop-down button too), every other entry of both
-// forms is enabled; 主力监控 opens its dialog.
+// still to come and the web entries without an address are disabled (and their drop-down
+// button too), every other entry of both forms is enabled; 主力监控 opens its dialog.
 TEST_F(FunctionMenuFixture, EntriesAreEnabledExactlyWhenWhatTheyOpenExists)
 {
     struct Row {
@@ -152,7 +152,14 @@ TEST_F(FunctionMenuFixture, EntriesAreEnabledExactlyWhenWhatTheyOpenExists)
         const char* waitsFor;  // the frame's hook that still does nothing
     };
     const std::vector<Row> waiting = {};  // none today: every entry opens its window
+    // The web entries, whose address the test home does not configure (and the offline
+    // session has no user), and 帮助说明 without a help entry: they would open nothing, so
+    // they are disabled.
+    const std::set<int> web = {2436, 2437, 2413, 2414, 2415, 2063, 2065, 2066, 2067,
+                               2400, 2403, 2404, 2070, 2402, 2409, 2330, 2062};
     auto waits = [&](int id) {
+        if (web.count(id))
+            return true;
         for (const Row& row : waiting)
             if (row.id == id)
                 return true;
@@ -172,6 +179,8 @@ TEST_F(FunctionMenuFixture, EntriesAreEnabledExactlyWhenWhatTheyOpenExists)
     }
     for (const Row& row : waiting)
         EXPECT_EQ(seenWaiting.count(row.id), 1u) << row.id << " is no entry of either form (" << row.waitsFor << ")";
+    for (int id : web)
+        EXPECT_EQ(seenWaiting.count(id), 1u) << id << " is no entry of either form";
 
     // 工具 drops down with 主力监控 and 画线工具 enabled.
     Build(false);

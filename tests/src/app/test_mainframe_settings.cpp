@@ -12,6 +12,7 @@
 #include "config/UserInfoFile.h"
 #include "config/UserPrivateConfig.h"
 #include "platform_test.h"
+#include "quotemodel/Language.h"
 #include "quotemodel/MerchManager.h"
 #include "winclip.h"
 
@@ -278,6 +279,25 @@ TEST_F(SettingsFixture, ShortcutToolBarFlagIsStoredForTheUser)
         ASSERT_TRUE(LoadUserLoginFlags(kUser, stored));
         EXPECT_EQ(stored.m_bShowScToolBar, expected);
     }
+}
+
+// 繁体语言 (2523) and 简体语言 (2524) switch to the language they name, and the settings list
+// checks the entry of the language in force.
+TEST_F(SettingsFixture, LanguageEntriesSwitchToTheLanguageTheyName)
+{
+    CLanguage& Language = CLanguage::GetInistance();
+    struct Restore {
+        ~Restore() { CLanguage::GetInistance().SetLanguageType(ELTSimplifiedChinese); }
+    } restore;
+    Command(2523);
+    EXPECT_TRUE(Language.isHKChinese());
+    EXPECT_FALSE(Language.IsChinese());
+    EXPECT_TRUE(frame->IsMenuItemChecked(2523));
+    EXPECT_FALSE(frame->IsMenuItemChecked(2524));
+    Command(2524);
+    EXPECT_TRUE(Language.IsChinese());
+    EXPECT_TRUE(frame->IsMenuItemChecked(2524));
+    EXPECT_FALSE(frame->IsMenuItemChecked(2523));
 }
 
 TEST_F(SettingsFixture, StatusBarAndToolBarBandToggle)

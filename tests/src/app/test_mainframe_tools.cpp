@@ -302,6 +302,21 @@ TEST_F(ToolsFixture, EachCommandReachesItsDialogOrOperation)
     frame->toolBarMerch = merch;
     frame->chosenMerch = merch;
     const std::string code = U8(merch->GetCode());
+    // 帮助说明 (2062) opens the first help entry of the configuration (without one it is disabled).
+    const fs::path cfg = home / "config" / "SysConfig.xml";
+    fs::create_directories(cfg.parent_path());
+    std::ofstream(cfg) << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA><APP appname=\"t\"/>"
+                          "<HelpCenter><A Name=\"帮助\" ResId=\"1\" Url=\"https://help.example.com/\"/></HelpCenter>"
+                          "</XMLDATA>\n";
+    CConfigManager::Instance()->SetSysConfigPath(CString(cfg.c_str()));
+    ASSERT_TRUE(CConfigManager::Instance()->LoadSysConfig());
+    struct RestoreConfig {
+        ~RestoreConfig()
+        {
+            CConfigManager::Instance()->SetSysConfigPath(CString());
+            CConfigManager::Instance()->LoadSysConfig();
+        }
+    } restoreConfig;
     struct Case {
         UINT id;
         Log expected;

@@ -144,6 +144,7 @@ struct WebFixture : ::testing::Test {
                "<NewsCenterTreeID><Item TreeID=\"101\"/><Item TreeID=\"102\"/><Item TreeID=\"103\"/>"
                "<Item TreeID=\"104\"/></NewsCenterTreeID>\n"
                "<WndSize><Wnd ID=\"财经日历\" title=\"日历标题\" width=\"1010\" height=\"720\"/></WndSize>\n"
+               "<HelpCenter><A Name=\"帮助\" ResId=\"1\" Url=\"https://help.example.com/\"/></HelpCenter>\n"
                "</XMLDATA>\n";
         CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
         CConfigManager::Instance()->SetSysConfigPath(CString((home / "config" / "SysConfig.xml").c_str()));
@@ -388,6 +389,76 @@ TEST_F(WebFixture, WithoutTheMainToolBarOrAnAddressNothingOpens)
     for (UINT id : {2436u, 2400u, 2070u, 2402u, 2406u, 2330u, 46906u, 46888u})
         EXPECT_TRUE(Run(id).empty()) << "command " << id;
     EXPECT_EQ(Run(2064), std::vector<std::string>{"toast:没有配置地址!"});
+}
+
+// An entry whose address is not configured would open nothing: its command state and the
+// title bar's drop-down show it disabled; the user's dialogs also wait for a logged-in user.
+TEST_F(WebFixture, EntriesWithoutAnAddressOrTheirUserShowDisabled)
+{
+    struct CmdState : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL b) override { enabled = b ? 1 : 0; }
+    };
+    auto State = [&](UINT id) {
+        CmdState probe;
+        probe.m_nID = id;
+        probe.m_nIndex = 0;
+        probe.m_nIndexMax = 1;
+        frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        EXPECT_EQ(probe.enabled == 1, frame->IsMenuEntryAvailable(int(id))) << "command " << id;
+        return probe.enabled;
+    };
+    const struct {
+        UINT id;
+        const wchar_t* key;  // the address it needs
+        bool needsUser;
+    } kEntries[] = {
+        {2436, L"longhubang", false},  {2437, L"beishangzijin", false}, {2413, L"jinritouriao", false},
+        {2414, L"yanjiusuo", false},   {2415, L"caifutiaoji", false},   {2063, L"about", false},
+        {2065, L"officialWebsite", false}, {2066, L"contactUs", false}, {2067, L"download", false},
+        {2400, L"newsFlash", true},    {2401, L"newsEx", true},         {2403, L"ecoIndicator", true},
+        {2404, L"holidaySkedule", true}, {2070, L"advise", false},      {2402, L"newsHk", true},
+        {2406, L"HK_TV_CGBJM", false}, {2409, L"DisclosureNews", false}, {2330, L"brokerageTracking", false},
+    };
+    frame->userId = L"u100";
+    for (const auto& e : kEntries)
+        EXPECT_EQ(State(e.id), 1) << "configured: command " << e.id;
+    // Commands of no web table keep their state: a page by name stays enabled.
+    EXPECT_TRUE(frame->IsMenuEntryAvailable(2410));
+
+    frame->userId = CString();
+    for (const auto& e : kEntries)
+        EXPECT_EQ(State(e.id), e.needsUser ? 0 : 1) << "no user: command " << e.id;
+
+    frame->userId = L"u100";
+    for (const auto& e : kEntries) {
+        const CString StrOld = CUrlConfig::Instance()->GetUrl(e.key);
+        CUrlConfig::Instance()->SetUrl(e.key, L"");
+        EXPECT_EQ(State(e.id), 0) << "no address: command " << e.id;
+        EXPECT_TRUE(Run(e.id).empty()) << "command " << e.id;
+        CUrlConfig::Instance()->SetUrl(e.key, StrOld);
+        EXPECT_EQ(State(e.id), 1) << "address again: command " << e.id;
+    }
+    // The title bar's about button (49094) opens the about page: without its address it is
+    // disabled, as the next paint of the title bar shows.
+    auto AboutButtonEnabled = [&] {
+        ::SendMessageW(hFrame, WM_NCPAINT, 1, 0);
+        platform::test::Pump();
+        return bool(frame->m_mapCaptionButtons.at(49094).IsEnable());
+    };
+    EXPECT_TRUE(AboutButtonEnabled());
+    CUrlConfig::Instance()->SetUrl(L"about", L"");
+    EXPECT_FALSE(AboutButtonEnabled());
+    CUrlConfig::Instance()->SetUrl(L"about", L"https://web.example.com/about");
+    EXPECT_TRUE(AboutButtonEnabled());
+    // 帮助说明 opens the first configured help entry: without one it is disabled.
+    EXPECT_EQ(State(2062), 1);
+    std::ofstream(home / "config" / "SysConfig.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" "
+           "data=\"SysConfig\">\n<APP appname=\"AcmeQuotes\"/>\n<HelpCenter/>\n</XMLDATA>\n";
+    ASSERT_TRUE(CConfigManager::Instance()->LoadSysConfig());
+    EXPECT_EQ(State(2062), 0);
+    EXPECT_TRUE(Run(2062).empty());
 }
 
 TEST_F(WebFixture, FinanceCalendarWithoutAConfiguredSizeTakesTheDefault)

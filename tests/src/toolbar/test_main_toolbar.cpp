@@ -483,6 +483,49 @@ TEST_F(MainToolBarTest, EveryCommandRangeReachesItsHandler)
     EXPECT_EQ(Run(11003), "");  // the tab exists but no frame: nothing opens
 }
 
+// 微交易 (icon 11022, button 8018) waits for the micro-trade engine, which the configuration asks
+// for: without it both are disabled and a click on the icon asks nothing of the frame.
+TEST_F(MainToolBarTest, MicroTradeButtonsWaitForTheEngineTheConfigurationAsksFor)
+{
+    auto ClickIcon = [&](int id) {
+        frame->log.clear();
+        const CPoint pt = CNewTBWnd::FindButton(bar->GetIconList(), id).GetRect().CenterPoint();
+        bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        bar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        platform::test::Pump();
+        std::string out;
+        for (const std::string& s : frame->log)
+            out += (out.empty() ? "" : "; ") + s;
+        return out;
+    };
+    auto SetMicroTrade = [&](bool on) {
+        const fs::path cfg = home / "config" / "SysConfig.xml";
+        WriteFile(cfg, std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA><APP appname=\"t\" "
+                                   "needMicroTrade=\"") + (on ? "1" : "0") + "\"/></XMLDATA>\n");
+        CConfigManager::Instance()->SetSysConfigPath(CString(cfg.c_str()));
+        ASSERT_TRUE(CConfigManager::Instance()->LoadSysConfig());
+        ASSERT_EQ(CConfigManager::Instance()->IsNeedMicroTrade(), on);
+        bar->BuildButtons();
+    };
+    struct Restore {
+        ~Restore()
+        {
+            CConfigManager::Instance()->SetSysConfigPath(CString());
+            CConfigManager::Instance()->LoadSysConfig();
+        }
+    } restore;
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "engine wanted" : "no engine");
+        SetMicroTrade(on);
+        EXPECT_EQ(bool(CNewTBWnd::FindButton(bar->GetIconList(), 11022).IsEnable()), on);
+        EXPECT_EQ(bool(CNewTBWnd::FindButton(bar->GetAllCaptionedList(), 8018).IsEnable()), on);
+        EXPECT_EQ(ClickIcon(11022), on ? "micro-trade" : "");
+        // The icons beside it act either way.
+        EXPECT_TRUE(CNewTBWnd::FindButton(bar->GetIconList(), 11021).IsEnable());
+        EXPECT_TRUE(CNewTBWnd::FindButton(bar->GetAllCaptionedList(), 8019).IsEnable());
+    }
+}
+
 // 热门板块: the quote page's hot-blocks tab when its file lays one out, else the hot-blocks page
 // (the shipped quote page has none: the button opened nothing).
 TEST_F(MainToolBarTest, HotBlocksTakeTheQuotePagesTabElseTheirOwnPage)
@@ -683,6 +726,31 @@ TEST_F(MainToolBarTest, UserBlocksListAndItsChoices)
     CUserBlockManager::Instance()->GetBlocks(blocks);
     ASSERT_EQ(items.size(), size_t(blocks.GetSize()) + 1);
     Run(8017);  // a second press hides it
+    EXPECT_FALSE(pull->IsWindowVisible());
+    // The strip's button reports to the strip window, which drops the same list.
+    CNewTBChildWnd* strip = bar->GetStripWnd();
+    ASSERT_NE(strip, nullptr);
+    strip->SendMessage(WM_COMMAND, 8017, 0);
+    platform::test::Pump();
+    ASSERT_TRUE(pull->IsWindowVisible());
+    EXPECT_EQ(pull->GetButtons().size(), size_t(blocks.GetSize()) + 1);
+    EXPECT_EQ(pull->GetButtons().back().GetControlId(), 12600u);
+    strip->SendMessage(WM_COMMAND, 8017, 0);
+    platform::test::Pump();
+    EXPECT_FALSE(pull->IsWindowVisible());
+    // On the screen a press on the button first takes the focus from its open list, which
+    // closes: that press opens nothing, a later one opens the list again.
+    Run(8017);
+    ASSERT_TRUE(pull->IsWindowVisible());
+    pull->SendMessage(WM_KILLFOCUS, WPARAM(strip->GetSafeHwnd()), 0);
+    platform::test::Pump();
+    ASSERT_FALSE(pull->IsWindowVisible());
+    Run(8017);
+    EXPECT_FALSE(pull->IsWindowVisible());
+    platform::test::AdvanceClock(600);
+    Run(8017);
+    EXPECT_TRUE(pull->IsWindowVisible());
+    Run(8017);
     EXPECT_FALSE(pull->IsWindowVisible());
     // A skin change closes an open list, whose items hold the old skin's pictures.
     Run(8017);

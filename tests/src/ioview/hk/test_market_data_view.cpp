@@ -24,6 +24,12 @@
 #include <thread>
 
 namespace pt = platform::test;
+
+// The platform's test hook for pop-up menus: no pop-up shows; the hook picks the command.
+namespace platform::ui {
+using MenuTrackHook = std::function<UINT(HMENU menu, HWND owner)>;
+void SetMenuTrackHook(MenuTrackHook hook);
+} // namespace platform::ui
 using testhttp::LocalHttpServer;
 using testhttp::Reply;
 using testhttp::Request;
@@ -278,6 +284,59 @@ TEST_F(MarketDataView, NoticesOfOtherMonthsAreDroppedAndTheDialogClosesWithTheVi
     view.reset();
     pt::Pump();
     EXPECT_FALSE(::IsWindow(dlg)) << "the dialog goes with the view";
+}
+
+// The context menu's 显示时间 lists the months with days; before there is one its "(无)" shows
+// disabled instead of an item that does nothing.
+TEST_F(MarketDataView, TheTimeMenuWithoutMonthsShowsItsPlaceholderDisabled)
+{
+    struct Seen {
+        bool found = false;
+        UINT state = 0;    // of "(无)"
+        int years = 0;     // year lists in its place
+    } seen;
+    platform::ui::SetMenuTrackHook([&](HMENU hMenu, HWND) {
+        seen = Seen{};
+        CMenu* pMenu = CMenu::FromHandle(hMenu);
+        for (int i = 0; pMenu && i < int(pMenu->GetMenuItemCount()); ++i) {
+            CMenu* pSub = pMenu->GetSubMenu(i);
+            if (!pSub || pSub->GetMenuItemCount() == 0)
+                continue;
+            if (pSub->GetMenuItemID(0) == 1110) {
+                seen.found = true;
+                seen.state = pSub->GetMenuState(1110, MF_BYCOMMAND);
+            } else if (pSub->GetSubMenu(0) && pSub->GetSubMenu(0)->GetMenuItemID(0) >= 1111) {
+                seen.found = true;
+                seen.years = int(pSub->GetMenuItemCount());
+            }
+        }
+        return UINT(0);
+    });
+    struct Unhook {
+        ~Unhook() { platform::ui::SetMenuTrackHook(nullptr); }
+    } unhook;
+    auto RightClick = [&] {
+        MSG msg{};
+        msg.hwnd = view->m_hWnd;
+        msg.message = WM_RBUTTONUP;
+        EXPECT_TRUE(view->PreTranslateMessage(&msg));
+    };
+    Open({});
+    RightClick();
+    ASSERT_TRUE(seen.found);
+    EXPECT_NE(seen.state & MF_GRAYED, 0u);
+    EXPECT_EQ(seen.years, 0);
+
+    view->DestroyWindow();
+    view.reset();
+    store->StopDownload();
+    CIoViewMarketData::SetStoreForTest(nullptr);
+    store.reset();
+    Open(MonthFiles(2024, 5, 3));
+    ASSERT_TRUE(ShowAndWait(2024, 5));
+    RightClick();
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.years, 1);
 }
 
 TEST_F(MarketDataView, EachModeSelectsItselfAndTheSwitchRefills)
