@@ -178,22 +178,29 @@ void T_WarZonePublicConfig::Parse(const std::string& strText)
 
 // ---- sector status --------------------------------------------------------------------------
 
+namespace {
+
+// The fields an indicator's score and each of its details both carry.
+template <class Score>
+void ReadScoreFields(const Json::Value& v, Score& s)
+{
+    ReadText(v, "code", s.code);
+    ReadFloat(v, "score", s.score);
+    ReadText(v, "title", s.title);
+    ReadText(v, "scoreTips", s.scoreTips);
+    ReadText(v, "colorHex", s.colorHex);
+}
+
+}  // namespace
+
 void T_WarZoneScoreDetail::ParseValue(const Json::Value& v)
 {
-    ReadText(v, "code", code);
-    ReadFloat(v, "score", score);
-    ReadText(v, "title", title);
-    ReadText(v, "scoreTips", scoreTips);
-    ReadText(v, "colorHex", colorHex);
+    ReadScoreFields(v, *this);
 }
 
 void T_WarZoneIndicatorScore::ParseValue(const Json::Value& v)
 {
-    ReadText(v, "code", code);
-    ReadFloat(v, "score", score);
-    ReadText(v, "colorHex", colorHex);
-    ReadText(v, "scoreTips", scoreTips);
-    ReadText(v, "title", title);
+    ReadScoreFields(v, *this);
     ReadList(v, "scoreDetails", scoreDetails);
 }
 
