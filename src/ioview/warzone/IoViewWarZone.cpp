@@ -16,6 +16,7 @@
 #include "ioview/warzone/WarZoneCloudClient.h"
 #include "ioview/warzone/WarZoneDialogs.h"
 #include "ioview/warzone/WarZonePanels.h"
+#include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/MmiComm.h"
