@@ -36,7 +36,7 @@ struct T_BlockDesc {
     // merchandise given (none: the list reads the block when it opens).
     static T_BlockDesc OfUserBlock(const CString& StrName, const CArray<CMerch*, CMerch*>* paMerchs = nullptr);
     static T_BlockDesc OfUserBlock(const T_Block& Block);
-    // A configured block's: kind 4 by its id, or a user block by its name where the block
+    // A configured block's: EBTLogicBlock by its id, or a user block by its name where the block
     // configuration holds it as one; its merchandise as the configuration has it now.
     static T_BlockDesc OfConfigBlock(const CBlockLikeMarket& Block, bool bUserBlock = false);
     static T_BlockDesc OfMarket(CMarket& Market);
