@@ -429,19 +429,11 @@ bool CMainFrame::ShowReportInPage(const CString& StrPage, const CString& StrTab,
     Desc.m_iId = -1;
     if (iKind == 1) {
         CMarket* pMarket = nullptr;
-        if (pCenter->GetMerchManager() && pCenter->GetMerchManager()->FindMarket(iId, pMarket) && pMarket) {
-            Desc.m_eType = T_BlockDesc::EBTMarket;
-            Desc.m_iId = pMarket->m_MarketInfo.m_iMarketId;
-            Desc.m_pMarket = pMarket;
-            Desc.m_StrBlockName = pMarket->m_MarketInfo.m_StrCnName;
-        }
+        if (pCenter->GetMerchManager() && pCenter->GetMerchManager()->FindMarket(iId, pMarket) && pMarket)
+            Desc.SetMarket(*pMarket);
     } else if (iKind == 2) {
-        if (CBlockLikeMarket* pBlock = CBlockConfig::Instance()->FindBlock(iId)) {
-            Desc.m_eType = T_BlockDesc::EBTLogicBlock;
-            Desc.m_iId = iId;
-            Desc.m_StrBlockName = pBlock->m_blockInfo.m_StrBlockName;
-            Desc.m_aMerchs.Copy(pBlock->m_blockInfo.m_aSubMerchs);
-        }
+        if (CBlockLikeMarket* pBlock = CBlockConfig::Instance()->FindBlock(iId))
+            Desc.SetConfigBlock(*pBlock);
     }
     CMPIChildFrame* pFrame = CCfmManager::Instance().OpenCfm(StrPage);
     if (!pFrame)

@@ -74,10 +74,7 @@ bool FillMarketDesc(CAbsCenterManager* pCenter, int iMarketId, T_BlockDesc& Desc
     if (!pCenter || !pCenter->GetMerchManager() || !pCenter->GetMerchManager()->FindMarket(iMarketId, pMarket) ||
         !pMarket)
         return false;
-    Desc.m_eType = T_BlockDesc::EBTMarket;
-    Desc.m_iId = pMarket->m_MarketInfo.m_iMarketId;
-    Desc.m_pMarket = pMarket;
-    Desc.m_StrBlockName = pMarket->m_MarketInfo.m_StrCnName;
+    Desc.SetMarket(*pMarket);
     return true;
 }
 
@@ -86,10 +83,7 @@ bool FillConfigBlockDesc(int iBlockId, T_BlockDesc& Desc)
     CBlockLikeMarket* pBlock = CBlockConfig::Instance()->FindBlock(iBlockId);
     if (!pBlock)
         return false;
-    Desc.m_eType = T_BlockDesc::EBTLogicBlock;
-    Desc.m_iId = iBlockId;
-    Desc.m_StrBlockName = pBlock->m_blockInfo.m_StrBlockName;
-    Desc.m_aMerchs.Copy(pBlock->m_blockInfo.m_aSubMerchs);
+    Desc.SetConfigBlock(*pBlock);
     return true;
 }
 
@@ -263,10 +257,7 @@ void CMainFrame::ShowUserBlockReport()
     const char* pszName = pFirst ? pFirst->Attribute("name") : nullptr;
     if (!pFirst || std::strcmp(pFirst->Value(), "block") != 0 || !pszName)
         return;
-    T_BlockDesc Desc;
-    Desc.m_eType = T_BlockDesc::EBTUserBlock;
-    Desc.m_StrBlockName = CString(CA2W(pszName, CP_UTF8));
-    pReport->OpenBlock(Desc, 0);
+    pReport->OpenBlock(T_BlockDesc::OfUserBlock(CString(CA2W(pszName, CP_UTF8))), 0);
     pReport->SetTabById(T_BlockDesc::EBTUserBlock);
 }
 

@@ -598,11 +598,9 @@ void CMainFrame::ShowBlockFromRecord(const CHotKey& HotKey)
     CBlockLikeMarket* pBlock = CBlockConfig::Instance()->FindBlock(iBlockId);
     if (!pBlock)
         return;
-    T_BlockDesc Desc;
-    Desc.m_eType = T_BlockDesc::EBTLogicBlock;
-    Desc.m_iId = iBlockId;
-    Desc.m_StrBlockName = HotKey.m_StrName.IsEmpty() ? pBlock->m_blockInfo.m_StrBlockName : HotKey.m_StrName;
-    Desc.m_aMerchs.Copy(pBlock->m_blockInfo.m_aSubMerchs);
+    T_BlockDesc Desc = T_BlockDesc::OfConfigBlock(*pBlock);
+    if (!HotKey.m_StrName.IsEmpty())
+        Desc.m_StrBlockName = HotKey.m_StrName;
     ShowBlockInReport(Desc, true);
 }
 

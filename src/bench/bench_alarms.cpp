@@ -48,19 +48,6 @@ constexpr size_t kAlarmsLines = 50;
 constexpr size_t kAlarmsBlockSize = 300;
 constexpr int kAlarmsStart = 1717378260;  // 2024-06-03 09:31 Beijing, a trading Monday
 
-double AlarmsThreadCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-class AlarmsWholeMarket : public CIoViewListner {
-public:
-    CSmartAttendMerchArray m_aAttends;
-    void GetSmartAttendArray(CSmartAttendMerchArray& a) override { a.Append(m_aAttends); }
-};
-
 // The user block the formula alarm watches.
 class AlarmsBenchBlocks : public CBlockManager {
 public:
@@ -82,53 +69,9 @@ protected:
 
 std::vector<double> g_aAlarms, g_aAlarmsReport;
 
-struct AlarmsMarketRun {
-    std::string home;
-    CAbsCenterManager* center = nullptr;
-    CMarket* market = nullptr;
-    AlarmsWholeMarket whole;
-
-    bool Open(benchmark::State& state)
-    {
-        home = benchsupport::BenchHome("alarms");
-        std::filesystem::create_directories(home);
-        T_CenterConfig c = benchsupport::BenchCenterConfig(home, 1, kAlarmsStart);
-        c.m_uSyntheticTotal = 2 * kAlarmsMarketSize + 400;
-        center = CreateCenterManager(c);
-        market = center->GetMerchManager()->FindMarket(kAlarmsMarket);
-        if (!market || size_t(market->m_MerchsPtr.GetSize()) < kAlarmsMarketSize) {
-            state.SkipWithError("the embedded market has no 5 000-merchandise market");
-            return false;
-        }
-        pt::FreezeClock(true);
-        for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize(); ++i)
-            whole.m_aAttends.Add(CSmartAttendMerch(market->m_MerchsPtr[i], EDSTPrice));
-        center->AddViewListner(&whole);
-        center->OnAttendChanged();
-        return true;
-    }
-    void Step()
-    {
-        center->AdvanceMarketTime(1);
-        pt::AdvanceClock(1000);
-        center->WaitWorkerIdle(INFINITE);
-        pt::Pump();
-    }
-    void Close()
-    {
-        if (center) {
-            center->DelViewListner(&whole);
-            center->Release();
-        }
-        pt::FreezeClock(false);
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
-    }
-};
-
 void BM_AlarmsEveryMerchPushed(benchmark::State& state)
 {
-    AlarmsMarketRun run;
+    benchsupport::WholeMarketRun run("alarms", kAlarmsMarket, kAlarmsMarketSize, kAlarmsStart);
     if (!run.Open(state)) {
         run.Close();
         return;
@@ -190,10 +133,10 @@ void BM_AlarmsEveryMerchPushed(benchmark::State& state)
     for (int i = 0; i < 10; ++i)
         run.Step();
     const int iRowsBefore = list->GetGrid().GetRowCount();
-    const double fCpu = AlarmsThreadCpuSeconds();
+    const double fCpu = benchsupport::ThreadCpuSeconds();
     for (auto _ : state)
         run.Step();
-    const double fUsed = AlarmsThreadCpuSeconds() - fCpu;
+    const double fUsed = benchsupport::ThreadCpuSeconds() - fCpu;
     const double n = double(state.iterations());
     state.counters["core%"] = 100.0 * fUsed / n;
     state.counters["rows"] = double(list->GetGrid().GetRowCount() - iRowsBefore);
@@ -218,7 +161,7 @@ BENCHMARK(BM_AlarmsEveryMerchPushed)->Iterations(300)->Unit(benchmark::kMicrosec
 
 void BM_QuoteListEveryMerchPushed(benchmark::State& state)
 {
-    AlarmsMarketRun run;
+    benchsupport::WholeMarketRun run("alarms", kAlarmsMarket, kAlarmsMarketSize, kAlarmsStart);
     if (!run.Open(state)) {
         run.Close();
         return;
@@ -243,10 +186,10 @@ void BM_QuoteListEveryMerchPushed(benchmark::State& state)
         }
     for (int i = 0; i < 10; ++i)
         run.Step();
-    const double fCpu = AlarmsThreadCpuSeconds();
+    const double fCpu = benchsupport::ThreadCpuSeconds();
     for (auto _ : state)
         run.Step();
-    const double fUsed = AlarmsThreadCpuSeconds() - fCpu;
+    const double fUsed = benchsupport::ThreadCpuSeconds() - fCpu;
     const double n = double(state.iterations());
     state.counters["core%"] = 100.0 * fUsed / n;
     g_aAlarmsReport.push_back(100.0 * fUsed / n);

@@ -32,13 +32,6 @@ constexpr int kMarket = 1;
 constexpr int kAsked = 500;
 constexpr int kStart = 1717378260;  // 2024-06-03 09:31 Beijing, a trading Monday
 
-double ThreadCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
 struct SinkPage : CJsBridgePage {
     size_t bytes = 0;
     void RunScript(const std::string& script) override { bytes += script.size(); }
@@ -80,7 +73,7 @@ void BM_RealtimePriceAnswer(benchmark::State& state)
     CJsBridgeRegistry* reg = CJsBridgeRegistry::Instance();
     const int browser = reg->RegisterPage(nullptr, &page);
     size_t answered = 0;
-    const double fCpu = ThreadCpuSeconds();
+    const double fCpu = benchsupport::ThreadCpuSeconds();
     for (auto _ : state) {
         // What the frame does for the answer: find the codes, sort, write, call the page.
         std::vector<T_AskedMerch> asked;
@@ -93,7 +86,7 @@ void BM_RealtimePriceAnswer(benchmark::State& state)
         reg->ExecuteJsText(L"MerchRealtimeprice", BuildRealtimePriceReplyText(asked, L"ChangePercent", L"desc"), browser);
     }
     const double n = double(state.iterations());
-    state.counters["ms"] = 1000.0 * (ThreadCpuSeconds() - fCpu) / n;
+    state.counters["ms"] = 1000.0 * (benchsupport::ThreadCpuSeconds() - fCpu) / n;
     state.counters["merchs"] = double(answered);
     state.counters["KB"] = double(page.bytes) / n / 1024.0;
     reg->UnregisterPage(&page);

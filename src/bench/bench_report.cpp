@@ -45,20 +45,6 @@ constexpr int kMarket = 1;
 constexpr size_t kMarketSize = 5000;
 constexpr int kStart = 1717378260;  // 2024-06-03 09:31 Beijing, a trading Monday
 
-double ThreadCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-// Attends every merchandise of a market, as a second view of the whole market would.
-class WholeMarketListener : public CIoViewListner {
-public:
-    CSmartAttendMerchArray m_aAttends;
-    void GetSmartAttendArray(CSmartAttendMerchArray& a) override { a.Append(m_aAttends); }
-};
-
 std::vector<double> g_aMarked, g_aUnmarked;  // core% of each run
 
 void RunList(benchmark::State& state, bool bEveryMerch, int nMarks = 0)
@@ -105,7 +91,7 @@ void RunList(benchmark::State& state, bool bEveryMerch, int nMarks = 0)
             break;
         }
 
-    WholeMarketListener whole;
+    benchsupport::CWholeMarketListener whole;
     if (bEveryMerch) {
         for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize(); ++i)
             whole.m_aAttends.Add(CSmartAttendMerch(market->m_MerchsPtr[i], EDSTPrice));
@@ -123,10 +109,10 @@ void RunList(benchmark::State& state, bool bEveryMerch, int nMarks = 0)
         step();
 
     const int iFills = report->GetRowFillCount();
-    const double fCpu = ThreadCpuSeconds();
+    const double fCpu = benchsupport::ThreadCpuSeconds();
     for (auto _ : state)
         step();
-    const double fUsed = ThreadCpuSeconds() - fCpu;
+    const double fUsed = benchsupport::ThreadCpuSeconds() - fCpu;
     const double n = double(state.iterations());
     state.counters["core%"] = 100.0 * fUsed / n;
     state.counters["fills/s"] = double(report->GetRowFillCount() - iFills) / n;

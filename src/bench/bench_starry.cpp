@@ -39,66 +39,9 @@ constexpr int kStarryMarket = 1;
 constexpr size_t kStarryBlockSize = 5000;
 constexpr int kStarryStart = 1717378260;  // 2024-06-03 09:31 Beijing, a trading Monday
 
-double StarryThreadCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-class StarryWholeMarket : public CIoViewListner {
-public:
-    CSmartAttendMerchArray m_aAttends;
-    void GetSmartAttendArray(CSmartAttendMerchArray& a) override { a.Append(m_aAttends); }
-};
-
 std::vector<double> g_aStarry, g_aReport;
 
-struct StarryMarketRun {
-    std::string home;
-    CAbsCenterManager* center = nullptr;
-    CMarket* market = nullptr;
-    StarryWholeMarket whole;
-
-    bool Open(benchmark::State& state)
-    {
-        home = benchsupport::BenchHome("starry");
-        std::filesystem::create_directories(home);
-        T_CenterConfig c = benchsupport::BenchCenterConfig(home, 1, kStarryStart);
-        c.m_uSyntheticTotal = 2 * kStarryBlockSize + 400;
-        center = CreateCenterManager(c);
-        market = center->GetMerchManager()->FindMarket(kStarryMarket);
-        if (!market || size_t(market->m_MerchsPtr.GetSize()) < kStarryBlockSize) {
-            state.SkipWithError("the embedded market has no 5 000-merchandise market");
-            return false;
-        }
-        pt::FreezeClock(true);
-        for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize(); ++i)
-            whole.m_aAttends.Add(CSmartAttendMerch(market->m_MerchsPtr[i], EDSTPrice));
-        center->AddViewListner(&whole);
-        center->OnAttendChanged();
-        return true;
-    }
-    void Step()
-    {
-        center->AdvanceMarketTime(1);
-        pt::AdvanceClock(1000);
-        center->WaitWorkerIdle(INFINITE);
-        pt::Pump();
-    }
-    void Close()
-    {
-        if (center) {
-            center->DelViewListner(&whole);
-            center->Release();
-        }
-        pt::FreezeClock(false);
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
-    }
-};
-
-CIoViewStarry* OpenStarry(StarryMarketRun& run, CWnd& parent)
+CIoViewStarry* OpenStarry(benchsupport::WholeMarketRun& run, CWnd& parent)
 {
     benchsupport::CreateHostWindow(parent, 1280, 900);
     auto* view = new CIoViewStarry;
@@ -124,7 +67,7 @@ void CloseView(CIoViewBase* view, CWnd& parent)
 
 void BM_StarryEveryMerchPushed(benchmark::State& state)
 {
-    StarryMarketRun run;
+    benchsupport::WholeMarketRun run("starry", kStarryMarket, kStarryBlockSize, kStarryStart);
     if (!run.Open(state)) {
         run.Close();
         return;
@@ -133,10 +76,10 @@ void BM_StarryEveryMerchPushed(benchmark::State& state)
     CIoViewStarry* view = OpenStarry(run, parent);
     for (int i = 0; i < 10; ++i)
         run.Step();
-    const double fCpu = StarryThreadCpuSeconds();
+    const double fCpu = benchsupport::ThreadCpuSeconds();
     for (auto _ : state)
         run.Step();
-    const double fUsed = StarryThreadCpuSeconds() - fCpu;
+    const double fUsed = benchsupport::ThreadCpuSeconds() - fCpu;
     const double n = double(state.iterations());
     state.counters["core%"] = 100.0 * fUsed / n;
     state.counters["stars"] = double(view->GetStars().size());
@@ -148,7 +91,7 @@ BENCHMARK(BM_StarryEveryMerchPushed)->Iterations(300)->Unit(benchmark::kMicrosec
 
 void BM_QuoteListEveryMerchPushed(benchmark::State& state)
 {
-    StarryMarketRun run;
+    benchsupport::WholeMarketRun run("starry", kStarryMarket, kStarryBlockSize, kStarryStart);
     if (!run.Open(state)) {
         run.Close();
         return;
@@ -173,10 +116,10 @@ void BM_QuoteListEveryMerchPushed(benchmark::State& state)
         }
     for (int i = 0; i < 10; ++i)
         run.Step();
-    const double fCpu = StarryThreadCpuSeconds();
+    const double fCpu = benchsupport::ThreadCpuSeconds();
     for (auto _ : state)
         run.Step();
-    const double fUsed = StarryThreadCpuSeconds() - fCpu;
+    const double fUsed = benchsupport::ThreadCpuSeconds() - fCpu;
     const double n = double(state.iterations());
     state.counters["core%"] = 100.0 * fUsed / n;
     g_aReport.push_back(100.0 * fUsed / n);
@@ -187,7 +130,7 @@ BENCHMARK(BM_QuoteListEveryMerchPushed)->Iterations(300)->Unit(benchmark::kMicro
 
 void StarryMouseRun(benchmark::State& state, bool bWholeMove)
 {
-    StarryMarketRun run;
+    benchsupport::WholeMarketRun run("starry", kStarryMarket, kStarryBlockSize, kStarryStart);
     if (!run.Open(state)) {
         run.Close();
         return;

@@ -5,9 +5,12 @@
 
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/IoViewListner.h"
 #include "commonlib/PathFactory.h"
 #include "platform_test.h"
+#include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
 #include "quotemodel/RealtimePrice.h"
 
 #include "afxwin.h"
@@ -35,6 +38,14 @@ inline double ThreadMicros()
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
+
+// The same in seconds.
+inline double ThreadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
 inline double Median(std::vector<double> a)
@@ -184,6 +195,69 @@ inline T_CenterConfig BenchCenterConfig(const std::string& home, unsigned uSeed,
     c.m_StrAccountFile = CString((home + "/accounts.ini").c_str());
     return c;
 }
+
+// Every merchandise of a market attended, as a second view of the whole market would.
+class CWholeMarketListener : public CIoViewListner {
+public:
+    CSmartAttendMerchArray m_aAttends;
+    void GetSmartAttendArray(CSmartAttendMerchArray& a) override { a.Append(m_aAttends); }
+};
+
+// A center over the embedded market from iStart on the frozen test clock, market iMarketId
+// holding at least uSize merchandise (synthetic ones alternate between Shanghai and
+// Shenzhen: twice the size gives Shanghai its share), all of it attended. Step moves the
+// market and the clock a second on and lets the center's work reach the UI thread.
+struct WholeMarketRun {
+    WholeMarketRun(const char* pszName, int iMarketId, size_t uSize, int64_t iStart)
+        : name(pszName), marketId(iMarketId), size(uSize), start(iStart)
+    {
+    }
+    bool Open(benchmark::State& state)
+    {
+        home = BenchHome(name);
+        std::filesystem::create_directories(home);
+        T_CenterConfig c = BenchCenterConfig(home, 1, start);
+        c.m_uSyntheticTotal = 2 * size + 400;
+        center = CreateCenterManager(c);
+        market = center->GetMerchManager()->FindMarket(marketId);
+        if (!market || size_t(market->m_MerchsPtr.GetSize()) < size) {
+            state.SkipWithError("the embedded market has no 5 000-merchandise market");
+            return false;
+        }
+        platform::test::FreezeClock(true);
+        for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize(); ++i)
+            whole.m_aAttends.Add(CSmartAttendMerch(market->m_MerchsPtr[i], EDSTPrice));
+        center->AddViewListner(&whole);
+        center->OnAttendChanged();
+        return true;
+    }
+    void Step()
+    {
+        center->AdvanceMarketTime(1);
+        platform::test::AdvanceClock(1000);
+        center->WaitWorkerIdle(INFINITE);
+        platform::test::Pump();
+    }
+    void Close()
+    {
+        if (center) {
+            center->DelViewListner(&whole);
+            center->Release();
+        }
+        platform::test::FreezeClock(false);
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+
+    const char* name;
+    int marketId;
+    size_t size;
+    int64_t start;
+    std::string home;
+    CAbsCenterManager* center = nullptr;
+    CMarket* market = nullptr;
+    CWholeMarketListener whole;
+};
 
 // The popup window a view under test is the child of, and the view in it, both iWidth x iHeight.
 inline void CreateHostWindow(CWnd& parent, int iWidth, int iHeight, const wchar_t* pszTitle = L"P")

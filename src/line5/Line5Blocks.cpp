@@ -44,28 +44,35 @@ CString ShortMenuBlockName(const CString& StrName)
     return StrName.GetLength() > 7 ? StrName.Left(6) + L"..." : StrName;
 }
 
-bool AppendTopBlockMenus(CNewMenu& Menu, UINT uCmdBase, int iCurBlockId, bool bQuoteList)
+void ForEachTopBlockWithChildren(const TopBlockTest& Keep, const TopBlockVisit& Visit)
 {
     CBlockConfig* pConfig = Config();
     CBlockPtrArray aTops;
     pConfig->GetTopBlocks(aTops);
-    bool bAny = false;
     for (INT_PTR i = 0; i < aTops.GetSize(); ++i) {
-        const CBlockInfo& Top = aTops[i]->m_blockInfo;
-        if (Top.m_iBlockId == CBlockConfig::TopBlockIdOf(CBlockConfig::ECIMarketClass))
-            continue;
-        if (bQuoteList && IsCuratedBlockName(Top.m_StrBlockName))
-            continue;
         CBlockPtrArray aChildren;
-        pConfig->GetChildBlocks(Top.m_iBlockId, aChildren);
-        if (aChildren.IsEmpty())
-            continue;
+        pConfig->GetChildBlocks(aTops[i]->m_blockInfo.m_iBlockId, aChildren);
+        if (!aChildren.IsEmpty() && Keep(*aTops[i], aChildren))
+            Visit(*aTops[i], aChildren);
+    }
+}
+
+bool AppendTopBlockMenus(CNewMenu& Menu, UINT uCmdBase, int iCurBlockId, bool bQuoteList)
+{
+    CBlockConfig* pConfig = Config();
+    bool bAny = false;
+    auto Keep = [&](const CBlockLikeMarket& Top, const CBlockPtrArray& aChildren) {
+        if (Top.m_blockInfo.m_iBlockId == CBlockConfig::TopBlockIdOf(CBlockConfig::ECIMarketClass))
+            return false;
+        if (bQuoteList && IsCuratedBlockName(Top.m_blockInfo.m_StrBlockName))
+            return false;
         const int iFirst = aChildren[0]->m_blockInfo.m_iBlockId;
-        if (!pConfig->IsNormalBlock(iFirst) && !pConfig->IsMarketClassBlock(iFirst))
-            continue;
-        CNewMenu* pPopup = Menu.AppendODPopupMenu(Top.m_StrBlockName);
+        return pConfig->IsNormalBlock(iFirst) || pConfig->IsMarketClassBlock(iFirst);
+    };
+    ForEachTopBlockWithChildren(Keep, [&](const CBlockLikeMarket& Top, const CBlockPtrArray& aChildren) {
+        CNewMenu* pPopup = Menu.AppendODPopupMenu(Top.m_blockInfo.m_StrBlockName);
         if (!pPopup)
-            continue;
+            return;
         bAny = true;
         const int iCount = int(aChildren.GetSize());
         for (int j = 0; j < iCount; ++j) {
@@ -75,7 +82,7 @@ bool AppendTopBlockMenus(CNewMenu& Menu, UINT uCmdBase, int iCurBlockId, bool bQ
                                      BlockMenuColumnBreak(j, iCount, bQuoteList),
                                  uCmdBase + UINT(Info.m_iBlockId));
         }
-    }
+    });
     return bAny;
 }
 
@@ -190,21 +197,17 @@ void GetStarryBlockIds(CArray<int, int>& aIds)
 {
     aIds.RemoveAll();
     CBlockConfig* pConfig = Config();
-    CArray<int, int> aTops;
-    pConfig->GetTopBlockIds(aTops);
-    for (INT_PTR i = 0; i < aTops.GetSize(); ++i) {
-        const int id = aTops[i];
-        const CBlockLikeMarket* pTop = pConfig->FindBlock(id);
-        if (!pTop || IsCuratedBlockName(pTop->m_blockInfo.m_StrBlockName))
-            continue;
-        CBlockPtrArray aChildren;
-        pConfig->GetChildBlocks(id, aChildren);
-        if (aChildren.IsEmpty() || !aChildren[0] || aChildren[0]->m_blockInfo.m_StrBlockName.IsEmpty())
-            continue;
-        if (pConfig->IsUserBlock(id) || pConfig->IsIndustryBlock(id) || pConfig->IsTerritoryBlock(id) ||
-            pConfig->IsConceptBlock(id) || pConfig->IsMarketClassBlock(id) || pConfig->IsStyleBlock(id))
-            aIds.Add(id);
-    }
+    auto Keep = [pConfig](const CBlockLikeMarket& Top, const CBlockPtrArray& aChildren) {
+        const int id = Top.m_blockInfo.m_iBlockId;
+        if (IsCuratedBlockName(Top.m_blockInfo.m_StrBlockName) || !aChildren[0] ||
+            aChildren[0]->m_blockInfo.m_StrBlockName.IsEmpty())
+            return false;
+        return pConfig->IsUserBlock(id) || pConfig->IsIndustryBlock(id) || pConfig->IsTerritoryBlock(id) ||
+               pConfig->IsConceptBlock(id) || pConfig->IsMarketClassBlock(id) || pConfig->IsStyleBlock(id);
+    };
+    ForEachTopBlockWithChildren(Keep, [&aIds](const CBlockLikeMarket& Top, const CBlockPtrArray&) {
+        aIds.Add(Top.m_blockInfo.m_iBlockId);
+    });
 }
 
 void GetStatisticIndustryBlocks(CBlockPtrArray& aBlocks)

@@ -7,6 +7,8 @@
 #include "afx.h"
 #include "afxcoll.h"
 
+#include <functional>
+
 class CBlockConfig;
 class CBlockLikeMarket;
 class CMerch;
@@ -15,6 +17,12 @@ class CNewMenu;
 namespace line5 {
 
 typedef CArray<CBlockLikeMarket*, CBlockLikeMarket*> CBlockPtrArray;
+typedef std::function<bool(const CBlockLikeMarket& Top, const CBlockPtrArray& aChildren)> TopBlockTest;
+typedef std::function<void(const CBlockLikeMarket& Top, const CBlockPtrArray& aChildren)> TopBlockVisit;
+
+// The walk the block lists share over the block tree: every top block that has children and
+// that Keep takes goes to Visit with its children, in the configuration's order.
+void ForEachTopBlockWithChildren(const TopBlockTest& Keep, const TopBlockVisit& Visit);
 
 // The curated top block that the block menus and the scatter chart leave out.
 extern const wchar_t kCuratedBlockName[];  // "精选"

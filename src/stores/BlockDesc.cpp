@@ -1,6 +1,9 @@
 #include "stores/BlockDesc.h"
 
+#include "centerhub/BlockConfig.h"
+#include "centerhub/BlockManager.h"
 #include "ioview/panels/MerchFieldLess.h"
+#include "quotemodel/Market.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,6 +20,69 @@ void T_BlockDesc::CopyFrom(const T_BlockDesc& Src)
     m_iServerSortColumn = Src.m_iServerSortColumn;
     m_iSortMode = Src.m_iSortMode;
     m_iSortField = Src.m_iSortField;
+}
+
+T_BlockDesc T_BlockDesc::OfUserBlock(const CString& StrName, const CArray<CMerch*, CMerch*>* paMerchs)
+{
+    T_BlockDesc Desc;
+    Desc.SetUserBlock(StrName, paMerchs);
+    return Desc;
+}
+
+T_BlockDesc T_BlockDesc::OfUserBlock(const T_Block& Block)
+{
+    T_BlockDesc Desc;
+    Desc.SetUserBlock(Block);
+    return Desc;
+}
+
+T_BlockDesc T_BlockDesc::OfConfigBlock(const CBlockLikeMarket& Block, bool bUserBlock)
+{
+    T_BlockDesc Desc;
+    Desc.SetConfigBlock(Block, bUserBlock);
+    return Desc;
+}
+
+T_BlockDesc T_BlockDesc::OfMarket(CMarket& Market)
+{
+    T_BlockDesc Desc;
+    Desc.SetMarket(Market);
+    return Desc;
+}
+
+void T_BlockDesc::SetUserBlock(const CString& StrName, const CArray<CMerch*, CMerch*>* paMerchs)
+{
+    m_eType = EBTUserBlock;
+    m_iId = -1;
+    m_StrBlockName = StrName;
+    m_pMarket = nullptr;
+    if (paMerchs)
+        m_aMerchs.Copy(*paMerchs);
+    else
+        m_aMerchs.RemoveAll();
+}
+
+void T_BlockDesc::SetUserBlock(const T_Block& Block)
+{
+    SetUserBlock(Block.m_StrName, &Block.m_aMerchs);
+}
+
+void T_BlockDesc::SetConfigBlock(const CBlockLikeMarket& Block, bool bUserBlock)
+{
+    SetUserBlock(Block.m_blockInfo.m_StrBlockName, &Block.m_blockInfo.m_aSubMerchs);
+    if (!bUserBlock) {
+        m_eType = EBTLogicBlock;
+        m_iId = Block.m_blockInfo.m_iBlockId;
+    }
+}
+
+void T_BlockDesc::SetMarket(CMarket& Market)
+{
+    m_eType = EBTMarket;
+    m_iId = Market.m_MarketInfo.m_iMarketId;
+    m_StrBlockName = Market.m_MarketInfo.m_StrCnName;
+    m_pMarket = &Market;
+    m_aMerchs.RemoveAll();
 }
 
 void T_BlockDesc::SetSort(int iField, int iMode, bool bForce)

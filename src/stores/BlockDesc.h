@@ -5,8 +5,10 @@
 
 #include "afx.h"
 
+class CBlockLikeMarket;
 class CMarket;
 class CMerch;
+struct T_Block;
 
 struct T_BlockDesc {
     enum E_BlockType {
@@ -29,6 +31,21 @@ struct T_BlockDesc {
             CopyFrom(Src);
         return *this;
     }
+
+    // The description of a user block: its name, the key a quote list opens it by, and the
+    // merchandise given (none: the list reads the block when it opens).
+    static T_BlockDesc OfUserBlock(const CString& StrName, const CArray<CMerch*, CMerch*>* paMerchs = nullptr);
+    static T_BlockDesc OfUserBlock(const T_Block& Block);
+    // A configured block's: EBTLogicBlock by its id, or a user block by its name where the block
+    // configuration holds it as one; its merchandise as the configuration has it now.
+    static T_BlockDesc OfConfigBlock(const CBlockLikeMarket& Block, bool bUserBlock = false);
+    static T_BlockDesc OfMarket(CMarket& Market);
+    // The same on a description at hand: kind, id, name, market and merchandise change, the
+    // sorts stay.
+    void SetUserBlock(const CString& StrName, const CArray<CMerch*, CMerch*>* paMerchs = nullptr);
+    void SetUserBlock(const T_Block& Block);
+    void SetConfigBlock(const CBlockLikeMarket& Block, bool bUserBlock = false);
+    void SetMarket(CMarket& Market);
 
     // The merchandise to show: in local sort order while a local sort is set, else as given.
     const CArray<CMerch*, CMerch*>& GetShowMerchs() const { return m_iSortMode != 0 ? m_aMerchsSorted : m_aMerchs; }

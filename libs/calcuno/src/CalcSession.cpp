@@ -218,6 +218,12 @@ std::string CalcSession::OfficeProgram()
 }
 
 #define CALCUNO_GUARD_BEGIN try {
+// A call on the open document: the last error cleared, Gone without a document, then guarded.
+#define CALCUNO_DOCUMENT_BEGIN                                                                                         \
+    m_error.clear();                                                                                                   \
+    if (!m_impl->model.is())                                                                                           \
+        return Status::Gone;                                                                                           \
+    CALCUNO_GUARD_BEGIN
 #define CALCUNO_GUARD_END                                                                                              \
     }                                                                                                                  \
     catch (const css::lang::DisposedException& e)                                                                      \
@@ -410,10 +416,7 @@ Reference<css::sheet::XSpreadsheet> SheetOf(const Reference<css::frame::XModel>&
 
 Status CalcSession::SheetCount(int& count)
 {
-    m_error.clear();
-    if (!m_impl->model.is())
-        return Status::Gone;
-    CALCUNO_GUARD_BEGIN
+    CALCUNO_DOCUMENT_BEGIN
     Reference<css::container::XIndexAccess> index(SheetsOf(m_impl->model), UNO_QUERY_THROW);
     count = int(index->getCount());
     return Status::Ok;
@@ -422,11 +425,8 @@ Status CalcSession::SheetCount(int& count)
 
 Status CalcSession::FindSheet(const std::wstring& name, bool add, bool& created)
 {
-    m_error.clear();
     created = false;
-    if (!m_impl->model.is())
-        return Status::Gone;
-    CALCUNO_GUARD_BEGIN
+    CALCUNO_DOCUMENT_BEGIN
     Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(m_impl->model);
     OUString n = ToOUString(name);
     if (sheets->hasByName(n))
@@ -442,10 +442,7 @@ Status CalcSession::FindSheet(const std::wstring& name, bool add, bool& created)
 
 Status CalcSession::ActivateSheet(const std::wstring& name)
 {
-    m_error.clear();
-    if (!m_impl->model.is())
-        return Status::Gone;
-    CALCUNO_GUARD_BEGIN
+    CALCUNO_DOCUMENT_BEGIN
     Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(name));
     if (!sheet.is())
         return Status::NotFound;
@@ -458,10 +455,7 @@ Status CalcSession::ActivateSheet(const std::wstring& name)
 
 Status CalcSession::DeleteSheet(const std::wstring& name)
 {
-    m_error.clear();
-    if (!m_impl->model.is())
-        return Status::Gone;
-    CALCUNO_GUARD_BEGIN
+    CALCUNO_DOCUMENT_BEGIN
     Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(m_impl->model);
     OUString n = ToOUString(name);
     if (!sheets->hasByName(n))
@@ -474,12 +468,9 @@ Status CalcSession::DeleteSheet(const std::wstring& name)
 Status CalcSession::WriteCell(const std::wstring& sheetName, int row, int column, const std::wstring& text,
                               bool clearFirst, bool setColour, uint32_t rgb)
 {
-    m_error.clear();
-    if (!m_impl->model.is())
-        return Status::Gone;
+    CALCUNO_DOCUMENT_BEGIN
     if (row < 1 || column < 1)
         return Status::Failed;
-    CALCUNO_GUARD_BEGIN
     Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
     if (!sheet.is())
         return Status::NotFound;
@@ -503,12 +494,9 @@ Status CalcSession::WriteCell(const std::wstring& sheetName, int row, int column
 Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<CellWrite>& cells,
                                const std::function<bool(int, int, std::wstring&)>& known)
 {
-    m_error.clear();
-    if (!m_impl->model.is())
-        return Status::Gone;
+    CALCUNO_DOCUMENT_BEGIN
     if (cells.empty())
         return Status::Ok;
-    CALCUNO_GUARD_BEGIN
     Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
     if (!sheet.is())
         return Status::NotFound;
@@ -610,12 +598,9 @@ Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<
 
 Status CalcSession::ReadCell(const std::wstring& sheetName, int row, int column, std::wstring& text, uint32_t& rgb)
 {
-    m_error.clear();
-    if (!m_impl->model.is())
-        return Status::Gone;
+    CALCUNO_DOCUMENT_BEGIN
     if (row < 1 || column < 1)
         return Status::Failed;
-    CALCUNO_GUARD_BEGIN
     Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
     if (!sheet.is())
         return Status::NotFound;
@@ -632,12 +617,9 @@ Status CalcSession::ReadCell(const std::wstring& sheetName, int row, int column,
 
 Status CalcSession::ClearRange(const std::wstring& sheetName, int rows, int columns)
 {
-    m_error.clear();
-    if (!m_impl->model.is())
-        return Status::Gone;
+    CALCUNO_DOCUMENT_BEGIN
     if (rows < 1 || columns < 1)
         return Status::Ok;
-    CALCUNO_GUARD_BEGIN
     Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
     if (!sheet.is())
         return Status::NotFound;
@@ -650,11 +632,8 @@ Status CalcSession::ClearRange(const std::wstring& sheetName, int rows, int colu
 
 Status CalcSession::IsVisible(bool& visible)
 {
-    m_error.clear();
     visible = false;
-    if (!m_impl->model.is())
-        return Status::Gone;
-    CALCUNO_GUARD_BEGIN
+    CALCUNO_DOCUMENT_BEGIN
     // A document the user closed is disposed: asking it throws, which the guard turns into Gone.
     Reference<css::frame::XController> controller = m_impl->model->getCurrentController();
     visible = controller.is() && controller->getFrame().is();
@@ -664,10 +643,7 @@ Status CalcSession::IsVisible(bool& visible)
 
 Status CalcSession::Show()
 {
-    m_error.clear();
-    if (!m_impl->model.is())
-        return Status::Gone;
-    CALCUNO_GUARD_BEGIN
+    CALCUNO_DOCUMENT_BEGIN
     Reference<css::frame::XController> controller = m_impl->model->getCurrentController();
     Reference<css::frame::XFrame> frame = controller.is() ? controller->getFrame() : nullptr;
     Reference<css::awt::XWindow> window = frame.is() ? frame->getContainerWindow() : nullptr;
@@ -683,10 +659,7 @@ Status CalcSession::Show()
 
 Status CalcSession::Store()
 {
-    m_error.clear();
-    if (!m_impl->model.is())
-        return Status::Gone;
-    CALCUNO_GUARD_BEGIN
+    CALCUNO_DOCUMENT_BEGIN
     Reference<css::frame::XStorable> storable(m_impl->model, UNO_QUERY_THROW);
     storable->store();
     return Status::Ok;

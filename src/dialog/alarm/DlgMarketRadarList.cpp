@@ -464,12 +464,8 @@ void CDlgMarketRadarList::OnSaveResults()
         if (aMerchs.GetSize() == 0)
             return;
         CUserBlockManager::Instance()->AddMerchsToUserBlock(aMerchs, Block.m_StrName, TRUE, TRUE, GetSafeHwnd());
-        if (auto* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd())) {
-            T_BlockDesc Desc;
-            Desc.m_eType = T_BlockDesc::EBTUserBlock;
-            Desc.m_StrBlockName = Block.m_StrName;
-            pFrame->ShowBlockInReport(Desc, true);
-        }
+        if (auto* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+            pFrame->ShowBlockInReport(T_BlockDesc::OfUserBlock(Block.m_StrName), true);
     } else if (uCmd == 2) {
         CFileDialog Dlg(FALSE, L"txt", nullptr,
                         OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_ENABLESIZING,

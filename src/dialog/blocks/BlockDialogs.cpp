@@ -4,7 +4,9 @@
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
 #include "app/MainFrm.h"
+#include "centerhub/BlockConfig.h"
 #include "centerhub/BlockManager.h"
+#include "centerhub/UserBlockManager.h"
 #include "centerhub/Components.h"
 #include "dialog/blocks/DlgBlockSet.h"
 #include "quotemodel/Language.h"
@@ -72,6 +74,25 @@ int FindServerBlockId(const CString& StrName)
     CAuthClientHolder* pAuth = pMain ? pMain->GetAuthClient() : nullptr;
     const CLoginUser* pUser = pAuth && pAuth->IsLoaded() ? pAuth->GetUser() : nullptr;
     return pUser ? pUser->GetServerBlockId(StrName) : T_Block().m_iServerId;
+}
+
+bool FillChildBlockRows(CListCtrl& List, int iBlockId, int iImage)
+{
+    CBlockConfig* pConfig = CBlockConfig::Instance();
+    CArray<CBlockLikeMarket*, CBlockLikeMarket*> aChildren;
+    pConfig->GetChildBlocks(iBlockId, aChildren);
+    if (aChildren.IsEmpty())
+        return false;
+    List.DeleteAllItems();
+    const bool bSysDefine = pConfig->IsMarketClassBlock(iBlockId);
+    for (INT_PTR i = 0; i < aChildren.GetSize(); ++i) {
+        CString StrName = aChildren[i]->m_blockInfo.m_StrBlockName;
+        if (bSysDefine)
+            StrName = CUserBlockManager::Instance()->GetSysDefienBlockNameLanguage(StrName);
+        const int iRow = List.InsertItem(List.GetItemCount(), LgConvertTS(StrName), iImage);
+        List.SetItemData(iRow, DWORD_PTR(aChildren[i]->m_blockInfo.m_iBlockId));
+    }
+    return true;
 }
 
 } // namespace block_dialogs

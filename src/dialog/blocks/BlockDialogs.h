@@ -6,6 +6,7 @@
 #include "afxcmn.h"
 #include "afxstr.h"
 
+class CListCtrl;
 class CMerch;
 class CMerchManager;
 struct T_Block;
@@ -29,5 +30,9 @@ CString GoneText();
 bool RunBlockDefinition(CWnd* pParent, T_Block& Block, bool bEdit);
 // The id the logged-in user's server block list gives the named block; -1 when none.
 int FindServerBlockId(const CString& StrName);
+// The line-5 program's rows of a block of the block tree: its children, named in the current
+// language form (a market class's in its language's names), each holding its block id. False,
+// and the list left as it was, when the block has no children.
+bool FillChildBlockRows(CListCtrl& List, int iBlockId, int iImage);
 
 } // namespace block_dialogs

@@ -187,15 +187,7 @@ void CDlgBelongBlock::OpenRowBlock(int iRow)
     CMainFrame* pMain = BelongFrame();
     if (!pBlock || !pMain)
         return;
-    T_BlockDesc Desc;
-    Desc.m_StrBlockName = pBlock->m_blockInfo.m_StrBlockName;
-    Desc.m_aMerchs.Copy(pBlock->m_blockInfo.m_aSubMerchs);
-    if (pConfig->IsUserBlock(iBlockId)) {
-        Desc.m_eType = T_BlockDesc::EBTUserBlock;
-    } else {
-        Desc.m_eType = T_BlockDesc::EBTLogicBlock;
-        Desc.m_iId = iBlockId;
-    }
+    const T_BlockDesc Desc = T_BlockDesc::OfConfigBlock(*pBlock, pConfig->IsUserBlock(iBlockId));
     if (auto* pReport = dynamic_cast<CIoViewReport*>(pMain->ShowBlockInReport(Desc, true)))
         pReport->LocateMerch(m_pMerch);
 }

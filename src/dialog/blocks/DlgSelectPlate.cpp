@@ -107,22 +107,9 @@ void CDlgSelectPlate::FillList()
         TCITEM Item{};
         Item.mask = TCIF_PARAM;
         m_Tab.GetItem(m_iChosenTab, &Item);
-        CArray<CBlockLikeMarket*, CBlockLikeMarket*> aChildren;
-        CBlockConfig* pConfig = CBlockConfig::Instance();
         if (IsLine5Program()) {
             // As the screening range: a block without children leaves the list as it was.
-            pConfig->GetChildBlocks(int(Item.lParam), aChildren);
-            if (!aChildren.IsEmpty()) {
-                m_List.DeleteAllItems();
-                const bool bSysDefine = pConfig->IsMarketClassBlock(int(Item.lParam));
-                for (INT_PTR i = 0; i < aChildren.GetSize(); ++i) {
-                    CString StrName = aChildren[i]->m_blockInfo.m_StrBlockName;
-                    if (bSysDefine)
-                        StrName = CUserBlockManager::Instance()->GetSysDefienBlockNameLanguage(StrName);
-                    const int iRow = m_List.InsertItem(m_List.GetItemCount(), LgConvertTS(StrName), kPlateRowImage);
-                    m_List.SetItemData(iRow, DWORD_PTR(aChildren[i]->m_blockInfo.m_iBlockId));
-                }
-            }
+            block_dialogs::FillChildBlockRows(m_List, int(Item.lParam), kPlateRowImage);
         } else if (const CBlockCollection* pCollection = CBlockConfig::Instance()->GetBlockCollectionById(int(Item.lParam))) {
             m_List.DeleteAllItems();
             CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;

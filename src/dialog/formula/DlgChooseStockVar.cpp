@@ -128,22 +128,8 @@ void CDlgChooseStockVar::FillGroups()
                 }
     } else if (IsLine5Program()) {
         // A block without children leaves the list as it was.
-        CBlockConfig* pConfig = CBlockConfig::Instance();
-        const int iBlockId = int(Item.lParam);
-        CArray<CBlockLikeMarket*, CBlockLikeMarket*> aChildren;
-        pConfig->GetChildBlocks(iBlockId, aChildren);
-        if (!aChildren.IsEmpty()) {
+        if (block_dialogs::FillChildBlockRows(m_Groups, int(Item.lParam), kGroupImage))
             m_bMarketMode = false;
-            m_Groups.DeleteAllItems();
-            const bool bSysDefine = pConfig->IsMarketClassBlock(iBlockId);
-            for (INT_PTR i = 0; i < aChildren.GetSize(); ++i) {
-                CString StrName = aChildren[i]->m_blockInfo.m_StrBlockName;
-                if (bSysDefine)
-                    StrName = CUserBlockManager::Instance()->GetSysDefienBlockNameLanguage(StrName);
-                const int iRow = m_Groups.InsertItem(m_Groups.GetItemCount(), LgConvertTS(StrName), kGroupImage);
-                m_Groups.SetItemData(iRow, DWORD_PTR(aChildren[i]->m_blockInfo.m_iBlockId));
-            }
-        }
     } else if (const CBlockCollection* pCollection = CBlockConfig::Instance()->GetBlockCollectionById(int(Item.lParam))) {
         m_bMarketMode = false;
         m_Groups.DeleteAllItems();

@@ -27,13 +27,11 @@ Gdiplus::Image* SloganLoad(const wchar_t* pszName)
 
 } // namespace
 
-IMPLEMENT_DYNAMIC(CDlgSloganExit, CDialog)
+IMPLEMENT_DYNAMIC(CDlgSloganExit, CDrawnButtonDialog)
 
-BEGIN_MESSAGE_MAP(CDlgSloganExit, CDialog)
+BEGIN_MESSAGE_MAP(CDlgSloganExit, CDrawnButtonDialog)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
-    ON_WM_MOUSEMOVE()
-    ON_MESSAGE(WM_MOUSELEAVE, &CDlgSloganExit::OnMouseLeave)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_CLOSE()
@@ -44,7 +42,7 @@ void CDlgSloganExit::ImageDeleter::operator()(Gdiplus::Image* p) const
     delete p;
 }
 
-CDlgSloganExit::CDlgSloganExit(CWnd* pParent) : CDialog(IDD, pParent)
+CDlgSloganExit::CDlgSloganExit(CWnd* pParent) : CDrawnButtonDialog(IDD, pParent)
 {
     m_pLogo.reset(SloganLoad(L"loginLogo.png"));
     m_pSlogan.reset(SloganLoad(L"Slogan.png"));
@@ -224,22 +222,7 @@ void CDlgSloganExit::OnPaint()
 
 int CDlgSloganExit::HitButton(CPoint point) const
 {
-    for (const auto& [id, btn] : m_mapButtons)
-        if (btn.GetCreate() && btn.PtInButton(point, FALSE))
-            return id;
-    return -1;
-}
-
-void CDlgSloganExit::OnMouseMove(UINT nFlags, CPoint point)
-{
-    m_Hover.Move(m_hWnd, m_mapButtons, HitButton(point));
-    CDialog::OnMouseMove(nFlags, point);
-}
-
-LRESULT CDlgSloganExit::OnMouseLeave(WPARAM, LPARAM)
-{
-    m_Hover.Leave(m_mapButtons);
-    return 0;
+    return CDrawnButtonHover::Hit(m_mapButtons, point, false);  // a disabled button is hit too
 }
 
 void CDlgSloganExit::OnLButtonDown(UINT nFlags, CPoint point)

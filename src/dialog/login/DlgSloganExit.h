@@ -6,14 +6,14 @@
 
 #include "afx.h"
 #include "ctrlpack/NCButton.h"
-#include "dialog/login/DrawnButtonHover.h"
+#include "dialog/login/DrawnButtonDialog.h"
 
 #include <map>
 #include <memory>
 
 namespace Gdiplus { class Image; }
 
-class CDlgSloganExit : public CDialog {
+class CDlgSloganExit : public CDrawnButtonDialog {
     DECLARE_DYNAMIC(CDlgSloganExit)
 public:
     enum { IDD = 727 };
@@ -43,15 +43,13 @@ protected:
     void OnCancel() override {}
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnClose();
     DECLARE_MESSAGE_MAP()
 
 private:
-    int HitButton(CPoint point) const;
+    int HitButton(CPoint point) const override;
     void AddButton(int iId, const CString& StrText, const CRect& rc, Gdiplus::Image* pImage, UINT nCount);
 
     struct ImageDeleter {
@@ -59,7 +57,5 @@ private:
     };
     std::unique_ptr<Gdiplus::Image, ImageDeleter> m_pLogo, m_pSlogan, m_pClose;
     CString m_StrTitle;
-    std::map<int, CNCButton> m_mapButtons;
-    CDrawnButtonHover m_Hover;
     int m_iRelogin = 0;
 };

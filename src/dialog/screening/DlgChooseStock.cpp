@@ -840,12 +840,7 @@ void CDlgChooseStock::ShowFiledBlock()
     const T_Block* pBlock = CUserBlockManager::Instance()->GetBlock(m_StrBlockName);
     if (!pBlock || !AfxGetMainWnd())
         return;
-    T_BlockDesc Desc;
-    Desc.m_eType = T_BlockDesc::EBTUserBlock;
-    Desc.m_iId = -1;
-    Desc.m_StrBlockName = pBlock->m_StrName;
-    Desc.m_aMerchs.Copy(pBlock->m_aMerchs);
-    ShowResultBlock(Desc);
+    ShowResultBlock(T_BlockDesc::OfUserBlock(*pBlock));
     // The page opened behind the dialog takes the activation: the screener keeps it.
     if (::IsWindow(GetSafeHwnd()))
         SetActiveWindow();

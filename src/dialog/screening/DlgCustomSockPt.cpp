@@ -738,12 +738,7 @@ void CDlgCustomSockPt::ShowTargetBlockPage()
     auto* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
     if (!pBlock || !pFrame)
         return;
-    T_BlockDesc Desc;
-    Desc.m_eType = T_BlockDesc::EBTUserBlock;
-    Desc.m_iId = -1;
-    Desc.m_StrBlockName = pBlock->m_StrName;
-    Desc.m_aMerchs.Copy(pBlock->m_aMerchs);
-    pFrame->ShowBlockInNamedPage(L"ZiXuanGu", Desc, true);
+    pFrame->ShowBlockInNamedPage(L"ZiXuanGu", T_BlockDesc::OfUserBlock(*pBlock), true);
 }
 
 // ---- commands and closing -------------------------------------------------------------------

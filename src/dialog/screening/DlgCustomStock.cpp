@@ -294,10 +294,7 @@ LRESULT CDlgCustomStock::OnSelectStock(WPARAM wParam, LPARAM lParam)
     SetDlgItemText(IDC_RUN, CsText(L"dlgcustomstock_564_0", L"执行选股"));
     m_iSelectedCount = int(aResult.size());
     SetDlgItemInt(IDC_SELECTED_COUNT, UINT(m_iSelectedCount));
-    T_BlockDesc Desc;
-    Desc.m_eType = T_BlockDesc::EBTUserBlock;
-    Desc.m_iId = -1;
-    Desc.m_StrBlockName = m_TargetBlock.m_StrName;
+    T_BlockDesc Desc = T_BlockDesc::OfUserBlock(m_TargetBlock.m_StrName);
     for (CMerch* pMerch : aResult)
         Desc.m_aMerchs.Add(pMerch);
     // Saved and told, so the block keeps what the run found.

@@ -622,12 +622,8 @@ void CDlgIndexChooseStock::OnExportBlock()
         return;
     }
     pBlocks->AddMerchsToUserBlock(aMerchs, StrBlock, TRUE, TRUE);
-    if (CMainFrame* pMain = IcsFrame()) {
-        T_BlockDesc Desc;
-        Desc.m_eType = T_BlockDesc::EBTUserBlock;
-        Desc.m_StrBlockName = StrBlock;
-        pMain->ShowBlockInReport(Desc, false);
-    }
+    if (CMainFrame* pMain = IcsFrame())
+        pMain->ShowBlockInReport(T_BlockDesc::OfUserBlock(StrBlock), false);
 }
 
 void CDlgIndexChooseStock::OnClearChoice()

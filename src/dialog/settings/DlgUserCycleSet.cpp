@@ -34,20 +34,17 @@ CString PickerDaysLabel() { return LgConvertTS(L"天 ( 1 - 364)"); }
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDlgUserCycleSet, CDialog)
+IMPLEMENT_DYNAMIC(CDlgUserCycleSet, CDrawnButtonDialog)
 
-BEGIN_MESSAGE_MAP(CDlgUserCycleSet, CDialog)
+BEGIN_MESSAGE_MAP(CDlgUserCycleSet, CDrawnButtonDialog)
 ON_WM_PAINT()
 ON_WM_CTLCOLOR()
 ON_WM_ACTIVATE()
-ON_WM_MOUSEMOVE()
-ON_MESSAGE(WM_MOUSELEAVE, &CDlgUserCycleSet::OnMouseLeave)
 ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
 ON_EN_KILLFOCUS(CDlgUserCycleSet::IDC_EDIT_COUNT, &CDlgUserCycleSet::OnEditKillFocus)
 END_MESSAGE_MAP()
 
-CDlgUserCycleSet::CDlgUserCycleSet(CWnd* pParent) : CDialog(IDD, pParent) {}
+CDlgUserCycleSet::CDlgUserCycleSet(CWnd* pParent) : CDrawnButtonDialog(IDD, pParent) {}
 
 CDlgUserCycleSet::~CDlgUserCycleSet() = default;
 
@@ -190,12 +187,9 @@ bool CDlgUserCycleSet::IsEditShown() const
     return m_EditCount.GetSafeHwnd() && (m_EditCount.GetStyle() & WS_VISIBLE) != 0;
 }
 
-int CDlgUserCycleSet::HitButton(CPoint pt)
+int CDlgUserCycleSet::HitButton(CPoint pt) const
 {
-    for (auto& [id, btn] : m_mapButtons)
-        if (btn.GetCreate() && btn.PtInButton(pt))
-            return id;
-    return -1;
+    return CDrawnButtonHover::Hit(m_mapButtons, pt, false);  // a disabled button is hit too
 }
 
 void CDlgUserCycleSet::OnLButtonDown(UINT nFlags, CPoint point)
@@ -220,28 +214,6 @@ void CDlgUserCycleSet::OnLButtonDown(UINT nFlags, CPoint point)
     }
     ShowCount();
     SetDlgItemText(IDC_STATIC_RANGE, m_StrLabel);
-}
-
-void CDlgUserCycleSet::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    const int iId = HitButton(point);
-    if (iId != -1) {
-        m_mapButtons[iId].LButtonUp(TRUE);
-        return;
-    }
-    CDialog::OnLButtonUp(nFlags, point);
-}
-
-void CDlgUserCycleSet::OnMouseMove(UINT nFlags, CPoint point)
-{
-    m_Hover.Move(m_hWnd, m_mapButtons, HitButton(point));
-    CDialog::OnMouseMove(nFlags, point);
-}
-
-LRESULT CDlgUserCycleSet::OnMouseLeave(WPARAM, LPARAM)
-{
-    m_Hover.Leave(m_mapButtons);
-    return 0;
 }
 
 int CDlgUserCycleSet::ReadCount() const

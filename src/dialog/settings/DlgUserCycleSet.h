@@ -10,7 +10,7 @@
 #include "afx.h"
 #include "afxwin.h"
 #include "ctrlpack/NCButton.h"
-#include "dialog/login/DrawnButtonHover.h"
+#include "dialog/login/DrawnButtonDialog.h"
 
 #include <map>
 #include <memory>
@@ -19,7 +19,7 @@ namespace Gdiplus {
 class Image;
 }
 
-class CDlgUserCycleSet : public CDialog {
+class CDlgUserCycleSet : public CDrawnButtonDialog {
     DECLARE_DYNAMIC(CDlgUserCycleSet)
 public:
     enum {
@@ -68,10 +68,7 @@ protected:
     afx_msg void OnPaint();
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnEditKillFocus();
     DECLARE_MESSAGE_MAP()
 
@@ -80,10 +77,9 @@ protected:
     void ShowCountEdit(bool bShow);
     void ShowCount();
     bool IsEditShown() const;
-    int HitButton(CPoint pt);
+    int HitButton(CPoint pt) const override;
     int ReadCount() const;
 
-    std::map<int, CNCButton> m_mapButtons;
     std::map<int, CString> m_mapPeriodNames;
     CEdit m_EditCount;
     CFont m_FontEdit;
@@ -91,7 +87,6 @@ protected:
     int m_iCount = 0;
     CObject* m_pIoView = nullptr;
     int m_iCycle = 0;
-    CDrawnButtonHover m_Hover;
     CBrush m_BrushStatic;
     std::unique_ptr<Gdiplus::Image> m_pImageBk, m_pImageButton, m_pImageOk;
 };

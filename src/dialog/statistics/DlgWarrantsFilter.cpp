@@ -30,16 +30,13 @@ bool WarrantsFilterImageOk(Gdiplus::Image* p)
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDlgWarrantsFilter, CDialog)
+IMPLEMENT_DYNAMIC(CDlgWarrantsFilter, CDrawnButtonDialog)
 
-BEGIN_MESSAGE_MAP(CDlgWarrantsFilter, CDialog)
+BEGIN_MESSAGE_MAP(CDlgWarrantsFilter, CDrawnButtonDialog)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
-    ON_WM_MOUSEMOVE()
-    ON_MESSAGE(WM_MOUSELEAVE, &CDlgWarrantsFilter::OnMouseLeave)
     ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
     ON_WM_NCHITTEST()
     ON_WM_CLOSE()
 END_MESSAGE_MAP()
@@ -49,7 +46,7 @@ void CDlgWarrantsFilter::ImageDeleter::operator()(Gdiplus::Image* p) const
     delete p;
 }
 
-CDlgWarrantsFilter::CDlgWarrantsFilter(CWnd* pParent) : CDialog(IDD, pParent) {}
+CDlgWarrantsFilter::CDlgWarrantsFilter(CWnd* pParent) : CDrawnButtonDialog(IDD, pParent) {}
 
 CDlgWarrantsFilter::~CDlgWarrantsFilter() = default;
 
@@ -342,22 +339,7 @@ void CDlgWarrantsFilter::OnPaint()
 
 int CDlgWarrantsFilter::HitButton(CPoint point) const
 {
-    for (const auto& [id, btn] : m_mapButtons)
-        if (btn.GetCreate() && btn.PtInButton(point, FALSE))
-            return id;
-    return -1;
-}
-
-void CDlgWarrantsFilter::OnMouseMove(UINT nFlags, CPoint point)
-{
-    m_Hover.Move(m_hWnd, m_mapButtons, HitButton(point));
-    CDialog::OnMouseMove(nFlags, point);
-}
-
-LRESULT CDlgWarrantsFilter::OnMouseLeave(WPARAM, LPARAM)
-{
-    m_Hover.Leave(m_mapButtons);
-    return 0;
+    return CDrawnButtonHover::Hit(m_mapButtons, point, false);  // a disabled button is hit too
 }
 
 void CDlgWarrantsFilter::OnLButtonDown(UINT nFlags, CPoint point)
@@ -368,17 +350,6 @@ void CDlgWarrantsFilter::OnLButtonDown(UINT nFlags, CPoint point)
     else if (iId != -1)
         m_mapButtons[iId].LButtonDown(TRUE);
     CDialog::OnLButtonDown(nFlags, point);
-}
-
-void CDlgWarrantsFilter::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    const int iId = HitButton(point);
-    if (iId != -1) {
-        // The button issues its command to the dialog.
-        m_mapButtons[iId].LButtonUp(TRUE);
-        return;
-    }
-    CDialog::OnLButtonUp(nFlags, point);
 }
 
 LRESULT CDlgWarrantsFilter::OnNcHitTest(CPoint point)

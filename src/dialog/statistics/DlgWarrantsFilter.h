@@ -7,7 +7,7 @@
 #include "ctrlpack/BeautifulStatic.h"
 #include "ctrlpack/FloatEdit.h"
 #include "ctrlpack/NCButton.h"
-#include "dialog/login/DrawnButtonHover.h"
+#include "dialog/login/DrawnButtonDialog.h"
 #include "quotemodel/UiNotify.h"
 
 #include <map>
@@ -15,7 +15,7 @@
 
 namespace Gdiplus { class Image; }
 
-class CDlgWarrantsFilter : public CDialog, public IUiNotifyMsg {
+class CDlgWarrantsFilter : public CDrawnButtonDialog, public IUiNotifyMsg {
     DECLARE_DYNAMIC(CDlgWarrantsFilter)
 public:
     enum { IDD = 779 };
@@ -67,10 +67,7 @@ protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg LRESULT OnNcHitTest(CPoint point);
     afx_msg void OnClose();
     DECLARE_MESSAGE_MAP()
@@ -79,15 +76,13 @@ private:
     void CreateButtons();
     void AddButton(int iId, const CString& StrCaption, Gdiplus::Image* pImage);
     void RelayoutControls();
-    int HitButton(CPoint point) const;
+    int HitButton(CPoint point) const override;
 
     struct ImageDeleter {
         void operator()(Gdiplus::Image* p) const;
     };
 
     std::map<int, float> m_mapValues;
-    std::map<int, CNCButton> m_mapButtons;
-    CDrawnButtonHover m_Hover;
     CBeautifulStatic m_aLabels[kLabelCount];
     CFloatEdit m_aEdits[kFieldCount];
     std::unique_ptr<Gdiplus::Image, ImageDeleter> m_pImageClose;

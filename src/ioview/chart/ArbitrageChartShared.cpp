@@ -237,10 +237,8 @@ void CalcArbitrageValueAxis(CIoViewChart& View, const T_MerchNodeUserData* pMain
     const float fMin = pCurve->GetAxisYCalcObject().GetAxisYMin(), fMax = pCurve->GetAxisYCalcObject().GetAxisYMax();
     const int iMaxLen = View.GetYLeftShowCharWidth(0) - 1;
     const COLORREF clr = View.GetIoViewColor(ESCText);
-    auto addLevel = [&](float v, const CString& Str) {
-        int iY = 0;
-        if (!pCurve->PriceYToRegionY(v, iY))
-            return false;
+    // A dotted level at region row iY, its text right of the left axis and left of the right one.
+    auto addDivide = [&](int iY, const CString& Str) {
         CAxisDivide d;
         d.m_iPosPixel = pRegion->RegionYToClient(iY);
         d.m_iPriority = 1;
@@ -251,6 +249,12 @@ void CalcArbitrageValueAxis(CIoViewChart& View, const T_MerchNodeUserData* pMain
         d.m_DivideText2 = d.m_DivideText1;
         d.m_DivideText2.m_uiTextAlign = kLeft;
         aDivides.Add(d);
+    };
+    auto addLevel = [&](float v, const CString& Str) {
+        int iY = 0;
+        if (!pCurve->PriceYToRegionY(v, iY))
+            return false;
+        addDivide(iY, Str);
         return true;
     };
     // An indicator whose formula fixes its levels shows exactly those that fall in the range.
@@ -283,15 +287,6 @@ void CalcArbitrageValueAxis(CIoViewChart& View, const T_MerchNodeUserData* pMain
             iDecimals = 0;
         CString Str;
         Float2StringLimitMaxLength(Str, v, iDecimals, iMaxLen, true, true, false, false);
-        CAxisDivide d;
-        d.m_iPosPixel = pRegion->RegionYToClient(iY);
-        d.m_iPriority = 1;
-        d.m_eLineStyle = CAxisDivide::ELSDot;
-        d.m_DivideText1.m_StrText = Str;
-        d.m_DivideText1.m_uiTextAlign = kRight;
-        d.m_DivideText1.m_lTextColor = clr;
-        d.m_DivideText2 = d.m_DivideText1;
-        d.m_DivideText2.m_uiTextAlign = kLeft;
-        aDivides.Add(d);
+        addDivide(iY, Str);
     }
 }

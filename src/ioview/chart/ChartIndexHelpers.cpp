@@ -772,6 +772,27 @@ int FindTickIndexByTime(const CArray<CTick, CTick&>& aTicks, long lSeconds)
     return FindIndexByTime(aTicks, lSeconds, [](const CTick& t) { return t.m_TimeCurrent.GetTime().GetTime(); });
 }
 
+bool ShownCurvesRange(CChartRegion* pRegion, float& fMin, float& fMax)
+{
+    bool bAny = false;
+    for (int i = 0; i < pRegion->GetCurveNum(); ++i) {
+        float a = 0, b = 0;
+        CChartCurve* c = pRegion->GetCurve(i);
+        if ((c->GetFlag() & ECFHidden) || !c->CalcY(a, b))
+            continue;
+        fMin = bAny ? std::min(fMin, a) : a;
+        fMax = bAny ? std::max(fMax, b) : b;
+        bAny = true;
+    }
+    return bAny;
+}
+
+void SetCurvesRange(CChartRegion* pRegion, bool bAny, float fMin, float fMax)
+{
+    for (int i = 0; i < pRegion->GetCurveNum(); ++i)
+        pRegion->GetCurve(i)->GetAxisYCalcObject().SetAxisYRange(bAny ? fMin : 0, bAny ? fMax : 0);
+}
+
 void NodeData2KLine(const CNodeData& Node, CKLine& KLine)
 {
     KLine.m_TimeCurrent = CGmtTime(Node.m_iID);

@@ -146,6 +146,12 @@ private:
     CGmtTime m_TimeFirst, m_TimeLast;
 };
 
+// The value range of a region's shown curves that have one; false (the range untouched) when
+// none has.
+bool ShownCurvesRange(CChartRegion* pRegion, float& fMin, float& fMax);
+// Puts every curve of the region on the range, or on 0 to 0 without one (bAny false).
+void SetCurvesRange(CChartRegion* pRegion, bool bAny, float fMin, float fMax);
+
 // The K-line views' two signal icons: kind 1 one, any other the other; loaded on first use.
 Gdiplus::Image* GetSignalIcon(int iKind);
 void DrawSignalIcon(Gdiplus::Graphics& Graphics, int iKind, const CRect& Rect, unsigned long ulFlag);

@@ -5,6 +5,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/ReportScheme.h"
 #include "ioview/base/IoViewManager.h"
+#include "ioview/base/IoViewXmlMerch.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "plotcore/ChartRegion.h"
@@ -395,15 +396,9 @@ bool CIoViewChouMa::FromXml(TiXmlElement* pElement)
     CMerch* pBefore = m_pMerchXml;
     FromXmlSimple(pElement);  // tab names and relations
     m_pMerchXml = pBefore;
-    const char* pszMarket = pElement->Attribute(GetXmlElementAttrMarketId());
-    const char* pszCode = pElement->Attribute(GetXmlElementAttrMerchCode());
-    const int iMarketId = pszMarket ? std::atoi(pszMarket) : -1;
-    const CString StrCode = pszCode ? CString(CA2T(pszCode, CP_UTF8)) : CString();
-    CMerch* pMerch = nullptr;
-    if (m_pAbsCenterManager)
-        if (CMerchManager* pMerchs = m_pAbsCenterManager->GetMerchManager())
-            if (!pMerchs->FindMerch(StrCode, iMarketId, pMerch))
-                pMerch = nullptr;
+    int iMarketId = -1;
+    CString StrCode;
+    CMerch* pMerch = MerchOfViewXml(m_pAbsCenterManager, pElement, iMarketId, StrCode);
     OnVDataMerchChanged(iMarketId, StrCode, pMerch);
     FindKLineView();
     return true;

@@ -385,26 +385,9 @@ void CIoViewExpTrend::OnCalcRegionRange(bool bMainOnly)
     T_MerchNodeUserData* pMain = GetMainData();
     if (!pMain)
         return;
-    auto unionOf = [](CChartRegion* pRegion, float& fMin, float& fMax) {
-        bool bAny = false;
-        for (int i = 0; i < pRegion->GetCurveNum(); ++i) {
-            float a = 0, b = 0;
-            CChartCurve* c = pRegion->GetCurve(i);
-            if ((c->GetFlag() & ECFHidden) || !c->CalcY(a, b))
-                continue;
-            fMin = bAny ? std::min(fMin, a) : a;
-            fMax = bAny ? std::max(fMax, b) : b;
-            bAny = true;
-        }
-        return bAny;
-    };
-    auto apply = [](CChartRegion* pRegion, bool bAny, float fMin, float fMax) {
-        for (int i = 0; i < pRegion->GetCurveNum(); ++i)
-            pRegion->GetCurve(i)->GetAxisYCalcObject().SetAxisYRange(bAny ? fMin : 0, bAny ? fMax : 0);
-    };
     if (m_pRegionMain) {
         float fMin = 0, fMax = 0;
-        const bool bAny = unionOf(m_pRegionMain, fMin, fMax);
+        const bool bAny = ShownCurvesRange(m_pRegionMain, fMin, fMax);
         const CMerch* pMerch = pMain->m_pMerchNode;
         if (const CRealtimePrice* p = pMerch ? pMerch->m_pRealtimePrice : nullptr;
             bAny && p && p->m_fPriceHigh != 0 && p->m_fPriceLow != 0) {
@@ -413,15 +396,15 @@ void CIoViewExpTrend::OnCalcRegionRange(bool bMainOnly)
         }
         if (bAny)
             CentreRangeOn(pMain->m_TrendTradingDayInfo.GetPrevReferPrice(), fMin, fMax);
-        apply(m_pRegionMain, bAny, fMin, fMax);
+        SetCurvesRange(m_pRegionMain, bAny, fMin, fMax);
     }
     if (bMainOnly)
         return;
     for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
         if (CChartRegion* pSub = m_SubRegions[i].m_pSubRegionMain) {
             float fMin = 0, fMax = 0;
-            const bool bAny = unionOf(pSub, fMin, fMax);
-            apply(pSub, bAny, fMin, fMax);
+            const bool bAny = ShownCurvesRange(pSub, fMin, fMax);
+            SetCurvesRange(pSub, bAny, fMin, fMax);
         }
 }
 

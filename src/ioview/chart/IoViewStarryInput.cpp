@@ -797,11 +797,8 @@ void CIoViewStarry::ExportStars()
         aMerchs.Add(pMerch);
     pUser->AddMerchsToUserBlock(aMerchs, StrName, TRUE, TRUE);
     if (CMainFrame* pMain = CMainFrame::GetGlobal()) {
-        T_BlockDesc Desc;
-        Desc.m_eType = T_BlockDesc::EBTUserBlock;
-        Desc.m_StrBlockName = StrName;
-        if (T_Block* pNow = pUser->GetBlock(StrName))
-            Desc.m_aMerchs.Copy(pNow->m_aMerchs);
+        const T_Block* pNow = pUser->GetBlock(StrName);
+        const T_BlockDesc Desc = T_BlockDesc::OfUserBlock(StrName, pNow ? &pNow->m_aMerchs : nullptr);
         pMain->ShowBlockInReport(Desc, true);
     }
 }

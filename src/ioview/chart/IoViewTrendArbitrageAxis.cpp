@@ -169,26 +169,9 @@ void CIoViewTrendArbitrage::CalcRegionYRange(bool bMainOnly)
     T_MerchNodeUserData* pMain = GetMainData();
     if (!pMain)
         return;
-    auto unionOf = [](CChartRegion* pRegion, float& fMin, float& fMax) {
-        bool bAny = false;
-        for (int i = 0; i < pRegion->GetCurveNum(); ++i) {
-            float a = 0, b = 0;
-            CChartCurve* c = pRegion->GetCurve(i);
-            if ((c->GetFlag() & ECFHidden) || !c->CalcY(a, b))
-                continue;
-            fMin = bAny ? std::min(fMin, a) : a;
-            fMax = bAny ? std::max(fMax, b) : b;
-            bAny = true;
-        }
-        return bAny;
-    };
-    auto apply = [](CChartRegion* pRegion, bool bAny, float fMin, float fMax) {
-        for (int i = 0; i < pRegion->GetCurveNum(); ++i)
-            pRegion->GetCurve(i)->GetAxisYCalcObject().SetAxisYRange(bAny ? fMin : 0, bAny ? fMax : 0);
-    };
     if (m_pRegionMain && m_pRegionMain->GetDependentCurve()) {
         float fMin = 0, fMax = 0;
-        const bool bData = pMain->m_aKLinesFull.GetSize() > 0 && unionOf(m_pRegionMain, fMin, fMax);
+        const bool bData = pMain->m_aKLinesFull.GetSize() > 0 && ShownCurvesRange(m_pRegionMain, fMin, fMax);
         const float fRefer = GetSpreadReferPrice();
         const float h = pMain->m_aKLinesFull.GetSize() > 0
                             ? arbtrend::MinimumHalfBand(m_pRegionMain->GetRectCurves().Height(), AxisRowHeight(nullptr),
@@ -197,15 +180,15 @@ void CIoViewTrendArbitrage::CalcRegionYRange(bool bMainOnly)
         float fLow = 0, fHigh = 0;
         const bool bAny = arbtrend::CalcSymmetricRange(bData, fMin, fMax, h > 0, fRefer - h, fRefer + h, fRefer, fLow,
                                                        fHigh);
-        apply(m_pRegionMain, bAny, fLow, fHigh);
+        SetCurvesRange(m_pRegionMain, bAny, fLow, fHigh);
     }
     if (bMainOnly)
         return;
     for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
         if (CChartRegion* pSub = m_SubRegions[i].m_pSubRegionMain) {
             float fMin = 0, fMax = 0;
-            const bool bAny = unionOf(pSub, fMin, fMax);
-            apply(pSub, bAny, fMin, fMax);
+            const bool bAny = ShownCurvesRange(pSub, fMin, fMax);
+            SetCurvesRange(pSub, bAny, fMin, fMax);
         }
 }
 

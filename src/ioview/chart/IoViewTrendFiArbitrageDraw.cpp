@@ -344,19 +344,9 @@ void CIoViewTrendFiArbitrage::CalcRegionYRange(bool bMainOnly)
         CChartRegion* pSub = m_SubRegions[i].m_pSubRegionMain;
         if (!pSub)
             continue;
-        bool bAny = false;
         float fMin = 0, fMax = 0;
-        for (int c = 0; c < pSub->GetCurveNum(); ++c) {
-            float a = 0, b = 0;
-            CChartCurve* pCurve = pSub->GetCurve(c);
-            if ((pCurve->GetFlag() & ECFHidden) || !pCurve->CalcY(a, b))
-                continue;
-            fMin = bAny ? std::min(fMin, a) : a;
-            fMax = bAny ? std::max(fMax, b) : b;
-            bAny = true;
-        }
-        for (int c = 0; c < pSub->GetCurveNum(); ++c)
-            pSub->GetCurve(c)->GetAxisYCalcObject().SetAxisYRange(bAny ? fMin : 0, bAny ? fMax : 0);
+        const bool bAny = ShownCurvesRange(pSub, fMin, fMax);
+        SetCurvesRange(pSub, bAny, fMin, fMax);
     }
 }
 

@@ -260,6 +260,16 @@ bool HkToggleFollowBroker(CAbsCenterManager* pCenter, CMerch* pMerch, const CStr
 
 // ---- views of a frame ------------------------------------------------------------------------------------
 
+void HkLockRedraw(BOOL& bLocked, bool bLock, std::initializer_list<CWnd*> aWnds)
+{
+    if ((bLocked != FALSE) == bLock)
+        return;
+    bLocked = bLock ? TRUE : FALSE;
+    for (CWnd* p : aWnds)
+        if (::IsWindow(p->GetSafeHwnd()))
+            p->SendMessage(WM_SETREDRAW, bLock ? 0 : 1, 0);
+}
+
 CMerch* HkFindMerch(CAbsCenterManager* pCenter, const CString& StrCode, int iMarketId)
 {
     CMerchManager* pMerchs = pCenter ? pCenter->GetMerchManager() : nullptr;

@@ -6,6 +6,7 @@
 #include "afx.h"
 #include "quotemodel/RealtimeLevel2.h"
 
+#include <initializer_list>
 #include <map>
 
 class CAbsCenterManager;
@@ -104,3 +105,6 @@ void HkSetViewFrameTitle(CIoViewBase* pView, CMerch* pMerch);
 bool HkReadViewXml(CIoViewBase* pView, TiXmlElement* pElement, int& iMarketId, CString& StrCode);
 // The view type and the merchandise (code, market) onto the element.
 void HkWriteViewXml(TiXmlElement& Element, CIoViewBase* pView, CMerch* pMerch);
+// Locks (bLock) or unlocks the redraw of the view's windows, of those that exist; nothing
+// when bLocked already says so.
+void HkLockRedraw(BOOL& bLocked, bool bLock, std::initializer_list<CWnd*> aWnds);

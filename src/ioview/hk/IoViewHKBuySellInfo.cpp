@@ -324,22 +324,12 @@ void CIoViewHKBuySellInfo::OnPaint()
 
 void CIoViewHKBuySellInfo::LockRedraw()
 {
-    if (m_bRedrawLocked)
-        return;
-    m_bRedrawLocked = TRUE;
-    for (CWnd* p : {static_cast<CWnd*>(this), static_cast<CWnd*>(&m_GridBook), static_cast<CWnd*>(&m_GridBroker)})
-        if (::IsWindow(p->GetSafeHwnd()))
-            p->SendMessage(WM_SETREDRAW, 0, 0);
+    HkLockRedraw(m_bRedrawLocked, true, {this, &m_GridBook, &m_GridBroker});
 }
 
 void CIoViewHKBuySellInfo::UnLockRedraw()
 {
-    if (!m_bRedrawLocked)
-        return;
-    m_bRedrawLocked = FALSE;
-    for (CWnd* p : {static_cast<CWnd*>(this), static_cast<CWnd*>(&m_GridBook), static_cast<CWnd*>(&m_GridBroker)})
-        if (::IsWindow(p->GetSafeHwnd()))
-            p->SendMessage(WM_SETREDRAW, 1, 0);
+    HkLockRedraw(m_bRedrawLocked, false, {this, &m_GridBook, &m_GridBroker});
 }
 
 // ---- merchandise and requests ----------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/hk/HkBrokerQueue.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -358,22 +359,12 @@ void CIoViewHKPrice::OnPaint()
 
 void CIoViewHKPrice::LockRedraw()
 {
-    if (m_bRedrawLocked)
-        return;
-    m_bRedrawLocked = TRUE;
-    for (CWnd* p : {static_cast<CWnd*>(this), static_cast<CWnd*>(&m_Grid), static_cast<CWnd*>(&m_PriceTab)})
-        if (::IsWindow(p->GetSafeHwnd()))
-            p->SendMessage(WM_SETREDRAW, 0, 0);
+    HkLockRedraw(m_bRedrawLocked, true, {this, &m_Grid, &m_PriceTab});
 }
 
 void CIoViewHKPrice::UnLockRedraw()
 {
-    if (!m_bRedrawLocked)
-        return;
-    m_bRedrawLocked = FALSE;
-    for (CWnd* p : {static_cast<CWnd*>(this), static_cast<CWnd*>(&m_Grid), static_cast<CWnd*>(&m_PriceTab)})
-        if (::IsWindow(p->GetSafeHwnd()))
-            p->SendMessage(WM_SETREDRAW, 1, 0);
+    HkLockRedraw(m_bRedrawLocked, false, {this, &m_Grid, &m_PriceTab});
 }
 
 // ---- merchandise, requests and updates ------------------------------------------------------------------

@@ -604,21 +604,9 @@ void CIoViewMainWarrantsReport::RequestVisiblePlugin()
     CMmiReqPushPlugInMerchData Push(EPPTMainMasukura);
     Push.m_uKeyType = 1;
     for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize(); ++i) {
-        CMerch* p = m_aSmartAttendMerchs[i].m_pMerch;
-        if (i == 0) {
-            Index.m_iMarketId = Push.m_iMarketId = p->GetMarketId();
-            Index.m_StrMerchCode = Push.m_StrMerchCode = p->GetCode();
-            continue;
-        }
-        CPluginMerchKey Key;
-        Key.m_iMarketId = p->GetMarketId();
-        Key.m_StrMerchCode = p->GetCode();
-        Index.m_aMerchMore.Add(Key);
-        T_PushMerchKey PushKey;
-        PushKey.m_iMarketId = p->GetMarketId();
-        PushKey.m_StrMerchCode = p->GetCode();
-        PushKey.m_uType = 1;
-        Push.m_aMerchMore.Add(PushKey);
+        const CMerch* p = m_aSmartAttendMerchs[i].m_pMerch;
+        AddPluginRequestMerch(Index, p->GetMarketId(), p->GetCode());
+        AddPushRequestMerch(Push, p->GetMarketId(), p->GetCode(), 1);
     }
     DoRequestViewData(Index, 0, 1);
     DoRequestViewData(Push, 0, 1);

@@ -3,6 +3,8 @@
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
+#include "common/MemDC.h"
+#include "commonlib/ImageUtil.h"
 #include "gdiplus.h"
 #include "indicalc/FormulaLib.h"
 #include "ioview/base/IoViewBase.h"
@@ -283,6 +285,33 @@ bool CalcPanelImageRect(const CRect& rcClient, int iImageWidth, int iImageHeight
     rcImage.left = rcSquare.left + (rcSquare.Width() - w) / 2;
     rcImage.right = rcImage.left + w;
     return true;
+}
+
+void PlacePanelImage(const CWnd& Panel, Gdiplus::Image* pSizer, CRect& rcImage)
+{
+    if (!Panel.m_hWnd || !pSizer)
+        return;
+    CRect rcClient;
+    Panel.GetClientRect(&rcClient);
+    CalcPanelImageRect(rcClient, int(pSizer->GetWidth()), int(pSizer->GetHeight()), rcImage);
+}
+
+void PaintPanelImage(CIoViewBase& Panel, CPaintDC& dc, Gdiplus::Image* pImage, const CRect& rcImage)
+{
+    if (Panel.GetParentPlexarViewDragFlag() || Panel.GetBiSplitTrackDelFlag()) {
+        Panel.LockRedraw();
+        return;
+    }
+    Panel.UnLockRedraw();
+    CRect rc;
+    Panel.GetClientRect(&rc);
+    CMemDC dcMem(&dc, &rc);
+    dcMem.FillSolidRect(rc, Panel.GetIoViewColor(ESCBackground));
+    dcMem.SetBkMode(TRANSPARENT);
+    if (pImage) {
+        Gdiplus::Graphics Graphics(dcMem.m_hDC);
+        DrawImage(Graphics, pImage, rcImage, 1, 0, FALSE);
+    }
 }
 
 CString SignalViewToXml(CIoViewBase* pView, const CString& StrXmlName)

@@ -12,6 +12,8 @@
 class CAbsCenterManager;
 class CIoViewBase;
 class CMerch;
+class CPaintDC;
+class CWnd;
 class CMmiReqMerchKLine;
 class CMmiRespDKMoney;
 class TiXmlElement;
@@ -107,6 +109,11 @@ Gdiplus::Image* LoadPositionImage(E_PositionLevel eLevel);
 // area below a 5-pixel top, the picture's size (cut to the square) centred in it, 10 pixels
 // higher. False when there is no sizing picture (the rectangle stays as it was).
 bool CalcPanelImageRect(const CRect& rcClient, int iImageWidth, int iImageHeight, CRect& rcImage);
+// The same for the panel's client area and its sizing picture; nothing without a window.
+void PlacePanelImage(const CWnd& Panel, Gdiplus::Image* pSizer, CRect& rcImage);
+// A picture panel's paint: the view's background, then the picture (when it has one) in
+// rcImage. Nothing, the redraw locked, while the page is dragged or a splitter tracks.
+void PaintPanelImage(CIoViewBase& Panel, CPaintDC& dc, Gdiplus::Image* pImage, const CRect& rcImage);
 
 // The layout element of the graph host and the three panels: IoViewType, MerchCode and
 // MakretId, then the view's colour and font overrides; every value escaped.

@@ -696,15 +696,7 @@ void CIoViewBlockReport::ShowBlockInReport(int iBlockId)
     CBlockLikeMarket* pBlock = pConfig ? pConfig->FindBlock(iBlockId) : nullptr;
     if (!pBlock || !HasMainFrame())
         return;
-    T_BlockDesc Desc;
-    Desc.m_StrBlockName = pBlock->m_blockInfo.m_StrBlockName;
-    Desc.m_aMerchs.Copy(pBlock->m_blockInfo.m_aSubMerchs);
-    if (pConfig->IsUserBlock(iBlockId)) {
-        Desc.m_eType = T_BlockDesc::EBTUserBlock;
-    } else {
-        Desc.m_eType = T_BlockDesc::EBTLogicBlock;
-        Desc.m_iId = iBlockId;
-    }
+    const T_BlockDesc Desc = T_BlockDesc::OfConfigBlock(*pBlock, pConfig->IsUserBlock(iBlockId));
     OpenBlockInReport(Desc);
 }
 

@@ -5,6 +5,7 @@
 #include "common/MemDC.h"
 #include "ctrlpack/ColorStep.h"
 #include "ioview/base/IoViewManager.h"
+#include "ioview/base/IoViewXmlMerch.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
@@ -266,15 +267,9 @@ bool CIoViewCapitalFlow::FromXml(TiXmlElement* pElement)
     CMerch* pBefore = m_pMerchXml;
     FromXmlSimple(pElement);  // tab names, colours and fonts
     m_pMerchXml = pBefore;
-    const char* pszMarket = pElement->Attribute(GetXmlElementAttrMarketId());
-    const char* pszCode = pElement->Attribute(GetXmlElementAttrMerchCode());
-    const int iMarketId = pszMarket ? std::atoi(pszMarket) : -1;
-    const CString StrCode = pszCode ? CString(CA2T(pszCode, CP_UTF8)) : CString();
-    CMerch* pMerch = nullptr;
-    if (m_pAbsCenterManager)
-        if (CMerchManager* pMerchs = m_pAbsCenterManager->GetMerchManager())
-            if (!pMerchs->FindMerch(StrCode, iMarketId, pMerch))
-                pMerch = nullptr;
+    int iMarketId = -1;
+    CString StrCode;
+    CMerch* pMerch = MerchOfViewXml(m_pAbsCenterManager, pElement, iMarketId, StrCode);
     OnVDataMerchChanged(iMarketId, StrCode, pMerch);
     OnVDataForceUpdate();
     return true;

@@ -284,16 +284,7 @@ void CIoViewDuanXianJianKong::RegisterPush()
         CMerch* pMerch = pBlock->m_aMerchs[i];
         if (!pMerch)
             continue;
-        if (Req.m_StrMerchCode.IsEmpty()) {
-            Req.m_iMarketId = pMerch->GetMarketId();
-            Req.m_StrMerchCode = pMerch->GetCode();
-        } else {
-            T_PushMerchKey Key;
-            Key.m_iMarketId = pMerch->GetMarketId();
-            Key.m_StrMerchCode = pMerch->GetCode();
-            Key.m_uType = kPushKeyType;
-            Req.m_aMerchMore.Add(Key);
-        }
+        AddPushRequestMerch(Req, pMerch->GetMarketId(), pMerch->GetCode(), kPushKeyType);
     }
     if (!Req.m_StrMerchCode.IsEmpty()) {
         Req.m_iType = EPPTShortMonitor;

@@ -4,6 +4,7 @@
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/GmtTime.h"
+#include "ioview/base/IoViewXmlMerch.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -391,15 +392,9 @@ bool CIoViewFenJiaBiao::FromXml(TiXmlElement* pElement)
     CMerch* pBefore = m_pMerchXml;
     FromXmlSimple(pElement);  // tab names, relations, colours and fonts
     m_pMerchXml = pBefore;
-    const char* pszMarket = pElement->Attribute(GetXmlElementAttrMarketId());
-    const char* pszCode = pElement->Attribute(GetXmlElementAttrMerchCode());
-    const int iMarketId = pszMarket ? std::atoi(pszMarket) : -1;
-    const CString StrCode = pszCode ? CString(CA2T(pszCode, CP_UTF8)) : CString();
-    CMerch* pMerch = nullptr;
-    if (m_pAbsCenterManager)
-        if (CMerchManager* pMerchs = m_pAbsCenterManager->GetMerchManager())
-            if (!pMerchs->FindMerch(StrCode, iMarketId, pMerch))
-                pMerch = nullptr;
+    int iMarketId = -1;
+    CString StrCode;
+    CMerch* pMerch = MerchOfViewXml(m_pAbsCenterManager, pElement, iMarketId, StrCode);
     OnVDataMerchChanged(iMarketId, StrCode, pMerch);
     return true;
 }

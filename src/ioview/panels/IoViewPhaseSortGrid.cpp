@@ -1,6 +1,7 @@
 // The phase ranking's window: layout, the title strip, the block tabs and their menus, the
 // columns and cells of the virtual grid, the context menu, keys and the layout element.
 #include "ioview/panels/IoViewPhaseSort.h"
+#include "line5/Line5Blocks.h"
 #include "line5/Line5Program.h"
 
 #include "app/MainFrm.h"
@@ -777,21 +778,17 @@ bool CIoViewPhaseSort::BuildTabMenu(int iTab, CNewMenu& Menu, CArray<int, int>& 
     } else if (pTab->m_iId == -1 && IsLine5Program()) {
         // krvnmain: one sub-menu per top block that is neither a market class nor a user block
         // and whose first child is of block type 0 or 1.
-        CArray<CBlockLikeMarket*, CBlockLikeMarket*> aTops;
-        pConfig->GetTopBlocks(aTops);
-        for (INT_PTR c = 0; c < aTops.GetSize(); ++c) {
-            const int iTop = aTops[c]->m_blockInfo.m_iBlockId;
-            if (pConfig->IsMarketClassBlock(iTop) || pConfig->IsUserBlock(iTop))
-                continue;
-            CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
-            pConfig->GetChildBlocks(iTop, aBlocks);
-            if (aBlocks.IsEmpty() || !aBlocks[0] || aBlocks[0]->m_blockInfo.GetBlockType() > 1)
-                continue;
-            CNewMenu* pSub = Menu.AppendODPopupMenu(LgConvertTS(aTops[c]->m_blockInfo.m_StrBlockName));
+        auto Keep = [pConfig](const CBlockLikeMarket& Top, const line5::CBlockPtrArray& aBlocks) {
+            const int iTop = Top.m_blockInfo.m_iBlockId;
+            return !pConfig->IsMarketClassBlock(iTop) && !pConfig->IsUserBlock(iTop) && aBlocks[0] &&
+                   aBlocks[0]->m_blockInfo.GetBlockType() <= 1;
+        };
+        line5::ForEachTopBlockWithChildren(Keep, [&](const CBlockLikeMarket& Top, const line5::CBlockPtrArray& aBlocks) {
+            CNewMenu* pSub = Menu.AppendODPopupMenu(LgConvertTS(Top.m_blockInfo.m_StrBlockName));
             for (INT_PTR i = 0; i < aBlocks.GetSize() && pSub; ++i)
                 if (aBlocks[i])
                     addBlock(*pSub, aBlocks[i], true);
-        }
+        });
     } else if (pTab->m_iId == -1) {
         CArray<int, int> aIds;
         pConfig->GetCollectionIdArray(aIds);

@@ -1,7 +1,5 @@
 #include "ioview/panels/IoViewSuggestPosition.h"
 
-#include "common/MemDC.h"
-#include "commonlib/ImageUtil.h"
 #include "gdiplus.h"
 #include "quotemodel/Merch.h"
 
@@ -53,29 +51,12 @@ BOOL CIoViewSuggestPosition::OnEraseBkgnd(CDC*)
 void CIoViewSuggestPosition::OnPaint()
 {
     CPaintDC dc(this);
-    if (GetParentPlexarViewDragFlag() || GetBiSplitTrackDelFlag()) {
-        LockRedraw();
-        return;
-    }
-    UnLockRedraw();
-    CRect rc;
-    GetClientRect(&rc);
-    CMemDC dcMem(&dc, &rc);
-    dcMem.FillSolidRect(rc, GetIoViewColor(ESCBackground));
-    dcMem.SetBkMode(TRANSPARENT);
-    if (m_pCurrentImage) {
-        Gdiplus::Graphics Graphics(dcMem.m_hDC);
-        DrawImage(Graphics, m_pCurrentImage, m_rcImage, 1, 0, FALSE);
-    }
+    PaintPanelImage(*this, dc, m_pCurrentImage, m_rcImage);
 }
 
 void CIoViewSuggestPosition::RecalcLayout()
 {
-    if (!m_hWnd || !m_pImgEight)
-        return;
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    CalcPanelImageRect(rcClient, int(m_pImgEight->GetWidth()), int(m_pImgEight->GetHeight()), m_rcImage);
+    PlacePanelImage(*this, m_pImgEight.get(), m_rcImage);
 }
 
 Gdiplus::Image* CIoViewSuggestPosition::GetLevelImage(int iLevel) const

@@ -8,6 +8,7 @@
 #include "dialog/export/DialogExportSaleData.h"
 #include "dialog/statistics/DlgShowDetailInfo.h"
 #include "ioview/base/IoViewManager.h"
+#include "ioview/base/IoViewXmlMerch.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
@@ -584,15 +585,9 @@ bool CIoViewTimeSale::FromXml(TiXmlElement* pElement)
     FromXmlSimple(pElement);  // tab names, relations, colours and fonts
     m_pMerchXml = pBefore;
     SetRowHeights();
-    const char* pszMarket = pElement->Attribute(GetXmlElementAttrMarketId());
-    const char* pszCode = pElement->Attribute(GetXmlElementAttrMerchCode());
-    const int iMarketId = pszMarket ? std::atoi(pszMarket) : -1;
-    const CString StrCode = pszCode ? CString(CA2T(pszCode, CP_UTF8)) : CString();
-    CMerch* pMerch = nullptr;
-    if (m_pAbsCenterManager)
-        if (CMerchManager* pMerchs = m_pAbsCenterManager->GetMerchManager())
-            if (!pMerchs->FindMerch(StrCode, iMarketId, pMerch))
-                pMerch = nullptr;
+    int iMarketId = -1;
+    CString StrCode;
+    CMerch* pMerch = MerchOfViewXml(m_pAbsCenterManager, pElement, iMarketId, StrCode);
     OnVDataMerchChanged(iMarketId, StrCode, pMerch);
     return true;
 }

@@ -1,7 +1,5 @@
 #include "ioview/panels/IoViewTrendAnalysis.h"
 
-#include "common/MemDC.h"
-#include "commonlib/ImageUtil.h"
 #include "gdiplus.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MmiComm.h"
@@ -55,29 +53,12 @@ BOOL CIoViewTrendAnalysis::OnEraseBkgnd(CDC*)
 void CIoViewTrendAnalysis::OnPaint()
 {
     CPaintDC dc(this);
-    if (GetParentPlexarViewDragFlag() || GetBiSplitTrackDelFlag()) {
-        LockRedraw();
-        return;
-    }
-    UnLockRedraw();
-    CRect rc;
-    GetClientRect(&rc);
-    CMemDC dcMem(&dc, &rc);
-    dcMem.FillSolidRect(rc, GetIoViewColor(ESCBackground));
-    dcMem.SetBkMode(TRANSPARENT);
-    if (m_pCurrentImage) {
-        Gdiplus::Graphics Graphics(dcMem.m_hDC);
-        DrawImage(Graphics, m_pCurrentImage, m_rcImage, 1, 0, FALSE);
-    }
+    PaintPanelImage(*this, dc, m_pCurrentImage, m_rcImage);
 }
 
 void CIoViewTrendAnalysis::RecalcLayout()
 {
-    if (!m_hWnd || !m_pImgConsolidation)
-        return;
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    CalcPanelImageRect(rcClient, int(m_pImgConsolidation->GetWidth()), int(m_pImgConsolidation->GetHeight()), m_rcImage);
+    PlacePanelImage(*this, m_pImgConsolidation.get(), m_rcImage);
 }
 
 Gdiplus::Image* CIoViewTrendAnalysis::GetStateImage(int iState) const

@@ -304,15 +304,9 @@ void CIoViewReport::OnSwitchUserBlockCommand(UINT nId)
     const int iIndex = int(kCmdSwitchUserBlockBase) - int(nId);
     T_BlockDesc Desc;
     if (iIndex >= 0 && iIndex < pUser->GetBlockCount()) {
-        const T_Block* pBlock = pUser->GetBlock(iIndex);
-        Desc.m_eType = T_BlockDesc::EBTUserBlock;
-        Desc.m_StrBlockName = pBlock->m_StrName;
-        Desc.m_aMerchs.Copy(pBlock->m_aMerchs);
+        Desc = T_BlockDesc::OfUserBlock(*pUser->GetBlock(iIndex));
     } else if (const CBlockLikeMarket* pBlock = CBlockConfig::Instance()->FindBlock(int(nId) - int(kCmdSwitchBlockFirst))) {
-        Desc.m_eType = T_BlockDesc::EBTLogicBlock;
-        Desc.m_iId = pBlock->m_blockInfo.m_iBlockId;
-        Desc.m_StrBlockName = pBlock->m_blockInfo.m_StrBlockName;
-        Desc.m_aMerchs.Copy(pBlock->m_blockInfo.m_aSubMerchs);
+        Desc = T_BlockDesc::OfConfigBlock(*pBlock);
     } else {
         return;
     }

@@ -538,12 +538,7 @@ bool CIoViewReport::ShowMarket(int iMarketId, int iSortField)
     if (!m_pAbsCenterManager || !m_pAbsCenterManager->GetMerchManager() ||
         !m_pAbsCenterManager->GetMerchManager()->FindMarket(iMarketId, pMarket) || !pMarket)
         return false;
-    T_BlockDesc Desc;
-    Desc.m_eType = T_BlockDesc::EBTMarket;
-    Desc.m_iId = iMarketId;
-    Desc.m_pMarket = pMarket;
-    Desc.m_StrBlockName = pMarket->m_MarketInfo.m_StrCnName;
-    OpenBlock(Desc, iSortField < 0 ? 0 : iSortField);
+    OpenBlock(T_BlockDesc::OfMarket(*pMarket), iSortField < 0 ? 0 : iSortField);
     if (iSortField >= 0)
         SortByServerKey(iSortField);
     return true;
@@ -554,12 +549,7 @@ bool CIoViewReport::ShowConfigBlock(int iBlockId, int iSortField)
     CBlockLikeMarket* pBlock = CBlockConfig::Instance()->FindBlock(iBlockId);
     if (!pBlock)
         return false;
-    T_BlockDesc Desc;
-    Desc.m_eType = T_BlockDesc::EBTLogicBlock;
-    Desc.m_iId = iBlockId;
-    Desc.m_StrBlockName = pBlock->m_blockInfo.m_StrBlockName;
-    Desc.m_aMerchs.Copy(pBlock->m_blockInfo.m_aSubMerchs);
-    OpenBlock(Desc, iSortField < 0 ? 0 : iSortField);
+    OpenBlock(T_BlockDesc::OfConfigBlock(*pBlock), iSortField < 0 ? 0 : iSortField);
     if (iSortField >= 0)
         SortByServerKey(iSortField);
     return true;

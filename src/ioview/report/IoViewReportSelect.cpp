@@ -634,17 +634,9 @@ void CIoViewReportSelect::AttendAndRequest(const CArray<CMerch*, CMerch*>& aMerc
     CMmiReqMainMasukura Masukura;
     CMmiReqPushPlugInMerchData Push(EPPTMainMasukura);
     for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize(); ++i) {
-        CMerch* p = m_aSmartAttendMerchs[i].m_pMerch;
-        if (i == 0) {
-            Masukura.m_iMarketId = Push.m_iMarketId = p->GetMarketId();
-            Masukura.m_StrMerchCode = Push.m_StrMerchCode = p->GetCode();
-        } else {
-            Masukura.m_aMerchMore.Add(CPluginMerchKey(p->GetMarketId(), p->GetCode()));
-            T_PushMerchKey Key;
-            Key.m_iMarketId = p->GetMarketId();
-            Key.m_StrMerchCode = p->GetCode();
-            Push.m_aMerchMore.Add(Key);
-        }
+        const CMerch* p = m_aSmartAttendMerchs[i].m_pMerch;
+        AddPluginRequestMerch(Masukura, p->GetMarketId(), p->GetCode());
+        AddPushRequestMerch(Push, p->GetMarketId(), p->GetCode());
     }
     DoRequestViewData(Masukura, 0, 1);
     DoRequestViewData(Push, 0, 1);

@@ -82,33 +82,6 @@ bool ReadIntAttr(const TiXmlElement* pElement, const char* pszName, int& iOut)
     return true;
 }
 
-void FillFromConfigBlock(T_BlockDesc& Desc, const CBlockLikeMarket* pBlock)
-{
-    Desc.m_eType = T_BlockDesc::EBTLogicBlock;
-    Desc.m_iId = pBlock->m_blockInfo.m_iBlockId;
-    Desc.m_StrBlockName = pBlock->m_blockInfo.m_StrBlockName;
-    Desc.m_pMarket = nullptr;
-    Desc.m_aMerchs.Copy(pBlock->m_blockInfo.m_aSubMerchs);
-}
-
-void FillFromMarket(T_BlockDesc& Desc, CMarket* pMarket)
-{
-    Desc.m_eType = T_BlockDesc::EBTMarket;
-    Desc.m_iId = pMarket->GetMarketId();
-    Desc.m_StrBlockName = pMarket->m_MarketInfo.m_StrCnName;
-    Desc.m_pMarket = pMarket;
-    Desc.m_aMerchs.RemoveAll();
-}
-
-void FillFromUserBlock(T_BlockDesc& Desc, const T_Block& Block, int iId)
-{
-    Desc.m_eType = T_BlockDesc::EBTUserBlock;
-    Desc.m_iId = iId;
-    Desc.m_StrBlockName = Block.m_StrName;
-    Desc.m_pMarket = nullptr;
-    Desc.m_aMerchs.Copy(Block.m_aMerchs);
-}
-
 // Whether two descriptions name the same list, as opening a block looks for it.
 bool ShowsSameList(const T_BlockDesc& Tab, const T_BlockDesc& Desc)
 {
@@ -245,7 +218,7 @@ bool CIoViewReport::FillTabBlock(T_TabInfo& Tab, const T_SimpleTabInfo& Entry)
         else if (!(pBlock = pConfig->FindBlock(Entry.m_iIdDefault)))
             pBlock = pConfig->GetDefaultMarketClassBlock();
         if (pBlock) {
-            FillFromConfigBlock(Desc, pBlock);
+            Desc.SetConfigBlock(*pBlock);
             return true;
         }
     } else if (Entry.m_iTabType == T_TabInfo::kMenuTab && Entry.m_iBlockType == T_BlockDesc::EBTUserBlock) {
@@ -254,7 +227,8 @@ bool CIoViewReport::FillTabBlock(T_TabInfo& Tab, const T_SimpleTabInfo& Entry)
         if (!pBlock)
             pBlock = pUser->GetBlock(0);
         if (pBlock) {
-            FillFromUserBlock(Desc, *pBlock, 0);
+            Desc.SetUserBlock(*pBlock);
+            Desc.m_iId = 0;
             return true;
         }
     } else if (Entry.m_iTabType == T_TabInfo::kFixedTab && Entry.m_iBlockType == T_BlockDesc::EBTMarket) {
@@ -265,7 +239,7 @@ bool CIoViewReport::FillTabBlock(T_TabInfo& Tab, const T_SimpleTabInfo& Entry)
         if (!pMarket && pMerchs)
             pMarket = pMerchs->FindMarket(1001);
         if (pMarket) {
-            FillFromMarket(Desc, pMarket);
+            Desc.SetMarket(*pMarket);
             return true;
         }
     } else if (Entry.m_iTabType == T_TabInfo::kFixedTab && Entry.m_iBlockType == T_BlockDesc::EBTLogicBlock) {
@@ -273,7 +247,7 @@ bool CIoViewReport::FillTabBlock(T_TabInfo& Tab, const T_SimpleTabInfo& Entry)
         if (!pBlock)
             pBlock = pConfig->FindBlock(pConfig->GetDefaultMarketClassBlockId());
         if (pBlock) {
-            FillFromConfigBlock(Desc, pBlock);
+            Desc.SetConfigBlock(*pBlock);
             return true;
         }
     }
@@ -283,7 +257,7 @@ bool CIoViewReport::FillTabBlock(T_TabInfo& Tab, const T_SimpleTabInfo& Entry)
         pMarket = pMerchs->m_BreedListPtr[0]->m_MarketListPtr[0];
     if (!pMarket)
         return false;
-    FillFromMarket(Desc, pMarket);
+    Desc.SetMarket(*pMarket);
     return true;
 }
 
@@ -806,7 +780,7 @@ void CIoViewReport::PutUserBlockIntoMenuTab(const CString& StrName)
     Tab.m_iTabType = T_TabInfo::kMenuTab;
     Tab.m_StrShowName = m_aTabInfos[m_iMenuTab].m_StrShowName;
     Tab.m_StrShowTradName = m_aTabInfos[m_iMenuTab].m_StrShowTradName;
-    FillFromUserBlock(Tab.m_Block, *pBlock, -1);
+    Tab.m_Block.SetUserBlock(*pBlock);
     m_aTabInfos[m_iMenuTab] = Tab;
     ShowMenuTab(pBlock->m_StrName);
 }
@@ -843,7 +817,7 @@ void CIoViewReport::OnBlockMenuCommand(UINT nId)
     Tab.m_iTabType = T_TabInfo::kMenuTab;
     Tab.m_StrShowName = m_aTabInfos[m_iMenuTab].m_StrShowName;
     Tab.m_StrShowTradName = m_aTabInfos[m_iMenuTab].m_StrShowTradName;
-    FillFromConfigBlock(Tab.m_Block, pBlock);
+    Tab.m_Block.SetConfigBlock(*pBlock);
     m_aTabInfos[m_iMenuTab] = Tab;
     RestoreMenuTabTitles(m_iMenuTab);
     const CString StrTitle = pBlock->m_blockInfo.m_StrBlockName + kMenuMark;

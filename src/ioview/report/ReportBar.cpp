@@ -482,11 +482,7 @@ void CReportBar::OnOptions(UINT nId, T_Button&)
     if (!m_pOwner)
         return;
     if (T_Block* pBlock = CUserBlockManager::Instance()->GetUserOptionsBlock()) {
-        T_BlockDesc Desc;
-        Desc.m_eType = T_BlockDesc::EBTUserBlock;
-        Desc.m_StrBlockName = pBlock->m_StrName;
-        Desc.m_aMerchs.Copy(pBlock->m_aMerchs);
-        m_pOwner->ShowBlock(Desc);
+        m_pOwner->ShowBlock(T_BlockDesc::OfUserBlock(*pBlock));
         CheckButton(nId, true);
     } else {
         m_pOwner->RebuildRows();
@@ -501,11 +497,7 @@ void CReportBar::OnUserBlock(UINT nId, T_Button&)
     T_Block* pBlock = CUserBlockManager::Instance()->GetBlock(int(kCmdUserBlockBase) - int(nId));
     if (!pBlock)
         return;
-    T_BlockDesc Desc;
-    Desc.m_eType = T_BlockDesc::EBTUserBlock;
-    Desc.m_StrBlockName = pBlock->m_StrName;
-    Desc.m_aMerchs.Copy(pBlock->m_aMerchs);
-    m_pOwner->ShowBlock(Desc);
+    m_pOwner->ShowBlock(T_BlockDesc::OfUserBlock(*pBlock));
     m_pOwner->InvalidateRect(&m_rcBar, FALSE);
 }
 

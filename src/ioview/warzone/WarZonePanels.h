@@ -44,6 +44,40 @@ CString WzShortCode(const CString& StrSymbol);
 // The text of a grid row's number.
 CString WzRowNumber(int iRow);
 
+// ---- the strips' windows -----------------------------------------------------------------------
+
+// A strip panel owns its skinned window from its creation, as a child of the view, to the
+// window's final message, which tells the panel and deletes the window.
+// Creates pNew with the panel as its sink; pWnd holds it only when the window came up.
+template <class Wnd, class Sink>
+void CreateStripWindow(Wnd*& pWnd, Wnd* pNew, HWND hParent, Sink* pSink)
+{
+    pNew->SetSink(pSink);
+    pWnd = pNew;
+    const HWND h = pNew->Create(hParent, L"DUIWnd", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0);
+    if (!h || !::IsWindow(h))
+        pWnd = nullptr;
+}
+// The panel going first: its window no longer reports to it and goes.
+template <class Wnd>
+void DestroyStripWindow(Wnd*& pWnd)
+{
+    if (!pWnd)
+        return;
+    pWnd->SetSink(nullptr);
+    const HWND h = pWnd->GetHWND();
+    pWnd = nullptr;
+    if (::IsWindow(h))
+        ::DestroyWindow(h);
+}
+// The window going first (its final message): its panel, if it still has one, forgets it.
+template <class Panel, class Sink>
+void StripWindowGone(Sink* pSink, void (Panel::*pfnGone)())
+{
+    if (auto* pOwner = dynamic_cast<Panel*>(pSink))
+        (pOwner->*pfnGone)();
+}
+
 // ---- the condition bar -------------------------------------------------------------------------
 
 class ISinkWarZoneConditonTab {

@@ -178,22 +178,29 @@ void T_WarZonePublicConfig::Parse(const std::string& strText)
 
 // ---- sector status --------------------------------------------------------------------------
 
+namespace {
+
+// The fields an indicator's score and each of its details both carry.
+template <class Score>
+void ReadScoreFields(const Json::Value& v, Score& s)
+{
+    ReadText(v, "code", s.code);
+    ReadFloat(v, "score", s.score);
+    ReadText(v, "title", s.title);
+    ReadText(v, "scoreTips", s.scoreTips);
+    ReadText(v, "colorHex", s.colorHex);
+}
+
+}  // namespace
+
 void T_WarZoneScoreDetail::ParseValue(const Json::Value& v)
 {
-    ReadText(v, "code", code);
-    ReadFloat(v, "score", score);
-    ReadText(v, "title", title);
-    ReadText(v, "scoreTips", scoreTips);
-    ReadText(v, "colorHex", colorHex);
+    ReadScoreFields(v, *this);
 }
 
 void T_WarZoneIndicatorScore::ParseValue(const Json::Value& v)
 {
-    ReadText(v, "code", code);
-    ReadFloat(v, "score", score);
-    ReadText(v, "colorHex", colorHex);
-    ReadText(v, "scoreTips", scoreTips);
-    ReadText(v, "title", title);
+    ReadScoreFields(v, *this);
     ReadList(v, "scoreDetails", scoreDetails);
 }
 
@@ -321,49 +328,43 @@ const Json::Value* SignalData(const std::string& strText, Json::Value& root)
     return Data(root);
 }
 
+// The fields a sector's and a stock's signal both carry.
+template <class Signal>
+void ReadSignalFields(const Json::Value& d, Signal& s)
+{
+    ReadText(d, "flash", s.flash);
+    ReadFloat(d, "posPrice", s.posPrice);
+    ReadText(d, "posTime", s.posTime);
+    ReadText(d, "rotateTitle", s.rotateTitle);
+    ReadText(d, "colorHex", s.colorHex);
+    ReadText(d, "periodTag", s.periodTag);
+    ReadText(d, "period", s.period);
+    ReadText(d, "positionTitle", s.positionTitle);
+    ReadText(d, "tradeDate", s.tradeDate);
+    ReadText(d, "strategyCode", s.strategyCode);
+    ReadInt(d, "position", s.position);
+    SplitTradeDate(s.tradeDate, s.tradeTime);
+}
+
 }  // namespace
 
 void T_WarZoneSectorSignal::Parse(const std::string& strText)
 {
     Json::Value root;
-    const Json::Value* d = SignalData(strText, root);
-    if (!d)
-        return;
-    ReadText(*d, "flash", flash);
-    ReadFloat(*d, "posPrice", posPrice);
-    ReadText(*d, "posTime", posTime);
-    ReadText(*d, "code", code);
-    ReadText(*d, "rotateTitle", rotateTitle);
-    ReadText(*d, "colorHex", colorHex);
-    ReadText(*d, "periodTag", periodTag);
-    ReadText(*d, "period", period);
-    ReadText(*d, "positionTitle", positionTitle);
-    ReadText(*d, "tradeDate", tradeDate);
-    ReadText(*d, "strategyCode", strategyCode);
-    ReadInt(*d, "position", position);
-    SplitTradeDate(tradeDate, tradeTime);
+    if (const Json::Value* d = SignalData(strText, root)) {
+        ReadSignalFields(*d, *this);
+        ReadText(*d, "code", code);
+    }
 }
 
 void T_WarZoneStockSignal::Parse(const std::string& strText)
 {
     Json::Value root;
-    const Json::Value* d = SignalData(strText, root);
-    if (!d)
-        return;
-    ReadText(*d, "flash", flash);
-    ReadFloat(*d, "posPrice", posPrice);
-    ReadText(*d, "posTime", posTime);
-    ReadText(*d, "symbol", symbol);
-    ReadText(*d, "rotateTitle", rotateTitle);
-    ReadText(*d, "colorHex", colorHex);
-    ReadText(*d, "periodTag", periodTag);
-    ReadText(*d, "period", period);
-    ReadText(*d, "positionTitle", positionTitle);
-    ReadText(*d, "tradeDate", tradeDate);
-    ReadText(*d, "strategyCode", strategyCode);
-    ReadText(*d, "scoreTips", scoreTips);
-    ReadInt(*d, "position", position);
-    SplitTradeDate(tradeDate, tradeTime);
+    if (const Json::Value* d = SignalData(strText, root)) {
+        ReadSignalFields(*d, *this);
+        ReadText(*d, "symbol", symbol);
+        ReadText(*d, "scoreTips", scoreTips);
+    }
 }
 
 // ---- request bodies -------------------------------------------------------------------------

@@ -163,8 +163,7 @@ void CWarZoneResultUI::Notify(TNotifyUI& msg)
 
 void CWarZoneResultUI::OnFinalMessage(HWND hWnd)
 {
-    if (auto* pOwner = dynamic_cast<CWarZoneResult*>(m_pSink))
-        pOwner->OnStripGone();
+    StripWindowGone(m_pSink, &CWarZoneResult::OnStripGone);
     CXMLWnd::OnFinalMessage(hWnd);
     delete this;
 }
@@ -173,27 +172,15 @@ void CWarZoneResultUI::OnFinalMessage(HWND hWnd)
 
 CWarZoneResult::~CWarZoneResult()
 {
-    if (m_pStrip) {
-        m_pStrip->SetSink(nullptr);
-        const HWND h = m_pStrip->GetHWND();
-        m_pStrip = nullptr;
-        if (::IsWindow(h))
-            ::DestroyWindow(h);
-    }
+    DestroyStripWindow(m_pStrip);
 }
 
 void CWarZoneResult::Create()
 {
     if (!m_pView || !m_pView->m_hWnd)
         return;
-    if (!m_pStrip) {
-        auto* pStrip = new CWarZoneResultUI(L"Tab\\ZoneResult\\tab.xml");
-        pStrip->SetSink(this);
-        m_pStrip = pStrip;
-        const HWND h = pStrip->Create(m_pView->m_hWnd, L"DUIWnd", 0x56000000, 0);
-        if (!h || !::IsWindow(h))
-            m_pStrip = nullptr;
-    }
+    if (!m_pStrip)
+        CreateStripWindow(m_pStrip, new CWarZoneResultUI(L"Tab\\ZoneResult\\tab.xml"), m_pView->m_hWnd, this);
     CreateGrid(CIoViewWarZone::kGridResult, 10205, true);
 }
 

@@ -128,8 +128,7 @@ void CWarZoneStrategyUI::Notify(TNotifyUI& msg)
 
 void CWarZoneStrategyUI::OnFinalMessage(HWND hWnd)
 {
-    if (auto* pOwner = dynamic_cast<CWarZoneStrategy*>(m_pSink))
-        pOwner->OnStripGone();
+    StripWindowGone(m_pSink, &CWarZoneStrategy::OnStripGone);
     CXMLWnd::OnFinalMessage(hWnd);
     delete this;
 }
@@ -138,13 +137,7 @@ void CWarZoneStrategyUI::OnFinalMessage(HWND hWnd)
 
 CWarZoneStrategy::~CWarZoneStrategy()
 {
-    if (m_pStrip) {
-        m_pStrip->SetSink(nullptr);
-        const HWND h = m_pStrip->GetHWND();
-        m_pStrip = nullptr;
-        if (::IsWindow(h))
-            ::DestroyWindow(h);
-    }
+    DestroyStripWindow(m_pStrip);
     for (CListSellTip** pp : {&m_pHourList, &m_pLongList}) {
         if (CListSellTip* p = *pp) {
             p->SetSink(nullptr);
@@ -165,14 +158,8 @@ void CWarZoneStrategy::Create()
     if (!m_pView || !m_pView->m_hWnd)
         return;
     const HWND hView = m_pView->m_hWnd;
-    if (!m_pStrip) {
-        auto* pStrip = new CWarZoneStrategyUI(L"Tab\\ZoneStrategy\\tab.xml");
-        pStrip->SetSink(this);
-        m_pStrip = pStrip;
-        const HWND h = pStrip->Create(hView, L"DUIWnd", 0x56000000, 0);
-        if (!h || !::IsWindow(h))
-            m_pStrip = nullptr;
-    }
+    if (!m_pStrip)
+        CreateStripWindow(m_pStrip, new CWarZoneStrategyUI(L"Tab\\ZoneStrategy\\tab.xml"), hView, this);
     auto makeList = [&](CListSellTip*& pList, const wchar_t* pszName, const wchar_t* pszTitle) {
         if (pList)
             return;

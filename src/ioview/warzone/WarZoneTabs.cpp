@@ -349,8 +349,7 @@ void CWarZoneConditonTabUI::Notify(TNotifyUI& msg)
 
 void CWarZoneConditonTabUI::OnFinalMessage(HWND hWnd)
 {
-    if (auto* pOwner = dynamic_cast<CWarZoneConditonTab*>(m_pSink))
-        pOwner->OnWindowGone();
+    StripWindowGone(m_pSink, &CWarZoneConditonTab::OnWindowGone);
     CXMLWnd::OnFinalMessage(hWnd);
     delete this;
 }
@@ -359,13 +358,7 @@ void CWarZoneConditonTabUI::OnFinalMessage(HWND hWnd)
 
 CWarZoneConditonTab::~CWarZoneConditonTab()
 {
-    if (m_pWnd) {
-        m_pWnd->SetSink(nullptr);
-        const HWND h = m_pWnd->GetHWND();
-        m_pWnd = nullptr;
-        if (::IsWindow(h))
-            ::DestroyWindow(h);
-    }
+    DestroyStripWindow(m_pWnd);
 }
 
 void CWarZoneConditonTab::Create()
@@ -377,12 +370,7 @@ void CWarZoneConditonTab::Create()
         m_mapHandlers[psz] = &CWarZoneConditonTab::OnSlot;
     if (!m_pView || !m_pView->m_hWnd || m_pWnd)
         return;
-    auto* pWnd = new CWarZoneConditonTabUI(L"Tab\\ZoneConditon\\tab.xml", m_pView);
-    pWnd->SetSink(this);
-    m_pWnd = pWnd;
-    const HWND h = pWnd->Create(m_pView->m_hWnd, L"DUIWnd", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0);
-    if (!h || !::IsWindow(h))
-        m_pWnd = nullptr;
+    CreateStripWindow(m_pWnd, new CWarZoneConditonTabUI(L"Tab\\ZoneConditon\\tab.xml", m_pView), m_pView->m_hWnd, this);
 }
 
 void CWarZoneConditonTab::SetRect(const CRect& rc)
@@ -569,35 +557,21 @@ void CWarZoneLineTabUI::Notify(TNotifyUI& msg)
 
 void CWarZoneLineTabUI::OnFinalMessage(HWND hWnd)
 {
-    if (auto* pOwner = dynamic_cast<CWarZoneLineTab*>(m_pSink))
-        pOwner->OnWindowGone();
+    StripWindowGone(m_pSink, &CWarZoneLineTab::OnWindowGone);
     CXMLWnd::OnFinalMessage(hWnd);
     delete this;
 }
 
 CWarZoneLineTab::~CWarZoneLineTab()
 {
-    if (m_pWnd) {
-        m_pWnd->SetSink(nullptr);
-        const HWND h = m_pWnd->GetHWND();
-        m_pWnd = nullptr;
-        if (::IsWindow(h))
-            ::DestroyWindow(h);
-    }
+    DestroyStripWindow(m_pWnd);
 }
 
 void CWarZoneLineTab::Create()
 {
     if (!m_pView || !m_pView->m_hWnd || m_pWnd)
         return;
-    auto* pWnd = new CWarZoneLineTabUI(L"Tab\\ZoneLine\\tab.xml");
-    m_pWnd = pWnd;
-    const HWND h = pWnd->Create(m_pView->m_hWnd, L"DUIWnd", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0);
-    if (!h || !::IsWindow(h)) {
-        m_pWnd = nullptr;
-        return;
-    }
-    pWnd->SetSink(this);
+    CreateStripWindow(m_pWnd, new CWarZoneLineTabUI(L"Tab\\ZoneLine\\tab.xml"), m_pView->m_hWnd, this);
 }
 
 void CWarZoneLineTab::SetRect(const CRect& rc)
@@ -731,33 +705,21 @@ void CWarZoneStrategyMechodUI::Notify(TNotifyUI& msg)
 
 void CWarZoneStrategyMechodUI::OnFinalMessage(HWND hWnd)
 {
-    if (auto* pOwner = dynamic_cast<CWarZoneStrategyMechod*>(m_pSink))
-        pOwner->OnWindowGone();
+    StripWindowGone(m_pSink, &CWarZoneStrategyMechod::OnWindowGone);
     CXMLWnd::OnFinalMessage(hWnd);
     delete this;
 }
 
 CWarZoneStrategyMechod::~CWarZoneStrategyMechod()
 {
-    if (m_pWnd) {
-        m_pWnd->SetSink(nullptr);
-        const HWND h = m_pWnd->GetHWND();
-        m_pWnd = nullptr;
-        if (::IsWindow(h))
-            ::DestroyWindow(h);
-    }
+    DestroyStripWindow(m_pWnd);
 }
 
 void CWarZoneStrategyMechod::Create()
 {
     if (!m_pView || !m_pView->m_hWnd || m_pWnd)
         return;
-    auto* pWnd = new CWarZoneStrategyMechodUI(L"Tab\\ZoneStrategyMechod\\tab.xml");
-    pWnd->SetSink(this);
-    m_pWnd = pWnd;
-    const HWND h = pWnd->Create(m_pView->m_hWnd, L"DUIWnd", 0x56000000, 0);
-    if (!h || !::IsWindow(h))
-        m_pWnd = nullptr;
+    CreateStripWindow(m_pWnd, new CWarZoneStrategyMechodUI(L"Tab\\ZoneStrategyMechod\\tab.xml"), m_pView->m_hWnd, this);
 }
 
 void CWarZoneStrategyMechod::SetRect(const CRect& rc)

@@ -148,3 +148,35 @@ TEST(PluginComm, EveryKindRoundTripsThroughTheStream)
     EXPECT_EQ(p->m_aTickEx[0].IntValue(27), 1234);
     EXPECT_EQ(p->m_aDates[0], 20240927);
 }
+
+// A request for several merchandise: the first is the request's own key, the others follow in
+// order; a push subscription's further keys carry the kind given, its own key keeps its kind.
+TEST(PluginComm, RequestsForSeveralMerchandiseTakeTheFirstAsTheirOwnKey)
+{
+    const struct {
+        int market;
+        const wchar_t* code;
+    } merchs[] = {{0, L"600000"}, {1000, L"000001"}, {0, L"600036"}};
+    CMmiReqMerchIndex index;
+    CMmiReqPushPlugInMerchData push(EPPTMainMasukura);
+    push.m_uKeyType = 1;
+    for (const auto& m : merchs) {
+        AddPluginRequestMerch(index, m.market, m.code);
+        AddPushRequestMerch(push, m.market, m.code, 3);
+    }
+    EXPECT_EQ(index.m_iMarketId, 0);
+    EXPECT_EQ(index.m_StrMerchCode, L"600000");
+    EXPECT_EQ(push.m_iMarketId, 0);
+    EXPECT_EQ(push.m_StrMerchCode, L"600000");
+    EXPECT_EQ(push.m_uKeyType, 1);
+    EXPECT_EQ(push.m_iType, int(EPPTMainMasukura));
+    ASSERT_EQ(index.m_aMerchMore.GetSize(), 2);
+    ASSERT_EQ(push.m_aMerchMore.GetSize(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(index.m_aMerchMore[i].m_iMarketId, merchs[i + 1].market);
+        EXPECT_EQ(index.m_aMerchMore[i].m_StrMerchCode, merchs[i + 1].code);
+        EXPECT_EQ(push.m_aMerchMore[i].m_iMarketId, merchs[i + 1].market);
+        EXPECT_EQ(push.m_aMerchMore[i].m_StrMerchCode, merchs[i + 1].code);
+        EXPECT_EQ(push.m_aMerchMore[i].m_uType, 3);
+    }
+}

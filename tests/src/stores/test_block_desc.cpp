@@ -1,5 +1,7 @@
 #include "stores/BlockDesc.h"
 
+#include "centerhub/BlockConfig.h"
+#include "centerhub/BlockManager.h"
 #include "centerhub/ReportScheme.h"
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/RealtimePrice.h"
@@ -17,7 +19,8 @@ protected:
         CBreed* breed = manager.AddBreed(0, L"上海");
         CMarketInfo info;
         info.m_iMarketId = 0;
-        CMarket* market = manager.AddMarket(*breed, info);
+        info.m_StrCnName = L"上证A股";
+        market = manager.AddMarket(*breed, info);
         const struct {
             const wchar_t* code;
             const wchar_t* name;
@@ -50,6 +53,7 @@ protected:
     }
 
     CMerchManager manager;
+    CMarket* market = nullptr;
     std::vector<CMerch*> merchs;
 };
 
@@ -154,4 +158,80 @@ TEST_F(BlockDescFixture, CopiesOwnTheirArrays)
     copy.m_aMerchsSorted.RemoveAll();
     EXPECT_EQ(desc.m_aMerchs.GetSize(), 4);
     EXPECT_EQ(desc.GetSortedMerchs().GetSize(), 4);
+}
+
+TEST_F(BlockDescFixture, DescriptionsOfUserAndConfiguredBlocksAndOfMarkets)
+{
+    T_Block user;
+    user.m_StrName = L"自选股";
+    user.m_aMerchs.Add(merchs[1]);
+    user.m_aMerchs.Add(merchs[0]);
+    CBlockLikeMarket config;
+    config.m_blockInfo.m_iBlockId = 4071;
+    config.m_blockInfo.m_StrBlockName = L"银行";
+    config.m_blockInfo.m_aSubMerchs.Add(merchs[3]);
+
+    struct Case {
+        const char* what;
+        T_BlockDesc desc;
+        int type;
+        int id;
+        const wchar_t* name;
+        CMarket* market;
+        Codes shown;
+    };
+    const Case cases[] = {
+        {"user block by name", T_BlockDesc::OfUserBlock(CString(L"自选股")), T_BlockDesc::EBTUserBlock, -1, L"自选股",
+         nullptr, {}},
+        {"user block", T_BlockDesc::OfUserBlock(user), T_BlockDesc::EBTUserBlock, -1, L"自选股", nullptr,
+         {L"600002", L"600001"}},
+        {"user block, merchandise given", T_BlockDesc::OfUserBlock(L"板块一", &config.m_blockInfo.m_aSubMerchs),
+         T_BlockDesc::EBTUserBlock, -1, L"板块一", nullptr, {L"600004"}},
+        {"configured block", T_BlockDesc::OfConfigBlock(config), T_BlockDesc::EBTLogicBlock, 4071, L"银行", nullptr,
+         {L"600004"}},
+        // A user block the configuration holds opens by its name, not its id.
+        {"configured user block", T_BlockDesc::OfConfigBlock(config, true), T_BlockDesc::EBTUserBlock, -1, L"银行",
+         nullptr, {L"600004"}},
+        {"market", T_BlockDesc::OfMarket(*market), T_BlockDesc::EBTMarket, 0, L"上证A股", market, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.desc.m_eType, c.type) << c.what;
+        EXPECT_EQ(c.desc.m_iId, c.id) << c.what;
+        EXPECT_EQ(c.desc.m_StrBlockName, c.name) << c.what;
+        EXPECT_EQ(c.desc.m_pMarket, c.market) << c.what;
+        EXPECT_EQ(CodesOf(c.desc.GetShowMerchs()), c.shown) << c.what;
+        EXPECT_EQ(c.desc.GetSortMode(), 0) << c.what;
+    }
+}
+
+TEST_F(BlockDescFixture, ANewKindReplacesTheListButKeepsTheSorts)
+{
+    CBlockLikeMarket config;
+    config.m_blockInfo.m_iBlockId = 12;
+    config.m_blockInfo.m_StrBlockName = L"券商";
+    config.m_blockInfo.m_aSubMerchs.Add(merchs[2]);
+
+    T_BlockDesc desc;
+    desc.SetMarket(*market);
+    Fill(desc);
+    desc.m_iServerSortKey = 73;
+    desc.SetSort(CReportScheme::ERHPriceNew, 2);
+
+    desc.SetConfigBlock(config);
+    EXPECT_EQ(desc.m_eType, T_BlockDesc::EBTLogicBlock);
+    EXPECT_EQ(desc.m_iId, 12);
+    EXPECT_EQ(desc.m_pMarket, nullptr);  // no market left behind
+    EXPECT_EQ(CodesOf(desc.m_aMerchs), (Codes{L"600003"}));
+    EXPECT_EQ(desc.GetSortMode(), 2);
+    EXPECT_EQ(desc.GetSortField(), int(CReportScheme::ERHPriceNew));
+    EXPECT_EQ(desc.m_iServerSortKey, 73);
+
+    desc.SetUserBlock(L"自选股");
+    EXPECT_EQ(desc.m_eType, T_BlockDesc::EBTUserBlock);
+    EXPECT_EQ(desc.m_iId, -1);
+    EXPECT_TRUE(desc.m_aMerchs.IsEmpty());  // the block's former merchandise is not kept
+    desc.SetMarket(*market);
+    EXPECT_EQ(desc.m_pMarket, market);
+    EXPECT_EQ(desc.m_StrBlockName, L"上证A股");
+    EXPECT_EQ(desc.GetSortMode(), 2);
 }

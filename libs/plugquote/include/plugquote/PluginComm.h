@@ -747,6 +747,23 @@ public:
     CArray<T_PushMerchKey, const T_PushMerchKey&> m_aMerchMore;
 };
 
+// Adds one merchandise to a push subscription for several: the first fills the request's own
+// key (its kind is m_uKeyType), the others go to m_aMerchMore with the key kind uType.
+inline void AddPushRequestMerch(CMmiReqPushPlugInMerchData& Req, int32_t iMarketId, const CString& StrCode,
+                                uint16_t uType = 0)
+{
+    if (Req.m_StrMerchCode.IsEmpty()) {
+        Req.m_iMarketId = iMarketId;
+        Req.m_StrMerchCode = StrCode;
+        return;
+    }
+    T_PushMerchKey Key;
+    Key.m_iMarketId = iMarketId;
+    Key.m_StrMerchCode = StrCode;
+    Key.m_uType = uType;
+    Req.m_aMerchMore.Add(Key);
+}
+
 // Withdraws merchandise from the asker's push subscriptions, of every type (no reply).
 class CMmiReqRemovePushPlugInMerchData : public CMmiQuotePluginBase {
     PLUGQUOTE_TYPE(CMmiReqRemovePushPlugInMerchData, EPCTReqRemovePushPlugInMerchData)

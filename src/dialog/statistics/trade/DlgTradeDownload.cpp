@@ -18,20 +18,16 @@ void CDlgTradeDownload::ImageDeleter::operator()(Gdiplus::Image* p) const
     delete p;
 }
 
-IMPLEMENT_DYNAMIC(CDlgTradeDownload, CDialog)
+IMPLEMENT_DYNAMIC(CDlgTradeDownload, CDrawnButtonDialog)
 
-BEGIN_MESSAGE_MAP(CDlgTradeDownload, CDialog)
+BEGIN_MESSAGE_MAP(CDlgTradeDownload, CDrawnButtonDialog)
     ON_MESSAGE(CDlgTradeDownload::kMsgTradeAppDownload, &CDlgTradeDownload::OnTradeAppDownload)
     ON_MESSAGE(CDlgTradeDownload::kMsgBusy, &CDlgTradeDownload::OnBusy)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
-    ON_WM_MOUSEMOVE()
-    ON_MESSAGE(WM_MOUSELEAVE, &CDlgTradeDownload::OnMouseLeave)
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-CDlgTradeDownload::CDlgTradeDownload(CWnd* pParent) : CDialog(IDD, pParent)
+CDlgTradeDownload::CDlgTradeDownload(CWnd* pParent) : CDrawnButtonDialog(IDD, pParent)
 {
     m_wndCef.SetBackColor(RGB(255, 255, 255));
 }
@@ -148,68 +144,20 @@ BOOL CDlgTradeDownload::OnEraseBkgnd(CDC*)
 void CDlgTradeDownload::OnPaint()
 {
     CPaintDC dc(this);
-    CRect rc;
-    GetClientRect(&rc);
-    if (rc.IsRectEmpty())
-        return;
-    CDC Mem;
-    Mem.CreateCompatibleDC(&dc);
-    CBitmap Bmp;
-    Bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-    CBitmap* pOld = Mem.SelectObject(&Bmp);
-    Mem.FillSolidRect(rc, RGB(255, 255, 255));
-    if (!m_bService) {
-        CFont Font;
-        Font.CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                        gFontFactory.GetExistFontName(L"微软雅黑"));
-        CFont* pOldFont = Mem.SelectObject(&Font);
-        Mem.SetBkMode(TRANSPARENT);
-        Mem.SetTextColor(RGB(102, 102, 102));
-        CRect rcText(60, 38, 510, 260);
-        Mem.DrawText(LgConvertTS(NoServiceText()), rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        Mem.SelectObject(pOldFont);
-    }
-    {
-        Gdiplus::Graphics g(Mem.GetSafeHdc());
-        const CRect rcClip(dc.m_ps.rcPaint);
-        CDrawnButtonHover::Draw(g, m_mapButtons, rcClip);
-        g.Flush();
-    }
-    dc.BitBlt(0, 0, rc.Width(), rc.Height(), &Mem, 0, 0, SRCCOPY);
-    Mem.SelectObject(pOld);
+    PaintBuffered(dc, [this](CDC& Mem, const CRect& rc, const CRect& rcClip) {
+        Mem.FillSolidRect(rc, RGB(255, 255, 255));
+        if (!m_bService) {
+            CFont Font;
+            Font.CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                            gFontFactory.GetExistFontName(L"微软雅黑"));
+            CFont* pOldFont = Mem.SelectObject(&Font);
+            Mem.SetBkMode(TRANSPARENT);
+            Mem.SetTextColor(RGB(102, 102, 102));
+            CRect rcText(60, 38, 510, 260);
+            Mem.DrawText(LgConvertTS(NoServiceText()), rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            Mem.SelectObject(pOldFont);
+        }
+        DrawButtons(Mem, rcClip);
+    });
 }
 
-int CDlgTradeDownload::HitButton(CPoint point) const
-{
-    return CDrawnButtonHover::Hit(m_mapButtons, point);
-}
-
-void CDlgTradeDownload::OnMouseMove(UINT nFlags, CPoint point)
-{
-    m_Hover.Move(m_hWnd, m_mapButtons, HitButton(point));
-    CDialog::OnMouseMove(nFlags, point);
-}
-
-LRESULT CDlgTradeDownload::OnMouseLeave(WPARAM, LPARAM)
-{
-    m_Hover.Leave(m_mapButtons);
-    return 0;
-}
-
-void CDlgTradeDownload::OnLButtonDown(UINT nFlags, CPoint point)
-{
-    const int iId = HitButton(point);
-    if (iId != -1)
-        m_mapButtons[iId].LButtonDown(TRUE);
-    CDialog::OnLButtonDown(nFlags, point);
-}
-
-void CDlgTradeDownload::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    const int iId = HitButton(point);
-    if (iId != -1) {
-        m_mapButtons[iId].LButtonUp(TRUE);
-        return;
-    }
-    CDialog::OnLButtonUp(nFlags, point);
-}

@@ -8,7 +8,7 @@
 #include "afx.h"
 #include "cefclient/WndCef.h"
 #include "ctrlpack/NCButton.h"
-#include "dialog/login/DrawnButtonHover.h"
+#include "dialog/login/DrawnButtonDialog.h"
 #include "dialog/statistics/trade/TradeItem.h"
 
 #include <map>
@@ -17,7 +17,7 @@
 
 namespace Gdiplus { class Image; }
 
-class CDlgTradeDownload : public CDialog {
+class CDlgTradeDownload : public CDrawnButtonDialog {
     DECLARE_DYNAMIC(CDlgTradeDownload)
 public:
     // 0xBC7: wParam the request's JSON text (UTF-8, valid during the call), sent.
@@ -48,14 +48,9 @@ protected:
     afx_msg LRESULT OnBusy(WPARAM wParam, LPARAM lParam);
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
-    int HitButton(CPoint point) const;
     struct ImageDeleter {
         void operator()(Gdiplus::Image* p) const;
     };
@@ -64,6 +59,4 @@ private:
     std::string m_strLastRequest;
     bool m_bService = false;
     std::unique_ptr<Gdiplus::Image, ImageDeleter> m_pButtonImage;
-    std::map<int, CNCButton> m_mapButtons;
-    CDrawnButtonHover m_Hover;
 };

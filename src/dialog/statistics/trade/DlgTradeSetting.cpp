@@ -13,20 +13,16 @@ void CDlgTradeSetting::ImageDeleter::operator()(Gdiplus::Image* p) const
     delete p;
 }
 
-IMPLEMENT_DYNAMIC(CDlgTradeSetting, CDialog)
+IMPLEMENT_DYNAMIC(CDlgTradeSetting, CDrawnButtonDialog)
 
-BEGIN_MESSAGE_MAP(CDlgTradeSetting, CDialog)
+BEGIN_MESSAGE_MAP(CDlgTradeSetting, CDrawnButtonDialog)
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
-    ON_WM_MOUSEMOVE()
-    ON_MESSAGE(WM_MOUSELEAVE, &CDlgTradeSetting::OnMouseLeave)
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
     ON_WM_NCHITTEST()
 END_MESSAGE_MAP()
 
 CDlgTradeSetting::CDlgTradeSetting(CWnd* pParent)
-    : CDialog(IDD, pParent), m_pSetup(std::make_unique<CDlgTradeSetup>()),
+    : CDrawnButtonDialog(IDD, pParent), m_pSetup(std::make_unique<CDlgTradeSetup>()),
       m_pDownload(std::make_unique<CDlgTradeDownload>())
 {
 }
@@ -153,9 +149,7 @@ void CDlgTradeSetting::DrawTitleBand(CDC& dc)
     CRect rcText((m_rcTitle.Width() - sz.cx) / 2, 1, (m_rcTitle.Width() + sz.cx) / 2 + 1, m_rcTitle.Height());
     dc.DrawText(StrTitle, rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     dc.SelectObject(pOldFont);
-    Gdiplus::Graphics gb(dc.GetSafeHdc());
-    CDrawnButtonHover::Draw(gb, m_mapButtons, CRect());
-    gb.Flush();
+    DrawButtons(dc, CRect());
 }
 
 int CDlgTradeSetting::HitButton(CPoint point) const
@@ -163,35 +157,6 @@ int CDlgTradeSetting::HitButton(CPoint point) const
     return CDrawnButtonHover::Hit(m_mapButtons, point, false);
 }
 
-void CDlgTradeSetting::OnMouseMove(UINT nFlags, CPoint point)
-{
-    m_Hover.Move(m_hWnd, m_mapButtons, HitButton(point));
-    CDialog::OnMouseMove(nFlags, point);
-}
-
-LRESULT CDlgTradeSetting::OnMouseLeave(WPARAM, LPARAM)
-{
-    m_Hover.Leave(m_mapButtons);
-    return 0;
-}
-
-void CDlgTradeSetting::OnLButtonDown(UINT nFlags, CPoint point)
-{
-    const int iId = HitButton(point);
-    if (iId != -1)
-        m_mapButtons[iId].LButtonDown(TRUE);
-    CDialog::OnLButtonDown(nFlags, point);
-}
-
-void CDlgTradeSetting::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    const int iId = HitButton(point);
-    if (iId != -1) {
-        m_mapButtons[iId].LButtonUp(TRUE);
-        return;
-    }
-    CDialog::OnLButtonUp(nFlags, point);
-}
 
 LRESULT CDlgTradeSetting::OnNcHitTest(CPoint point)
 {

@@ -6,7 +6,7 @@
 
 #include "afx.h"
 #include "ctrlpack/NCButton.h"
-#include "dialog/login/DrawnButtonHover.h"
+#include "dialog/login/DrawnButtonDialog.h"
 
 #include <map>
 #include <memory>
@@ -16,7 +16,7 @@ namespace Gdiplus { class Image; }
 class CDlgTradeSetup;
 class CDlgTradeDownload;
 
-class CDlgTradeSetting : public CDialog {
+class CDlgTradeSetting : public CDrawnButtonDialog {
     DECLARE_DYNAMIC(CDlgTradeSetting)
 public:
     enum { IDD = 729, IDB_CLOSE = 10001 };
@@ -39,15 +39,11 @@ protected:
     void OnOK() override {}
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnPaint();
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg LRESULT OnNcHitTest(CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
-    int HitButton(CPoint point) const;
+    int HitButton(CPoint point) const override;
     void DrawTitleBand(CDC& dc);
     struct ImageDeleter {
         void operator()(Gdiplus::Image* p) const;
@@ -61,6 +57,4 @@ private:
     std::unique_ptr<CDlgTradeSetup> m_pSetup;
     std::unique_ptr<CDlgTradeDownload> m_pDownload;
     std::unique_ptr<Gdiplus::Image, ImageDeleter> m_pTitleImage, m_pCloseImage;
-    std::map<int, CNCButton> m_mapButtons;
-    CDrawnButtonHover m_Hover;
 };

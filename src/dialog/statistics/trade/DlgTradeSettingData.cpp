@@ -98,22 +98,19 @@ void CDlgTradeSettingData::ImageDeleter::operator()(Gdiplus::Image* p) const
     delete p;
 }
 
-IMPLEMENT_DYNAMIC(CDlgTradeSettingData, CDialog)
+IMPLEMENT_DYNAMIC(CDlgTradeSettingData, CDrawnButtonDialog)
 
-BEGIN_MESSAGE_MAP(CDlgTradeSettingData, CDialog)
+BEGIN_MESSAGE_MAP(CDlgTradeSettingData, CDrawnButtonDialog)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
-    ON_WM_MOUSEMOVE()
-    ON_MESSAGE(WM_MOUSELEAVE, &CDlgTradeSettingData::OnMouseLeave)
     ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
     ON_WM_DESTROY()
     ON_MESSAGE(CDlgTradeSettingData::kMsgProgress, &CDlgTradeSettingData::OnProgressMessage)
     ON_MESSAGE(CDlgTradeSettingData::kMsgOutcome, &CDlgTradeSettingData::OnOutcomeMessage)
     ON_MESSAGE(CDlgTradeSettingData::kMsgLogoReady, &CDlgTradeSettingData::OnLogoReady)
 END_MESSAGE_MAP()
 
-CDlgTradeSettingData::CDlgTradeSettingData(CWnd* pParent) : CDialog(IDD, pParent) {}
+CDlgTradeSettingData::CDlgTradeSettingData(CWnd* pParent) : CDrawnButtonDialog(IDD, pParent) {}
 
 CDlgTradeSettingData::~CDlgTradeSettingData()
 {
@@ -482,18 +479,7 @@ BOOL CDlgTradeSettingData::OnEraseBkgnd(CDC*)
 void CDlgTradeSettingData::OnPaint()
 {
     CPaintDC dc(this);
-    CRect rc;
-    GetClientRect(&rc);
-    if (rc.IsRectEmpty())
-        return;
-    CDC Mem;
-    Mem.CreateCompatibleDC(&dc);
-    CBitmap Bmp;
-    Bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-    CBitmap* pOld = Mem.SelectObject(&Bmp);
-    DrawCard(Mem, CRect(dc.m_ps.rcPaint));
-    dc.BitBlt(0, 0, rc.Width(), rc.Height(), &Mem, 0, 0, SRCCOPY);
-    Mem.SelectObject(pOld);
+    PaintBuffered(dc, [this](CDC& Mem, const CRect&, const CRect& rcClip) { DrawCard(Mem, rcClip); });
 }
 
 void CDlgTradeSettingData::DrawCard(CDC& dc, const CRect& rcClip)
@@ -550,18 +536,6 @@ int CDlgTradeSettingData::HitButton(CPoint point) const
     return m_bAddCard ? -1 : CDrawnButtonHover::Hit(m_mapButtons, point);
 }
 
-void CDlgTradeSettingData::OnMouseMove(UINT nFlags, CPoint point)
-{
-    m_Hover.Move(m_hWnd, m_mapButtons, HitButton(point));
-    CDialog::OnMouseMove(nFlags, point);
-}
-
-LRESULT CDlgTradeSettingData::OnMouseLeave(WPARAM, LPARAM)
-{
-    m_Hover.Leave(m_mapButtons);
-    return 0;
-}
-
 void CDlgTradeSettingData::OnLButtonDown(UINT nFlags, CPoint point)
 {
     if (m_bAddCard) {
@@ -569,18 +543,6 @@ void CDlgTradeSettingData::OnLButtonDown(UINT nFlags, CPoint point)
             pParent->PostMessage(kMsgShowDownload, 0, 0);
         return;
     }
-    const int iId = HitButton(point);
-    if (iId != -1)
-        m_mapButtons[iId].LButtonDown(TRUE);
-    CDialog::OnLButtonDown(nFlags, point);
+    CDrawnButtonDialog::OnLButtonDown(nFlags, point);
 }
 
-void CDlgTradeSettingData::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    const int iId = HitButton(point);
-    if (iId != -1) {
-        m_mapButtons[iId].LButtonUp(TRUE);  // the button sends its command to the card
-        return;
-    }
-    CDialog::OnLButtonUp(nFlags, point);
-}

@@ -11,7 +11,7 @@
 #include "afxcmn.h"
 #include "ctrlpack/NCButton.h"
 #include "ctrlpack/StaticEx.h"
-#include "dialog/login/DrawnButtonHover.h"
+#include "dialog/login/DrawnButtonDialog.h"
 #include "dialog/statistics/trade/TradeItem.h"
 
 #include <atomic>
@@ -46,7 +46,7 @@ private:
     int m_iLastPos = -1;
 };
 
-class CDlgTradeSettingData : public CDialog {
+class CDlgTradeSettingData : public CDrawnButtonDialog {
     DECLARE_DYNAMIC(CDlgTradeSettingData)
 public:
     enum { IDD = 730 };
@@ -96,10 +96,7 @@ protected:
     void OnCancel() override {}
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnDestroy();
     afx_msg LRESULT OnProgressMessage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnOutcomeMessage(WPARAM wParam, LPARAM lParam);
@@ -115,7 +112,7 @@ private:
     static int DownloadAndUnpack(const T_Job& Job, CTradeTransfer& Transfer, HRESULT& hr);
     void FetchLogo();
     void StopLogo();
-    int HitButton(CPoint point) const;
+    int HitButton(CPoint point) const override;
     void UpdateButtonStates();
     void DrawCard(CDC& dc, const CRect& rcClip);
 
@@ -130,8 +127,6 @@ private:
     CProgressCtrl m_Progress;
     T_TradeItem m_Item;
     bool m_bAddCard = false;
-    std::map<int, CNCButton> m_mapButtons;
-    CDrawnButtonHover m_Hover;
 
     std::unique_ptr<CTradeTransfer> m_pTransfer;  // the program's download, with m_Worker
     std::thread m_Worker;

@@ -32,15 +32,11 @@ void CDlgTradeSetup::ImageDeleter::operator()(Gdiplus::Image* p) const
     delete p;
 }
 
-IMPLEMENT_DYNAMIC(CDlgTradeSetup, CDialog)
+IMPLEMENT_DYNAMIC(CDlgTradeSetup, CDrawnButtonDialog)
 
-BEGIN_MESSAGE_MAP(CDlgTradeSetup, CDialog)
+BEGIN_MESSAGE_MAP(CDlgTradeSetup, CDrawnButtonDialog)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
-    ON_WM_MOUSEMOVE()
-    ON_MESSAGE(WM_MOUSELEAVE, &CDlgTradeSetup::OnMouseLeave)
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
     ON_WM_DESTROY()
     ON_MESSAGE(CDlgTradeSettingData::kMsgShowDownload, &CDlgTradeSetup::OnShowDownload)
     ON_MESSAGE(CDlgTradeSettingData::kMsgDeleteCard, &CDlgTradeSetup::OnDeleteCard)
@@ -49,7 +45,7 @@ BEGIN_MESSAGE_MAP(CDlgTradeSetup, CDialog)
     ON_MESSAGE(CDlgTradeSettingData::kMsgProgramStarted, &CDlgTradeSetup::OnProgramStarted)
 END_MESSAGE_MAP()
 
-CDlgTradeSetup::CDlgTradeSetup(CWnd* pParent) : CDialog(IDD, pParent) {}
+CDlgTradeSetup::CDlgTradeSetup(CWnd* pParent) : CDrawnButtonDialog(IDD, pParent) {}
 
 CDlgTradeSetup::~CDlgTradeSetup()
 {
@@ -460,57 +456,9 @@ BOOL CDlgTradeSetup::OnEraseBkgnd(CDC*)
 void CDlgTradeSetup::OnPaint()
 {
     CPaintDC dc(this);
-    CRect rc;
-    GetClientRect(&rc);
-    if (rc.IsRectEmpty())
-        return;
-    CDC Mem;
-    Mem.CreateCompatibleDC(&dc);
-    CBitmap Bmp;
-    Bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-    CBitmap* pOld = Mem.SelectObject(&Bmp);
-    Mem.FillSolidRect(rc, RGB(255, 255, 255));
-    {
-        Gdiplus::Graphics g(Mem.GetSafeHdc());
-        const CRect rcClip(dc.m_ps.rcPaint);
-        CDrawnButtonHover::Draw(g, m_mapButtons, rcClip);
-        g.Flush();
-    }
-    dc.BitBlt(0, 0, rc.Width(), rc.Height(), &Mem, 0, 0, SRCCOPY);
-    Mem.SelectObject(pOld);
+    PaintBuffered(dc, [this](CDC& Mem, const CRect& rc, const CRect& rcClip) {
+        Mem.FillSolidRect(rc, RGB(255, 255, 255));
+        DrawButtons(Mem, rcClip);
+    });
 }
 
-int CDlgTradeSetup::HitButton(CPoint point) const
-{
-    return CDrawnButtonHover::Hit(m_mapButtons, point);
-}
-
-void CDlgTradeSetup::OnMouseMove(UINT nFlags, CPoint point)
-{
-    m_Hover.Move(m_hWnd, m_mapButtons, HitButton(point));
-    CDialog::OnMouseMove(nFlags, point);
-}
-
-LRESULT CDlgTradeSetup::OnMouseLeave(WPARAM, LPARAM)
-{
-    m_Hover.Leave(m_mapButtons);
-    return 0;
-}
-
-void CDlgTradeSetup::OnLButtonDown(UINT nFlags, CPoint point)
-{
-    const int iId = HitButton(point);
-    if (iId != -1)
-        m_mapButtons[iId].LButtonDown(TRUE);
-    CDialog::OnLButtonDown(nFlags, point);
-}
-
-void CDlgTradeSetup::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    const int iId = HitButton(point);
-    if (iId != -1) {
-        m_mapButtons[iId].LButtonUp(TRUE);
-        return;
-    }
-    CDialog::OnLButtonUp(nFlags, point);
-}

@@ -9,7 +9,7 @@
 
 #include "afx.h"
 #include "ctrlpack/NCButton.h"
-#include "dialog/login/DrawnButtonHover.h"
+#include "dialog/login/DrawnButtonDialog.h"
 #include "dialog/statistics/trade/TradeItem.h"
 
 #include <map>
@@ -19,7 +19,7 @@
 namespace Gdiplus { class Image; }
 class CDlgTradeSettingData;
 
-class CDlgTradeSetup : public CDialog {
+class CDlgTradeSetup : public CDrawnButtonDialog {
     DECLARE_DYNAMIC(CDlgTradeSetup)
 public:
     enum { IDD = 715 };
@@ -58,10 +58,6 @@ protected:
     void OnCancel() override {}
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnDestroy();
     afx_msg LRESULT OnShowDownload(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDeleteCard(WPARAM wParam, LPARAM lParam);
@@ -78,7 +74,6 @@ private:
     void UpdatePageButtons();
     void StoreDefaultPath(const CDlgTradeSettingData* pCard);
     bool HasCard(const CDlgTradeSettingData* pCard) const;
-    int HitButton(CPoint point) const;
     void SaveOnce();
 
     struct ImageDeleter {
@@ -91,6 +86,4 @@ private:
     bool m_bIdle = true;
     bool m_bSaved = false;
     std::unique_ptr<Gdiplus::Image, ImageDeleter> m_pPageImage;
-    std::map<int, CNCButton> m_mapButtons;
-    CDrawnButtonHover m_Hover;
 };
