@@ -148,15 +148,17 @@ struct SyncRun {
         pt::Pump();
         return true;
     }
+    // Until nothing is pending and the worker has finished the write it took them into (the
+    // pending cells leave their map when a write starts, not when it ends).
     void Drain()
     {
-        for (int i = 0; i < 40; ++i) {
-            CSyncExcelThread* t = CSyncExcelThread::PeekSyncThread();
-            if (!t || t->PendingCount() == 0)
-                break;
+        CSyncExcelThread* t = CSyncExcelThread::PeekSyncThread();
+        for (int i = 0; t && i < 40 && t->PendingCount() != 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             t->WaitIdle(20000);
         }
+        if (t)
+            t->WaitIdle(20000);
     }
     // Ten real seconds, every merchandise moved and pushed once in each; processor time per
     // second in microseconds.

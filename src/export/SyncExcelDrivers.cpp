@@ -86,25 +86,27 @@ public:
     HRESULT WriteCells(const CString& StrSheet, const std::vector<T_SyncWrite>& aWrites,
                        const std::function<const CString*(int, int)>& known) override
     {
-        // Few calls across to the office: the texts by bands of rows, the colours by colour.
-        std::vector<calcuno::CalcSession::CellWrite> aCells;
-        aCells.reserve(aWrites.size());
+        // The texts go across as they are held: converted once, straight into the office's
+        // strings.
+        m_aCells.clear();
+        m_aCells.reserve(aWrites.size());
         for (const T_SyncWrite& w : aWrites) {
-            calcuno::CalcSession::CellWrite c;
+            calcuno::CalcSession::CellWrite& c = m_aCells.emplace_back();
             c.row = w.m_iRow;
             c.column = w.m_iColumn;
-            c.text = SyncWide(w.m_StrText);
+            c.text = w.m_StrText.GetString();
+            c.length = size_t(w.m_StrText.GetLength());
             c.clearFirst = w.m_bClearFirst;
             c.setColour = w.m_bColorChanged;
             c.rgb = SyncOfficeRgb(w.m_dwColor);
-            aCells.push_back(std::move(c));
         }
         calcuno::Status eStatus = m_Session.WriteCells(
-            SyncWide(StrSheet), aCells, [&known](int iRow, int iColumn, std::wstring& text) {
-                const CString* pText = known(iRow, iColumn);
-                if (!pText)
+            SyncWide(StrSheet), m_aCells, [&known](int iRow, int iColumn, const wchar_t*& pText, size_t& nLength) {
+                const CString* pKnown = known(iRow, iColumn);
+                if (!pKnown)
                     return false;
-                text.assign(pText->GetString(), size_t(pText->GetLength()));
+                pText = pKnown->GetString();
+                nLength = size_t(pKnown->GetLength());
                 return true;
             });
         return eStatus == calcuno::Status::NotFound ? kSyncFailed : SyncStatusCode(eStatus);
@@ -126,6 +128,7 @@ public:
 
 private:
     calcuno::CalcSession m_Session;
+    std::vector<calcuno::CalcSession::CellWrite> m_aCells;  // kept: its room serves every flush
     // No window system: the office runs without windows (the cells are still live in it).
     bool m_bHeadless = !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY");
 };

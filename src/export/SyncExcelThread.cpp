@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <pthread.h>
 
 namespace {
 
@@ -240,8 +241,18 @@ void CSyncExcelThread::Post(UINT nId, WPARAM wParam, LPARAM lParam, std::shared_
     m_QueueCond.notify_one();
 }
 
+double CSyncExcelThread::GetWorkerCpuMicros() const
+{
+    timespec ts{};
+    if (m_bWorkerClock.load(std::memory_order_acquire) && clock_gettime(m_WorkerClock, &ts) == 0)
+        return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+    return m_fWorkerCpuMicros.load();
+}
+
 DWORD CSyncExcelThread::Run()
 {
+    if (pthread_getcpuclockid(pthread_self(), &m_WorkerClock) == 0)
+        m_bWorkerClock.store(true, std::memory_order_release);
     auto lastIdle = std::chrono::steady_clock::now();
     for (;;) {
         T_Msg Msg;
@@ -269,6 +280,11 @@ DWORD CSyncExcelThread::Run()
         auto now = std::chrono::steady_clock::now();
         if (now - lastIdle >= std::chrono::milliseconds(kSyncIdleBeatMs)) {
             lastIdle = now;
+            {
+                // A waiter of WaitIdle waits for this write too (cleared at the loop's top).
+                std::lock_guard<std::mutex> lock(m_QueueLock);
+                m_bHandling = true;
+            }
             if (m_bFlushDeferred || (!m_bFlushQueued && HasPending()))
                 FlushCells();
             if (m_pDriver)
@@ -276,6 +292,12 @@ DWORD CSyncExcelThread::Run()
         }
     }
     CloseWorkbook();
+    m_bWorkerClock = false;
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        m_fWorkerCpuMicros = double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+    }
     std::lock_guard<std::mutex> lock(m_QueueLock);
     m_bHandling = false;
     // Requests that will never be handled answer 0 at once.
@@ -684,12 +706,20 @@ void CSyncExcelThread::FlushCells()
             continue;  // dropped meanwhile
         CSyncCellTable& Written = itSheet->second;
         CSyncCellTable& Cells = Sheet.second;
-        Cells.SortByKey();
         std::vector<T_SyncWrite> aWrites;
         std::vector<size_t> aWritten;
         {
+            // The places in key order (the writes go out so); the cells themselves stay put.
             std::vector<T_SyncCell>& aCells = Cells.Cells();
-            for (size_t i = 0; i < aCells.size(); ++i) {
+            std::vector<uint64_t> aOrder(aCells.size());
+            for (size_t i = 0; i < aCells.size(); ++i)
+                aOrder[i] = uint64_t(aCells[i].Key()) << 32 | uint64_t(i);
+            if (!std::is_sorted(aOrder.begin(), aOrder.end()))
+                std::sort(aOrder.begin(), aOrder.end());
+            aWrites.reserve(aCells.size());
+            aWritten.reserve(aCells.size());
+            for (const uint64_t uOrder : aOrder) {
+                const size_t i = size_t(uOrder & 0xFFFFFFFFu);
                 T_SyncCell& Cell = aCells[i];
                 if (!Cell.IsValid())
                     continue;

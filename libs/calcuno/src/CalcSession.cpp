@@ -73,29 +73,36 @@ namespace calcuno {
 
 namespace {
 
-OUString ToOUString(const std::wstring& s)
+// wchar_t is UTF-32 here; sal_Unicode UTF-16: the string is allocated at its final length and
+// filled in place (cell texts are converted by the thousand).
+OUString ToOUString(const wchar_t* p, size_t n)
 {
-    // wchar_t is UTF-32 here; sal_Unicode UTF-16. Cell texts are short: they are converted on
-    // the stack, a long one in a buffer of its own.
-    sal_Unicode small[64] = {};
-    std::vector<sal_Unicode> big;
-    sal_Unicode* out = small;
-    if (s.size() * 2 > std::size(small)) {
-        big.resize(s.size() * 2);
-        out = big.data();
-    }
-    size_t n = 0;
-    for (wchar_t c : s) {
-        auto u = uint32_t(c);
+    size_t units = n;
+    for (size_t i = 0; i < n; ++i)
+        units += uint32_t(p[i]) >= 0x10000 ? 1 : 0;
+    if (!units)
+        return OUString();
+    rtl_uString* str = rtl_uString_alloc(sal_Int32(units));
+    if (!str)
+        throw std::bad_alloc();
+    sal_Unicode* out = str->buffer;
+    for (size_t i = 0; i < n; ++i) {
+        auto u = uint32_t(p[i]);
         if (u >= 0x10000) {
             u -= 0x10000;
-            out[n++] = sal_Unicode(0xD800 + (u >> 10));
-            out[n++] = sal_Unicode(0xDC00 + (u & 0x3FF));
+            *out++ = sal_Unicode(0xD800 + (u >> 10));
+            *out++ = sal_Unicode(0xDC00 + (u & 0x3FF));
         } else {
-            out[n++] = sal_Unicode(u);
+            *out++ = sal_Unicode(u);
         }
     }
-    return OUString(out, sal_Int32(n));
+    *out = 0;
+    return OUString(str, SAL_NO_ACQUIRE);
+}
+
+OUString ToOUString(const std::wstring& s)
+{
+    return ToOUString(s.data(), s.size());
 }
 
 std::wstring ToWide(const OUString& s)
@@ -500,8 +507,38 @@ Status CalcSession::WriteCell(const std::wstring& sheetName, int row, int column
     CALCUNO_GUARD_END
 }
 
+namespace {
+
+// One range call costs this thread about as much as packing this many more cells (three
+// round trips: the range, its data interface, the array): a gap between changed places is
+// sent along when it holds fewer.
+constexpr int kCellsPerCall = 96;
+
+// Runs of the used entries of flags[0..n), two runs joined when the gap between them weighs
+// (gap x weight) at most kCellsPerCall.
+void UsedRuns(const std::vector<char>& flags, int n, int weight, std::vector<std::pair<int, int>>& runs)
+{
+    runs.clear();
+    for (int i = 0; i < n;) {
+        if (!flags[size_t(i)]) {
+            ++i;
+            continue;
+        }
+        int e = i;
+        while (e + 1 < n && flags[size_t(e + 1)])
+            ++e;
+        if (!runs.empty() && (i - runs.back().second - 1) * weight <= kCellsPerCall)
+            runs.back().second = e;
+        else
+            runs.emplace_back(i, e);
+        i = e + 1;
+    }
+}
+
+} // namespace
+
 Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<CellWrite>& cells,
-                               const std::function<bool(int, int, std::wstring&)>& known)
+                               const KnownText& known)
 {
     m_error.clear();
     if (!m_impl->model.is())
@@ -512,13 +549,17 @@ Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<
     Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
     if (!sheet.is())
         return Status::NotFound;
+    auto before = [](const CellWrite* a, const CellWrite* b) {
+        return a->row != b->row ? a->row < b->row : a->column < b->column;
+    };
     std::vector<const CellWrite*> order;
+    order.reserve(cells.size());
     for (const CellWrite& c : cells)
         if (c.row >= 1 && c.column >= 1)
             order.push_back(&c);
-    std::sort(order.begin(), order.end(), [](const CellWrite* a, const CellWrite* b) {
-        return a->row != b->row ? a->row < b->row : a->column < b->column;
-    });
+    // The worker hands them in place order already; a later write of one place wins.
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
     // New places first lose what was there, run by run of a row.
     for (size_t i = 0; i < order.size();) {
         if (!order[i]->clearFirst) {
@@ -527,7 +568,7 @@ Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<
         }
         size_t j = i + 1;
         while (j < order.size() && order[j]->clearFirst && order[j]->row == order[i]->row &&
-               order[j]->column == order[j - 1]->column + 1)
+               order[j]->column <= order[j - 1]->column + 1)
             ++j;
         Reference<css::sheet::XSheetOperation> op(
             sheet->getCellRangeByPosition(order[i]->column - 1, order[i]->row - 1, order[j - 1]->column - 1,
@@ -536,44 +577,64 @@ Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<
         op->clearContents(0x3FF);
         i = j;
     }
-    // The texts: one array per band of consecutive rows.
+    // The texts, by bands of consecutive rows; in each band the columns that changed, in each
+    // run of those the rows that changed: one array per covering range.
+    std::vector<const CellWrite*> at;
+    std::vector<char> used;
+    std::vector<std::pair<int, int>> columnRuns, rowRuns;
     for (size_t i = 0; i < order.size();) {
         size_t j = i + 1;
         while (j < order.size() && order[j]->row <= order[j - 1]->row + 1)
             ++j;
-        const int row0 = order[i]->row, row1 = order[j - 1]->row;
+        const int row0 = order[i]->row, height = order[j - 1]->row - row0 + 1;
         int col0 = order[i]->column, col1 = order[i]->column;
         for (size_t k = i; k < j; ++k) {
             col0 = std::min(col0, order[k]->column);
             col1 = std::max(col1, order[k]->column);
         }
-        // The band's places by row and column (a later write of one place wins, as sorted).
         const int width = col1 - col0 + 1;
-        std::vector<const CellWrite*> at(size_t(row1 - row0 + 1) * size_t(width), nullptr);
-        for (size_t k = i; k < j; ++k)
-            at[size_t(order[k]->row - row0) * size_t(width) + size_t(order[k]->column - col0)] = order[k];
-        css::uno::Sequence<css::uno::Sequence<css::uno::Any>> data(row1 - row0 + 1);
-        css::uno::Sequence<css::uno::Any>* lines = data.getArray();
-        std::wstring text;
-        for (int r = row0; r <= row1; ++r) {
-            css::uno::Sequence<css::uno::Any> line(width);
-            css::uno::Any* slots = line.getArray();
-            const CellWrite* const* rowAt = &at[size_t(r - row0) * size_t(width)];
-            for (int c = col0; c <= col1; ++c) {
-                if (const CellWrite* w = rowAt[c - col0]) {
-                    slots[c - col0] <<= ToOUString(w->text);
-                    continue;
-                }
-                text.clear();
-                if (known)
-                    known(r, c, text);
-                slots[c - col0] <<= ToOUString(text);
-            }
-            lines[r - row0] = std::move(line);
+        at.assign(size_t(height) * size_t(width), nullptr);
+        used.assign(size_t(width), 0);
+        for (size_t k = i; k < j; ++k) {
+            const int c = order[k]->column - col0;
+            at[size_t(order[k]->row - row0) * size_t(width) + size_t(c)] = order[k];
+            used[size_t(c)] = 1;
         }
-        Reference<css::sheet::XCellRangeData> range(sheet->getCellRangeByPosition(col0 - 1, row0 - 1, col1 - 1, row1 - 1),
-                                                    UNO_QUERY_THROW);
-        range->setDataArray(data);
+        UsedRuns(used, width, height, columnRuns);
+        for (const auto& [c0, c1] : columnRuns) {
+            const int runWidth = c1 - c0 + 1;
+            used.assign(size_t(height), 0);
+            for (int r = 0; r < height; ++r)
+                for (int c = c0; c <= c1 && !used[size_t(r)]; ++c)
+                    used[size_t(r)] = at[size_t(r) * size_t(width) + size_t(c)] != nullptr;
+            UsedRuns(used, height, runWidth, rowRuns);
+            for (const auto& [r0, r1] : rowRuns) {
+                css::uno::Sequence<css::uno::Sequence<css::uno::Any>> data(r1 - r0 + 1);
+                css::uno::Sequence<css::uno::Any>* lines = data.getArray();
+                for (int r = r0; r <= r1; ++r) {
+                    css::uno::Sequence<css::uno::Any> line(runWidth);
+                    css::uno::Any* slots = line.getArray();
+                    const CellWrite* const* rowAt = &at[size_t(r) * size_t(width)];
+                    for (int c = c0; c <= c1; ++c) {
+                        const wchar_t* text = nullptr;
+                        size_t length = 0;
+                        if (const CellWrite* w = rowAt[c]) {
+                            text = w->text;
+                            length = w->length;
+                        } else if (!known || !known(row0 + r, col0 + c, text, length)) {
+                            text = nullptr;
+                            length = 0;
+                        }
+                        slots[c - c0] <<= ToOUString(text, length);
+                    }
+                    lines[r - r0] = std::move(line);
+                }
+                Reference<css::sheet::XCellRangeData> range(
+                    sheet->getCellRangeByPosition(col0 + c0 - 1, row0 + r0 - 1, col0 + c1 - 1, row0 + r1 - 1),
+                    UNO_QUERY_THROW);
+                range->setDataArray(data);
+            }
+        }
         i = j;
     }
     // The colours: the places of each colour as one set of ranges, coloured at once.
