@@ -6,6 +6,7 @@
 #include "calcuno/CalcSession.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 
@@ -134,12 +135,16 @@ private:
 };
 
 // Without an office: the workbook lives in memory and is saved whole, replacing the file in
-// one step, when it changed and five seconds have passed since the last save (a save of three
-// blocks of 500 rows costs some 70 ms of a core: every second it would take 7 % of one), and
-// when the sync ends.
+// one step, when its cells changed and the spacing since the last save has passed, and when
+// the sync ends. A save of three blocks of 500 rows costs some 45 ms of a core, nearly all of
+// it the library's packing and compressing, and grows with the workbook: the spacing is 250
+// times the last save's processor time (saves take at most 0.4 % of a core), at least 5 s and
+// at most a minute. Nobody watches the file live, so a few seconds more cost nothing.
 class CSyncFileDriver final : public CSyncWorkbookDriver {
 public:
-    static constexpr DWORD kSyncFileSaveMs = 5000;
+    static constexpr DWORD kSyncFileSaveMinMs = 5000;
+    static constexpr DWORD kSyncFileSaveMaxMs = 60000;
+    static constexpr double kSyncFileSaveSpacing = 250;
     bool IsLive() const override { return false; }
     HRESULT StartApplication() override
     {
@@ -205,6 +210,11 @@ public:
         excel::_Worksheet* pSheet = Sheet(StrSheet);
         if (!pSheet)
             return kSyncFailed;
+        // What the file would hold anyway (a forced write of the same text) needs no save.
+        const excel::T_Cell* pOld = pSheet->GetItem(iRow, iColumn);
+        if (pOld && !pOld->bNumber && pOld->StrText == StrText &&
+            (bColor ? pOld->bColor && pOld->dwColor == (dwColor & 0xFFFFFF) : !bClearFirst || !pOld->bColor))
+            return S_OK;
         if (bClearFirst)
             pSheet->ClearRange(iRow, iColumn, iRow, iColumn);
         pSheet->SetItem(iRow, iColumn, StrText);
@@ -238,7 +248,7 @@ public:
     }
     void Idle() override
     {
-        if (m_bOpen && m_bDirty && GetTickCount() - m_dwLastSave >= kSyncFileSaveMs)
+        if (m_bOpen && m_bDirty && (!m_dwLastSave || GetTickCount() - m_dwLastSave >= m_dwSaveSpacing))
             Save();
     }
 
@@ -251,12 +261,25 @@ private:
                 return pSheet;
         return nullptr;
     }
+    static double ThreadMs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    }
     void Save()
     {
-        m_dwLastSave = GetTickCount();
-        // A failed save keeps the old file; the cells stay dirty and the next beat tries again.
+        const double fStart = ThreadMs();
+        // A failed save keeps the old file; the cells stay dirty and a later beat tries again.
         if (m_Book.SaveAs(m_StrPath))
             m_bDirty = false;
+        const double fSpacing = (ThreadMs() - fStart) * kSyncFileSaveSpacing;
+        m_dwSaveSpacing = fSpacing >= kSyncFileSaveMaxMs ? kSyncFileSaveMaxMs
+                          : fSpacing <= kSyncFileSaveMinMs ? kSyncFileSaveMinMs
+                                                           : DWORD(fSpacing);
+        m_dwLastSave = GetTickCount();
+        if (!m_dwLastSave)
+            m_dwLastSave = 1;
     }
 
     excel::_Workbook m_Book;
@@ -264,7 +287,8 @@ private:
     bool m_bApplication = false;
     bool m_bOpen = false;
     bool m_bDirty = false;
-    DWORD m_dwLastSave = 0;
+    DWORD m_dwLastSave = 0;  // 0: none yet
+    DWORD m_dwSaveSpacing = kSyncFileSaveMinMs;
 };
 
 } // namespace

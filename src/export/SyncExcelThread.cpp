@@ -53,7 +53,6 @@ private:
 
 // The default drivers (SyncExcelDrivers.cpp).
 std::unique_ptr<CSyncWorkbookDriver> CreateDefaultSyncDriver();
-std::unique_ptr<CSyncWorkbookDriver> CreateFileSyncDriver();
 bool SyncLiveOfficeInstalled();
 
 struct T_SyncRequest {

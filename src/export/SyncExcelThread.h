@@ -142,6 +142,9 @@ public:
     virtual void Idle() {}
 };
 
+// The driver of the workbook file alone: what the worker uses without an office.
+std::unique_ptr<CSyncWorkbookDriver> CreateFileSyncDriver();
+
 class CSyncExcelThread {
 public:
     // The running worker, started when none runs (a worker that ended is deleted first).

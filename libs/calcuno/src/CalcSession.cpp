@@ -510,9 +510,9 @@ Status CalcSession::WriteCell(const std::wstring& sheetName, int row, int column
 namespace {
 
 // One range call costs this thread about as much as packing this many more cells (three
-// round trips: the range, its data interface, the array): a gap between changed places is
-// sent along when it holds fewer.
-constexpr int kCellsPerCall = 96;
+// round trips of some 50 us: the range, its data interface, the array; a cell some 0.4 us):
+// a gap between changed places is sent along when it holds fewer.
+constexpr int kCellsPerCall = 320;
 
 // Runs of the used entries of flags[0..n), two runs joined when the gap between them weighs
 // (gap x weight) at most kCellsPerCall.
@@ -639,10 +639,13 @@ Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<
     }
     // The colours: the places of each colour as one set of ranges, coloured at once.
     std::map<uint32_t, std::vector<css::table::CellRangeAddress>> byColour;
-    Reference<css::sheet::XCellRangeAddressable> addressable(sheet, UNO_QUERY_THROW);
-    const sal_Int16 sheetIndex = addressable->getRangeAddress().Sheet;
+    sal_Int16 sheetIndex = -1;  // asked of the office only when a colour changed
     for (const CellWrite* c : order)
         if (c->setColour) {
+            if (sheetIndex < 0) {
+                Reference<css::sheet::XCellRangeAddressable> addressable(sheet, UNO_QUERY_THROW);
+                sheetIndex = addressable->getRangeAddress().Sheet;
+            }
             auto& list = byColour[c->rgb & 0xFFFFFF];
             if (!list.empty() && list.back().StartRow == c->row - 1 && list.back().EndColumn == c->column - 2) {
                 list.back().EndColumn = c->column - 1;
