@@ -405,7 +405,7 @@ void CSyncExcelThread::QueueCell(const CString& StrSheet, WORD wRow, WORD wColum
     }
     {
         CSyncLock lock(m_csPending);
-        m_mapPending[StrSheet].At(Cell.Key()) = std::move(Cell);
+        PendingTable(StrSheet).At(Cell.Key()) = std::move(Cell);
     }
     // One flush request stands for everything queued before the worker takes it.
     if (!m_bFlushQueued.exchange(true))
@@ -422,7 +422,7 @@ void CSyncExcelThread::QueueCells(const CString& StrSheet, std::vector<T_SyncCel
     const bool bConvert = SyncConvertTexts();
     {
         CSyncLock lock(m_csPending);
-        CSyncCellTable& Pending = m_mapPending[StrSheet];
+        CSyncCellTable& Pending = PendingTable(StrSheet);
         for (T_SyncCell& Cell : aCells) {
             if (!Cell.IsValid())
                 continue;
@@ -434,6 +434,21 @@ void CSyncExcelThread::QueueCells(const CString& StrSheet, std::vector<T_SyncCel
     }
     if (!m_bFlushQueued.exchange(true))
         Post(UM_SYNC_FLUSH);
+}
+
+CSyncCellTable& CSyncExcelThread::PendingTable(const CString& StrSheet)
+{
+    auto it = m_mapPending.find(StrSheet);
+    if (it != m_mapPending.end())
+        return it->second;
+    // The sheet's table of the last write, emptied with its room kept: a moving market fills
+    // it again every second, which from nothing would grow and rehash it each time.
+    auto itSpare = m_mapSparePending.find(StrSheet);
+    if (itSpare == m_mapSparePending.end())
+        return m_mapPending[StrSheet];
+    CSyncCellTable& Table = m_mapPending.emplace(StrSheet, std::move(itSpare->second)).first->second;
+    m_mapSparePending.erase(itSpare);
+    return Table;
 }
 
 void CSyncExcelThread::ClearArea(const CString& StrSheet, int iRows, int iColumns)
@@ -775,6 +790,17 @@ void CSyncExcelThread::FlushCells()
             }
         }
     }
+    {
+        // The tables go back for the next cells, emptied: not a requeued one (taken already)
+        // nor a dropped sheet's. The written map is read without W: the worker alone changes it.
+        for (auto& Sheet : Local)
+            Sheet.second.Clear();
+        CSyncLock lock(m_csPending);
+        for (auto& Sheet : Local)
+            if (Sheet.second.Cells().capacity() && !m_mapPending.count(Sheet.first) &&
+                m_mapWritten.count(Sheet.first))
+                m_mapSparePending[Sheet.first] = std::move(Sheet.second);
+    }
     if (!bWritten && hrLast != kSyncCallRejected && hrLast != kSyncAppBusy)
         VerifySheetsNow();
     if (bWritten) {
@@ -885,6 +911,7 @@ void CSyncExcelThread::DropSheet(const CString& StrName)
     {
         CSyncLock lock(m_csPending);
         m_mapPending.erase(StrName);
+        m_mapSparePending.erase(StrName);
     }
     {
         CSyncLock lock(m_csWritten);
@@ -898,6 +925,7 @@ void CSyncExcelThread::OnExcelGone()
     {
         CSyncLock lock(m_csPending);
         m_mapPending.clear();
+        m_mapSparePending.clear();
     }
     {
         CSyncLock lock(m_csWritten);

@@ -225,6 +225,8 @@ private:
     void OnShow();
     void VerifySheetsNow();
     void RequeueCells(const CString& StrSheet, CSyncCellTable& Cells);
+    // The sheet's pending table, made when missing (under P).
+    CSyncCellTable& PendingTable(const CString& StrSheet);
     void DropSheet(const CString& StrName);
     void OnExcelGone();
     void CloseWorkbook();
@@ -238,6 +240,7 @@ private:
     mutable CRITICAL_SECTION m_csNames;    // N: m_mapClearNames, m_StrWorkbookPath
     CSheetCells m_mapWritten;
     CSheetCells m_mapPending;
+    CSheetCells m_mapSparePending;  // P: emptied tables of written sheets, for their next cells
     std::map<DWORD, CString> m_mapClearNames;
     DWORD m_dwNextClearKey = 1;
     CString m_StrWorkbookPath;

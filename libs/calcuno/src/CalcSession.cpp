@@ -12,6 +12,7 @@
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/NoSuchElementException.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
@@ -200,6 +201,27 @@ struct CalcSession::Impl {
     Reference<css::uno::XComponentContext> remote;
     Reference<css::frame::XDesktop2> desktop;
     Reference<css::frame::XModel> model;
+    // The model's other faces, asked once (each asking is a round trip to the office).
+    Reference<css::sheet::XSpreadsheetDocument> spreadsheet;
+    Reference<css::lang::XMultiServiceFactory> factory;
+    const Reference<css::sheet::XSpreadsheetDocument>& Spreadsheet()
+    {
+        if (!spreadsheet.is())
+            spreadsheet.set(model, UNO_QUERY_THROW);
+        return spreadsheet;
+    }
+    const Reference<css::lang::XMultiServiceFactory>& Factory()
+    {
+        if (!factory.is())
+            factory.set(model, UNO_QUERY_THROW);
+        return factory;
+    }
+    void SetModel(const Reference<css::frame::XModel>& m)
+    {
+        model = m;
+        spreadsheet.clear();
+        factory.clear();
+    }
     pid_t started = 0;  // the office this session started, 0 for one that was running
     // An office started here on a profile of its own: no one else's office can answer on it, so
     // it is ended with the session even when its launcher process has gone (the launcher
@@ -355,7 +377,7 @@ Status CalcSession::OpenOrCreate(const std::wstring& path, bool hidden)
     while (each.is() && each->hasMoreElements()) {
         Reference<css::frame::XModel> model(each->nextElement(), UNO_QUERY);
         if (model.is() && model->getURL() == url && Reference<css::sheet::XSpreadsheetDocument>(model, UNO_QUERY).is()) {
-            m_impl->model = model;
+            m_impl->SetModel(model);
             return Status::Ok;
         }
     }
@@ -388,16 +410,15 @@ Status CalcSession::OpenOrCreate(const std::wstring& path, bool hidden)
             throw;
         }
     }
-    m_impl->model.set(doc, UNO_QUERY_THROW);
+    m_impl->SetModel(Reference<css::frame::XModel>(doc, UNO_QUERY_THROW));
     return Status::Ok;
     CALCUNO_GUARD_END
 }
 
 namespace {
 
-Reference<css::sheet::XSpreadsheets> SheetsOf(const Reference<css::frame::XModel>& model)
+Reference<css::sheet::XSpreadsheets> SheetsOf(const Reference<css::sheet::XSpreadsheetDocument>& doc)
 {
-    Reference<css::sheet::XSpreadsheetDocument> doc(model, UNO_QUERY_THROW);
     Reference<css::sheet::XSpreadsheets> sheets = doc->getSheets();
     // A closed document answers no sheets rather than throwing.
     if (!sheets.is())
@@ -405,12 +426,18 @@ Reference<css::sheet::XSpreadsheets> SheetsOf(const Reference<css::frame::XModel
     return sheets;
 }
 
-Reference<css::sheet::XSpreadsheet> SheetOf(const Reference<css::frame::XModel>& model, const OUString& name)
+Reference<css::sheet::XSpreadsheet> SheetOf(const Reference<css::sheet::XSpreadsheetDocument>& doc,
+                                            const OUString& name)
 {
-    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(model);
-    if (!sheets->hasByName(name))
+    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(doc);
+    // Asked for at once: a missing sheet answers an exception rather than a second round trip.
+    Reference<css::sheet::XSpreadsheet> sheet;
+    try {
+        sheets->getByName(name) >>= sheet;
+    } catch (const css::container::NoSuchElementException&) {
         return {};
-    return Reference<css::sheet::XSpreadsheet>(sheets->getByName(name), UNO_QUERY);
+    }
+    return sheet;
 }
 
 } // namespace
@@ -421,7 +448,7 @@ Status CalcSession::SheetCount(int& count)
     if (!m_impl->model.is())
         return Status::Gone;
     CALCUNO_GUARD_BEGIN
-    Reference<css::container::XIndexAccess> index(SheetsOf(m_impl->model), UNO_QUERY_THROW);
+    Reference<css::container::XIndexAccess> index(SheetsOf(m_impl->Spreadsheet()), UNO_QUERY_THROW);
     count = int(index->getCount());
     return Status::Ok;
     CALCUNO_GUARD_END
@@ -434,7 +461,7 @@ Status CalcSession::FindSheet(const std::wstring& name, bool add, bool& created)
     if (!m_impl->model.is())
         return Status::Gone;
     CALCUNO_GUARD_BEGIN
-    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(m_impl->model);
+    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(m_impl->Spreadsheet());
     OUString n = ToOUString(name);
     if (sheets->hasByName(n))
         return Status::Ok;
@@ -453,7 +480,7 @@ Status CalcSession::ActivateSheet(const std::wstring& name)
     if (!m_impl->model.is())
         return Status::Gone;
     CALCUNO_GUARD_BEGIN
-    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(name));
+    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->Spreadsheet(), ToOUString(name));
     if (!sheet.is())
         return Status::NotFound;
     Reference<css::sheet::XSpreadsheetView> view(m_impl->model->getCurrentController(), UNO_QUERY);
@@ -469,7 +496,7 @@ Status CalcSession::DeleteSheet(const std::wstring& name)
     if (!m_impl->model.is())
         return Status::Gone;
     CALCUNO_GUARD_BEGIN
-    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(m_impl->model);
+    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(m_impl->Spreadsheet());
     OUString n = ToOUString(name);
     if (!sheets->hasByName(n))
         return Status::NotFound;
@@ -487,7 +514,7 @@ Status CalcSession::WriteCell(const std::wstring& sheetName, int row, int column
     if (row < 1 || column < 1)
         return Status::Failed;
     CALCUNO_GUARD_BEGIN
-    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
+    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->Spreadsheet(), ToOUString(sheetName));
     if (!sheet.is())
         return Status::NotFound;
     Reference<css::table::XCell> cell = sheet->getCellByPosition(column - 1, row - 1);
@@ -546,7 +573,7 @@ Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<
     if (cells.empty())
         return Status::Ok;
     CALCUNO_GUARD_BEGIN
-    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
+    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->Spreadsheet(), ToOUString(sheetName));
     if (!sheet.is())
         return Status::NotFound;
     auto before = [](const CellWrite* a, const CellWrite* b) {
@@ -658,7 +685,7 @@ Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<
             list.push_back(a);
         }
     if (!byColour.empty()) {
-        Reference<css::lang::XMultiServiceFactory> factory(m_impl->model, UNO_QUERY_THROW);
+        const Reference<css::lang::XMultiServiceFactory>& factory = m_impl->Factory();
         for (const auto& [rgb, list] : byColour) {
             Reference<css::sheet::XSheetCellRangeContainer> ranges(
                 factory->createInstance("com.sun.star.sheet.SheetCellRanges"), UNO_QUERY_THROW);
@@ -680,7 +707,7 @@ Status CalcSession::ReadCell(const std::wstring& sheetName, int row, int column,
     if (row < 1 || column < 1)
         return Status::Failed;
     CALCUNO_GUARD_BEGIN
-    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
+    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->Spreadsheet(), ToOUString(sheetName));
     if (!sheet.is())
         return Status::NotFound;
     Reference<css::table::XCell> cell = sheet->getCellByPosition(column - 1, row - 1);
@@ -702,7 +729,7 @@ Status CalcSession::ClearRange(const std::wstring& sheetName, int rows, int colu
     if (rows < 1 || columns < 1)
         return Status::Ok;
     CALCUNO_GUARD_BEGIN
-    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
+    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->Spreadsheet(), ToOUString(sheetName));
     if (!sheet.is())
         return Status::NotFound;
     Reference<css::sheet::XSheetOperation> op(sheet->getCellRangeByPosition(0, 0, columns - 1, rows - 1),
@@ -761,7 +788,7 @@ Status CalcSession::CloseDocument()
 {
     m_error.clear();
     Reference<css::frame::XModel> model = m_impl->model;
-    m_impl->model.clear();
+    m_impl->SetModel(nullptr);
     if (!model.is())
         return Status::Ok;
     CALCUNO_GUARD_BEGIN
@@ -773,7 +800,7 @@ Status CalcSession::CloseDocument()
 
 void CalcSession::Disconnect()
 {
-    m_impl->model.clear();
+    m_impl->SetModel(nullptr);
     if ((m_impl->started || m_impl->ownOffice) && m_impl->desktop.is()) {
         try {
             m_impl->desktop->terminate();
