@@ -3,9 +3,10 @@
 // turns each push into its row's cells and the worker writes the changed ones. The figure is
 // the whole process's processor time per second (UI thread, worker, UNO bridge), as a share
 // of one core (target 2 %): with the sync's own work alone (a workbook that takes every write
-// at once), with the workbook file of the fallback (saved whole every five seconds), and
-// with a headless LibreOffice (its own processor time is given beside); a baseline without
-// blocks gives what the moving prices and the loop cost alone.
+// at once), with the workbook file of the fallback (saved whole when it changed, spaced by the
+// last save's cost), and with a headless LibreOffice (its own processor time is given beside);
+// a baseline without blocks gives what the moving prices and the loop cost alone. The seconds
+// are counted from a settled worker: the first writing out of the blocks is not in them.
 #include "bench_support.h"
 
 #include "calcuno/CalcSession.h"

@@ -210,17 +210,17 @@ public:
         excel::_Worksheet* pSheet = Sheet(StrSheet);
         if (!pSheet)
             return kSyncFailed;
-        // What the file would hold anyway (a forced write of the same text) needs no save.
-        const excel::T_Cell* pOld = pSheet->GetItem(iRow, iColumn);
-        if (pOld && !pOld->bNumber && pOld->StrText == StrText &&
-            (bColor ? pOld->bColor && pOld->dwColor == (dwColor & 0xFFFFFF) : !bClearFirst || !pOld->bColor))
-            return S_OK;
-        if (bClearFirst)
-            pSheet->ClearRange(iRow, iColumn, iRow, iColumn);
-        pSheet->SetItem(iRow, iColumn, StrText);
-        if (bColor)
-            pSheet->SetColor(iRow, iColumn, dwColor);
-        m_bDirty = true;
+        Put(*pSheet, iRow, iColumn, StrText, bClearFirst, bColor, dwColor);
+        return S_OK;
+    }
+    HRESULT WriteCells(const CString& StrSheet, const std::vector<T_SyncWrite>& aWrites,
+                       const std::function<const CString*(int, int)>&) override
+    {
+        excel::_Worksheet* pSheet = Sheet(StrSheet);
+        if (!pSheet)
+            return kSyncFailed;
+        for (const T_SyncWrite& w : aWrites)
+            Put(*pSheet, w.m_iRow, w.m_iColumn, w.m_StrText, w.m_bClearFirst, w.m_bColor, w.m_dwColor);
         return S_OK;
     }
     HRESULT ClearRange(const CString& StrSheet, int iRows, int iColumns) override
@@ -253,6 +253,27 @@ public:
     }
 
 private:
+    // One cell as the write leaves it: the text, the given colour, or without one the colour it
+    // had unless it was cleared first. What the file would hold anyway (a forced write of the
+    // same text) needs no save.
+    void Put(excel::_Worksheet& Sheet, int iRow, int iColumn, const CString& StrText, bool bClearFirst, bool bColor,
+             DWORD dwColor)
+    {
+        excel::T_Cell* pCell = Sheet.GetOrAddItem(iRow, iColumn);
+        if (!pCell)
+            return;  // outside the sheet
+        const bool bNewColor = bColor || (!bClearFirst && pCell->bColor);
+        const DWORD dwNewColor = bColor ? dwColor & 0xFFFFFF : bNewColor ? pCell->dwColor : 0;
+        if (!pCell->bNumber && pCell->StrText == StrText && pCell->bColor == bNewColor &&
+            pCell->dwColor == dwNewColor)
+            return;
+        pCell->StrText = StrText;
+        pCell->bNumber = false;
+        pCell->dValue = 0;
+        pCell->bColor = bNewColor;
+        pCell->dwColor = dwNewColor;
+        m_bDirty = true;
+    }
     excel::_Worksheet* Sheet(const CString& StrName)
     {
         // Sheet names are compared exactly here, as the worker registers them.
