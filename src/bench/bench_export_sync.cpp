@@ -3,9 +3,10 @@
 // turns each push into its row's cells and the worker writes the changed ones. The figure is
 // the whole process's processor time per second (UI thread, worker, UNO bridge), as a share
 // of one core (target 2 %): with the sync's own work alone (a workbook that takes every write
-// at once), with the workbook file of the fallback (saved whole every five seconds), and
-// with a headless LibreOffice (its own processor time is given beside); a baseline without
-// blocks gives what the moving prices and the loop cost alone.
+// at once), with the workbook file of the fallback (saved whole when it changed, spaced by the
+// last save's cost), and with a headless LibreOffice (its own processor time is given beside);
+// a baseline without blocks gives what the moving prices and the loop cost alone. The seconds
+// are counted from a settled worker: the first writing out of the blocks is not in them.
 #include "bench_support.h"
 
 #include "calcuno/CalcSession.h"
@@ -148,15 +149,17 @@ struct SyncRun {
         pt::Pump();
         return true;
     }
+    // Until nothing is pending and the worker has finished the write it took them into (the
+    // pending cells leave their map when a write starts, not when it ends).
     void Drain()
     {
-        for (int i = 0; i < 40; ++i) {
-            CSyncExcelThread* t = CSyncExcelThread::PeekSyncThread();
-            if (!t || t->PendingCount() == 0)
-                break;
+        CSyncExcelThread* t = CSyncExcelThread::PeekSyncThread();
+        for (int i = 0; t && i < 40 && t->PendingCount() != 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             t->WaitIdle(20000);
         }
+        if (t)
+            t->WaitIdle(20000);
     }
     // Ten real seconds, every merchandise moved and pushed once in each; processor time per
     // second in microseconds.

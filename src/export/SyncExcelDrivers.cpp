@@ -6,6 +6,7 @@
 #include "calcuno/CalcSession.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 
@@ -86,25 +87,27 @@ public:
     HRESULT WriteCells(const CString& StrSheet, const std::vector<T_SyncWrite>& aWrites,
                        const std::function<const CString*(int, int)>& known) override
     {
-        // Few calls across to the office: the texts by bands of rows, the colours by colour.
-        std::vector<calcuno::CalcSession::CellWrite> aCells;
-        aCells.reserve(aWrites.size());
+        // The texts go across as they are held: converted once, straight into the office's
+        // strings.
+        m_aCells.clear();
+        m_aCells.reserve(aWrites.size());
         for (const T_SyncWrite& w : aWrites) {
-            calcuno::CalcSession::CellWrite c;
+            calcuno::CalcSession::CellWrite& c = m_aCells.emplace_back();
             c.row = w.m_iRow;
             c.column = w.m_iColumn;
-            c.text = SyncWide(w.m_StrText);
+            c.text = w.m_StrText.GetString();
+            c.length = size_t(w.m_StrText.GetLength());
             c.clearFirst = w.m_bClearFirst;
             c.setColour = w.m_bColorChanged;
             c.rgb = SyncOfficeRgb(w.m_dwColor);
-            aCells.push_back(std::move(c));
         }
         calcuno::Status eStatus = m_Session.WriteCells(
-            SyncWide(StrSheet), aCells, [&known](int iRow, int iColumn, std::wstring& text) {
-                const CString* pText = known(iRow, iColumn);
-                if (!pText)
+            SyncWide(StrSheet), m_aCells, [&known](int iRow, int iColumn, const wchar_t*& pText, size_t& nLength) {
+                const CString* pKnown = known(iRow, iColumn);
+                if (!pKnown)
                     return false;
-                text.assign(pText->GetString(), size_t(pText->GetLength()));
+                pText = pKnown->GetString();
+                nLength = size_t(pKnown->GetLength());
                 return true;
             });
         return eStatus == calcuno::Status::NotFound ? kSyncFailed : SyncStatusCode(eStatus);
@@ -126,17 +129,22 @@ public:
 
 private:
     calcuno::CalcSession m_Session;
+    std::vector<calcuno::CalcSession::CellWrite> m_aCells;  // kept: its room serves every flush
     // No window system: the office runs without windows (the cells are still live in it).
     bool m_bHeadless = !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY");
 };
 
 // Without an office: the workbook lives in memory and is saved whole, replacing the file in
-// one step, when it changed and five seconds have passed since the last save (a save of three
-// blocks of 500 rows costs some 70 ms of a core: every second it would take 7 % of one), and
-// when the sync ends.
+// one step, when its cells changed and the spacing since the last save has passed, and when
+// the sync ends. A save of three blocks of 500 rows costs some 45 ms of a core, nearly all of
+// it the library's packing and compressing, and grows with the workbook: the spacing is 250
+// times the last save's processor time (saves take at most 0.4 % of a core), at least 5 s and
+// at most a minute. Nobody watches the file live, so a few seconds more cost nothing.
 class CSyncFileDriver final : public CSyncWorkbookDriver {
 public:
-    static constexpr DWORD kSyncFileSaveMs = 5000;
+    static constexpr DWORD kSyncFileSaveMinMs = 5000;
+    static constexpr DWORD kSyncFileSaveMaxMs = 60000;
+    static constexpr double kSyncFileSaveSpacing = 250;
     bool IsLive() const override { return false; }
     HRESULT StartApplication() override
     {
@@ -202,12 +210,17 @@ public:
         excel::_Worksheet* pSheet = Sheet(StrSheet);
         if (!pSheet)
             return kSyncFailed;
-        if (bClearFirst)
-            pSheet->ClearRange(iRow, iColumn, iRow, iColumn);
-        pSheet->SetItem(iRow, iColumn, StrText);
-        if (bColor)
-            pSheet->SetColor(iRow, iColumn, dwColor);
-        m_bDirty = true;
+        Put(*pSheet, iRow, iColumn, StrText, bClearFirst, bColor, dwColor);
+        return S_OK;
+    }
+    HRESULT WriteCells(const CString& StrSheet, const std::vector<T_SyncWrite>& aWrites,
+                       const std::function<const CString*(int, int)>&) override
+    {
+        excel::_Worksheet* pSheet = Sheet(StrSheet);
+        if (!pSheet)
+            return kSyncFailed;
+        for (const T_SyncWrite& w : aWrites)
+            Put(*pSheet, w.m_iRow, w.m_iColumn, w.m_StrText, w.m_bClearFirst, w.m_bColor, w.m_dwColor);
         return S_OK;
     }
     HRESULT ClearRange(const CString& StrSheet, int iRows, int iColumns) override
@@ -235,11 +248,32 @@ public:
     }
     void Idle() override
     {
-        if (m_bOpen && m_bDirty && GetTickCount() - m_dwLastSave >= kSyncFileSaveMs)
+        if (m_bOpen && m_bDirty && (!m_dwLastSave || GetTickCount() - m_dwLastSave >= m_dwSaveSpacing))
             Save();
     }
 
 private:
+    // One cell as the write leaves it: the text, the given colour, or without one the colour it
+    // had unless it was cleared first. What the file would hold anyway (a forced write of the
+    // same text) needs no save.
+    void Put(excel::_Worksheet& Sheet, int iRow, int iColumn, const CString& StrText, bool bClearFirst, bool bColor,
+             DWORD dwColor)
+    {
+        excel::T_Cell* pCell = Sheet.GetOrAddItem(iRow, iColumn);
+        if (!pCell)
+            return;  // outside the sheet
+        const bool bNewColor = bColor || (!bClearFirst && pCell->bColor);
+        const DWORD dwNewColor = bColor ? dwColor & 0xFFFFFF : bNewColor ? pCell->dwColor : 0;
+        if (!pCell->bNumber && pCell->StrText == StrText && pCell->bColor == bNewColor &&
+            pCell->dwColor == dwNewColor)
+            return;
+        pCell->StrText = StrText;
+        pCell->bNumber = false;
+        pCell->dValue = 0;
+        pCell->bColor = bNewColor;
+        pCell->dwColor = dwNewColor;
+        m_bDirty = true;
+    }
     excel::_Worksheet* Sheet(const CString& StrName)
     {
         // Sheet names are compared exactly here, as the worker registers them.
@@ -248,12 +282,25 @@ private:
                 return pSheet;
         return nullptr;
     }
+    static double ThreadMs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    }
     void Save()
     {
-        m_dwLastSave = GetTickCount();
-        // A failed save keeps the old file; the cells stay dirty and the next beat tries again.
+        const double fStart = ThreadMs();
+        // A failed save keeps the old file; the cells stay dirty and a later beat tries again.
         if (m_Book.SaveAs(m_StrPath))
             m_bDirty = false;
+        const double fSpacing = (ThreadMs() - fStart) * kSyncFileSaveSpacing;
+        m_dwSaveSpacing = fSpacing >= kSyncFileSaveMaxMs ? kSyncFileSaveMaxMs
+                          : fSpacing <= kSyncFileSaveMinMs ? kSyncFileSaveMinMs
+                                                           : DWORD(fSpacing);
+        m_dwLastSave = GetTickCount();
+        if (!m_dwLastSave)
+            m_dwLastSave = 1;
     }
 
     excel::_Workbook m_Book;
@@ -261,7 +308,8 @@ private:
     bool m_bApplication = false;
     bool m_bOpen = false;
     bool m_bDirty = false;
-    DWORD m_dwLastSave = 0;
+    DWORD m_dwLastSave = 0;  // 0: none yet
+    DWORD m_dwSaveSpacing = kSyncFileSaveMinMs;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <pthread.h>
 
 namespace {
 
@@ -52,7 +53,6 @@ private:
 
 // The default drivers (SyncExcelDrivers.cpp).
 std::unique_ptr<CSyncWorkbookDriver> CreateDefaultSyncDriver();
-std::unique_ptr<CSyncWorkbookDriver> CreateFileSyncDriver();
 bool SyncLiveOfficeInstalled();
 
 struct T_SyncRequest {
@@ -240,8 +240,18 @@ void CSyncExcelThread::Post(UINT nId, WPARAM wParam, LPARAM lParam, std::shared_
     m_QueueCond.notify_one();
 }
 
+double CSyncExcelThread::GetWorkerCpuMicros() const
+{
+    timespec ts{};
+    if (m_bWorkerClock.load(std::memory_order_acquire) && clock_gettime(m_WorkerClock, &ts) == 0)
+        return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+    return m_fWorkerCpuMicros.load();
+}
+
 DWORD CSyncExcelThread::Run()
 {
+    if (pthread_getcpuclockid(pthread_self(), &m_WorkerClock) == 0)
+        m_bWorkerClock.store(true, std::memory_order_release);
     auto lastIdle = std::chrono::steady_clock::now();
     for (;;) {
         T_Msg Msg;
@@ -269,6 +279,11 @@ DWORD CSyncExcelThread::Run()
         auto now = std::chrono::steady_clock::now();
         if (now - lastIdle >= std::chrono::milliseconds(kSyncIdleBeatMs)) {
             lastIdle = now;
+            {
+                // A waiter of WaitIdle waits for this write too (cleared at the loop's top).
+                std::lock_guard<std::mutex> lock(m_QueueLock);
+                m_bHandling = true;
+            }
             if (m_bFlushDeferred || (!m_bFlushQueued && HasPending()))
                 FlushCells();
             if (m_pDriver)
@@ -276,6 +291,12 @@ DWORD CSyncExcelThread::Run()
         }
     }
     CloseWorkbook();
+    m_bWorkerClock = false;
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        m_fWorkerCpuMicros = double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+    }
     std::lock_guard<std::mutex> lock(m_QueueLock);
     m_bHandling = false;
     // Requests that will never be handled answer 0 at once.
@@ -384,7 +405,7 @@ void CSyncExcelThread::QueueCell(const CString& StrSheet, WORD wRow, WORD wColum
     }
     {
         CSyncLock lock(m_csPending);
-        m_mapPending[StrSheet].At(Cell.Key()) = std::move(Cell);
+        PendingTable(StrSheet).At(Cell.Key()) = std::move(Cell);
     }
     // One flush request stands for everything queued before the worker takes it.
     if (!m_bFlushQueued.exchange(true))
@@ -401,7 +422,7 @@ void CSyncExcelThread::QueueCells(const CString& StrSheet, std::vector<T_SyncCel
     const bool bConvert = SyncConvertTexts();
     {
         CSyncLock lock(m_csPending);
-        CSyncCellTable& Pending = m_mapPending[StrSheet];
+        CSyncCellTable& Pending = PendingTable(StrSheet);
         for (T_SyncCell& Cell : aCells) {
             if (!Cell.IsValid())
                 continue;
@@ -413,6 +434,21 @@ void CSyncExcelThread::QueueCells(const CString& StrSheet, std::vector<T_SyncCel
     }
     if (!m_bFlushQueued.exchange(true))
         Post(UM_SYNC_FLUSH);
+}
+
+CSyncCellTable& CSyncExcelThread::PendingTable(const CString& StrSheet)
+{
+    auto it = m_mapPending.find(StrSheet);
+    if (it != m_mapPending.end())
+        return it->second;
+    // The sheet's table of the last write, emptied with its room kept: a moving market fills
+    // it again every second, which from nothing would grow and rehash it each time.
+    auto itSpare = m_mapSparePending.find(StrSheet);
+    if (itSpare == m_mapSparePending.end())
+        return m_mapPending[StrSheet];
+    CSyncCellTable& Table = m_mapPending.emplace(StrSheet, std::move(itSpare->second)).first->second;
+    m_mapSparePending.erase(itSpare);
+    return Table;
 }
 
 void CSyncExcelThread::ClearArea(const CString& StrSheet, int iRows, int iColumns)
@@ -684,12 +720,20 @@ void CSyncExcelThread::FlushCells()
             continue;  // dropped meanwhile
         CSyncCellTable& Written = itSheet->second;
         CSyncCellTable& Cells = Sheet.second;
-        Cells.SortByKey();
         std::vector<T_SyncWrite> aWrites;
         std::vector<size_t> aWritten;
         {
+            // The places in key order (the writes go out so); the cells themselves stay put.
             std::vector<T_SyncCell>& aCells = Cells.Cells();
-            for (size_t i = 0; i < aCells.size(); ++i) {
+            std::vector<uint64_t> aOrder(aCells.size());
+            for (size_t i = 0; i < aCells.size(); ++i)
+                aOrder[i] = uint64_t(aCells[i].Key()) << 32 | uint64_t(i);
+            if (!std::is_sorted(aOrder.begin(), aOrder.end()))
+                std::sort(aOrder.begin(), aOrder.end());
+            aWrites.reserve(aCells.size());
+            aWritten.reserve(aCells.size());
+            for (const uint64_t uOrder : aOrder) {
+                const size_t i = size_t(uOrder & 0xFFFFFFFFu);
                 T_SyncCell& Cell = aCells[i];
                 if (!Cell.IsValid())
                     continue;
@@ -745,6 +789,17 @@ void CSyncExcelThread::FlushCells()
                 DropSheet(StrName);
             }
         }
+    }
+    {
+        // The tables go back for the next cells, emptied: not a requeued one (taken already)
+        // nor a dropped sheet's. The written map is read without W: the worker alone changes it.
+        for (auto& Sheet : Local)
+            Sheet.second.Clear();
+        CSyncLock lock(m_csPending);
+        for (auto& Sheet : Local)
+            if (Sheet.second.Cells().capacity() && !m_mapPending.count(Sheet.first) &&
+                m_mapWritten.count(Sheet.first))
+                m_mapSparePending[Sheet.first] = std::move(Sheet.second);
     }
     if (!bWritten && hrLast != kSyncCallRejected && hrLast != kSyncAppBusy)
         VerifySheetsNow();
@@ -856,6 +911,7 @@ void CSyncExcelThread::DropSheet(const CString& StrName)
     {
         CSyncLock lock(m_csPending);
         m_mapPending.erase(StrName);
+        m_mapSparePending.erase(StrName);
     }
     {
         CSyncLock lock(m_csWritten);
@@ -869,6 +925,7 @@ void CSyncExcelThread::OnExcelGone()
     {
         CSyncLock lock(m_csPending);
         m_mapPending.clear();
+        m_mapSparePending.clear();
     }
     {
         CSyncLock lock(m_csWritten);

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ctime>
 #include <vector>
 
 // Requests to the worker (its own queue).
@@ -141,6 +142,9 @@ public:
     virtual void Idle() {}
 };
 
+// The driver of the workbook file alone: what the worker uses without an office.
+std::unique_ptr<CSyncWorkbookDriver> CreateFileSyncDriver();
+
 class CSyncExcelThread {
 public:
     // The running worker, started when none runs (a worker that ended is deleted first).
@@ -180,9 +184,11 @@ public:
     std::map<DWORD, T_SyncCell> GetWrittenCells(const CString& StrSheet) const;
     bool IsRegistered(const CString& StrSheet) const;
     size_t PendingCount() const;
-    // The worker thread's processor time so far, in microseconds (the bench).
-    double GetWorkerCpuMicros() const { return m_fWorkerCpuMicros.load(); }
-    // Waits until the worker has handled every message posted before (tests). False on timeout.
+    // The worker thread's processor time so far, in microseconds (the bench): read from its
+    // clock at the moment asked, also in the middle of a write.
+    double GetWorkerCpuMicros() const;
+    // Waits until the worker has handled every message posted before and finished the write
+    // or save its beat may be making (tests, the bench). False on timeout.
     bool WaitIdle(DWORD dwTimeoutMs = 10000);
 
     // The shortest time between two flushes that write (1 s; tests set 0).
@@ -219,6 +225,8 @@ private:
     void OnShow();
     void VerifySheetsNow();
     void RequeueCells(const CString& StrSheet, CSyncCellTable& Cells);
+    // The sheet's pending table, made when missing (under P).
+    CSyncCellTable& PendingTable(const CString& StrSheet);
     void DropSheet(const CString& StrName);
     void OnExcelGone();
     void CloseWorkbook();
@@ -232,6 +240,7 @@ private:
     mutable CRITICAL_SECTION m_csNames;    // N: m_mapClearNames, m_StrWorkbookPath
     CSheetCells m_mapWritten;
     CSheetCells m_mapPending;
+    CSheetCells m_mapSparePending;  // P: emptied tables of written sheets, for their next cells
     std::map<DWORD, CString> m_mapClearNames;
     DWORD m_dwNextClearKey = 1;
     CString m_StrWorkbookPath;
@@ -244,7 +253,9 @@ private:
     DWORD m_dwLastFlush = 0;
     std::atomic<bool> m_bFlushQueued{false};
     bool m_bFlushDeferred = false;  // worker only
-    std::atomic<double> m_fWorkerCpuMicros{0};
+    std::atomic<double> m_fWorkerCpuMicros{0};  // at the worker's last turn, for when it ended
+    clockid_t m_WorkerClock{};
+    std::atomic<bool> m_bWorkerClock{false};
     DWORD m_dwBusyTime = 0;
     std::unique_ptr<CSyncWorkbookDriver> m_pDriver;
     std::atomic<bool> m_bHasWorkbook{false};

@@ -59,6 +59,8 @@ public:
 
     // The cell, or null for an empty one.
     const T_Cell* GetItem(long lRow, long lColumn) const;
+    // The cell to change in place, added empty when missing; null outside the sheet's limits.
+    T_Cell* GetOrAddItem(long lRow, long lColumn) { return Touch(lRow, lColumn); }
     // The text of a text cell; empty for a number, an empty cell or one outside the sheet.
     CString GetText(long lRow, long lColumn) const;
     // The smallest rectangle holding every cell; false for an empty sheet.

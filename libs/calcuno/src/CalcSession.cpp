@@ -12,6 +12,7 @@
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/NoSuchElementException.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
@@ -73,29 +74,36 @@ namespace calcuno {
 
 namespace {
 
-OUString ToOUString(const std::wstring& s)
+// wchar_t is UTF-32 here; sal_Unicode UTF-16: the string is allocated at its final length and
+// filled in place (cell texts are converted by the thousand).
+OUString ToOUString(const wchar_t* p, size_t n)
 {
-    // wchar_t is UTF-32 here; sal_Unicode UTF-16. Cell texts are short: they are converted on
-    // the stack, a long one in a buffer of its own.
-    sal_Unicode small[64] = {};
-    std::vector<sal_Unicode> big;
-    sal_Unicode* out = small;
-    if (s.size() * 2 > std::size(small)) {
-        big.resize(s.size() * 2);
-        out = big.data();
-    }
-    size_t n = 0;
-    for (wchar_t c : s) {
-        auto u = uint32_t(c);
+    size_t units = n;
+    for (size_t i = 0; i < n; ++i)
+        units += uint32_t(p[i]) >= 0x10000 ? 1 : 0;
+    if (!units)
+        return OUString();
+    rtl_uString* str = rtl_uString_alloc(sal_Int32(units));
+    if (!str)
+        throw std::bad_alloc();
+    sal_Unicode* out = str->buffer;
+    for (size_t i = 0; i < n; ++i) {
+        auto u = uint32_t(p[i]);
         if (u >= 0x10000) {
             u -= 0x10000;
-            out[n++] = sal_Unicode(0xD800 + (u >> 10));
-            out[n++] = sal_Unicode(0xDC00 + (u & 0x3FF));
+            *out++ = sal_Unicode(0xD800 + (u >> 10));
+            *out++ = sal_Unicode(0xDC00 + (u & 0x3FF));
         } else {
-            out[n++] = sal_Unicode(u);
+            *out++ = sal_Unicode(u);
         }
     }
-    return OUString(out, sal_Int32(n));
+    *out = 0;
+    return OUString(str, SAL_NO_ACQUIRE);
+}
+
+OUString ToOUString(const std::wstring& s)
+{
+    return ToOUString(s.data(), s.size());
 }
 
 std::wstring ToWide(const OUString& s)
@@ -193,6 +201,27 @@ struct CalcSession::Impl {
     Reference<css::uno::XComponentContext> remote;
     Reference<css::frame::XDesktop2> desktop;
     Reference<css::frame::XModel> model;
+    // The model's other faces, asked once (each asking is a round trip to the office).
+    Reference<css::sheet::XSpreadsheetDocument> spreadsheet;
+    Reference<css::lang::XMultiServiceFactory> factory;
+    const Reference<css::sheet::XSpreadsheetDocument>& Spreadsheet()
+    {
+        if (!spreadsheet.is())
+            spreadsheet.set(model, UNO_QUERY_THROW);
+        return spreadsheet;
+    }
+    const Reference<css::lang::XMultiServiceFactory>& Factory()
+    {
+        if (!factory.is())
+            factory.set(model, UNO_QUERY_THROW);
+        return factory;
+    }
+    void SetModel(const Reference<css::frame::XModel>& m)
+    {
+        model = m;
+        spreadsheet.clear();
+        factory.clear();
+    }
     pid_t started = 0;  // the office this session started, 0 for one that was running
     // An office started here on a profile of its own: no one else's office can answer on it, so
     // it is ended with the session even when its launcher process has gone (the launcher
@@ -354,7 +383,7 @@ Status CalcSession::OpenOrCreate(const std::wstring& path, bool hidden)
     while (each.is() && each->hasMoreElements()) {
         Reference<css::frame::XModel> model(each->nextElement(), UNO_QUERY);
         if (model.is() && model->getURL() == url && Reference<css::sheet::XSpreadsheetDocument>(model, UNO_QUERY).is()) {
-            m_impl->model = model;
+            m_impl->SetModel(model);
             return Status::Ok;
         }
     }
@@ -387,16 +416,15 @@ Status CalcSession::OpenOrCreate(const std::wstring& path, bool hidden)
             throw;
         }
     }
-    m_impl->model.set(doc, UNO_QUERY_THROW);
+    m_impl->SetModel(Reference<css::frame::XModel>(doc, UNO_QUERY_THROW));
     return Status::Ok;
     CALCUNO_GUARD_END
 }
 
 namespace {
 
-Reference<css::sheet::XSpreadsheets> SheetsOf(const Reference<css::frame::XModel>& model)
+Reference<css::sheet::XSpreadsheets> SheetsOf(const Reference<css::sheet::XSpreadsheetDocument>& doc)
 {
-    Reference<css::sheet::XSpreadsheetDocument> doc(model, UNO_QUERY_THROW);
     Reference<css::sheet::XSpreadsheets> sheets = doc->getSheets();
     // A closed document answers no sheets rather than throwing.
     if (!sheets.is())
@@ -404,12 +432,18 @@ Reference<css::sheet::XSpreadsheets> SheetsOf(const Reference<css::frame::XModel
     return sheets;
 }
 
-Reference<css::sheet::XSpreadsheet> SheetOf(const Reference<css::frame::XModel>& model, const OUString& name)
+Reference<css::sheet::XSpreadsheet> SheetOf(const Reference<css::sheet::XSpreadsheetDocument>& doc,
+                                            const OUString& name)
 {
-    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(model);
-    if (!sheets->hasByName(name))
+    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(doc);
+    // Asked for at once: a missing sheet answers an exception rather than a second round trip.
+    Reference<css::sheet::XSpreadsheet> sheet;
+    try {
+        sheets->getByName(name) >>= sheet;
+    } catch (const css::container::NoSuchElementException&) {
         return {};
-    return Reference<css::sheet::XSpreadsheet>(sheets->getByName(name), UNO_QUERY);
+    }
+    return sheet;
 }
 
 } // namespace
@@ -417,7 +451,7 @@ Reference<css::sheet::XSpreadsheet> SheetOf(const Reference<css::frame::XModel>&
 Status CalcSession::SheetCount(int& count)
 {
     CALCUNO_DOCUMENT_BEGIN
-    Reference<css::container::XIndexAccess> index(SheetsOf(m_impl->model), UNO_QUERY_THROW);
+    Reference<css::container::XIndexAccess> index(SheetsOf(m_impl->Spreadsheet()), UNO_QUERY_THROW);
     count = int(index->getCount());
     return Status::Ok;
     CALCUNO_GUARD_END
@@ -427,7 +461,7 @@ Status CalcSession::FindSheet(const std::wstring& name, bool add, bool& created)
 {
     created = false;
     CALCUNO_DOCUMENT_BEGIN
-    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(m_impl->model);
+    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(m_impl->Spreadsheet());
     OUString n = ToOUString(name);
     if (sheets->hasByName(n))
         return Status::Ok;
@@ -443,7 +477,7 @@ Status CalcSession::FindSheet(const std::wstring& name, bool add, bool& created)
 Status CalcSession::ActivateSheet(const std::wstring& name)
 {
     CALCUNO_DOCUMENT_BEGIN
-    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(name));
+    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->Spreadsheet(), ToOUString(name));
     if (!sheet.is())
         return Status::NotFound;
     Reference<css::sheet::XSpreadsheetView> view(m_impl->model->getCurrentController(), UNO_QUERY);
@@ -456,7 +490,7 @@ Status CalcSession::ActivateSheet(const std::wstring& name)
 Status CalcSession::DeleteSheet(const std::wstring& name)
 {
     CALCUNO_DOCUMENT_BEGIN
-    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(m_impl->model);
+    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(m_impl->Spreadsheet());
     OUString n = ToOUString(name);
     if (!sheets->hasByName(n))
         return Status::NotFound;
@@ -471,7 +505,7 @@ Status CalcSession::WriteCell(const std::wstring& sheetName, int row, int column
     CALCUNO_DOCUMENT_BEGIN
     if (row < 1 || column < 1)
         return Status::Failed;
-    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
+    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->Spreadsheet(), ToOUString(sheetName));
     if (!sheet.is())
         return Status::NotFound;
     Reference<css::table::XCell> cell = sheet->getCellByPosition(column - 1, row - 1);
@@ -491,22 +525,56 @@ Status CalcSession::WriteCell(const std::wstring& sheetName, int row, int column
     CALCUNO_GUARD_END
 }
 
+namespace {
+
+// One range call costs this thread about as much as packing this many more cells (three
+// round trips of some 50 us: the range, its data interface, the array; a cell some 0.4 us):
+// a gap between changed places is sent along when it holds fewer.
+constexpr int kCellsPerCall = 320;
+
+// Runs of the used entries of flags[0..n), two runs joined when the gap between them weighs
+// (gap x weight) at most kCellsPerCall.
+void UsedRuns(const std::vector<char>& flags, int n, int weight, std::vector<std::pair<int, int>>& runs)
+{
+    runs.clear();
+    for (int i = 0; i < n;) {
+        if (!flags[size_t(i)]) {
+            ++i;
+            continue;
+        }
+        int e = i;
+        while (e + 1 < n && flags[size_t(e + 1)])
+            ++e;
+        if (!runs.empty() && (i - runs.back().second - 1) * weight <= kCellsPerCall)
+            runs.back().second = e;
+        else
+            runs.emplace_back(i, e);
+        i = e + 1;
+    }
+}
+
+} // namespace
+
 Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<CellWrite>& cells,
-                               const std::function<bool(int, int, std::wstring&)>& known)
+                               const KnownText& known)
 {
     CALCUNO_DOCUMENT_BEGIN
     if (cells.empty())
         return Status::Ok;
-    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
+    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->Spreadsheet(), ToOUString(sheetName));
     if (!sheet.is())
         return Status::NotFound;
+    auto before = [](const CellWrite* a, const CellWrite* b) {
+        return a->row != b->row ? a->row < b->row : a->column < b->column;
+    };
     std::vector<const CellWrite*> order;
+    order.reserve(cells.size());
     for (const CellWrite& c : cells)
         if (c.row >= 1 && c.column >= 1)
             order.push_back(&c);
-    std::sort(order.begin(), order.end(), [](const CellWrite* a, const CellWrite* b) {
-        return a->row != b->row ? a->row < b->row : a->column < b->column;
-    });
+    // The worker hands them in place order already; a later write of one place wins.
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
     // New places first lose what was there, run by run of a row.
     for (size_t i = 0; i < order.size();) {
         if (!order[i]->clearFirst) {
@@ -515,7 +583,7 @@ Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<
         }
         size_t j = i + 1;
         while (j < order.size() && order[j]->clearFirst && order[j]->row == order[i]->row &&
-               order[j]->column == order[j - 1]->column + 1)
+               order[j]->column <= order[j - 1]->column + 1)
             ++j;
         Reference<css::sheet::XSheetOperation> op(
             sheet->getCellRangeByPosition(order[i]->column - 1, order[i]->row - 1, order[j - 1]->column - 1,
@@ -524,52 +592,75 @@ Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<
         op->clearContents(0x3FF);
         i = j;
     }
-    // The texts: one array per band of consecutive rows.
+    // The texts, by bands of consecutive rows; in each band the columns that changed, in each
+    // run of those the rows that changed: one array per covering range.
+    std::vector<const CellWrite*> at;
+    std::vector<char> used;
+    std::vector<std::pair<int, int>> columnRuns, rowRuns;
     for (size_t i = 0; i < order.size();) {
         size_t j = i + 1;
         while (j < order.size() && order[j]->row <= order[j - 1]->row + 1)
             ++j;
-        const int row0 = order[i]->row, row1 = order[j - 1]->row;
+        const int row0 = order[i]->row, height = order[j - 1]->row - row0 + 1;
         int col0 = order[i]->column, col1 = order[i]->column;
         for (size_t k = i; k < j; ++k) {
             col0 = std::min(col0, order[k]->column);
             col1 = std::max(col1, order[k]->column);
         }
-        // The band's places by row and column (a later write of one place wins, as sorted).
         const int width = col1 - col0 + 1;
-        std::vector<const CellWrite*> at(size_t(row1 - row0 + 1) * size_t(width), nullptr);
-        for (size_t k = i; k < j; ++k)
-            at[size_t(order[k]->row - row0) * size_t(width) + size_t(order[k]->column - col0)] = order[k];
-        css::uno::Sequence<css::uno::Sequence<css::uno::Any>> data(row1 - row0 + 1);
-        css::uno::Sequence<css::uno::Any>* lines = data.getArray();
-        std::wstring text;
-        for (int r = row0; r <= row1; ++r) {
-            css::uno::Sequence<css::uno::Any> line(width);
-            css::uno::Any* slots = line.getArray();
-            const CellWrite* const* rowAt = &at[size_t(r - row0) * size_t(width)];
-            for (int c = col0; c <= col1; ++c) {
-                if (const CellWrite* w = rowAt[c - col0]) {
-                    slots[c - col0] <<= ToOUString(w->text);
-                    continue;
-                }
-                text.clear();
-                if (known)
-                    known(r, c, text);
-                slots[c - col0] <<= ToOUString(text);
-            }
-            lines[r - row0] = std::move(line);
+        at.assign(size_t(height) * size_t(width), nullptr);
+        used.assign(size_t(width), 0);
+        for (size_t k = i; k < j; ++k) {
+            const int c = order[k]->column - col0;
+            at[size_t(order[k]->row - row0) * size_t(width) + size_t(c)] = order[k];
+            used[size_t(c)] = 1;
         }
-        Reference<css::sheet::XCellRangeData> range(sheet->getCellRangeByPosition(col0 - 1, row0 - 1, col1 - 1, row1 - 1),
-                                                    UNO_QUERY_THROW);
-        range->setDataArray(data);
+        UsedRuns(used, width, height, columnRuns);
+        for (const auto& [c0, c1] : columnRuns) {
+            const int runWidth = c1 - c0 + 1;
+            used.assign(size_t(height), 0);
+            for (int r = 0; r < height; ++r)
+                for (int c = c0; c <= c1 && !used[size_t(r)]; ++c)
+                    used[size_t(r)] = at[size_t(r) * size_t(width) + size_t(c)] != nullptr;
+            UsedRuns(used, height, runWidth, rowRuns);
+            for (const auto& [r0, r1] : rowRuns) {
+                css::uno::Sequence<css::uno::Sequence<css::uno::Any>> data(r1 - r0 + 1);
+                css::uno::Sequence<css::uno::Any>* lines = data.getArray();
+                for (int r = r0; r <= r1; ++r) {
+                    css::uno::Sequence<css::uno::Any> line(runWidth);
+                    css::uno::Any* slots = line.getArray();
+                    const CellWrite* const* rowAt = &at[size_t(r) * size_t(width)];
+                    for (int c = c0; c <= c1; ++c) {
+                        const wchar_t* text = nullptr;
+                        size_t length = 0;
+                        if (const CellWrite* w = rowAt[c]) {
+                            text = w->text;
+                            length = w->length;
+                        } else if (!known || !known(row0 + r, col0 + c, text, length)) {
+                            text = nullptr;
+                            length = 0;
+                        }
+                        slots[c - c0] <<= ToOUString(text, length);
+                    }
+                    lines[r - r0] = std::move(line);
+                }
+                Reference<css::sheet::XCellRangeData> range(
+                    sheet->getCellRangeByPosition(col0 + c0 - 1, row0 + r0 - 1, col0 + c1 - 1, row0 + r1 - 1),
+                    UNO_QUERY_THROW);
+                range->setDataArray(data);
+            }
+        }
         i = j;
     }
     // The colours: the places of each colour as one set of ranges, coloured at once.
     std::map<uint32_t, std::vector<css::table::CellRangeAddress>> byColour;
-    Reference<css::sheet::XCellRangeAddressable> addressable(sheet, UNO_QUERY_THROW);
-    const sal_Int16 sheetIndex = addressable->getRangeAddress().Sheet;
+    sal_Int16 sheetIndex = -1;  // asked of the office only when a colour changed
     for (const CellWrite* c : order)
         if (c->setColour) {
+            if (sheetIndex < 0) {
+                Reference<css::sheet::XCellRangeAddressable> addressable(sheet, UNO_QUERY_THROW);
+                sheetIndex = addressable->getRangeAddress().Sheet;
+            }
             auto& list = byColour[c->rgb & 0xFFFFFF];
             if (!list.empty() && list.back().StartRow == c->row - 1 && list.back().EndColumn == c->column - 2) {
                 list.back().EndColumn = c->column - 1;
@@ -582,7 +673,7 @@ Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<
             list.push_back(a);
         }
     if (!byColour.empty()) {
-        Reference<css::lang::XMultiServiceFactory> factory(m_impl->model, UNO_QUERY_THROW);
+        const Reference<css::lang::XMultiServiceFactory>& factory = m_impl->Factory();
         for (const auto& [rgb, list] : byColour) {
             Reference<css::sheet::XSheetCellRangeContainer> ranges(
                 factory->createInstance("com.sun.star.sheet.SheetCellRanges"), UNO_QUERY_THROW);
@@ -601,7 +692,7 @@ Status CalcSession::ReadCell(const std::wstring& sheetName, int row, int column,
     CALCUNO_DOCUMENT_BEGIN
     if (row < 1 || column < 1)
         return Status::Failed;
-    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
+    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->Spreadsheet(), ToOUString(sheetName));
     if (!sheet.is())
         return Status::NotFound;
     Reference<css::table::XCell> cell = sheet->getCellByPosition(column - 1, row - 1);
@@ -620,7 +711,7 @@ Status CalcSession::ClearRange(const std::wstring& sheetName, int rows, int colu
     CALCUNO_DOCUMENT_BEGIN
     if (rows < 1 || columns < 1)
         return Status::Ok;
-    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->model, ToOUString(sheetName));
+    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->Spreadsheet(), ToOUString(sheetName));
     if (!sheet.is())
         return Status::NotFound;
     Reference<css::sheet::XSheetOperation> op(sheet->getCellRangeByPosition(0, 0, columns - 1, rows - 1),
@@ -670,7 +761,7 @@ Status CalcSession::CloseDocument()
 {
     m_error.clear();
     Reference<css::frame::XModel> model = m_impl->model;
-    m_impl->model.clear();
+    m_impl->SetModel(nullptr);
     if (!model.is())
         return Status::Ok;
     CALCUNO_GUARD_BEGIN
@@ -682,7 +773,7 @@ Status CalcSession::CloseDocument()
 
 void CalcSession::Disconnect()
 {
-    m_impl->model.clear();
+    m_impl->SetModel(nullptr);
     if ((m_impl->started || m_impl->ownOffice) && m_impl->desktop.is()) {
         try {
             m_impl->desktop->terminate();

@@ -28,8 +28,7 @@ Status CalcSession::WriteCell(const std::wstring&, int, int, const std::wstring&
 {
     return Status::Gone;
 }
-Status CalcSession::WriteCells(const std::wstring&, const std::vector<CellWrite>&,
-                               const std::function<bool(int, int, std::wstring&)>&)
+Status CalcSession::WriteCells(const std::wstring&, const std::vector<CellWrite>&, const KnownText&)
 {
     return Status::Gone;
 }

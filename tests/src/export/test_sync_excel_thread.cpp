@@ -15,6 +15,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <sys/stat.h>
 #include <vector>
 
 namespace pt = platform::test;
@@ -480,6 +481,94 @@ TEST(SyncWorkbookFile, FallbackWritesTheWorkbookAndKeepsTheUsersSheets)
     owner.DestroyWindow();
     CSyncExcelThread::SetFlushInterval(1000);
     unsetenv("VEXA_SYNC_OFFICE");
+}
+
+// The workbook file is saved only when what it holds changed: a forced write of the same
+// text, or of the same text and colour, leaves the file alone; a change, also one changed
+// back within the session, is saved with the last value. The first change is saved at the
+// next beat, a later one only after the spacing, and the close saves what is left.
+TEST(SyncWorkbookFile, SavedOnlyWhenItsCellsChangedAndWithTheirLastValues)
+{
+    const std::filesystem::path dir = std::filesystem::path(std::getenv("VEXA_TEST_HOME")) / "sync-file-saves";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path book = dir / "book.xlsx";
+    std::filesystem::remove(book);
+    const CString path(CA2W(book.string().c_str(), CP_UTF8));
+    // Every save replaces the file, so a save shows as a new file number.
+    const auto fileNumber = [&] {
+        struct stat st {};
+        return ::stat(book.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    struct Write {
+        const wchar_t* text;
+        bool clearFirst, color;
+        DWORD colorValue;
+    };
+    struct Session {
+        const char* what;
+        std::vector<Write> writes;  // all at row 2, column 3
+        bool saved;
+        const wchar_t* text;  // what the file holds after it
+        DWORD colorValue;     // 0: no colour
+    };
+    const Session sessions[] = {
+        {"a new cell", {{L"12.30", true, false, 0}}, true, L"12.30", 0},
+        {"the same text forced again", {{L"12.30", false, false, 0}}, false, L"12.30", 0},
+        {"the same text cleared first, no colour to lose", {{L"12.30", true, false, 0}}, false, L"12.30", 0},
+        {"a colour", {{L"12.30", false, true, 225}}, true, L"12.30", 225},
+        {"the same text and colour", {{L"12.30", false, true, 225}}, false, L"12.30", 225},
+        {"the same text cleared first loses the colour", {{L"12.30", true, false, 0}}, true, L"12.30", 0},
+        {"changed and changed back", {{L"12.40", false, false, 0}, {L"12.30", false, false, 0}}, true, L"12.30", 0},
+        {"the later of two texts", {{L"12.50", false, false, 0}, {L"12.60", false, false, 0}}, true, L"12.60", 0},
+    };
+    for (const Session& session : sessions) {
+        SCOPED_TRACE(session.what);
+        std::unique_ptr<CSyncWorkbookDriver> driver = CreateFileSyncDriver();
+        ASSERT_EQ(driver->StartApplication(), S_OK);
+        CString error;
+        ASSERT_EQ(driver->OpenWorkbook(path, error), S_OK) << CW2A(error.GetString(), CP_UTF8);
+        bool found = false, created = false;
+        ASSERT_EQ(driver->FindSheet(L"自选股", true, found, created), S_OK);
+        ASSERT_TRUE(found);
+        if (created) {  // the first session: the new sheet alone is a change
+            driver->CloseWorkbook();
+            ASSERT_EQ(driver->OpenWorkbook(path, error), S_OK);
+        }
+        const ino_t before = fileNumber();
+        for (const Write& w : session.writes)
+            ASSERT_EQ(driver->WriteCell(L"自选股", 2, 3, w.text, w.clearFirst, w.color, w.colorValue), S_OK);
+        driver->CloseWorkbook();
+        EXPECT_EQ(fileNumber() != before, session.saved);
+        excel::_Workbook back;
+        ASSERT_EQ(back.Open(path), excel::EWE_None);
+        const excel::_Worksheet* sheet = back.GetItem(back.Find(L"自选股"));
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->GetText(2, 3), session.text);
+        const excel::T_Cell* cell = sheet->GetItem(2, 3);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->bColor ? cell->dwColor : 0u, session.colorValue);
+    }
+    // The beat: the first change is saved at once, the next waits for the spacing, the close
+    // saves it.
+    std::unique_ptr<CSyncWorkbookDriver> driver = CreateFileSyncDriver();
+    CString error;
+    ASSERT_EQ(driver->StartApplication(), S_OK);
+    ASSERT_EQ(driver->OpenWorkbook(path, error), S_OK);
+    bool found = false, created = false;
+    ASSERT_EQ(driver->FindSheet(L"自选股", false, found, created), S_OK);
+    ino_t before = fileNumber();
+    ASSERT_EQ(driver->WriteCell(L"自选股", 2, 3, L"13.00", false, false, 0), S_OK);
+    driver->Idle();
+    EXPECT_NE(fileNumber(), before) << "the first change is saved at the next beat";
+    before = fileNumber();
+    ASSERT_EQ(driver->WriteCell(L"自选股", 2, 3, L"13.10", false, false, 0), S_OK);
+    driver->Idle();
+    EXPECT_EQ(fileNumber(), before) << "a later change waits for the spacing";
+    driver->CloseWorkbook();
+    EXPECT_NE(fileNumber(), before) << "the close saves it";
+    excel::_Workbook back;
+    ASSERT_EQ(back.Open(path), excel::EWE_None);
+    EXPECT_EQ(back.GetItem(back.Find(L"自选股"))->GetText(2, 3), L"13.10");
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 namespace pt = platform::test;
 
@@ -156,6 +158,90 @@ TEST_F(SyncLiveTest, CellsReachTheOfficeAndTheUsersDeletionsAreNoticed)
     EXPECT_EQ(owner.ready, (std::vector<int>{1, 1}));
     ASSERT_TRUE(thread->SheetExists(L"自选股"));
     EXPECT_FALSE(thread->SheetExists(L"第二"));
+}
+
+// Rounds of scattered changes over a written grid: the office is sent the ranges that cover
+// the changed places, the unchanged places among them from what the worker knows. Every cell
+// reads back as the last value queued for it: a place changed twice in one round shows the
+// later text, one changed back shows its old text, the places between and beside the changes
+// keep theirs, and a colour follows its cell.
+TEST_F(SyncLiveTest, ScatteredChangesReadBackWithTheirNeighboursIntact)
+{
+    CSyncExcelThread* thread = CSyncExcelThread::GetSyncThread();
+    thread->SetWorkbookPath(exporttest::WidePath(book).c_str());
+    thread->SetOwner(owner.GetSafeHwnd());
+    Settle(thread);
+    ASSERT_EQ(owner.ready, std::vector<int>{1});
+    ASSERT_TRUE(thread->CreateSheet(L"板块"));
+    constexpr int kRows = 12, kColumns = 40;
+    std::map<std::pair<int, int>, std::pair<std::wstring, uint32_t>> expected;  // place -> text, rgb
+    struct Change {
+        int row, column;
+        const wchar_t* text;
+        DWORD color;  // 0: none
+    };
+    auto queue = [&](const std::vector<Change>& changes) {
+        std::vector<T_SyncCell> cells;
+        for (const Change& c : changes) {
+            T_SyncCell& cell = cells.emplace_back();
+            cell.m_wRow = WORD(c.row);
+            cell.m_wColumn = WORD(c.column);
+            cell.m_StrText = c.text;
+            cell.m_dwColorFlag = c.color ? 1 : 0;
+            cell.m_dwColor = c.color;
+            auto& place = expected[{c.row, c.column}];
+            place.first = c.text;
+            if (c.color)  // the office's 0xRRGGBB
+                place.second = ((c.color & 0xFF) << 16) | (c.color & 0xFF00) | ((c.color >> 16) & 0xFF);
+        }
+        thread->QueueCells(L"板块", cells);
+        Settle(thread);
+    };
+    std::vector<std::wstring> texts;
+    std::vector<Change> grid;
+    texts.reserve(kRows * kColumns);
+    for (int r = 1; r <= kRows; ++r)
+        for (int c = 1; c <= kColumns; ++c) {
+            texts.push_back(std::to_wstring(r) + L"." + std::to_wstring(c));
+            grid.push_back({r, c, texts.back().c_str(), 0});
+        }
+    const std::vector<std::vector<Change>> rounds = {
+        grid,
+        // Both ends of rows far apart, a lone cell in the middle, a place twice (the later wins).
+        {{2, 1, L"a", 0}, {2, 40, L"b", 0}, {11, 1, L"c", 225}, {11, 40, L"d", 0}, {6, 20, L"e", 0},
+         {6, 20, L"f", 32512}},
+        // Changed back to the grid's texts; one neighbour pair in one row.
+        {{2, 1, L"2.1", 0}, {6, 20, L"6.20", 32512}, {7, 21, L"g", 0}, {7, 22, L"h", 0}},
+        // One cell alone.
+        {{12, 39, L"i", 225}},
+    };
+    calcuno::CalcSession& office = synclive::LiveOffice::Get().Session();
+    ASSERT_EQ(office.OpenOrCreate(exporttest::WidePath(book), true), calcuno::Status::Ok);
+    auto check = [&](int row, int column) {
+        const auto& value = expected[{row, column}];
+        uint32_t rgb = 0;
+        ASSERT_EQ(Cell(L"板块", row, column, &rgb), value.first) << "row " << row << " column " << column;
+        if (value.second) {
+            EXPECT_EQ(rgb, value.second) << "row " << row << " column " << column;
+        }
+    };
+    // After each round its places and their neighbours; after the last every place.
+    for (size_t round = 0; round < rounds.size(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        queue(rounds[round]);
+        if (round == 0)
+            continue;
+        std::set<std::pair<int, int>> near;
+        for (const Change& c : rounds[round])
+            for (int r = std::max(1, c.row - 1); r <= std::min(kRows, c.row + 1); ++r)
+                for (int k = std::max(1, c.column - 1); k <= std::min(kColumns, c.column + 1); ++k)
+                    near.insert({r, k});
+        for (const auto& [r, k] : near)
+            check(r, k);
+    }
+    for (int r = 1; r <= kRows; ++r)
+        for (int k = 1; k <= kColumns; ++k)
+            check(r, k);
 }
 
 } // namespace

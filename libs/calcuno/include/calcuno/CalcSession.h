@@ -57,18 +57,20 @@ public:
     // colour is 0xRRGGBB, used when setColour.
     Status WriteCell(const std::wstring& sheet, int row, int column, const std::wstring& text, bool clearFirst,
                      bool setColour, uint32_t rgb);
-    // Many cells of one sheet in few calls: the texts of each band of consecutive rows in one
-    // array (places between the written ones filled by `known`, empty when it has none), the
-    // colours one call per colour, places cleared first where asked.
+    // Many cells of one sheet in few calls: the texts by the smallest ranges that cover the
+    // changed places (a place between them filled by `known`, empty when it has none; a gap is
+    // covered where that costs less than one more call), the colours one call per colour,
+    // places cleared first where asked. Texts are `length` characters, valid during the call.
     struct CellWrite {
         int row = 0, column = 0;
-        std::wstring text;
+        const wchar_t* text = nullptr;
+        size_t length = 0;
         bool clearFirst = false;
         bool setColour = false;
         uint32_t rgb = 0;
     };
-    Status WriteCells(const std::wstring& sheet, const std::vector<CellWrite>& cells,
-                      const std::function<bool(int row, int column, std::wstring& text)>& known);
+    using KnownText = std::function<bool(int row, int column, const wchar_t*& text, size_t& length)>;
+    Status WriteCells(const std::wstring& sheet, const std::vector<CellWrite>& cells, const KnownText& known);
     Status ReadCell(const std::wstring& sheet, int row, int column, std::wstring& text, uint32_t& rgb);
     // Clears contents and formats of rows 1..rows, columns 1..columns.
     Status ClearRange(const std::wstring& sheet, int rows, int columns);
