@@ -381,10 +381,17 @@ Status CalcSession::OpenOrCreate(const std::wstring& path, bool hidden)
     Reference<css::container::XEnumerationAccess> open = m_impl->desktop->getComponents();
     Reference<css::container::XEnumeration> each = open.is() ? open->createEnumeration() : nullptr;
     while (each.is() && each->hasMoreElements()) {
-        Reference<css::frame::XModel> model(each->nextElement(), UNO_QUERY);
-        if (model.is() && model->getURL() == url && Reference<css::sheet::XSpreadsheetDocument>(model, UNO_QUERY).is()) {
-            m_impl->SetModel(model);
-            return Status::Ok;
+        // Another document closing while we look is skipped, not taken for the office going away.
+        try {
+            Reference<css::frame::XModel> model(each->nextElement(), UNO_QUERY);
+            if (model.is() && model->getURL() == url &&
+                Reference<css::sheet::XSpreadsheetDocument>(model, UNO_QUERY).is()) {
+                m_impl->SetModel(model);
+                return Status::Ok;
+            }
+        } catch (const css::lang::DisposedException&) {
+        } catch (const css::container::NoSuchElementException&) {
+            break;
         }
     }
     std::string narrow = ToOUString(path).toUtf8().getStr();

@@ -111,7 +111,7 @@ TEST_F(SyncLiveTest, CellsReachTheOfficeAndTheUsersDeletionsAreNoticed)
 
     // The test's own connection opens the same document: what the user would see.
     calcuno::CalcSession& office = synclive::LiveOffice::Get().Session();
-    ASSERT_EQ(office.OpenOrCreate(exporttest::WidePath(book), true), calcuno::Status::Ok);
+    ASSERT_EQ(office.OpenOrCreate(exporttest::WidePath(book), true), calcuno::Status::Ok) << office.LastError();
     uint32_t rgb = 0;
     EXPECT_EQ(Cell(L"自选股", 1, 2), L"名称");
     EXPECT_EQ(Cell(L"自选股", 2, 2), L"浦发银行");
@@ -216,7 +216,7 @@ TEST_F(SyncLiveTest, ScatteredChangesReadBackWithTheirNeighboursIntact)
         {{12, 39, L"i", 225}},
     };
     calcuno::CalcSession& office = synclive::LiveOffice::Get().Session();
-    ASSERT_EQ(office.OpenOrCreate(exporttest::WidePath(book), true), calcuno::Status::Ok);
+    ASSERT_EQ(office.OpenOrCreate(exporttest::WidePath(book), true), calcuno::Status::Ok) << office.LastError();
     auto check = [&](int row, int column) {
         const auto& value = expected[{row, column}];
         uint32_t rgb = 0;
