@@ -204,6 +204,23 @@ TEST_F(WarZoneSkinTest, StockChoiceComboTakesItsImagesAndItemColours)
     EXPECT_TRUE(Near(PixelAt(hStrip, POINT{rc.left, mid}), RGB(0x29, 0x8D, 0xD4)));
 }
 
+// The sell-tip windows' hide button is the same close glyph as the sort dialog's.
+TEST_F(WarZoneSkinTest, SellTipHideButtonsAreTheCloseGlyph)
+{
+    MakeView(MarketTime(2026, 12, 17, 10, 45), CRect(0, 0, 1200, 800));
+    auto* strategy = view->Com<CWarZoneStrategy>(CIoViewWarZone::kComStrategy);
+    ASSERT_NE(strategy, nullptr);
+    for (CListSellTip* tips : {strategy->GetHourList(), strategy->GetLongList()}) {
+        ASSERT_NE(tips, nullptr);
+        auto* p = dynamic_cast<CButtonUI*>(tips->GetPaintManager()->FindControl(L"hidebtn"));
+        ASSERT_NE(p, nullptr);
+        EXPECT_STREQ(p->GetNormalImage(), L"file='Tab/common/close_normal.png'");
+        EXPECT_STREQ(p->GetHotImage(), L"file='Tab/common/close_hover.png'");
+        EXPECT_STREQ(p->GetPushedImage(), L"file='Tab/common/close_pushed.png'");
+        EXPECT_TRUE(p->GetText().IsEmpty());
+    }
+}
+
 // A view that is the active one, so its events lay the shade over it.
 class ActiveWarZoneView : public TestWarZoneView {
 protected:
