@@ -570,6 +570,45 @@ def check_warzone_rows(s, p, args):
         time.sleep(1)
 
 
+WARZONE_SORT = "DuiDlg"  # the war zone's compound-sort dialog's window title
+# Its 确定 and 取消 buttons and the 恢复默认 button: (x, y) of their centres in the dialog.
+WARZONE_SORT_BUTTONS = {"ok": (215, 224), "cancel": (285, 224), "default": (420, 46)}
+
+
+def warzone_sort_rect(s):
+    shown = [w for w in s.windows() if w[1] == WARZONE_SORT and w[2][2] >= 480 and w[2][3] >= 230]
+    return shown[0][2] if shown else None
+
+
+def check_warzone_sort(s, p, args):
+    """warzone_sort: the war zone's compound-sort dialog (复合排序) shows its caption, three rows
+    of a field box and an order box drawn as the skin's combo boxes (grey frame, text, drop
+    arrow) and its 确定 / 取消 buttons drawn as the skin's light grey buttons."""
+    rect = warzone_sort_rect(s)
+    if not rect:
+        return "no window titled %s" % WARZONE_SORT
+    x, y, w, h = rect
+    problems = []
+    if pic.count(p.ink((x + 4, y + 2, 200, 20))) < 40:
+        problems.append("no caption text")
+    for row in range(3):
+        top = y + 80 + 26 * row
+        for left, width in ((110, 130), (260, 60)):
+            box = (x + left, top, width, 20)
+            frame = pic.count(p.mask((x + left, top, 1, 20), [(185, 215)] * 3))
+            text = pic.count(p.mask((x + left + 4, top + 3, width - 26, 14), [(0, 110)] * 3))
+            arrow = pic.count(p.mask((x + left + width - 18, top + 4, 14, 12), [(80, 120)] * 3))
+            if frame < 14 or text < 20 or arrow < 8:
+                problems.append("row %d's box at %d shows frame %d, text %d, arrow %d" % (row, left, frame, text, arrow))
+    for name in ("ok", "cancel"):
+        bx, by = WARZONE_SORT_BUTTONS[name]
+        face = pic.count(p.mask((x + bx - 22, by + y - 8, 44, 16), [(236, 246)] * 3))
+        if face < 200:
+            problems.append("the %s button has no light grey face (%d)" % (name, face))
+    if problems:
+        return "the sort dialog shows %s (at %d,%d)" % (", ".join(problems), x, y)
+
+
 def check_hourglass(s, p, args):
     """The market-profile hourglass: below its search box and settings strip, the three header
     rows of its grid and rows of letters by price, 12 or more rows of text in all."""
@@ -2431,6 +2470,7 @@ CHECKS = {
     "funds_pie": (check_funds_pie, True),
     "vcm_rows": (check_vcm_rows, True),
     "warzone_rows": (check_warzone_rows, False),
+    "warzone_sort": (check_warzone_sort, True),
 }
 
 
@@ -2489,6 +2529,12 @@ def run_step(s, verb, rest):
             if not found:
                 raise Failure("no exit question to click")
             point = exit_button_point(found[2], what[1])
+        elif what[0] == "sort_button":  # the war zone's sort dialog's ok | cancel | default
+            rect = warzone_sort_rect(s)
+            if not rect:
+                raise Failure("no sort dialog to click")
+            bx, by = WARZONE_SORT_BUTTONS[what[1]]
+            point = (rect[0] + bx, rect[1] + by)
         elif what[0] == "box_button":
             found = s.find_box()
             if not found:
