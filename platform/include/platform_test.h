@@ -92,4 +92,18 @@ Capture CaptureScreen();
 // A path for test output files: $VEXA_TEST_OUTPUT (or /tmp/vexa-test-output) + name.
 std::string OutputPath(const std::string& name);
 
+// Makes a new empty folder the working folder for its lifetime: files the code writes beside
+// it ("./trace.ini") then never meet those of the test programs running at the same time.
+class ScopedPrivateFolder {
+public:
+    ScopedPrivateFolder();
+    ~ScopedPrivateFolder();
+    ScopedPrivateFolder(const ScopedPrivateFolder&) = delete;
+    ScopedPrivateFolder& operator=(const ScopedPrivateFolder&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path, m_old;
+};
+
 } // namespace platform::test

@@ -503,4 +503,22 @@ std::string OutputPath(const std::string& name)
     return base + "/" + name;
 }
 
+ScopedPrivateFolder::ScopedPrivateFolder()
+{
+    m_old = QDir::currentPath().toStdString();
+    QString tmpl = QDir::tempPath() + "/vexa-cwd-XXXXXX";
+    QByteArray name = tmpl.toLocal8Bit();
+    if (::mkdtemp(name.data())) {
+        m_path = name.toStdString();
+        QDir::setCurrent(QString::fromLocal8Bit(name));
+    }
+}
+
+ScopedPrivateFolder::~ScopedPrivateFolder()
+{
+    QDir::setCurrent(QString::fromStdString(m_old));
+    if (!m_path.empty())
+        QDir(QString::fromStdString(m_path)).removeRecursively();
+}
+
 } // namespace platform::test

@@ -184,6 +184,7 @@ TEST(MainFrame, CreationFailsWithoutCenterManagerAndLeavesNothing)
 
 TEST(MainFrame, BarsFloatingBarIconAndTraceEntry)
 {
+    platform::test::ScopedPrivateFolder cwd;  // the trace entry is written into the working folder
     SessionApp s;
     ASSERT_TRUE(s.centerOk);
     CMainFrame* frame = CreateFrame();

@@ -374,6 +374,7 @@ TEST_F(LoginLinks, TheDefaultAccountIsTheConfiguredUserWithItsPasswordWhenOneIsS
 
 TEST_F(LoginLinks, TheLoginDialogNotesItsHandleAndFillsTheExtraButtonsForAUser)
 {
+    platform::test::ScopedPrivateFolder cwd;  // the note is written into the working folder
     CLoginUser user;
     const struct {
         bool withUser;
