@@ -760,7 +760,9 @@ void CIoViewCBBCReport::ShowMerchInLinkedViews(CMerch* pUnderlying, CMerch* pCon
         return;
     const CString StrIds = ToBindViewIdString();
     if (StrIds.IsEmpty()) {
-        if (pContract)
+        // Unbound, the group follows the contract; a list on a tab not shown (the quote page's
+        // 牛熊证 filling at start) must not move the user's charts.
+        if (pContract && GetSafeHwnd() && IsWindowVisible())
             pMain->OnViewMerchChanged(this, pContract);
         return;
     }

@@ -482,7 +482,9 @@ void CIoViewOptionsReport::ShowInLinkedViews(CMerch* pUnderlying, CMerch* pContr
     if (!pMain)
         return;
     if (m_aBindRelativeViewIds.IsEmpty()) {
-        if (pContract)
+        // Unbound, the group follows the contract; a T-quote on a tab not shown (the quote
+        // page's options filling at start) must not move the user's charts.
+        if (pContract && GetSafeHwnd() && IsWindowVisible())
             pMain->OnViewMerchChanged(this, pContract);
         return;
     }

@@ -274,6 +274,12 @@ TEST_F(ViewsTest, TheMerchandiseViewsLinksShowTheQuotePagesDerivativeTabs)
     EXPECT_EQ(tabs->GetCurPageName(), CString(L"nxz"));
     auto* contracts = DYNAMIC_DOWNCAST(CIoViewCBBCReport, frame->FindIoViewInFrame(33426, quotes, true));
     ASSERT_NE(contracts, nullptr);
+    // The underlying comes with the answer to the list's link request.
+    for (int i = 0; i < 100 && contracts->GetUnderlying() != hk; ++i) {
+        center->WaitWorkerIdle(60000);
+        ::Sleep(20);
+        pt::Pump();
+    }
     EXPECT_EQ(contracts->GetUnderlying(), hk);
 
     // 相关期权: the options tab, its T-quote on the stock's option product.
@@ -284,6 +290,11 @@ TEST_F(ViewsTest, TheMerchandiseViewsLinksShowTheQuotePagesDerivativeTabs)
     EXPECT_EQ(tabs->GetCurPageName(), CString(L"xgqq"));
     auto* options = DYNAMIC_DOWNCAST(CIoViewOptionsReport, frame->FindIoViewInFrame(33382, quotes, true));
     ASSERT_NE(options, nullptr);
+    for (int i = 0; i < 100 && options->GetInputCodeText().Left(3) != CString(L"TCH"); ++i) {
+        center->WaitWorkerIdle(60000);
+        ::Sleep(20);
+        pt::Pump();
+    }
     EXPECT_EQ(options->GetInputCodeText().Left(3), CString(L"TCH"));
 }
 
