@@ -750,19 +750,19 @@ void CIoViewCBBCReport::OnVDataLinkMerchUpdate(CMerch* pMerch)
         FillUnderlyingRow();
         RecalcLayout();
     }
-    ShowMerchInLinkedViews(m_pMerchUnderlying, pSelected);
+    ShowMerchInLinkedViews(m_pMerchUnderlying, pSelected, false);
 }
 
-void CIoViewCBBCReport::ShowMerchInLinkedViews(CMerch* pUnderlying, CMerch* pContract)
+void CIoViewCBBCReport::ShowMerchInLinkedViews(CMerch* pUnderlying, CMerch* pContract, bool bFollowGroup)
 {
     CMainFrame* pMain = CMainFrame::GetGlobal();
     if (!pMain)
         return;
     const CString StrIds = ToBindViewIdString();
     if (StrIds.IsEmpty()) {
-        // Unbound, the group follows the contract; a list on a tab not shown (the quote page's
-        // 牛熊证 filling at start) must not move the user's charts.
-        if (pContract && GetSafeHwnd() && IsWindowVisible())
+        // Unbound, the group follows the contract; a list filling on an answer or on a tab not
+        // shown (the quote page's 牛熊证 at start) must not move the user's charts.
+        if (pContract && bFollowGroup && GetSafeHwnd() && IsWindowVisible())
             pMain->OnViewMerchChanged(this, pContract);
         return;
     }

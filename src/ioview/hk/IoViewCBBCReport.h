@@ -68,7 +68,9 @@ public:
     const T_WarrantList& GetList() const { return m_List; }
     // Realtime prices of the visible contracts (and five more) and of the underlying.
     void RequestVisibleData();
-    void ShowMerchInLinkedViews(CMerch* pUnderlying, CMerch* pContract);
+    // bFollowGroup: without bound views the group takes the contract (a user's choice, not a
+    // list filled by an answer).
+    void ShowMerchInLinkedViews(CMerch* pUnderlying, CMerch* pContract, bool bFollowGroup = true);
     // Applies the filter bar to the underlying's contracts (the 查询 button).
     void OnQuery();
     bool IsFilterMatch(CMerch* pMerch);
