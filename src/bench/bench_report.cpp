@@ -52,14 +52,10 @@ void RunList(benchmark::State& state, bool bEveryMerch, int nMarks = 0)
     const std::string home = benchsupport::BenchHome("report");
     std::filesystem::create_directories(home);
     T_CenterConfig c = benchsupport::BenchCenterConfig(home, 1, kStart);
-    // Synthetic merchandise alternate between Shanghai and Shenzhen: twice the list's size
-    // gives Shanghai its 5 000.
-    c.m_uSyntheticTotal = 2 * kMarketSize + 400;
-    CAbsCenterManager* center = CreateCenterManager(c);
-    CMarket* market = center->GetMerchManager()->FindMarket(kMarket);
-    if (!market || size_t(market->m_MerchsPtr.GetSize()) < kMarketSize) {
+    CMarket* market = nullptr;
+    CAbsCenterManager* center = benchsupport::CreateCenterWithMarket(c, kMarket, kMarketSize, market);
+    if (!center) {
         state.SkipWithError("the embedded market has no 5 000-merchandise market");
-        center->Release();
         return;
     }
 

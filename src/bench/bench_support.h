@@ -197,6 +197,27 @@ inline T_CenterConfig BenchCenterConfig(const std::string& home, unsigned uSeed,
 }
 
 // Every merchandise of a market attended, as a second view of the whole market would.
+// A center whose market iMarketId holds at least uSize merchandise, nullptr when it cannot.
+// The synthetic total counts the whole universe (other markets' merchandise too) and synthetic
+// ones alternate between Shanghai and Shenzhen: it grows by what the market still lacks.
+inline CAbsCenterManager* CreateCenterWithMarket(T_CenterConfig c, int iMarketId, size_t uSize, CMarket*& pMarket)
+{
+    c.m_uSyntheticTotal = std::max(c.m_uSyntheticTotal, 2 * uSize + 400);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        CAbsCenterManager* center = CreateCenterManager(c);
+        pMarket = center->GetMerchManager()->FindMarket(iMarketId);
+        const size_t have = pMarket ? size_t(pMarket->m_MerchsPtr.GetSize()) : 0;
+        if (pMarket && have >= uSize)
+            return center;
+        center->Release();
+        if (!pMarket)
+            break;
+        c.m_uSyntheticTotal += 2 * (uSize - have) + 2;
+    }
+    pMarket = nullptr;
+    return nullptr;
+}
+
 class CWholeMarketListener : public CIoViewListner {
 public:
     CSmartAttendMerchArray m_aAttends;
@@ -204,8 +225,7 @@ public:
 };
 
 // A center over the embedded market from iStart on the frozen test clock, market iMarketId
-// holding at least uSize merchandise (synthetic ones alternate between Shanghai and
-// Shenzhen: twice the size gives Shanghai its share), all of it attended. Step moves the
+// holding at least uSize merchandise, all of it attended. Step moves the
 // market and the clock a second on and lets the center's work reach the UI thread.
 struct WholeMarketRun {
     WholeMarketRun(const char* pszName, int iMarketId, size_t uSize, int64_t iStart)
@@ -217,10 +237,8 @@ struct WholeMarketRun {
         home = BenchHome(name);
         std::filesystem::create_directories(home);
         T_CenterConfig c = BenchCenterConfig(home, 1, start);
-        c.m_uSyntheticTotal = 2 * size + 400;
-        center = CreateCenterManager(c);
-        market = center->GetMerchManager()->FindMarket(marketId);
-        if (!market || size_t(market->m_MerchsPtr.GetSize()) < size) {
+        center = CreateCenterWithMarket(c, marketId, size, market);
+        if (!center) {
             state.SkipWithError("the embedded market has no 5 000-merchandise market");
             return false;
         }
