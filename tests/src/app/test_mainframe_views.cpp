@@ -30,10 +30,12 @@
 #include "quotemodel/Merch.h"
 
 #include <gtest/gtest.h>
+
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,15 +244,19 @@ TEST_F(ViewsTest, TheMerchandiseViewsLinksShowTheQuotePagesDerivativeTabs)
         CGridCtrl* grid = eco->GetGrid();
         return grid && grid->GetRowCount() > row && grid->GetColumnCount() > col ? grid->GetCell(row, col) : nullptr;
     };
-    // The view shows the stock's links once its derivatives are known.
-    auto showStock = [&]() {
-        if (eco->GetMerchXml() != hk)
-            frame->OnViewMerchChanged(eco, hk);
-        for (int i = 0; i < 100 && !(linkAt(2) && linkAt(2)->GetData() == CIoViewMerchEcotope::EABullBear); ++i) {
+    // Answers come through the center's worker: up to two seconds of its work for a condition.
+    auto waitFor = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 100 && !done(); ++i) {
             center->WaitWorkerIdle(60000);
             ::Sleep(20);
             pt::Pump();
         }
+    };
+    // The view shows the stock's links once its derivatives are known.
+    auto showStock = [&]() {
+        if (eco->GetMerchXml() != hk)
+            frame->OnViewMerchChanged(eco, hk);
+        waitFor([&] { return linkAt(2) && linkAt(2)->GetData() == CIoViewMerchEcotope::EABullBear; });
         return linkAt(1) && linkAt(1)->GetData() == CIoViewMerchEcotope::EAWarrants && linkAt(2) &&
                linkAt(2)->GetData() == CIoViewMerchEcotope::EABullBear && linkAt(1, 1) &&
                linkAt(1, 1)->GetData() == CIoViewMerchEcotope::EAOptions;
@@ -275,11 +281,7 @@ TEST_F(ViewsTest, TheMerchandiseViewsLinksShowTheQuotePagesDerivativeTabs)
     auto* contracts = DYNAMIC_DOWNCAST(CIoViewCBBCReport, frame->FindIoViewInFrame(33426, quotes, true));
     ASSERT_NE(contracts, nullptr);
     // The underlying comes with the answer to the list's link request.
-    for (int i = 0; i < 100 && contracts->GetUnderlying() != hk; ++i) {
-        center->WaitWorkerIdle(60000);
-        ::Sleep(20);
-        pt::Pump();
-    }
+    waitFor([&] { return contracts->GetUnderlying() == hk; });
     EXPECT_EQ(contracts->GetUnderlying(), hk);
 
     // 相关期权: the options tab, its T-quote on the stock's option product.
@@ -290,11 +292,7 @@ TEST_F(ViewsTest, TheMerchandiseViewsLinksShowTheQuotePagesDerivativeTabs)
     EXPECT_EQ(tabs->GetCurPageName(), CString(L"xgqq"));
     auto* options = DYNAMIC_DOWNCAST(CIoViewOptionsReport, frame->FindIoViewInFrame(33382, quotes, true));
     ASSERT_NE(options, nullptr);
-    for (int i = 0; i < 100 && options->GetInputCodeText().Left(3) != CString(L"TCH"); ++i) {
-        center->WaitWorkerIdle(60000);
-        ::Sleep(20);
-        pt::Pump();
-    }
+    waitFor([&] { return options->GetInputCodeText().Left(3) == CString(L"TCH"); });
     EXPECT_EQ(options->GetInputCodeText().Left(3), CString(L"TCH"));
 }
 
