@@ -275,22 +275,42 @@ Status CalcSession::Connect(const std::string& connect, bool start, bool headles
                             const std::string& profileUrl)
 {
     m_error.clear();
+    // The bridge writes into the office's pipe: an office that went away must answer an error
+    // there, not end this process with SIGPIPE (kept if the program handles the signal itself).
+    static std::once_flag sigpipe;
+    std::call_once(sigpipe, [] {
+        struct sigaction sa {};
+        if (::sigaction(SIGPIPE, nullptr, &sa) == 0 && sa.sa_handler == SIG_DFL)
+            ::signal(SIGPIPE, SIG_IGN);
+    });
     Reference<css::uno::XComponentContext> local = LocalContext(m_error);
     if (!local.is())
         return Status::Failed;
     auto tryResolve = [&]() -> bool {
-        try {
-            Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local);
-            Reference<css::uno::XInterface> x =
-                resolver->resolve(Utf8("uno:" + connect + ";urp;StarOffice.ComponentContext"));
-            m_impl->remote.set(x, UNO_QUERY_THROW);
-            m_impl->desktop = css::frame::Desktop::create(m_impl->remote);
-            return true;
-        } catch (const css::uno::Exception& e) {
-            m_error = ToWide(e.Message);
-            m_impl->remote.clear();
-            m_impl->desktop.clear();
-            return false;
+        // The process keeps one bridge per connection: one that an earlier session of ours is
+        // ending answers "disposed" for a moment. That office is still there: ask again rather
+        // than start another, whose session would then end the office it did not start.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local);
+                Reference<css::uno::XInterface> x =
+                    resolver->resolve(Utf8("uno:" + connect + ";urp;StarOffice.ComponentContext"));
+                m_impl->remote.set(x, UNO_QUERY_THROW);
+                m_impl->desktop = css::frame::Desktop::create(m_impl->remote);
+                return true;
+            } catch (const css::lang::DisposedException& e) {
+                m_error = ToWide(e.Message);
+                m_impl->remote.clear();
+                m_impl->desktop.clear();
+                if (attempt >= 10)
+                    return false;
+            } catch (const css::uno::Exception& e) {
+                m_error = ToWide(e.Message);
+                m_impl->remote.clear();
+                m_impl->desktop.clear();
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     };
     if (tryResolve())

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -90,6 +91,20 @@ protected:
     std::filesystem::path folder, book;
     SyncLiveOwner owner;
 };
+
+// An office that goes away while the bridge writes into its pipe must come back as an error:
+// with SIGPIPE at its default the write would end the whole program.
+TEST(SyncOffice, AConnectionLeavesAVanishedOfficeAnErrorNotTheProgramsEnd)
+{
+    if (calcuno::CalcSession::OfficeProgram().empty())
+        GTEST_SKIP() << "built without the office layer";
+    calcuno::CalcSession session;
+    EXPECT_NE(session.Connect("pipe,name=vexa-nobody-listens-" + std::to_string(getpid()), false, true, 100),
+              calcuno::Status::Ok);
+    struct sigaction sa {};
+    ASSERT_EQ(::sigaction(SIGPIPE, nullptr, &sa), 0);
+    EXPECT_EQ(sa.sa_handler, SIG_IGN);
+}
 
 TEST_F(SyncLiveTest, CellsReachTheOfficeAndTheUsersDeletionsAreNoticed)
 {
