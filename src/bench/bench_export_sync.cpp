@@ -5,7 +5,8 @@
 // of one core (target 2 %): with the sync's own work alone (a workbook that takes every write
 // at once), with the workbook file of the fallback (saved whole when it changed, spaced by the
 // last save's cost), and with a headless LibreOffice (its own processor time is given beside);
-// a baseline without blocks gives what the moving prices and the loop cost alone. The seconds
+// a baseline without blocks gives what the moving prices and the loop cost alone. Between the
+// seconds' pushes the UI thread waits in its message loop, as the program's does. The seconds
 // are counted from a settled worker: the first writing out of the blocks is not in them.
 #include "bench_support.h"
 
@@ -177,16 +178,30 @@ struct SyncRun {
                 view->OnVDataRealtimePriceUpdate(m);
             }
             next += std::chrono::seconds(1);
-            // The UI thread's loop runs on between pushes, as in the program.
-            while (std::chrono::steady_clock::now() < next) {
-                pt::Pump();
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
+            WaitInMessageLoop(next);
         }
         Drain();
         uiMicros = (benchsupport::ThreadMicros() - ui0) / kSyncSeconds;
         workerMicros = ((worker ? worker->GetWorkerCpuMicros() : 0) - w0) / kSyncSeconds;
         return (SyncProcessMicros() - t0) / kSyncSeconds;
+    }
+    // Until then the UI thread waits in its message loop as the program's does, handling what
+    // comes (the worker's notices among it): blocked until a message, a timer ending the wait.
+    void WaitInMessageLoop(std::chrono::steady_clock::time_point until)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return;
+        constexpr UINT_PTR kWaitTimer = 0x5C;
+        const UINT_PTR id = ::SetTimer(mainWnd.GetSafeHwnd(), kWaitTimer, UINT(left.count()), nullptr);
+        MSG msg;
+        while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            if (msg.message == WM_TIMER && msg.hwnd == mainWnd.GetSafeHwnd() && msg.wParam == id)
+                break;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::KillTimer(mainWnd.GetSafeHwnd(), id);
     }
     double uiMicros = 0, workerMicros = 0;
     void Close()

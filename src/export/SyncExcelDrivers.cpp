@@ -112,6 +112,9 @@ public:
             });
         return eStatus == calcuno::Status::NotFound ? kSyncFailed : SyncStatusCode(eStatus);
     }
+    // A flush asks for the sheets and their names once, not twice for each sheet it writes.
+    HRESULT BeginWrites() override { return SyncStatusCode(m_Session.BeginBatch()); }
+    HRESULT EndWrites() override { return SyncStatusCode(m_Session.EndBatch()); }
     HRESULT ClearRange(const CString& StrSheet, int iRows, int iColumns) override
     {
         return SyncStatusCode(m_Session.ClearRange(SyncWide(StrSheet), iRows, iColumns));

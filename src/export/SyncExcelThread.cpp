@@ -74,26 +74,6 @@ bool T_SyncCell::operator==(const T_SyncCell& o) const
 
 // ---- the cell table --------------------------------------------------------------------------------
 
-size_t CSyncCellTable::Slot(DWORD dwKey) const
-{
-    // The high bits of a multiplicative hash: rows and columns both reach them.
-    return size_t(uint64_t(dwKey) * 0x9E3779B97F4A7C15ull >> m_iShift);
-}
-
-void CSyncCellTable::Reindex(size_t nSlots)
-{
-    m_aSlots.assign(nSlots, 0);
-    m_iShift = 64;
-    for (size_t n = nSlots; n > 1; n >>= 1)
-        --m_iShift;
-    for (size_t i = 0; i < m_aCells.size(); ++i) {
-        size_t k = Slot(m_aCells[i].Key());
-        while (m_aSlots[k])
-            k = (k + 1) & (nSlots - 1);
-        m_aSlots[k] = uint32_t(i + 1);
-    }
-}
-
 T_SyncCell* CSyncCellTable::Find(DWORD dwKey)
 {
     return const_cast<T_SyncCell*>(static_cast<const CSyncCellTable*>(this)->Find(dwKey));
@@ -101,46 +81,43 @@ T_SyncCell* CSyncCellTable::Find(DWORD dwKey)
 
 const T_SyncCell* CSyncCellTable::Find(DWORD dwKey) const
 {
-    if (m_aSlots.empty())
+    const size_t r = dwKey >> 16, c = dwKey & 0xFFFF;
+    if (r >= m_aRows.size() || c >= m_aRows[r].size())
         return nullptr;
-    for (size_t k = Slot(dwKey);; k = (k + 1) & (m_aSlots.size() - 1)) {
-        const uint32_t i = m_aSlots[k];
-        if (!i)
-            return nullptr;
-        if (m_aCells[i - 1].Key() == dwKey)
-            return &m_aCells[i - 1];
-    }
+    const uint32_t i = m_aRows[r][c];
+    return i ? &m_aCells[i - 1] : nullptr;
 }
 
 T_SyncCell& CSyncCellTable::At(DWORD dwKey)
 {
-    if (T_SyncCell* pCell = Find(dwKey))
-        return *pCell;
-    // At most half the slots in use.
-    if ((m_aCells.size() + 1) * 2 > m_aSlots.size())
-        Reindex(std::max<size_t>(64, m_aSlots.size() * 2));
-    size_t k = Slot(dwKey);
-    while (m_aSlots[k])
-        k = (k + 1) & (m_aSlots.size() - 1);
+    const size_t r = dwKey >> 16, c = dwKey & 0xFFFF;
+    if (r >= m_aRows.size())
+        m_aRows.resize(r + 1);
+    std::vector<uint32_t>& Row = m_aRows[r];
+    if (c >= Row.size())
+        Row.resize(c + 1, 0u);
+    if (Row[c])
+        return m_aCells[Row[c] - 1];
     T_SyncCell& Cell = m_aCells.emplace_back();
-    Cell.m_wRow = WORD(dwKey >> 16);
-    Cell.m_wColumn = WORD(dwKey & 0xFFFF);
-    m_aSlots[k] = uint32_t(m_aCells.size());
+    Cell.m_wRow = WORD(r);
+    Cell.m_wColumn = WORD(c);
+    Row[c] = uint32_t(m_aCells.size());
     return Cell;
 }
 
 void CSyncCellTable::Clear()
 {
+    for (const T_SyncCell& Cell : m_aCells)
+        m_aRows[Cell.m_wRow][Cell.m_wColumn] = 0;
     m_aCells.clear();
-    std::fill(m_aSlots.begin(), m_aSlots.end(), 0u);
 }
 
 void CSyncCellTable::SortByKey()
 {
     std::sort(m_aCells.begin(), m_aCells.end(),
               [](const T_SyncCell& a, const T_SyncCell& b) { return a.Key() < b.Key(); });
-    if (!m_aSlots.empty())
-        Reindex(m_aSlots.size());
+    for (size_t i = 0; i < m_aCells.size(); ++i)
+        m_aRows[m_aCells[i].m_wRow][m_aCells[i].m_wColumn] = uint32_t(i + 1);
 }
 
 CSyncExcelThread* CSyncExcelThread::s_pThread = nullptr;
@@ -693,6 +670,11 @@ void CSyncExcelThread::FlushCells()
     }
     if (Local.empty())
         return;
+    // One batch for all sheets; a driver that cannot start one takes each call on its own.
+    if (m_pDriver && m_pDriver->HasWorkbook() && m_pDriver->BeginWrites() == kSyncServerGone) {
+        OnExcelGone();
+        return;
+    }
     HRESULT hrLast = S_OK;
     bool bWritten = false;
     for (auto& Sheet : Local) {
@@ -720,18 +702,19 @@ void CSyncExcelThread::FlushCells()
             continue;  // dropped meanwhile
         CSyncCellTable& Written = itSheet->second;
         CSyncCellTable& Cells = Sheet.second;
-        std::vector<T_SyncWrite> aWrites;
-        std::vector<size_t> aWritten;
+        std::vector<T_SyncWrite>& aWrites = m_aFlushWrites;
+        std::vector<std::pair<size_t, size_t>>& aWritten = m_aFlushWritten;
+        aWrites.clear();
+        aWritten.clear();
         {
             // The places in key order (the writes go out so); the cells themselves stay put.
             std::vector<T_SyncCell>& aCells = Cells.Cells();
-            std::vector<uint64_t> aOrder(aCells.size());
+            std::vector<uint64_t>& aOrder = m_aFlushOrder;
+            aOrder.resize(aCells.size());
             for (size_t i = 0; i < aCells.size(); ++i)
                 aOrder[i] = uint64_t(aCells[i].Key()) << 32 | uint64_t(i);
             if (!std::is_sorted(aOrder.begin(), aOrder.end()))
                 std::sort(aOrder.begin(), aOrder.end());
-            aWrites.reserve(aCells.size());
-            aWritten.reserve(aCells.size());
             for (const uint64_t uOrder : aOrder) {
                 const size_t i = size_t(uOrder & 0xFFFFFFFFu);
                 T_SyncCell& Cell = aCells[i];
@@ -740,6 +723,7 @@ void CSyncExcelThread::FlushCells()
                 const T_SyncCell* pKnown = Written.Find(Cell.Key());
                 if (pKnown && !Cell.m_dwForce && SyncSameContent(*pKnown, Cell))
                     continue;
+                aWritten.emplace_back(i, pKnown ? size_t(pKnown - Written.Cells().data()) + 1 : 0);
                 T_SyncWrite& w = aWrites.emplace_back();
                 w.m_iRow = Cell.m_wRow;
                 w.m_iColumn = Cell.m_wColumn;
@@ -749,7 +733,6 @@ void CSyncExcelThread::FlushCells()
                 w.m_dwColor = Cell.m_dwColor;
                 w.m_bColorChanged = w.m_bColor && (!pKnown || !pKnown->m_dwColorFlag ||
                                                    pKnown->m_dwColor != Cell.m_dwColor || Cell.m_dwForce);
-                aWritten.push_back(i);
             }
         }
         HRESULT hrWrite = S_OK;
@@ -763,8 +746,11 @@ void CSyncExcelThread::FlushCells()
             if (SUCCEEDED(hrWrite)) {
                 CSyncLock lock(m_csWritten);
                 for (size_t k = 0; k < aWritten.size(); ++k) {
-                    const T_SyncCell& Cell = aCells[aWritten[k]];
-                    T_SyncCell& Place = Written.At(Cell.Key());
+                    const T_SyncCell& Cell = aCells[aWritten[k].first];
+                    // A place written before is where the lookup found it (new places only
+                    // append to the table).
+                    T_SyncCell& Place = aWritten[k].second ? Written.Cells()[aWritten[k].second - 1]
+                                                           : Written.At(Cell.Key());
                     Place.m_StrText = std::move(aWrites[k].m_StrText);
                     Place.m_dwColorFlag = Cell.m_dwColorFlag;
                     Place.m_dwColor = Cell.m_dwColor;
@@ -772,7 +758,7 @@ void CSyncExcelThread::FlushCells()
                 }
             } else {
                 for (size_t k = 0; k < aWritten.size(); ++k)
-                    aCells[aWritten[k]].m_StrText = std::move(aWrites[k].m_StrText);
+                    aCells[aWritten[k].first].m_StrText = std::move(aWrites[k].m_StrText);
             }
         }
         if (FAILED(hrWrite)) {
@@ -790,6 +776,8 @@ void CSyncExcelThread::FlushCells()
             }
         }
     }
+    if (m_pDriver)
+        m_pDriver->EndWrites();
     {
         // The tables go back for the next cells, emptied: not a requeued one (taken already)
         // nor a dropped sheet's. The written map is read without W: the worker alone changes it.

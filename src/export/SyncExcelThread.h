@@ -58,8 +58,9 @@ struct T_SyncCell {
 };
 
 // The cells of one sheet, at most one per place: a vector in the order the places came, found by
-// key through an open-addressed index (the maps of a moving market take some ten thousand
-// cells a second). The cells' sheet names stay empty: the table belongs to one sheet.
+// key through an index by row and column (the maps of a moving market take some ten thousand
+// cells a second, row by row: the index is walked in order, not at random as a hash would be).
+// The cells' sheet names stay empty: the table belongs to one sheet.
 class CSyncCellTable {
 public:
     T_SyncCell* Find(DWORD dwKey);
@@ -75,12 +76,10 @@ public:
     void SortByKey();
 
 private:
-    size_t Slot(DWORD dwKey) const;
-    void Reindex(size_t nSlots);
-
     std::vector<T_SyncCell> m_aCells;
-    std::vector<uint32_t> m_aSlots;  // index + 1 into m_aCells, 0 for none; a power of two long
-    int m_iShift = 64;               // 64 - log2 of the slot count
+    // Per row, per column: index + 1 into m_aCells, 0 for none. Emptying keeps the room: the
+    // same places come back every second.
+    std::vector<std::vector<uint32_t>> m_aRows;
 };
 
 // A message box the worker asks the owner to show.
@@ -133,6 +132,10 @@ public:
         }
         return S_OK;
     }
+    // Around the writes of one flush: a driver may keep what it learns inside (the sheet
+    // names) for the rest of the flush.
+    virtual HRESULT BeginWrites() { return S_OK; }
+    virtual HRESULT EndWrites() { return S_OK; }
     virtual HRESULT ClearRange(const CString& StrSheet, int iRows, int iColumns) = 0;
     virtual HRESULT IsVisible(bool& bVisible) = 0;
     virtual HRESULT Show() = 0;
@@ -241,6 +244,10 @@ private:
     CSheetCells m_mapWritten;
     CSheetCells m_mapPending;
     CSheetCells m_mapSparePending;  // P: emptied tables of written sheets, for their next cells
+    // A flush's working lists, kept: their room serves every flush (worker only).
+    std::vector<T_SyncWrite> m_aFlushWrites;
+    std::vector<uint64_t> m_aFlushOrder;
+    std::vector<std::pair<size_t, size_t>> m_aFlushWritten;  // pending cell, written place + 1 (0: new)
     std::map<DWORD, CString> m_mapClearNames;
     DWORD m_dwNextClearKey = 1;
     CString m_StrWorkbookPath;

@@ -27,6 +27,7 @@
 #include <com/sun/star/sheet/CellFlags.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
 #include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/sheet/XSheetOperation.hpp>
@@ -221,7 +222,36 @@ struct CalcSession::Impl {
         model = m;
         spreadsheet.clear();
         factory.clear();
+        batch = Batch();
     }
+    // A batch of writes: the sheets container and the sheet names asked once at its start.
+    struct Batch {
+        bool active = false;
+        Reference<css::sheet::XSpreadsheets> sheets;
+        std::vector<OUString> names;
+        // The office objects the batch used, let go together at its end: each letting go is a
+        // message to the office, and sent in one go they cost one wake of the bridge's writer
+        // instead of one each.
+        std::vector<Reference<css::uno::XInterface>> used;
+    } batch;
+    // Keeps x for the rest of the batch (nothing outside one).
+    template <class T>
+    const Reference<T>& Hold(const Reference<T>& x)
+    {
+        if (batch.active && x.is())
+            batch.used.emplace_back(x);
+        return x;
+    }
+    // WriteCells' working lists.
+    std::vector<const CellWrite*> order, at;
+    std::vector<char> used;
+    std::vector<std::pair<int, int>> columnRuns, rowRuns;
+    std::vector<css::table::CellRangeAddress> clears;
+    // The document's sheets: the batch's container inside one.
+    Reference<css::sheet::XSpreadsheets> Sheets();
+    // The sheet of that name, or null; inside a batch a sheet its start listed but missing now
+    // is asked of the document once more, so a document closed meanwhile is Gone.
+    Reference<css::sheet::XSpreadsheet> Sheet(const OUString& name);
     pid_t started = 0;  // the office this session started, 0 for one that was running
     // An office started here on a profile of its own: no one else's office can answer on it, so
     // it is ended with the session even when its launcher process has gone (the launcher
@@ -473,7 +503,93 @@ Reference<css::sheet::XSpreadsheet> SheetOf(const Reference<css::sheet::XSpreads
     return sheet;
 }
 
+// Colours the places of each colour at once: an office object holding the colour's ranges of
+// one sheet, then one property call. Runs of rows with the same columns are joined first.
+void ApplyColours(const Reference<css::lang::XMultiServiceFactory>& factory,
+                  std::map<uint32_t, std::vector<css::table::CellRangeAddress>>& byColour,
+                  std::vector<Reference<css::uno::XInterface>>* used)
+{
+    for (auto& [rgb, list] : byColour) {
+        std::sort(list.begin(), list.end(), [](const css::table::CellRangeAddress& a, const css::table::CellRangeAddress& b) {
+            if (a.StartColumn != b.StartColumn)
+                return a.StartColumn < b.StartColumn;
+            if (a.EndColumn != b.EndColumn)
+                return a.EndColumn < b.EndColumn;
+            return a.StartRow < b.StartRow;
+        });
+        size_t n = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (n && list[n - 1].StartColumn == list[i].StartColumn &&
+                list[n - 1].EndColumn == list[i].EndColumn && list[n - 1].EndRow + 1 >= list[i].StartRow) {
+                list[n - 1].EndRow = std::max(list[n - 1].EndRow, list[i].EndRow);
+                continue;
+            }
+            list[n++] = list[i];
+        }
+        list.resize(n);
+        if (list.empty())
+            continue;
+        const Reference<css::uno::XInterface> made = factory->createInstance("com.sun.star.sheet.SheetCellRanges");
+        Reference<css::sheet::XSheetCellRangeContainer> ranges(made, UNO_QUERY_THROW);
+        ranges->addRangeAddresses(css::uno::Sequence<css::table::CellRangeAddress>(list.data(), sal_Int32(list.size())),
+                                  false);
+        Reference<css::beans::XPropertySet> props(ranges, UNO_QUERY_THROW);
+        props->setPropertyValue("CharColor", css::uno::Any(sal_Int32(rgb)));
+        if (used) {
+            used->emplace_back(made);
+            used->emplace_back(ranges);
+            used->emplace_back(props);
+        }
+    }
+}
+
 } // namespace
+
+Reference<css::sheet::XSpreadsheets> CalcSession::Impl::Sheets()
+{
+    if (batch.active && batch.sheets.is())
+        return batch.sheets;
+    return SheetsOf(Spreadsheet());
+}
+
+Reference<css::sheet::XSpreadsheet> CalcSession::Impl::Sheet(const OUString& name)
+{
+    if (!batch.active)
+        return SheetOf(Spreadsheet(), name);
+    Reference<css::sheet::XSpreadsheet> sheet;
+    try {
+        batch.sheets->getByName(name) >>= sheet;
+    } catch (const css::container::NoSuchElementException&) {
+        if (std::find(batch.names.begin(), batch.names.end(), name) != batch.names.end())
+            SheetsOf(Spreadsheet());  // throws for a closed document
+        return {};
+    }
+    return sheet;
+}
+
+Status CalcSession::BeginBatch()
+{
+    m_impl->batch = Impl::Batch();
+    CALCUNO_DOCUMENT_BEGIN
+    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(m_impl->Spreadsheet());
+    const css::uno::Sequence<OUString> names = sheets->getElementNames();
+    m_impl->batch.sheets = sheets;
+    m_impl->batch.names.assign(names.begin(), names.end());
+    m_impl->batch.active = true;
+    return Status::Ok;
+    CALCUNO_GUARD_END
+}
+
+bool CalcSession::InBatch() const
+{
+    return m_impl->batch.active;
+}
+
+Status CalcSession::EndBatch()
+{
+    m_impl->batch = Impl::Batch();
+    return Status::Ok;
+}
 
 Status CalcSession::SheetCount(int& count)
 {
@@ -488,14 +604,20 @@ Status CalcSession::FindSheet(const std::wstring& name, bool add, bool& created)
 {
     created = false;
     CALCUNO_DOCUMENT_BEGIN
-    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(m_impl->Spreadsheet());
     OUString n = ToOUString(name);
+    std::vector<OUString>& names = m_impl->batch.names;
+    const bool listed = m_impl->batch.active && std::find(names.begin(), names.end(), n) != names.end();
+    if (listed || (m_impl->batch.active && !add))
+        return listed ? Status::Ok : Status::NotFound;
+    Reference<css::sheet::XSpreadsheets> sheets = m_impl->Sheets();
     if (sheets->hasByName(n))
         return Status::Ok;
     if (!add)
         return Status::NotFound;
     Reference<css::container::XIndexAccess> index(sheets, UNO_QUERY_THROW);
     sheets->insertNewByName(n, sal_Int16(index->getCount()));
+    if (m_impl->batch.active)
+        names.push_back(n);
     created = true;
     return Status::Ok;
     CALCUNO_GUARD_END
@@ -504,7 +626,7 @@ Status CalcSession::FindSheet(const std::wstring& name, bool add, bool& created)
 Status CalcSession::ActivateSheet(const std::wstring& name)
 {
     CALCUNO_DOCUMENT_BEGIN
-    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->Spreadsheet(), ToOUString(name));
+    Reference<css::sheet::XSpreadsheet> sheet = m_impl->Sheet(ToOUString(name));
     if (!sheet.is())
         return Status::NotFound;
     Reference<css::sheet::XSpreadsheetView> view(m_impl->model->getCurrentController(), UNO_QUERY);
@@ -517,11 +639,13 @@ Status CalcSession::ActivateSheet(const std::wstring& name)
 Status CalcSession::DeleteSheet(const std::wstring& name)
 {
     CALCUNO_DOCUMENT_BEGIN
-    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(m_impl->Spreadsheet());
+    Reference<css::sheet::XSpreadsheets> sheets = m_impl->Sheets();
     OUString n = ToOUString(name);
     if (!sheets->hasByName(n))
         return Status::NotFound;
     sheets->removeByName(n);
+    std::vector<OUString>& names = m_impl->batch.names;
+    names.erase(std::remove(names.begin(), names.end(), n), names.end());
     return Status::Ok;
     CALCUNO_GUARD_END
 }
@@ -532,7 +656,7 @@ Status CalcSession::WriteCell(const std::wstring& sheetName, int row, int column
     CALCUNO_DOCUMENT_BEGIN
     if (row < 1 || column < 1)
         return Status::Failed;
-    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->Spreadsheet(), ToOUString(sheetName));
+    Reference<css::sheet::XSpreadsheet> sheet = m_impl->Sheet(ToOUString(sheetName));
     if (!sheet.is())
         return Status::NotFound;
     Reference<css::table::XCell> cell = sheet->getCellByPosition(column - 1, row - 1);
@@ -588,21 +712,26 @@ Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<
     CALCUNO_DOCUMENT_BEGIN
     if (cells.empty())
         return Status::Ok;
-    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->Spreadsheet(), ToOUString(sheetName));
+    const Reference<css::sheet::XSpreadsheet> sheet = m_impl->Hold(m_impl->Sheet(ToOUString(sheetName)));
     if (!sheet.is())
         return Status::NotFound;
     auto before = [](const CellWrite* a, const CellWrite* b) {
         return a->row != b->row ? a->row < b->row : a->column < b->column;
     };
-    std::vector<const CellWrite*> order;
-    order.reserve(cells.size());
+    // The working lists are the session's: their room serves every call.
+    std::vector<const CellWrite*>& order = m_impl->order;
+    order.clear();
     for (const CellWrite& c : cells)
         if (c.row >= 1 && c.column >= 1)
             order.push_back(&c);
     // The worker hands them in place order already; a later write of one place wins.
     if (!std::is_sorted(order.begin(), order.end(), before))
         std::stable_sort(order.begin(), order.end(), before);
-    // New places first lose what was there, run by run of a row.
+    // New places first lose what was there: the runs of each row, those of the same columns in
+    // consecutive rows as one block (a new block of rows is one call, not one per row).
+    std::vector<css::table::CellRangeAddress>& clears = m_impl->clears;
+    clears.clear();
+    std::map<std::pair<int, int>, size_t> lastOfColumns;  // a run's columns -> its block
     for (size_t i = 0; i < order.size();) {
         if (!order[i]->clearFirst) {
             ++i;
@@ -612,18 +741,33 @@ Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<
         while (j < order.size() && order[j]->clearFirst && order[j]->row == order[i]->row &&
                order[j]->column <= order[j - 1]->column + 1)
             ++j;
-        Reference<css::sheet::XSheetOperation> op(
-            sheet->getCellRangeByPosition(order[i]->column - 1, order[i]->row - 1, order[j - 1]->column - 1,
-                                          order[i]->row - 1),
-            UNO_QUERY_THROW);
-        op->clearContents(0x3FF);
+        const int row = order[i]->row - 1, c0 = order[i]->column - 1, c1 = order[j - 1]->column - 1;
+        auto it = lastOfColumns.find({c0, c1});
+        if (it != lastOfColumns.end() && clears[it->second].EndRow == row - 1) {
+            clears[it->second].EndRow = row;
+        } else {
+            css::table::CellRangeAddress a;
+            a.StartColumn = c0;
+            a.EndColumn = c1;
+            a.StartRow = a.EndRow = row;
+            lastOfColumns[{c0, c1}] = clears.size();
+            clears.push_back(a);
+        }
         i = j;
+    }
+    for (const css::table::CellRangeAddress& a : clears) {
+        const Reference<css::table::XCellRange> range =
+            m_impl->Hold(sheet->getCellRangeByPosition(a.StartColumn, a.StartRow, a.EndColumn, a.EndRow));
+        Reference<css::sheet::XSheetOperation> op(range, UNO_QUERY_THROW);
+        op->clearContents(0x3FF);
+        m_impl->Hold(op);
     }
     // The texts, by bands of consecutive rows; in each band the columns that changed, in each
     // run of those the rows that changed: one array per covering range.
-    std::vector<const CellWrite*> at;
-    std::vector<char> used;
-    std::vector<std::pair<int, int>> columnRuns, rowRuns;
+    std::vector<const CellWrite*>& at = m_impl->at;
+    std::vector<char>& used = m_impl->used;
+    std::vector<std::pair<int, int>>& columnRuns = m_impl->columnRuns;
+    std::vector<std::pair<int, int>>& rowRuns = m_impl->rowRuns;
     for (size_t i = 0; i < order.size();) {
         size_t j = i + 1;
         while (j < order.size() && order[j]->row <= order[j - 1]->row + 1)
@@ -671,15 +815,17 @@ Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<
                     }
                     lines[r - r0] = std::move(line);
                 }
-                Reference<css::sheet::XCellRangeData> range(
-                    sheet->getCellRangeByPosition(col0 + c0 - 1, row0 + r0 - 1, col0 + c1 - 1, row0 + r1 - 1),
-                    UNO_QUERY_THROW);
+                const Reference<css::table::XCellRange> cells = m_impl->Hold(
+                    sheet->getCellRangeByPosition(col0 + c0 - 1, row0 + r0 - 1, col0 + c1 - 1, row0 + r1 - 1));
+                Reference<css::sheet::XCellRangeData> range(cells, UNO_QUERY_THROW);
                 range->setDataArray(data);
+                m_impl->Hold(range);
             }
         }
         i = j;
     }
-    // The colours: the places of each colour as one set of ranges, coloured at once.
+    // The colours: the places of each colour as one set of ranges, coloured at once. (A set
+    // spanning sheets will not do: the office applies its union to each of them.)
     std::map<uint32_t, std::vector<css::table::CellRangeAddress>> byColour;
     sal_Int16 sheetIndex = -1;  // asked of the office only when a colour changed
     for (const CellWrite* c : order)
@@ -687,6 +833,7 @@ Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<
             if (sheetIndex < 0) {
                 Reference<css::sheet::XCellRangeAddressable> addressable(sheet, UNO_QUERY_THROW);
                 sheetIndex = addressable->getRangeAddress().Sheet;
+                m_impl->Hold(addressable);
             }
             auto& list = byColour[c->rgb & 0xFFFFFF];
             if (!list.empty() && list.back().StartRow == c->row - 1 && list.back().EndColumn == c->column - 2) {
@@ -699,32 +846,26 @@ Status CalcSession::WriteCells(const std::wstring& sheetName, const std::vector<
             a.StartRow = a.EndRow = c->row - 1;
             list.push_back(a);
         }
-    if (!byColour.empty()) {
-        const Reference<css::lang::XMultiServiceFactory>& factory = m_impl->Factory();
-        for (const auto& [rgb, list] : byColour) {
-            Reference<css::sheet::XSheetCellRangeContainer> ranges(
-                factory->createInstance("com.sun.star.sheet.SheetCellRanges"), UNO_QUERY_THROW);
-            ranges->addRangeAddresses(css::uno::Sequence<css::table::CellRangeAddress>(list.data(), sal_Int32(list.size())),
-                                      false);
-            Reference<css::beans::XPropertySet> props(ranges, UNO_QUERY_THROW);
-            props->setPropertyValue("CharColor", css::uno::Any(sal_Int32(rgb)));
-        }
-    }
+    if (!byColour.empty())
+        ApplyColours(m_impl->Factory(), byColour, m_impl->batch.active ? &m_impl->batch.used : nullptr);
     return Status::Ok;
     CALCUNO_GUARD_END
 }
 
-Status CalcSession::ReadCell(const std::wstring& sheetName, int row, int column, std::wstring& text, uint32_t& rgb)
+Status CalcSession::ReadCell(const std::wstring& sheetName, int row, int column, std::wstring& text, uint32_t& rgb,
+                             bool* isText)
 {
     CALCUNO_DOCUMENT_BEGIN
     if (row < 1 || column < 1)
         return Status::Failed;
-    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->Spreadsheet(), ToOUString(sheetName));
+    Reference<css::sheet::XSpreadsheet> sheet = m_impl->Sheet(ToOUString(sheetName));
     if (!sheet.is())
         return Status::NotFound;
     Reference<css::table::XCell> cell = sheet->getCellByPosition(column - 1, row - 1);
     Reference<css::text::XText> textOf(cell, UNO_QUERY_THROW);
     text = ToWide(textOf->getString());
+    if (isText)
+        *isText = cell->getType() == css::table::CellContentType_TEXT;
     Reference<css::beans::XPropertySet> props(cell, UNO_QUERY_THROW);
     sal_Int32 colour = 0;
     props->getPropertyValue("CharColor") >>= colour;
@@ -738,7 +879,7 @@ Status CalcSession::ClearRange(const std::wstring& sheetName, int rows, int colu
     CALCUNO_DOCUMENT_BEGIN
     if (rows < 1 || columns < 1)
         return Status::Ok;
-    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(m_impl->Spreadsheet(), ToOUString(sheetName));
+    Reference<css::sheet::XSpreadsheet> sheet = m_impl->Sheet(ToOUString(sheetName));
     if (!sheet.is())
         return Status::NotFound;
     Reference<css::sheet::XSheetOperation> op(sheet->getCellRangeByPosition(0, 0, columns - 1, rows - 1),

@@ -32,7 +32,10 @@ Status CalcSession::WriteCells(const std::wstring&, const std::vector<CellWrite>
 {
     return Status::Gone;
 }
-Status CalcSession::ReadCell(const std::wstring&, int, int, std::wstring&, uint32_t&) { return Status::Gone; }
+Status CalcSession::BeginBatch() { return Status::Gone; }
+Status CalcSession::EndBatch() { return Status::Ok; }
+bool CalcSession::InBatch() const { return false; }
+Status CalcSession::ReadCell(const std::wstring&, int, int, std::wstring&, uint32_t&, bool*) { return Status::Gone; }
 Status CalcSession::ClearRange(const std::wstring&, int, int) { return Status::Gone; }
 Status CalcSession::IsVisible(bool& visible)
 {

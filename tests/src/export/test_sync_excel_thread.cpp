@@ -43,6 +43,9 @@ struct SyncFakeState {
     bool visible = true;
     bool open = false;
     int closes = 0;
+    // What the driver was asked, in order: "begin", "find <sheet>", "write <sheet>", "end".
+    std::vector<std::wstring> calls;
+    HRESULT beginFailure = S_OK;  // answered by the start of a flush's writes while set
 
     std::vector<SyncFakeWrite> TakeWrites()
     {
@@ -84,6 +87,7 @@ public:
         found = created = false;
         if (FAILED(m_s->findFailure))
             return m_s->findFailure;
+        m_s->calls.push_back(L"find " + std::wstring(name.GetString()));
         found = m_s->sheets.count(name.GetString()) != 0;
         if (!found && add) {
             m_s->sheets.insert(name.GetString());
@@ -98,7 +102,21 @@ public:
         std::lock_guard<std::mutex> g(m_s->lock);
         if (FAILED(m_s->writeFailure))
             return m_s->writeFailure;
+        if (m_s->calls.empty() || m_s->calls.back() != L"write " + std::wstring(sheet.GetString()))
+            m_s->calls.push_back(L"write " + std::wstring(sheet.GetString()));
         m_s->writes.push_back({sheet.GetString(), row, column, text.GetString(), color, color ? value : 0, clear});
+        return S_OK;
+    }
+    HRESULT BeginWrites() override
+    {
+        std::lock_guard<std::mutex> g(m_s->lock);
+        m_s->calls.push_back(L"begin");
+        return m_s->beginFailure;
+    }
+    HRESULT EndWrites() override
+    {
+        std::lock_guard<std::mutex> g(m_s->lock);
+        m_s->calls.push_back(L"end");
         return S_OK;
     }
     HRESULT ClearRange(const CString& sheet, int rows, int columns) override
@@ -374,6 +392,37 @@ TEST_F(SyncThreadTest, ClosedWorkbookEmptiesBothMapsAndTellsTheOwnerOnce)
     EXPECT_FALSE(thread->HasWorkbook());
 }
 
+// One flush's lookups and writes of every sheet come between one start and one end (the office
+// driver keeps the sheet names for that long); an office gone at the start is gone.
+TEST_F(SyncThreadTest, AFlushsSheetsAreWrittenBetweenOneBeginAndOneEnd)
+{
+    ASSERT_TRUE(thread->CreateSheet(L"J"));
+    ASSERT_TRUE(thread->CreateSheet(L"K"));
+    Queue(L"J", 1, 1, L"j");
+    Settle();
+    // Both sheets' cells wait out the write interval and go in one flush.
+    CSyncExcelThread::SetFlushInterval(800);
+    Queue(L"J", 2, 1, L"j2");
+    Queue(L"K", 1, 1, L"k");
+    for (int i = 0; i < 100 && thread->PendingCount(); ++i)
+        Sleep(50);
+    Settle();
+    {
+        std::lock_guard<std::mutex> g(state->lock);
+        const std::vector<std::wstring> flushes(std::find(state->calls.begin(), state->calls.end(), L"begin"),
+                                                state->calls.end());
+        EXPECT_EQ(flushes, (std::vector<std::wstring>{L"begin", L"find J", L"write J", L"end", L"begin", L"find J",
+                                                      L"write J", L"find K", L"write K", L"end"}));
+        state->beginFailure = kSyncServerGone;
+    }
+    Queue(L"K", 2, 1, L"k2");
+    for (int i = 0; i < 100 && thread->PendingCount(); ++i)
+        Sleep(50);
+    Settle();
+    EXPECT_EQ(owner.excelGone, 1);
+    EXPECT_EQ(thread->PendingCount(), 0u);
+}
+
 TEST_F(SyncThreadTest, BusyWriteRequeuesAndKeepsTheWorkbook)
 {
     ASSERT_TRUE(thread->CreateSheet(L"H"));
@@ -606,6 +655,17 @@ TEST(SyncCellTable, PlacesFoundAgainAfterGrowingAndSorting)
     table.Clear();
     EXPECT_TRUE(table.Empty());
     EXPECT_EQ(table.Find(expected.begin()->first), nullptr);
+    // An emptied table takes places again, the farthest place of a sheet among them; the others
+    // stay gone.
+    const DWORD last = 65535u * 65536u + 65535u, again = std::next(expected.begin())->first;
+    table.At(last).m_StrText = L"far";
+    table.At(again).m_StrText = L"again";
+    EXPECT_EQ(table.Size(), 2u);
+    ASSERT_NE(table.Find(last), nullptr);
+    EXPECT_EQ(std::wstring(table.Find(last)->m_StrText.GetString()), L"far");
+    EXPECT_EQ(std::wstring(table.Find(again)->m_StrText.GetString()), L"again");
+    EXPECT_EQ(table.Find(expected.begin()->first), nullptr);
+    EXPECT_EQ(table.Find(std::prev(expected.end())->first), nullptr);
 }
 
 } // namespace

@@ -259,4 +259,105 @@ TEST_F(SyncLiveTest, ScatteredChangesReadBackWithTheirNeighboursIntact)
             check(r, k);
 }
 
+// Texts an office would take for formulas, numbers, dates or truth values reach it as the very
+// texts the market gave, held as text; the colours of one flush reach every sheet it wrote.
+TEST_F(SyncLiveTest, TextsStayTextAndOneFlushColoursEverySheet)
+{
+    CSyncExcelThread* thread = CSyncExcelThread::GetSyncThread();
+    thread->SetWorkbookPath(exporttest::WidePath(book).c_str());
+    thread->SetOwner(owner.GetSafeHwnd());
+    Settle(thread);
+    ASSERT_EQ(owner.ready, std::vector<int>{1});
+    const std::vector<std::wstring> sheets = {L"甲", L"乙"};
+    for (const std::wstring& sheet : sheets)
+        ASSERT_TRUE(thread->CreateSheet(sheet.c_str()));
+    const std::vector<std::wstring> texts = {L"=1+1", L"'quoted", L"''", L"'", L"0001", L"-0.12", L"+3",
+                                             L"12.5%", L"1e5", L"TRUE", L"2024-06-03", L" 5", L"停牌",
+                                             L"\U0001F600"};
+    constexpr DWORD kRed = 225, kGreen = 32512;  // red + 256 x green + 65536 x blue
+    auto queue = [&](const std::wstring& sheet, int shift) {
+        std::vector<T_SyncCell> cells;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            T_SyncCell& cell = cells.emplace_back();
+            cell.m_wRow = WORD(2 + i);
+            cell.m_wColumn = WORD(3);
+            cell.m_StrText = texts[i].c_str();
+            cell.m_dwColorFlag = 1;
+            cell.m_dwColor = (i + size_t(shift)) % 2 ? kGreen : kRed;
+        }
+        thread->QueueCells(sheet.c_str(), cells);
+    };
+    // A first write, then both sheets' cells wait out the write interval and go in one flush.
+    queue(sheets[0], 0);
+    Settle(thread);
+    CSyncExcelThread::SetFlushInterval(1500);
+    queue(sheets[0], 1);
+    queue(sheets[1], 0);
+    for (int i = 0; i < 200 && thread->PendingCount(); ++i)
+        Sleep(50);
+    Settle(thread);
+    EXPECT_EQ(thread->PendingCount(), 0u);
+    calcuno::CalcSession& office = synclive::LiveOffice::Get().Session();
+    ASSERT_EQ(office.OpenOrCreate(exporttest::WidePath(book), true), calcuno::Status::Ok) << office.LastError();
+    for (size_t s = 0; s < sheets.size(); ++s)
+        for (size_t i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE("sheet " + std::to_string(s) + " row " + std::to_string(2 + i));
+            std::wstring text;
+            uint32_t rgb = 0;
+            bool isText = false;
+            ASSERT_EQ(office.ReadCell(sheets[s], int(2 + i), 3, text, rgb, &isText), calcuno::Status::Ok);
+            EXPECT_EQ(text, texts[i]);
+            EXPECT_TRUE(isText);
+            EXPECT_EQ(rgb, (i + (s == 0 ? 1 : 0)) % 2 ? 0x007F00u : 0xE10000u);
+        }
+}
+
+// Inside a batch the sheet lookups answer from the names the batch began with, a sheet added
+// inside counts, and what the user does meanwhile is still seen: a sheet removed is not found,
+// a document closed is gone.
+TEST_F(SyncLiveTest, ABatchAnswersFromItsNamesAndStillSeesTheUsersChanges)
+{
+    using calcuno::Status;
+    calcuno::CalcSession& user = synclive::LiveOffice::Get().Session();
+    calcuno::CalcSession writer;
+    ASSERT_EQ(writer.Connect(synclive::LiveOffice::Get().Connect(), false, true, 20000), Status::Ok)
+        << writer.LastError();
+    const std::wstring path = exporttest::WidePath(book);
+    ASSERT_EQ(writer.OpenOrCreate(path, true), Status::Ok) << writer.LastError();
+    bool created = false;
+    ASSERT_EQ(writer.FindSheet(L"甲", true, created), Status::Ok);
+    ASSERT_EQ(writer.FindSheet(L"丙", true, created), Status::Ok);
+    const wchar_t* text = L"9.99";
+    const std::vector<calcuno::CalcSession::CellWrite> cells = {{2, 2, text, 4, true, true, 0xE10000}};
+
+    ASSERT_EQ(writer.BeginBatch(), Status::Ok);
+    EXPECT_TRUE(writer.InBatch());
+    EXPECT_EQ(writer.FindSheet(L"甲", false, created), Status::Ok);
+    EXPECT_EQ(writer.FindSheet(L"乙", false, created), Status::NotFound);
+    EXPECT_EQ(writer.FindSheet(L"乙", true, created), Status::Ok);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(writer.FindSheet(L"乙", false, created), Status::Ok);
+    EXPECT_EQ(writer.DeleteSheet(L"丙"), Status::Ok);
+    EXPECT_EQ(writer.FindSheet(L"丙", false, created), Status::NotFound);
+    // The user removes a sheet the batch began with.
+    ASSERT_EQ(user.OpenOrCreate(path, true), Status::Ok) << user.LastError();
+    ASSERT_EQ(user.DeleteSheet(L"甲"), Status::Ok);
+    EXPECT_EQ(writer.WriteCells(L"甲", cells, nullptr), Status::NotFound);
+    EXPECT_EQ(writer.WriteCells(L"乙", cells, nullptr), Status::Ok);
+    EXPECT_EQ(writer.EndBatch(), Status::Ok);
+    EXPECT_FALSE(writer.InBatch());
+    std::wstring read;
+    uint32_t rgb = 0;
+    ASSERT_EQ(user.ReadCell(L"乙", 2, 2, read, rgb), Status::Ok);
+    EXPECT_EQ(read, L"9.99");
+    EXPECT_EQ(rgb, 0xE10000u);
+    EXPECT_EQ(writer.FindSheet(L"甲", false, created), Status::NotFound) << "outside a batch the office is asked";
+
+    // The user closes the document while a batch is open.
+    ASSERT_EQ(writer.BeginBatch(), Status::Ok);
+    ASSERT_EQ(user.CloseDocument(), Status::Ok);
+    EXPECT_EQ(writer.WriteCells(L"乙", cells, nullptr), Status::Gone);
+    writer.EndBatch();
+}
+
 } // namespace

@@ -71,7 +71,17 @@ public:
     };
     using KnownText = std::function<bool(int row, int column, const wchar_t*& text, size_t& length)>;
     Status WriteCells(const std::wstring& sheet, const std::vector<CellWrite>& cells, const KnownText& known);
-    Status ReadCell(const std::wstring& sheet, int row, int column, std::wstring& text, uint32_t& rgb);
+    // Around many writes (one flush of the sync): the document's sheets and their names are
+    // asked once at the start; inside, FindSheet without adding answers from those names and
+    // the other calls find their sheets without asking for the document's sheets again. A
+    // batch not ended is dropped by the next BeginBatch or when the document goes.
+    Status BeginBatch();
+    Status EndBatch();
+    bool InBatch() const;
+    // isText, when given, tells whether the office holds the place as text (not a number, a
+    // formula or nothing).
+    Status ReadCell(const std::wstring& sheet, int row, int column, std::wstring& text, uint32_t& rgb,
+                    bool* isText = nullptr);
     // Clears contents and formats of rows 1..rows, columns 1..columns.
     Status ClearRange(const std::wstring& sheet, int rows, int columns);
 
