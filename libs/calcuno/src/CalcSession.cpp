@@ -60,6 +60,11 @@
 
 extern char** environ;
 
+namespace {
+// How long an office started where one runs already takes to hand its arguments over and end.
+constexpr int kHandOverMs = 5000;
+} // namespace
+
 namespace css = com::sun::star;
 using rtl::OString;
 using rtl::OUString;
@@ -258,6 +263,7 @@ struct CalcSession::Impl {
     // forks the office and may end before it).
     bool ownOffice = false;
     pid_t group = 0;  // the process group of the office started here
+    std::chrono::steady_clock::time_point connectedAt;  // when the office started here answered
 };
 
 CalcSession::CalcSession() : m_impl(std::make_unique<Impl>()) {}
@@ -395,8 +401,10 @@ Status CalcSession::Connect(const std::string& connect, bool start, bool headles
     m_impl->ownOffice = !profileUrl.empty();
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < until) {
-        if (tryResolve())
+        if (tryResolve()) {
+            m_impl->connectedAt = std::chrono::steady_clock::now();
             return Status::Ok;
+        }
         int status = 0;
         // soffice hands its arguments to an office already running and ends: keep trying then.
         if (m_impl->started && waitpid(m_impl->started, &status, WNOHANG) == m_impl->started)
@@ -942,6 +950,29 @@ Status CalcSession::CloseDocument()
 void CalcSession::Disconnect()
 {
     m_impl->SetModel(nullptr);
+    int status = 0;
+    auto reapLauncher = [&]() {
+        if (m_impl->started && waitpid(m_impl->started, &status, WNOHANG) == m_impl->started)
+            m_impl->started = 0;
+    };
+    auto groupAlive = [&]() {
+        reapLauncher();
+        return !(::kill(-m_impl->group, 0) != 0 && errno == ESRCH);
+    };
+    // The office answering may be one that ran already on that profile: the one started here
+    // then handed its arguments over to it and ended, its process group with it. Only an office
+    // whose group lives is ours to end; a group still there just after the connection is given
+    // the time such a hand-over takes.
+    if (m_impl->group && (m_impl->started || m_impl->ownOffice)) {
+        const auto settled = m_impl->connectedAt + std::chrono::milliseconds(kHandOverMs);
+        while (groupAlive() && std::chrono::steady_clock::now() < settled)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!groupAlive()) {
+            m_impl->started = 0;
+            m_impl->ownOffice = false;
+            m_impl->group = 0;
+        }
+    }
     if ((m_impl->started || m_impl->ownOffice) && m_impl->desktop.is()) {
         try {
             m_impl->desktop->terminate();
@@ -953,18 +984,10 @@ void CalcSession::Disconnect()
     m_impl->ownOffice = false;
     m_impl->desktop.clear();
     m_impl->remote.clear();
-    int status = 0;
-    auto reapLauncher = [&]() {
-        if (m_impl->started && waitpid(m_impl->started, &status, WNOHANG) == m_impl->started)
-            m_impl->started = 0;
-    };
     if (ownOffice && m_impl->group) {
         // No one else works in an office on our own profile: it goes with the session, as a
         // group, even when it ignored the request to end.
-        auto groupGone = [&]() {
-            reapLauncher();
-            return ::kill(-m_impl->group, 0) != 0 && errno == ESRCH;
-        };
+        auto groupGone = [&]() { return !groupAlive(); };
         auto waitGroup = [&](int tenths) {
             for (int i = 0; i < tenths; ++i) {
                 if (groupGone())

@@ -40,6 +40,8 @@ public:
         return m_session && m_session->IsConnected();
     }
     const std::string& Connect() const { return m_connect; }
+    // The office's profile folder, as a file URL.
+    std::string ProfileUrl() const { return "file://" + m_profile.string(); }
     // The test's own view of the office (to read cells, delete sheets, close documents).
     calcuno::CalcSession& Session() { return *m_session; }
 

@@ -360,4 +360,28 @@ TEST_F(SyncLiveTest, ABatchAnswersFromItsNamesAndStillSeesTheUsersChanges)
     writer.EndBatch();
 }
 
+// A session that starts an office where one runs already on the same profile reaches that one
+// (the new office hands its arguments over and ends): it did not start the office it talks to,
+// and leaving must not end it, also when it leaves at once.
+TEST_F(SyncLiveTest, ASessionLeavesAnOfficeItReachedThroughAnotherRunning)
+{
+    using calcuno::Status;
+    calcuno::CalcSession& running = synclive::LiveOffice::Get().Session();
+    for (const bool waitFirst : {false, true}) {
+        SCOPED_TRACE(waitFirst ? "leaving later" : "leaving at once");
+        calcuno::CalcSession second;
+        const std::string connect =
+            synclive::LiveOffice::Get().Connect() + (waitFirst ? "-later" : "-atonce");
+        ASSERT_EQ(second.Connect(connect, true, true, 60000, synclive::LiveOffice::Get().ProfileUrl()), Status::Ok)
+            << second.LastError();
+        if (waitFirst)
+            Sleep(3000);
+        second.Disconnect();
+        int count = 0;
+        ASSERT_EQ(running.OpenOrCreate(exporttest::WidePath(book), true), Status::Ok) << running.LastError();
+        EXPECT_EQ(running.SheetCount(count), Status::Ok) << "the office the other session reached still works";
+        EXPECT_GE(count, 1);
+    }
+}
+
 } // namespace
