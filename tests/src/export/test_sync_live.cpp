@@ -73,6 +73,15 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
+    // The worker on the test's workbook, ready (or not: the owner's notices tell).
+    CSyncExcelThread* StartWorker()
+    {
+        CSyncExcelThread* thread = CSyncExcelThread::GetSyncThread();
+        thread->SetWorkbookPath(exporttest::WidePath(book).c_str());
+        thread->SetOwner(owner.GetSafeHwnd());
+        Settle(thread);
+        return thread;
+    }
     void Settle(CSyncExcelThread* thread)
     {
         ASSERT_TRUE(thread->WaitIdle(20000));
@@ -108,10 +117,7 @@ TEST(SyncOffice, AConnectionLeavesAVanishedOfficeAnErrorNotTheProgramsEnd)
 
 TEST_F(SyncLiveTest, CellsReachTheOfficeAndTheUsersDeletionsAreNoticed)
 {
-    CSyncExcelThread* thread = CSyncExcelThread::GetSyncThread();
-    thread->SetWorkbookPath(exporttest::WidePath(book).c_str());
-    thread->SetOwner(owner.GetSafeHwnd());
-    Settle(thread);
+    CSyncExcelThread* thread = StartWorker();
     ASSERT_EQ(owner.ready, std::vector<int>{1});
     EXPECT_TRUE(thread->IsLive());
     EXPECT_TRUE(std::filesystem::exists(book)) << "a new workbook is stored where it was asked for";
@@ -182,10 +188,7 @@ TEST_F(SyncLiveTest, CellsReachTheOfficeAndTheUsersDeletionsAreNoticed)
 // keep theirs, and a colour follows its cell.
 TEST_F(SyncLiveTest, ScatteredChangesReadBackWithTheirNeighboursIntact)
 {
-    CSyncExcelThread* thread = CSyncExcelThread::GetSyncThread();
-    thread->SetWorkbookPath(exporttest::WidePath(book).c_str());
-    thread->SetOwner(owner.GetSafeHwnd());
-    Settle(thread);
+    CSyncExcelThread* thread = StartWorker();
     ASSERT_EQ(owner.ready, std::vector<int>{1});
     ASSERT_TRUE(thread->CreateSheet(L"板块"));
     constexpr int kRows = 12, kColumns = 40;
@@ -263,10 +266,7 @@ TEST_F(SyncLiveTest, ScatteredChangesReadBackWithTheirNeighboursIntact)
 // texts the market gave, held as text; the colours of one flush reach every sheet it wrote.
 TEST_F(SyncLiveTest, TextsStayTextAndOneFlushColoursEverySheet)
 {
-    CSyncExcelThread* thread = CSyncExcelThread::GetSyncThread();
-    thread->SetWorkbookPath(exporttest::WidePath(book).c_str());
-    thread->SetOwner(owner.GetSafeHwnd());
-    Settle(thread);
+    CSyncExcelThread* thread = StartWorker();
     ASSERT_EQ(owner.ready, std::vector<int>{1});
     const std::vector<std::wstring> sheets = {L"甲", L"乙"};
     for (const std::wstring& sheet : sheets)
