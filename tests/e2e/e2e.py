@@ -2324,9 +2324,11 @@ def step_drag(s, rest):
     s.x("xdotool", "mousemove", str(a[0]), str(a[1]))
     time.sleep(0.15)
     s.x("xdotool", "mousedown", "1")
+    time.sleep(0.1 * s.slow)  # held a moment first, as a hand does: a busy program sees the press before the moves
     for k in range(1, 6):
         s.x("xdotool", "mousemove", str(a[0] + (b[0] - a[0]) * k // 5), str(a[1] + (b[1] - a[1]) * k // 5))
         time.sleep(0.05)
+    time.sleep(0.1 * s.slow)
     s.x("xdotool", "mouseup", "1")
     time.sleep(0.3 * s.slow)
 
