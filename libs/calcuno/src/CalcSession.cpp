@@ -497,10 +497,8 @@ Reference<css::sheet::XSpreadsheets> SheetsOf(const Reference<css::sheet::XSprea
     return sheets;
 }
 
-Reference<css::sheet::XSpreadsheet> SheetOf(const Reference<css::sheet::XSpreadsheetDocument>& doc,
-                                            const OUString& name)
+Reference<css::sheet::XSpreadsheet> SheetOf(const Reference<css::sheet::XSpreadsheets>& sheets, const OUString& name)
 {
-    Reference<css::sheet::XSpreadsheets> sheets = SheetsOf(doc);
     // Asked for at once: a missing sheet answers an exception rather than a second round trip.
     Reference<css::sheet::XSpreadsheet> sheet;
     try {
@@ -562,16 +560,9 @@ Reference<css::sheet::XSpreadsheets> CalcSession::Impl::Sheets()
 
 Reference<css::sheet::XSpreadsheet> CalcSession::Impl::Sheet(const OUString& name)
 {
-    if (!batch.active)
-        return SheetOf(Spreadsheet(), name);
-    Reference<css::sheet::XSpreadsheet> sheet;
-    try {
-        batch.sheets->getByName(name) >>= sheet;
-    } catch (const css::container::NoSuchElementException&) {
-        if (std::find(batch.names.begin(), batch.names.end(), name) != batch.names.end())
-            SheetsOf(Spreadsheet());  // throws for a closed document
-        return {};
-    }
+    Reference<css::sheet::XSpreadsheet> sheet = SheetOf(Sheets(), name);
+    if (!sheet.is() && batch.active && std::find(batch.names.begin(), batch.names.end(), name) != batch.names.end())
+        SheetsOf(Spreadsheet());  // throws for a closed document
     return sheet;
 }
 
@@ -614,9 +605,12 @@ Status CalcSession::FindSheet(const std::wstring& name, bool add, bool& created)
     CALCUNO_DOCUMENT_BEGIN
     OUString n = ToOUString(name);
     std::vector<OUString>& names = m_impl->batch.names;
-    const bool listed = m_impl->batch.active && std::find(names.begin(), names.end(), n) != names.end();
-    if (listed || (m_impl->batch.active && !add))
-        return listed ? Status::Ok : Status::NotFound;
+    if (m_impl->batch.active) {
+        if (std::find(names.begin(), names.end(), n) != names.end())
+            return Status::Ok;
+        if (!add)
+            return Status::NotFound;
+    }
     Reference<css::sheet::XSpreadsheets> sheets = m_impl->Sheets();
     if (sheets->hasByName(n))
         return Status::Ok;
