@@ -128,16 +128,29 @@ CChartRegion::~CChartRegion()
 void CChartRegion::Destruct()
 {
     m_pDragCurve = nullptr;
-    for (CChartCurve* p : m_aCurves)
+    // Taken out of the lists first: a view told of a curve's end may look at the region.
+    std::vector<CChartCurve*> aCurves;
+    aCurves.swap(m_aCurves);
+    std::vector<CSelfDrawCurve*> aSelfDraws;
+    aSelfDraws.swap(m_aSelfDrawCurves);
+    for (CChartCurve* p : aCurves) {
+        DrawingGone(p);
         delete p;
-    m_aCurves.clear();
-    for (CSelfDrawCurve* p : m_aSelfDrawCurves)
+    }
+    for (CSelfDrawCurve* p : aSelfDraws) {
+        DrawingGone(p);
         delete p;
-    m_aSelfDrawCurves.clear();
+    }
     m_pDragSelfDraw = nullptr;
     m_aNotifies.clear();
     m_iNodeCross = -1;
     SetDrawFlag(ERDFAll);
+}
+
+void CChartRegion::DrawingGone(CDrawingCurve* pCurve)
+{
+    if (m_pRegionData)
+        m_pRegionData->OnDrawingCurveGone(pCurve);
 }
 
 // ---- curves -------------------------------------------------------------------------------
@@ -173,6 +186,7 @@ bool CChartRegion::RemoveCurve(CChartCurve* pCurve)
     m_aCurves.erase(m_aCurves.begin() + i);
     if (m_pDragCurve == pCurve)
         m_pDragCurve = nullptr;
+    DrawingGone(pCurve);
     delete pCurve;
     SetDrawFlag(ERDFAll);
     if (auto* pParam = GetChartViewParam())
@@ -1496,6 +1510,7 @@ bool CChartRegion::RemoveSelfDrawCurve(CSelfDrawCurve* pCurve)
     m_aSelfDrawCurves.erase(it);
     if (m_pDragSelfDraw == pCurve)
         m_pDragSelfDraw = nullptr;
+    DrawingGone(pCurve);
     delete pCurve;
     SetDrawFlag(ERDFDrawings);
     return true;

@@ -163,6 +163,7 @@ UINT CWindowWnd::ShowModal()
     ::ShowWindow(hWnd, SW_SHOWNORMAL);
     if (hWndParent)
         ::EnableWindow(hWndParent, FALSE);
+    platform::core::ModalScope modal(hWnd);
     platform::ui::ModalIdleState idle;
     int autoRounds = 0;
     MSG msg{};

@@ -583,6 +583,7 @@ int RunBox(HWND hwnd, const std::wstring& text, const std::wstring& captionIn, U
         SetTimer(h, kCountdownTimer, 1000, nullptr);
     }
 
+    platform::core::ModalScope modal(h);
     platform::ui::ModalIdleState idle;
     INT_PTR result = 0;
     for (;;) {

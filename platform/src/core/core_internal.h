@@ -18,6 +18,21 @@ void SetCreateHook(CreateHook hook);
 // main(); tests already have one). Safe to call more than once.
 void EnsureApplication(int& argc, char** argv);
 
+// Modal loops (dialogs, message boxes) mark their window while they run: it stays above every
+// other window of the program, whichever of them is raised, activated or shown meanwhile (a
+// window the box does not disable could otherwise cover it and the box's loop, leaving the
+// program deaf to the user).
+class ModalScope {
+public:
+    explicit ModalScope(HWND hwnd);
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    HWND m_hwnd;
+};
+
 // True for a live window of ours; otherwise sets ERROR_INVALID_WINDOW_HANDLE, the
 // way every call that takes a window handle fails (the same look-up as the core's).
 bool CheckWindow(HWND hwnd);

@@ -224,6 +224,8 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
                 SetWindowLongW(hWnd, GWL_EXSTYLE, LONG(ex));
             if (w->widget)
                 w->widget->raiseWindow();
+            if (w->isTopLevel())
+                KeepModalOnTop(w);
         } else if (insertAfter == HWND_TOP || insertAfter == nullptr) {
             if (sib) {
                 sib->erase(std::remove(sib->begin(), sib->end(), w), sib->end());
@@ -231,6 +233,8 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             }
             if (w->widget)
                 w->widget->raiseWindow();
+            if (w->isTopLevel())
+                KeepModalOnTop(w);
         } else if (insertAfter == HWND_BOTTOM) {
             if (sib) {
                 sib->erase(std::remove(sib->begin(), sib->end(), w), sib->end());
@@ -265,6 +269,8 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         SetVisibleFlag(w, true);
         if (bQuietShow && HandleAlive(hWnd))
             w->widget->setAttribute(Qt::WA_ShowWithoutActivating, (w->exStyle & WS_EX_NOACTIVATE) != 0);
+        if (HandleAlive(hWnd) && w->isTopLevel())
+            KeepModalOnTop(w);  // a window shown maps above the others
     } else if (flags & SWP_HIDEWINDOW)
         SetVisibleFlag(w, false);
 

@@ -243,7 +243,7 @@ void SetHostedWidget(HWND hwnd, QWidget* content)
     if (!w || !w->widget)
         return;
     if (w->hosted && w->hosted != content)
-        delete w->hosted.data();
+        DeleteWidgetLater(w->hosted.data());  // it may be the one Qt is delivering to
     w->hosted = content;
     if (!content)
         return;

@@ -9,7 +9,9 @@
 #include <QCursor>
 #include <QPixmap>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cstring>
 #include <deque>
 
@@ -570,6 +572,66 @@ void RaiseOwnedWindows(Window* pOwner)
 }
 } // namespace
 
+namespace platform::core {
+namespace {
+std::vector<HWND> g_modalWindows;  // innermost last
+
+bool InTreeOf(Window* t, Window* pOwner)
+{
+    for (int depth = 0; t && depth < 16; ++depth, t = PeekHandle(t->owner))
+        if (t == pOwner)
+            return true;
+    return false;
+}
+} // namespace
+
+ModalScope::ModalScope(HWND hwnd) : m_hwnd(hwnd)
+{
+    g_modalWindows.push_back(hwnd);
+    KeepModalOnTop(nullptr);
+}
+
+ModalScope::~ModalScope()
+{
+    auto it = std::find(g_modalWindows.rbegin(), g_modalWindows.rend(), m_hwnd);
+    if (it != g_modalWindows.rend())
+        g_modalWindows.erase(std::next(it).base());
+}
+
+void KeepModalOnTop(Window* raised)
+{
+    if (g_modalWindows.empty())
+        return;
+    Window* inner = nullptr;
+    for (auto it = g_modalWindows.rbegin(); it != g_modalWindows.rend() && !inner; ++it)
+        if (Window* m = PeekHandle(*it); m && m->widget && (m->style & WS_VISIBLE))
+            inner = RootOf(m);
+    // What the box itself raised (its drop-downs, its own boxes) keeps the place it took.
+    if (!inner || (raised && InTreeOf(raised, inner)))
+        return;
+    for (HWND h : g_modalWindows) {
+        Window* m = PeekHandle(h);
+        if (!m || !m->widget || !(m->style & WS_VISIBLE))
+            continue;
+        m = RootOf(m);
+        // Its shadows first, so they lie right under it.
+        for (Window* t : TopLevelWindows())
+            if (t->widget && (t->style & WS_VISIBLE) && (t->exStyle & WS_EX_TRANSPARENT) && PeekHandle(t->owner) == m)
+                t->widget->raiseWindow();
+        m->widget->raiseWindow();
+        RaiseOwnedWindows(m);
+    }
+    // Topmost windows stay above it, as Windows keeps them, and so do the windows that never
+    // take the activation (tips, menus, drop-downs): a box's helper may be owned by the frame.
+    for (Window* t : TopLevelWindows())
+        if (t->widget && (t->style & WS_VISIBLE) && !(t->exStyle & WS_EX_TRANSPARENT) &&
+            (t->exStyle & (WS_EX_TOPMOST | WS_EX_NOACTIVATE)) && !InTreeOf(t, inner)) {
+            t->widget->raiseWindow();
+            RaiseOwnedWindows(t);
+        }
+}
+} // namespace platform::core
+
 HWND SetActiveWindow(HWND hWnd)
 {
     Window* w = hWnd ? FromHandle(hWnd) : nullptr;
@@ -610,6 +672,7 @@ HWND SetActiveWindow(HWND hWnd)
     if (w->widget && !w->widget->isActiveWindow()) {
         w->widget->raiseWindow();
         RaiseOwnedWindows(w);
+        KeepModalOnTop(w);
         w->widget->activateWindow();
         NoteActivationAsked(next);
     }

@@ -1278,6 +1278,7 @@ int CWnd::RunModalLoop(DWORD dwFlags)
     BOOL bShowIdle = (dwFlags & MLF_SHOWONIDLE) && !(GetStyle() & WS_VISIBLE);
     HWND hWndParent = ::GetParent(m_hWnd);
     m_nFlags |= (WF_MODALLOOP | WF_CONTINUEMODAL);
+    platform::core::ModalScope modal(m_hWnd);
     MSG* pMsg = AfxGetCurrentMessage();
 
     for (;;) {

@@ -1,6 +1,8 @@
 // Qt events -> window messages, and the back buffer -> screen.
 #include "widget.h"
 
+#include "application.h"
+
 #include "x11_colormap.h"
 
 #include <QCloseEvent>
@@ -20,6 +22,7 @@ namespace platform::core {
 namespace {
 
 int t_eventDepth = 0;
+thread_local int t_qtDepth = 0;
 std::vector<QPointer<QWidget>> g_graveyard;
 
 bool InputBlocked(Window* w)
@@ -151,13 +154,11 @@ void WndWidget::paintEvent(QPaintEvent* e)
 
 bool WndWidget::event(QEvent* e)
 {
+    // Windows destroyed meanwhile are deleted from the message loop, not here: Qt may still
+    // be delivering the same event, or one of a series (activation), to them.
     struct Depth {
         Depth() { ++t_eventDepth; }
-        ~Depth()
-        {
-            if (--t_eventDepth == 0)
-                FlushGraveyard();
-        }
+        ~Depth() { --t_eventDepth; }
     } depth;
 
     if (ForwardingToHosted()) {
@@ -533,13 +534,23 @@ void DestroyWidgetLater(Window* w)
     widget->hide();
     w->widget = nullptr;
     g_graveyard.emplace_back(widget);
-    if (t_eventDepth == 0)
-        FlushGraveyard();
+    FlushGraveyard();
+}
+
+void DeleteWidgetLater(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    g_graveyard.emplace_back(widget);
+    FlushGraveyard();
 }
 
 void FlushGraveyard()
 {
-    if (t_eventDepth != 0)
+    // Only outside every delivery of Qt's: a window destroyed from its own focus, activation,
+    // mouse or key handler is still on Qt's stack until Qt's dispatch returns.
+    if (t_eventDepth != 0 || t_qtDepth != 0)
         return;
     // Deleting a parent deletes its children too; the guarded pointers see that.
     std::vector<QPointer<QWidget>> dead;
@@ -547,6 +558,22 @@ void FlushGraveyard()
     for (auto& p : dead)
         if (p)
             delete p.data();
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    struct Depth {
+        Depth() { ++t_qtDepth; }
+        ~Depth() { --t_qtDepth; }
+    } depth;
+    return QApplication::notify(receiver, event);
+}
+
+int QtDispatchDepth()
+{
+    return t_qtDepth;
 }
 
 } // namespace platform::core

@@ -1,4 +1,5 @@
 // Window classes, the HWND table, creation and destruction, state and relations.
+#include "application.h"
 #include "core_state.h"
 #include "widget.h"
 #include "winerror.h"
@@ -258,7 +259,7 @@ void EnsureApplication(int& argc, char** argv)
     // No Qt::AA_ShareOpenGLContexts here: it starts OpenGL (Mesa, LLVM) with the
     // application. The browser engine module starts the shared context when a page is
     // first shown (see docs/ARCHITECTURE.md).
-    new QApplication(s_argc, argv);
+    new Application(s_argc, argv);
 }
 
 bool IsVisibleTree(Window* w)

@@ -1,6 +1,7 @@
 // main() shared by every test executable: an offscreen Qt application with a
 // desktop-sized screen, so windows, fonts and painting behave as in the program.
-#include <QApplication>
+#include "core/application.h"
+
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +28,7 @@ int main(int argc, char** argv)
         std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
         setenv(var, dir.c_str(), 1);
     }
-    QApplication app(argc, argv);
+    platform::core::Application app(argc, argv);  // the program's own, as windows expect
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
     if (!inherited) {

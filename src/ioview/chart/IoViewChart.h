@@ -201,6 +201,9 @@ public:
     void GetShowNodeRange(int* pBegin, int* pEnd) override;
     void SetSelectedCurve(CDrawingCurve* pCurve) override { m_pSelectedCurve = pCurve; }
     CDrawingCurve* GetSelectedCurve() override;
+    // A region deletes one of its curves or drawn lines: every pointer to it lets go (views
+    // that keep curves of their own clear them too).
+    void OnDrawingCurveGone(CDrawingCurve* pCurve) override;
     T_IndexParam* FindIndexParamByCurve(CChartCurve* pCurve) override;
     void GetIndexParamCurves(T_IndexParam* pParam, CArray<CChartCurve*, CChartCurve*>& aCurves) override;
     void SwapRegionIndexes(CChartRegion* pA, CChartRegion* pB) override;
@@ -399,6 +402,20 @@ public:
     CKLineBParam m_KLineBParam;  // the current merchandise's K-line display parameters
     CDrawingCurve* m_pSelectedCurve = nullptr;
     CChartCurve* m_pCurveCurrent = nullptr;
+    // A region of the chart is about to be deleted (its curves are gone already): pointers to
+    // it let go.
+    virtual void OnChartRegionGone(CChartRegion* pRegion);
+    // Those of the pointers given that point to the drawing / region that goes become null.
+    template <class... C>
+    static void LetGoCurve(const CDrawingCurve* pGone, C*&... aCurves)
+    {
+        ((aCurves = static_cast<const CDrawingCurve*>(aCurves) == pGone ? nullptr : aCurves), ...);
+    }
+    template <class... R>
+    static void LetGoRegion(const CChartRegion* pGone, R*&... aRegions)
+    {
+        ((aRegions = aRegions == pGone ? nullptr : aRegions), ...);
+    }
     std::unique_ptr<klineOutline::CKlineOutline> m_pKlineOutline;  // the overview strip
     // What the redraw timer was asked for since it last ran, and whether the paint it causes
     // follows a newest-bar push.

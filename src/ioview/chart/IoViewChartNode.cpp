@@ -396,6 +396,22 @@ CDrawingCurve* CIoViewChart::GetSelectedCurve()
     return m_pSelectedCurve;
 }
 
+void CIoViewChart::OnDrawingCurveGone(CDrawingCurve* pCurve)
+{
+    if (!pCurve)
+        return;
+    if (m_pSelectedCurve == pCurve)
+        m_pSelectedCurve = nullptr;
+    if (static_cast<CDrawingCurve*>(m_pCurveCurrent) == pCurve)
+        m_pCurveCurrent = nullptr;
+}
+
+void CIoViewChart::OnChartRegionGone(CChartRegion* pRegion)
+{
+    if (m_pRegionCurrent == pRegion)
+        m_pRegionCurrent = nullptr;
+}
+
 T_IndexParam* CIoViewChart::FindIndexParamByCurve(CChartCurve* pCurve)
 {
     if (!pCurve || !pCurve->GetNodes())

@@ -406,10 +406,10 @@ int CIoViewChart::DelSubRegion(CChartRegion* pRegion, unsigned long ulSecond, bo
     if (m_iChartType == 1)
         RedistributeSubRegionHeight(bUserOperated, h);
     RemoveEditedContent(pRegion);
-    if (m_pSelectedCurve && m_pSelectedCurve->GetChartRegion() == pRegion)
-        m_pSelectedCurve = nullptr;
-    if (m_pCurveCurrent && m_pCurveCurrent->GetChartRegion() == pRegion)
-        m_pCurveCurrent = nullptr;
+    // Their curves told the view of their end as the regions were emptied above.
+    for (CChartRegion* p : {Param.m_pSubRegionYLeft, Param.m_pSubRegionYRight, Param.m_pSubRegionMain})
+        if (p)
+            OnChartRegionGone(p);
     delete Param.m_pSubRegionYLeft;
     delete Param.m_pSubRegionYRight;
     delete Param.m_pSubRegionMain;

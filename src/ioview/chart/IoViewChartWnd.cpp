@@ -198,8 +198,11 @@ void CIoViewChart::FreeRegions()
             if (auto* c = dynamic_cast<CChartRegion*>(p))
                 c->Destruct();
         }
-    for (CRegion* p : aDone)
+    for (CRegion* p : aDone) {
+        if (auto* c = dynamic_cast<CChartRegion*>(p))
+            OnChartRegionGone(c);
         delete p;
+    }
     m_pRegionMain = m_pRegionSubAnchor = m_pRegionXAxis = m_pRegionLeftY = m_pRegionRightY = nullptr;
     m_pRegionXAxisLeft = m_pRegionXAxisRight = nullptr;
     m_SubRegions.RemoveAll();

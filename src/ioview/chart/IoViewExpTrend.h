@@ -185,6 +185,18 @@ public:
     CChartRegion* m_pPendingRegion = nullptr;
     CString m_StrPendingIndex;
     int m_iPendingMark = -1;
+    void OnDrawingCurveGone(CDrawingCurve* pCurve) override
+    {
+        if (pCurve && pCurve == static_cast<CDrawingCurve*>(m_pCurvePrice))
+            m_pDrawerPrice = nullptr;  // it went with its curve
+        CIoViewChart::OnDrawingCurveGone(pCurve);
+        LetGoCurve(pCurve, m_pCurvePrice, m_pCurveAvg);
+    }
+    void OnChartRegionGone(CChartRegion* pRegion) override
+    {
+        CIoViewChart::OnChartRegionGone(pRegion);
+        LetGoRegion(pRegion, m_pPendingRegion);
+    }
     bool m_bFloatInited = false;
     CGridCellBase* m_pCellAmountTitle = nullptr;  // row 12 of the data window
 

@@ -291,6 +291,16 @@ private:
     CKLine m_KLineCross;
     CStringArray m_aCommonIndexNames;
     CChartRegion* m_pPendingRegion = nullptr;  // the sub chart waiting for a complete model
+    void OnDrawingCurveGone(CDrawingCurve* pCurve) override
+    {
+        CIoViewChart::OnDrawingCurveGone(pCurve);
+        LetGoCurve(pCurve, m_pCurveOverlay);
+    }
+    void OnChartRegionGone(CChartRegion* pRegion) override
+    {
+        CIoViewChart::OnChartRegionGone(pRegion);
+        LetGoRegion(pRegion, m_pPendingRegion);
+    }
     CString m_StrPendingIndex;
     bool m_bIndexPending = false;
     bool m_bFloatInited = false;

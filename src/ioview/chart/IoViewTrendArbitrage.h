@@ -216,6 +216,11 @@ private:
     CStringArray m_aAllIndexNames;   // the menu of every indicator, by command
     CArray<CAxisDivide, CAxisDivide&> m_aMainAxisDivide;  // the main value axis as last computed
     CChartRegion* m_pPendingRegion = nullptr;              // the indicator waiting for a complete model
+    void OnChartRegionGone(CChartRegion* pRegion) override
+    {
+        CIoViewChart::OnChartRegionGone(pRegion);
+        LetGoRegion(pRegion, m_pPendingRegion);
+    }
     CString m_StrPendingIndex;
     bool m_bIndexPending = false;
     bool m_bCombinePending = false;

@@ -140,4 +140,14 @@ private:
     CChartCurve* m_pCurveKLine = nullptr;
     CChartRegion* m_pPendingIndexRegion = nullptr;  // an indicator waiting for a merchandise
     CString m_StrPendingIndex;
+    void OnDrawingCurveGone(CDrawingCurve* pCurve) override
+    {
+        CIoViewChart::OnDrawingCurveGone(pCurve);
+        LetGoCurve(pCurve, m_pCurveKLine);
+    }
+    void OnChartRegionGone(CChartRegion* pRegion) override
+    {
+        CIoViewChart::OnChartRegionGone(pRegion);
+        LetGoRegion(pRegion, m_pPendingIndexRegion);
+    }
 };

@@ -636,6 +636,16 @@ public:
     };
     CChartRegion* m_pMenuRegion = nullptr;
     CChartCurve* m_pMenuCurve = nullptr;
+    void OnDrawingCurveGone(CDrawingCurve* pCurve) override
+    {
+        CIoViewChart::OnDrawingCurveGone(pCurve);
+        LetGoCurve(pCurve, m_pMenuCurve);
+    }
+    void OnChartRegionGone(CChartRegion* pRegion) override
+    {
+        CIoViewChart::OnChartRegionGone(pRegion);
+        LetGoRegion(pRegion, m_pMenuRegion);
+    }
     CNodeSequence* m_pMenuValue = nullptr;
     CNodeData m_MenuNode;
     CNodeSequence* m_pExportNodes = nullptr;

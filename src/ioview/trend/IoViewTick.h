@@ -219,6 +219,16 @@ private:
     CGridCellBase* m_pCellAmountCaption = nullptr;
     bool m_bFloatInit = false;
     CChartRegion* m_pRegionSelected = nullptr;
+    void OnDrawingCurveGone(CDrawingCurve* pCurve) override
+    {
+        CIoViewChart::OnDrawingCurveGone(pCurve);
+        LetGoCurve(pCurve, m_pCurvePrice, m_pCurveAvg, m_pCurveXAxis);
+    }
+    void OnChartRegionGone(CChartRegion* pRegion) override
+    {
+        CIoViewChart::OnChartRegionGone(pRegion);
+        LetGoRegion(pRegion, m_pPendingRegion, m_pRegionSelected);
+    }
     CStringArray m_aAllowedIndexNames;
     struct T_ChartBridge {
         CIoViewTick* pView;

@@ -183,6 +183,18 @@ public:
     CString m_StrPendingIndex;
     CChartRegion* m_pPendingRegion = nullptr;
     int m_iPendingFlag = -1;
+    void OnDrawingCurveGone(CDrawingCurve* pCurve) override
+    {
+        if (pCurve && pCurve == static_cast<CDrawingCurve*>(m_pCurvePrice))
+            m_pDrawerPrice = nullptr;  // it went with its curve
+        CIoViewChart::OnDrawingCurveGone(pCurve);
+        LetGoCurve(pCurve, m_pCurvePrice, m_pCurveAvg, m_pRatioCurve, m_pLeadCurve);
+    }
+    void OnChartRegionGone(CChartRegion* pRegion) override
+    {
+        CIoViewChart::OnChartRegionGone(pRegion);
+        LetGoRegion(pRegion, m_pPendingRegion);
+    }
     // ---- trend data ----
 public:
     enum : uint32_t { kTrendBarFiller = 0x1, kTrendBarDayEnd = 0x10 };

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBackingStore>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QImage>
@@ -244,6 +246,41 @@ TEST_F(Core, OwnedWindowThatTakesAnotherOwnedWindowWithItIsDestroyedOnce)
         EXPECT_FALSE(IsWindow(h));
         EXPECT_EQ(Count(h, WM_NCDESTROY), 1);
     }
+}
+
+TEST_F(Core, WindowClosedByItsDeactivationOutlivesQtsActivationPass)
+{
+    // A pop-up that closes itself when another window is activated (the keyboard spirit): Qt
+    // goes on delivering the activation to the windows' widgets after the handler returns, so
+    // the widgets must stay until the message loop runs again.
+    HWND other = top(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND popup = top(WS_POPUP | WS_VISIBLE, 200, 100);
+    HWND child = CreateWindowExW(0, TestClass(), L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, popup, HMENU(1), nullptr,
+                                 nullptr);
+    ASSERT_TRUE(other && popup && child);
+    SetActiveWindow(popup);
+    SetFocus(child);
+    pt::Pump();
+    QPointer<QWidget> popupWidget = platform::core::WindowWidget(popup);
+    QPointer<QWidget> childWidget = platform::core::WindowWidget(child);
+    ASSERT_TRUE(popupWidget && childWidget);
+    static HWND s_popup;
+    s_popup = popup;
+    g_override = [](HWND h, UINT m, WPARAM w, LPARAM, bool*) -> LRESULT {
+        if (h == s_popup && m == WM_ACTIVATE && LOWORD(w) == WA_INACTIVE)
+            DestroyWindow(h);
+        return 0;
+    };
+    // As the window system's activation of another window comes: through Qt, which sends it
+    // to the widgets of both windows in turn.
+    QApplication::setActiveWindow(platform::core::WindowWidget(other));
+    g_override = nullptr;
+    EXPECT_FALSE(IsWindow(popup));
+    EXPECT_TRUE(popupWidget) << "deleted while Qt was still delivering the activation";
+    EXPECT_TRUE(childWidget);
+    pt::Pump();
+    EXPECT_FALSE(popupWidget);
+    EXPECT_FALSE(childWidget);
 }
 
 TEST_F(Core, PostedMessagesFromWorkerArriveOnUiThreadInOrder)

@@ -86,6 +86,13 @@ public:
     virtual void GetShowNodeRange(int* pBegin, int* pEnd) { *pBegin = *pEnd = 0; }
     virtual void SetSelectedCurve(CDrawingCurve* pCurve) {}
     virtual CDrawingCurve* GetSelectedCurve() { return nullptr; }
+    // A region is about to delete one of its drawings (a curve or a drawn line): whatever
+    // points to it lets go (plotcore calls it).
+    virtual void OnDrawingCurveGone(CDrawingCurve* pCurve)
+    {
+        if (pCurve && GetSelectedCurve() == pCurve)
+            SetSelectedCurve(nullptr);
+    }
     virtual T_IndexParam* FindIndexParamByCurve(CChartCurve* pCurve) { return nullptr; }
     virtual void GetIndexParamCurves(T_IndexParam* pParam, CArray<CChartCurve*, CChartCurve*>& aCurves) {}
     virtual void SwapRegionIndexes(CChartRegion* pA, CChartRegion* pB) {}
@@ -335,6 +342,8 @@ protected:
     int OnRButtonDown(UINT nFlags, CPoint pt) override;
 
 private:
+    // Tells the view's data that a drawing of the region goes.
+    void DrawingGone(CDrawingCurve* pCurve);
     bool IsAxisRegion() const { return (m_uiFlags & (ECRFXAxis | ECRFYAxis)) != 0; }
     // Picks the curve under a press (OnPickNode), else tells the view of a press on the chart.
     int PickCurve(CPoint pt);

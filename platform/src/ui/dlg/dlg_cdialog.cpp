@@ -238,6 +238,7 @@ int platform::ui::RunDialogModalLoop(CWnd* pWnd, DWORD dwFlags, UINT& nFlags, in
     LONG lIdleCount = 0;
     HWND hWndParent = ::GetParent(hWndSelf);
     nFlags |= (WF_MODALLOOP | WF_CONTINUEMODAL);
+    platform::core::ModalScope modal(hWndSelf);
     platform::ui::ModalIdleState st;
     MSG* pMsg = AfxGetCurrentMessage();
 

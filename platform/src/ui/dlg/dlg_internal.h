@@ -5,6 +5,7 @@
 
 #include "afxdialog.h"
 #include "ui/res/res_templates.h"
+#include "core/core_internal.h"  // ModalScope
 
 #include <functional>
 #include <vector>

@@ -674,6 +674,7 @@ namespace {
 
 INT_PTR RunDialogBox(HWND hDlg, HWND owner)
 {
+    platform::core::ModalScope modal(hDlg);
     ModalIdleState st;
     bool idleSent = false;
     bool noIdleMsg = (StyleOf(hDlg) & DS_NOIDLEMSG) != 0;

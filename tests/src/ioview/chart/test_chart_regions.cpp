@@ -268,6 +268,40 @@ TEST_F(ChartRegions, DestroyingTheWindowFreesNodeDataAndRegions)
     EXPECT_EQ(view->m_MerchParamArray.GetSize(), 0);
 }
 
+// A selected or current curve that goes, however it goes, leaves no pointer behind: closing the
+// page afterwards once read the dead curve.
+TEST_F(ChartRegions, ACurveThatGoesIsNoLongerSelectedOrCurrent)
+{
+    const struct {
+        const char* how;
+        void (*remove)(CTestChartView&, CChartRegion*, CChartCurve*);
+    } cases[] = {
+        {"removed from its region", [](CTestChartView&, CChartRegion* r, CChartCurve* c) { r->RemoveCurve(c); }},
+        {"its region emptied", [](CTestChartView&, CChartRegion* r, CChartCurve*) { r->Destruct(); }},
+        {"its sub region deleted", [](CTestChartView& v, CChartRegion* r, CChartCurve*) { v.DelSubRegion(r, 0, true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Make(0);
+        ASSERT_EQ(view->AddSubRegion(0, 0, 0, 0), 1);
+        CChartRegion* pSub = view->m_SubRegions[0].m_pSubRegionMain;
+        view->m_pRegionCurrent = pSub;
+        CChartCurve* pSelected = pSub->CreateCurve(0);
+        CChartCurve* pCurrent = pSub->CreateCurve(0);
+        view->SetSelectedCurve(pSelected);
+        view->m_pCurveCurrent = pCurrent;
+        c.remove(*view, pSub, pSelected);
+        if (pSub->CurveIndex(pCurrent) >= 0)
+            pSub->RemoveCurve(pCurrent);
+        EXPECT_EQ(view->GetSelectedCurve(), nullptr);
+        EXPECT_EQ(view->m_pCurveCurrent, nullptr);
+        view->DestroyWindow();  // frees what the chart holds, the selection included
+        EXPECT_EQ(view->m_pRegionCurrent, nullptr);
+        parent.DestroyWindow();
+        view.reset();
+    }
+}
+
 // ---- the picture ---------------------------------------------------------------------------------
 
 TEST(ChartRender, CandlesWithAVolumeSubRegionInBothSkins)
