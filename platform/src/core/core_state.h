@@ -241,6 +241,7 @@ void CaretWindowDestroyed(Window* w);       // the caret goes with its window, o
 // ---- widgets (widget.cpp) ----------------------------------------------------------------
 WndWidget* CreateWidget(Window* w, QWidget* parentWidget, Qt::WindowFlags flags);
 void KeepModalOnTop(Window* raised);  // after a top-level window was raised or shown (input.cpp)
+bool ActivateModalInstead(Window* disabled);  // a disabled window was activated: its modal box is
 void DestroyWidgetLater(Window* w);
 void DeleteWidgetLater(QWidget* widget);  // the same rule for a Qt widget of ours that goes
 void FlushGraveyard();

@@ -258,6 +258,8 @@ bool WndWidget::event(QEvent* e)
         // Nor an answer to the program's own request once the program has activated another.
         if (m_window && m_window->skipShowActivation)
             m_window->skipShowActivation = false;
+        else if (m_window && isWindow() && (m_window->style & WS_DISABLED) && ActivateModalInstead(m_window))
+            ;
         else if (m_window && isWindow() && TakeAskedActivation(m_window->hwnd))
             ;
         else if (m_window && isWindow() && GetActiveWindow() != m_window->hwnd && !(m_window->exStyle & WS_EX_NOACTIVATE))

@@ -283,6 +283,26 @@ TEST_F(Core, WindowClosedByItsDeactivationOutlivesQtsActivationPass)
     EXPECT_FALSE(childWidget);
 }
 
+TEST_F(Core, ActivatingAWindowItsModalBoxDisabledActivatesTheBox)
+{
+    // As Windows answers a click on the owner of a modal box: the box takes the activation,
+    // and with it the keys.
+    HWND owner = top(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND box = CreateWindowExW(0, TestClass(), L"", WS_POPUP | WS_VISIBLE, 50, 50, 200, 100, owner, nullptr, nullptr,
+                               nullptr);
+    made.push_back(box);
+    ASSERT_TRUE(box);
+    SetActiveWindow(box);
+    EnableWindow(owner, FALSE);
+    {
+        platform::core::ModalScope modal(box);
+        QApplication::setActiveWindow(platform::core::WindowWidget(owner));
+        pt::Pump();
+        EXPECT_EQ(GetActiveWindow(), box);
+    }
+    EnableWindow(owner, TRUE);
+}
+
 TEST_F(Core, PostedMessagesFromWorkerArriveOnUiThreadInOrder)
 {
     HWND h = top();
