@@ -201,6 +201,7 @@ struct DispatchGuard {                      // marks "running a window procedure
     int savedLevel;
 };
 bool InsideOurPoll();
+int ProcDepth();  // how many window procedures run on this thread
 // Hooks on the queue (hooks.cpp): true when a keyboard or mouse hook drops the
 // input message being taken; then the WH_GETMESSAGE hooks on what is handed out.
 bool InputHooksInstalled();
