@@ -110,7 +110,10 @@ void SetAsideSealedFiles(const std::string& privateFolder)
         ::closedir(dir);
     };
     scan(privateFolder, nullptr);
-    const std::string users = Native(CPathFactory::GetAppPath().GetString()) + "/users";
+    std::string home = Native(CPathFactory::GetAppPath().GetString());
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    const std::string users = home + "/users";
     if (DIR* dir = ::opendir(users.c_str())) {
         while (dirent* e = ::readdir(dir)) {
             const std::string name = e->d_name;
@@ -119,8 +122,9 @@ void SetAsideSealedFiles(const std::string& privateFolder)
         }
         ::closedir(dir);
     }
+    // Only this installation's: the key is the home folder's.
     for (const std::string& secret : g_secrets)
-        if (secret.find(".damaged-") == std::string::npos)
+        if (secret.rfind(home + "/", 0) == 0 && secret.find(".damaged-") == std::string::npos)
             files.insert(secret);
     for (const std::string& file : files) {
         struct stat st;
