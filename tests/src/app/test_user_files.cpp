@@ -10,6 +10,7 @@
 #include "app/session_support.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/Components.h"
+#include "centerhub/ReportScheme.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/CodeFile.h"
 #include "commonlib/PathFactory.h"
@@ -257,6 +258,12 @@ protected:
                          [user] {
                              CFaceScheme::DelInstance();
                              CFaceScheme::Instance()->Contruct(user);
+                         }});
+        kinds.push_back({"report columns", [config] { return config(L"ReportScheme.xml"); },
+                         fixture(Xml("ReportScheme", "  <scheme type=\"0\">\n    <col type=\"1\" width=\"60\"/>\n  </scheme>")),
+                         [user] {
+                             CReportScheme Scheme;
+                             Scheme.Construct(user);
                          }});
         kinds.push_back({"private settings", [user] { return P(CPathFactory::GetUserPrivateConfig(user)); },
                          fixture("{\n  \"SysClockShow\" : false,\n  \"ToolBarShow\" : true\n}\n"),
