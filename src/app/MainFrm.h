@@ -1122,8 +1122,10 @@ public:
     // Writes the workspace document: the main window's placement and face-effect range on
     // "MainFrame", below it one "ChildFrame" element per page with its z-order (0 the front
     // page; a named page with its "cfmname"). The version and read-only mark of the
-    // catalogue's entry for the path win over StrVersion. False when writing fails; the old
-    // file then stays. *pText gets the document written.
+    // catalogue's entry for the path win over StrVersion. False, with nothing written, when a
+    // page's layout cannot be produced (no page is left out) or writing fails; the old file
+    // then stays. A workspace file that was read only in part is set aside before it is
+    // written over. *pText gets the document written.
     bool WriteWorkspaceXml(const CString& StrPath, const CString& StrShowName, const CString& StrVersion = CString(),
                            CString* pText = nullptr);
     // The default workspace document: one main frame of 800 x 600 at (150, 50) holding one
@@ -1134,8 +1136,10 @@ public:
     CString WriteDefaultWorkspaceFile() const;
     // Restores the pages of a workspace document (highest z-order first, so the front page is
     // made last and active); the stored window placement only at the first read of a run,
-    // always maximised. Files of the earlier kind without "MainFrame" still open. 1 when a
-    // page was restored, 0 otherwise; the restoring state ends either way.
+    // always maximised. Files of the earlier kind without "MainFrame" still open. A file
+    // damaged or holding a page that cannot be made opens what can be read, and the user is
+    // told; the file is kept until it is next written, and set aside then. 1 when a page was
+    // restored, 0 otherwise; the restoring state ends either way.
     int ReadWorkspaceXml(const CString& StrPath);
     bool IsRestoringLayout() const { return m_iRestoringLayout != 0; }
     // The marker shown while a workspace is read; null otherwise.
@@ -1272,6 +1276,7 @@ protected:
     CString GetSessionUserName() const;
 
     CString m_StrCurWorkspacePath;
+    CString m_StrWorkspaceReadInPart;  // read only in part: set aside before it is written over
     int m_iRestoringLayout = 0;     // a workspace is being read
     int m_iApplyPlacement = 1;      // the first workspace read of a run places the window
     CDlgWait* m_pDlgWait = nullptr;  // while a workspace is read
