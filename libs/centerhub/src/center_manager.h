@@ -362,6 +362,8 @@ private:
     CString m_StrPendingUser;   // accepted by Login, waiting for the markets
     bool m_bPendingGuest = false;
     CString m_StrAccount;
+    // What the quote servers' login takes (kept for the link's reconnections).
+    CString m_StrLoginUser, m_StrLoginPassword, m_StrAccountPassword;
     CString m_StrDefUser;
     std::unique_ptr<CLoginUser> m_pUser;
     std::unique_ptr<CVcmWatchList> m_pVcmWatch;  // the user's, read on first use
