@@ -1304,6 +1304,11 @@ BOOL CenterManager::Login(const CString& StrUser, const CString& StrPassword)
     return TRUE;
 }
 
+bool CenterManager::IsGuestName(const CString& StrUser) const
+{
+    return m_Config.m_bGuestAllowed && m_Accounts.Check(StrUser, CString(), true) == CAccountStore::ECRGuest;
+}
+
 void CenterManager::SetLoginAccount(const CString& StrAccount, const CString& StrPassword, const CString& StrVersionNo)
 {
     m_StrAccount = StrAccount;

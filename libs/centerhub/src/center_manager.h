@@ -98,6 +98,7 @@ public:
     bool LoadMarketInitData(const std::atomic<bool>* pCancel) override;
     CString GetAuthenticatedUser() const override;
     void SetGuestLogin(bool bGuest) override { m_bGuestLogin = bGuest; }
+    bool IsGuestName(const CString& StrUser) const override;
     void SetAuthUser(auth::iGatepassUser* pUser) override { m_pAuthUser = pUser; }
     void SetLoginAccount(const CString& StrAccount, const CString& StrPassword, const CString& StrVersionNo) override;
     void BeginConnect() override;

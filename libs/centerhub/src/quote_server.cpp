@@ -428,8 +428,10 @@ bool CQuoteServer::Impl::Reserve(Client& c, bool bOutput, size_t more)
     const size_t need = buf.size() + more;
     if (need <= buf.capacity())
         return true;
-    // Grows as the string would (doubling), counted before it takes the memory.
-    const size_t next = std::max(need, 2 * buf.capacity());
+    // Grows as the string would (doubling, though never past what one client may hold),
+    // counted before it takes the memory.
+    const size_t most = bOutput ? config.m_uMaxClientOutput : wire::kMaxClientFrame + wire::kHeaderSize + 65536;
+    const size_t next = std::max(need, std::min(2 * buf.capacity(), most));
     const size_t grow = next - buf.capacity();
     size_t& total = bOutput ? queuedOutput : queuedInput;
     const size_t cap = bOutput ? config.m_uMaxTotalOutput : config.m_uMaxTotalInput;
@@ -439,7 +441,11 @@ bool CQuoteServer::Impl::Reserve(Client& c, bool bOutput, size_t more)
         if (c.closing)
             return false;
     }
-    buf.reserve(next);
+    // A fresh string takes exactly that much (growing one in place may double it).
+    std::string grown;
+    grown.reserve(next);
+    grown.append(buf);
+    buf.swap(grown);
     Account(c);
     return true;
 }

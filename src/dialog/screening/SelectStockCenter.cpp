@@ -143,7 +143,6 @@ CSelectStockCenter::~CSelectStockCenter()
     m_iStop.store(1);
     if (m_Thread.joinable())
         m_Thread.join();
-    ApplyRunFinance();
 }
 
 void CSelectStockCenter::SetFormulaRequest(const T_FormulaSelectRequest& Req)

@@ -710,8 +710,9 @@ TEST_F(MsgsFixture, PagesReachTheDesktopOnlyFromTheServiceOrAfterAClickAndAFewAM
         }
         EXPECT_EQ(frame->shellOpened.size(), st.opened ? 1u : 0u) << st.what;
         told += frame->logLines.size() - lines;
-        if (!st.opened && frame->logLines.size() > lines)
+        if (!st.opened && frame->logLines.size() > lines) {
             EXPECT_NE(frame->logLines.back().find("refused"), std::string::npos) << st.what;
+        }
     }
     // Refusals of the first kind are told each; the limit once for its minute.
     EXPECT_EQ(told, 5u);
