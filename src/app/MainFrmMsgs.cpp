@@ -412,7 +412,7 @@ void CMainFrame::DispatchJsCall(const T_CefFunctionCall& Call)
         {"Relogin", [](CMainFrame& f, const T_CefFunctionCall& c) { f.DoJsRelogin(c); }},
         {"ShowNewspaper",
          [](CMainFrame& f, const T_CefFunctionCall& c) {
-             if (f.IsShowableJsAddress(c, c.m_StrNewsUrl))
+             if (c.m_StrNewsUrl.IsEmpty() || f.IsShowableJsAddress(c, c.m_StrNewsUrl))
                  f.ShowNewsDetail(c.m_StrNewsTitle, c.m_StrNewsUrl);
          }},
         {"CloseCefCell", [](CMainFrame& f, const T_CefFunctionCall& c) { f.DoJsCloseCefCell(c); }},

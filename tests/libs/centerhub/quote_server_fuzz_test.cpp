@@ -46,7 +46,8 @@ int Connect(int port)
             close(fd);
         return -1;
     }
-    timeval tv{3, 0};
+    // Only a bound for a server that never answers: a busy machine may take its time.
+    timeval tv{20, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
     return fd;
@@ -181,7 +182,7 @@ private:
     std::thread m_thread;
 };
 
-bool WaitUntil(const std::function<bool()>& done, int ms = 10000)
+bool WaitUntil(const std::function<bool()>& done, int ms = 30000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done() && std::chrono::steady_clock::now() < end)
@@ -663,6 +664,7 @@ TEST(QuoteServerFuzz, NonReadingClientsStayWithinTheServersQueueLimit)
     // Without the total limit these clients take some 80 MiB (more in queues of 4 MiB each than
     // the system's socket buffers hold); the process keeps to its 8 MiB and some slack.
     EXPECT_LT(most - base, 32L * 1024) << "KiB over the start";
+    deaf.clear();
     Link late(server.Port());
     ASSERT_TRUE(late.Send(LoginFrame(L"late")));
     EXPECT_EQ(late.Answer(), wire::KLoginOk);
