@@ -24,6 +24,7 @@
 #include "winfile.h"
 
 #include <cstdlib>
+#include <utility>
 
 using namespace DuiLib;
 
@@ -661,16 +662,15 @@ BOOL CLoginDlg::OnInitDialog()
         ::SetWindowTextW(m_pUI->GetHWND(), app->m_pszAppName);
     OnPageShown(iType);
 
-    // Unattended runs (screenshots, demonstrations) name a user to log in with by password;
-    // without VEXA_LOGIN_PASSWORD the name stands in for it (a guest's password is not checked).
-    if (const char* user = std::getenv("VEXA_LOGIN_USER"); user && *user && m_pUI && CenterManager()) {
-        const char* pwd = std::getenv("VEXA_LOGIN_PASSWORD");
+    // Unattended runs (tests, screenshots) log in as the guest VEXA_LOGIN_USER names, without
+    // a password; a name that is an account waits for the user in the window.
+    if (const CString StrGuest = m_pUI ? UnattendedGuestName(CenterManager()) : CString(); !StrGuest.IsEmpty()) {
         KillTimer(kTimerAutoLogin);
         T_UsersInfo u;
-        u.m_StrUserName = CString(CA2W(user, CP_UTF8));
-        u.m_StrPassword = CString(CA2W(pwd && *pwd ? pwd : user, CP_UTF8));
+        u.m_StrUserName = StrGuest;
         m_pUI->FillFromUser(u);
         m_pUI->CollectInput();
+        m_bUnattendedGuest = true;
         StartLogin();
     }
     return FALSE;
@@ -759,7 +759,8 @@ void CLoginDlg::StartLogin()
     if (!CLoginDlgBase<CDialog>::IsIdleState(center->GetLoginState()))
         return;
     const int iType = m_pUI->GetLoginType();
-    if (iType == 0 && (m_pUI->GetUser().IsEmpty() || m_pUI->GetPassword().IsEmpty())) {
+    const bool bUnattendedGuest = std::exchange(m_bUnattendedGuest, false);
+    if (iType == 0 && (m_pUI->GetUser().IsEmpty() || (m_pUI->GetPassword().IsEmpty() && !bUnattendedGuest))) {
         SetPrompt(LgConvertTS(L"请输入手机号/密码"));
         return;
     }

@@ -194,6 +194,7 @@ private:
     CString m_StrServerAddr;
     int m_iCodeKind = 0;
     bool m_bTimerLogin = false;
+    bool m_bUnattendedGuest = false;  // the next login is the unattended guest's: no password
     std::vector<T_LoginServer> m_aServers;
     bool m_bQrSessionActive = false;
     std::string m_strQrSession;
