@@ -598,6 +598,7 @@ BOOL CLoginDlg::OnInitDialog()
     if (!hUI || !::IsWindow(hUI)) {
         m_pUI = nullptr;  // a window that failed to build has deleted its object
     } else {
+        m_hUI = hUI;
         MoveSkinWindow(CRect(0, 0, 800, 424));
     }
     MoveWindow(0, 0, 0, 0);
@@ -712,13 +713,14 @@ void CLoginDlg::OnDestroy()
     if (CAbsCenterManager* center = CenterManager(); center && center->GetNotifyWnd() == m_hWnd)
         center->SetNotifyWnd(nullptr);
     UnregisterJsBridgeWindow(static_cast<CWnd*>(this));
-    if (m_pUI) {
+    // The skinned window is owned by the dialog, so destroying the dialog may have destroyed it
+    // (and its object, on its last message) before this message: then it is not touched.
+    if (m_pUI && ::IsWindow(m_hUI)) {
         m_pUI->Detach();
-        const HWND h = m_pUI->GetHWND();
-        m_pUI = nullptr;
-        if (::IsWindow(h))
-            ::DestroyWindow(h);
+        ::DestroyWindow(m_hUI);
     }
+    m_pUI = nullptr;
+    m_hUI = nullptr;
     CDialog::OnDestroy();
 }
 

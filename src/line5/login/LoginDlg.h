@@ -188,6 +188,7 @@ private:
     void JoinMarketWorker();
 
     CLoginDlgUI* m_pUI = nullptr;
+    HWND m_hUI = nullptr;  // m_pUI's window: when it is gone, so is the object
     bool m_bAutoLogin = false;
     std::vector<T_UsersInfo> m_aUsers;
     int m_iServerIndex = 0;
