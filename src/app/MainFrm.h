@@ -24,6 +24,7 @@
 #include "app/Workspace.h"
 #include "dialog/trade/MicroTrade.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <queue>
@@ -738,6 +739,12 @@ public:
     CClientRefreshDataDlg* GetRefreshDataDlg() const { return m_pRefreshDataDlg.get(); }
     // Hands an http/https address to the desktop; anything else is refused and logged (false).
     bool OpenWebAddressInShell(const CString& StrUrl);
+    // The same for an address a page asks for (pszCall: its call, for the log): only from a
+    // page of the service's hosts or right after the user's click or key in the page, and
+    // at most frame_msgs::kShellOpensPerMinute a minute.
+    bool OpenPageAddressInShell(const CString& StrUrl, bool bFromService, bool bAfterUserInput, const wchar_t* pszCall);
+    // Whether a page's call may show that address in a page or dialog (refusals logged).
+    bool IsShowableJsAddress(const T_CefFunctionCall& Call, const CString& StrUrl);
     // Page commands that change the user's data, restart the program, start or download
     // programs or read the user's record: only pages of the configured service hosts
     // (CConfigManager::GetTrustedPageHosts) may run them.
@@ -1036,6 +1043,10 @@ protected:
     virtual bool ShellOpen(const CString& StrUrl);
     // A line of the program's log (refused page calls and addresses).
     virtual void WriteLog(const CString& StrLine);
+    // Seconds of a steady clock: the pages' desktop opens are counted by it.
+    virtual double ShellClockSeconds() const;
+    std::deque<double> m_aPageShellOpens;  // when the last of them went
+    double m_fPageShellRefusalTold = -1e9;
 
     struct RefreshDlgDeleter {
         void operator()(CClientRefreshDataDlg* p) const;
