@@ -171,6 +171,15 @@ BOOL CDlgTradeSettingData::OnInitDialog()
         m_Progress.MoveWindow(0, rcLogin.bottom + 10 > kHeight - 5 ? kHeight - 5 : rcLogin.bottom + 10, kWidth, 5);
         m_Progress.ShowWindow(SW_HIDE);
     }
+    // The two texts at their template places, at the card's own scale (its 120 x 77 units are
+    // the 180 x 116 pixels): here the template's font has taller units and would put the
+    // program name over the buttons.
+    auto Place = [](CWnd& Wnd, int x, int y, int cx, int cy) {
+        if (Wnd.GetSafeHwnd())
+            Wnd.MoveWindow(x * 3 / 2, y * 3 / 2, cx * 3 / 2, cy * 3 / 2);
+    };
+    Place(m_StaticTag, 43, 8, 22, 10);
+    Place(m_StaticName, 43, 36, 78, 8);
     SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return TRUE;
 }

@@ -210,14 +210,14 @@ TEST_F(TradeCards, ACardsTextsAndButtons)
     auto dlg = Open();
     CDlgTradeSettingData* card = dlg->GetSetupPage()->GetCards()[0];
     ASSERT_TRUE(card->IsWindowVisible());
+    // The template's units at the card's scale, 1.5 pixels each.
     const struct {
         int id;
-        CRect units;
-    } texts[] = {{CDlgTradeSettingData::IDC_TAG, CRect(43, 8, 43 + 22, 8 + 10)},
-                 {CDlgTradeSettingData::IDC_NAME, CRect(43, 36, 43 + 78, 36 + 8)}};
+        CRect want;
+    } texts[] = {{CDlgTradeSettingData::IDC_TAG, CRect(64, 12, 64 + 33, 12 + 15)},
+                 {CDlgTradeSettingData::IDC_NAME, CRect(64, 54, 64 + 117, 54 + 12)}};
     for (const auto& t : texts) {
-        CRect want = t.units;
-        card->MapDialogRect(&want);
+        const CRect want = t.want;
         CRect rc;
         card->GetDlgItem(t.id)->GetWindowRect(&rc);
         card->ScreenToClient(&rc);
@@ -228,6 +228,10 @@ TEST_F(TradeCards, ACardsTextsAndButtons)
     card->ScreenToClient(&rcTag);
     EXPECT_GT(rcTag.left, 4 + 45) << "right of the logo";
     EXPECT_LT(rcTag.bottom, 50) << "above the broker's name";
+    CRect rcName;
+    card->GetDlgItem(CDlgTradeSettingData::IDC_NAME)->GetWindowRect(&rcName);
+    card->ScreenToClient(&rcName);
+    EXPECT_LE(rcName.bottom, card->GetButton(CDlgTradeSettingData::IDB_LOGIN)->GetRect().top) << "above the buttons";
 
     const struct {
         int id;
