@@ -94,7 +94,7 @@ void CIoViewKLineArbitrage::CreateMainCurves(T_MerchNodeUserData* pMain)
     }
     m_pCurveOverlay = m_pRegionMain->CreateCurve(kArbOverlayCurveFlags);
     auto* pDrawer = new CChartDrawer(this, 0);
-    pDrawer->SetSingleColor(GetIoViewColor(ESCGuideLine2));
+    pDrawer->SetSingleColor(GetIoViewColor(ESCVolume));
     m_pCurveOverlay->AttatchDrawer(pDrawer);
     m_pCurveOverlay->AttatchNodes(m_pOverlayNodes);
     m_pCurveOverlay->AddFlag(ECFHidden);
@@ -216,6 +216,15 @@ bool CIoViewKLineArbitrage::UiNotifyUpdate()
     SetCurveTitle(GetMainMerchNodeData(false));
     m_bFloatInited = false;
     return CIoViewChart::UiNotifyUpdate();
+}
+
+void CIoViewKLineArbitrage::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
+{
+    CIoViewChart::SkinNotifyUpdate(eUpdate);
+    // The second leg's line is not an indicator: the chart's own recolouring passes it by.
+    if (eUpdate == ESFUColor || eUpdate == ESFUSkin)
+        if (auto* pDrawer = m_pCurveOverlay ? dynamic_cast<CChartDrawer*>(m_pCurveOverlay->GetDrawer()) : nullptr)
+            pDrawer->SetSingleColor(GetIoViewColor(ESCVolume));
 }
 
 // ---- value scales ---------------------------------------------------------------------------
