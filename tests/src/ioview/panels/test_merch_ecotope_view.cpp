@@ -10,6 +10,7 @@
 #include "ctrlpack/GridCtrl.h"
 #include "ctrlpack/SkinManager.h"
 #include "ioview/panels/signals_test_support.h"
+#include "picture_checks.h"
 
 #include <tinyxml.h>
 
@@ -299,6 +300,22 @@ TEST_F(EcotopeTest, PicturesOfAStockAndAWarrant)
             v.Invalidate();
             pt::Pump();
             EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath(std::string(c.name) + (skin ? "_white.png" : "_black.png"))));
+            // The caption in the view's text colour and the link in the skin's link colour, each
+            // inside its cell, the grid 12 pixels in from the left.
+            const pt::Capture cap = pt::CaptureWindow(v.m_hWnd);
+            CGridCtrl* pGrid = v.GetGrid();
+            const COLORREF bk = v.GetIoViewColor(ESCBackground);
+            for (int col : {0, 1}) {
+                CRect rcCell;
+                ASSERT_TRUE(pGrid->GetCellRect(0, col, &rcCell));
+                pGrid->MapWindowPoints(&v, &rcCell);
+                const COLORREF clr = col == 0 ? v.GetIoViewColor(ESCText) : CSkinManager::Ins()->GetOneColor(55);
+                const CRect rcInk = picture::InkBounds(cap, rcCell, bk);
+                ASSERT_FALSE(rcInk.IsRectEmpty()) << col;
+                EXPECT_GT(picture::CountNear(cap, rcInk, clr, 32), 4) << col;
+                if (col == 0)
+                    EXPECT_GE(rcInk.left, 12);
+            }
             Close(v);
         }
     CSkinManager::Ins()->ChangeSkinType(iSkin, CString(), false);
