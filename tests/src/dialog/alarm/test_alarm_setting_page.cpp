@@ -10,6 +10,7 @@
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
 #include "indicalc/FormulaLib.h"
+#include "picture_checks.h"
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -386,6 +387,21 @@ TEST_F(AlarmSettingPage, PicturesInBothSkins)
                 shown.ReloadTexts();
             pt::Pump();
             EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(std::string(names[p]) + suffix)));
+            if (p != 0)
+                continue;
+            // The columns after the first are centred: the first row's name, previous close and
+            // upper price sit in the middle of their cells.
+            SCOPED_TRACE(suffix);
+            CListCtrl& List = shown.PriceList();
+            const pt::Capture cap = pt::CaptureWindow(List.m_hWnd);
+            const COLORREF bk = List.GetBkColor();
+            for (int col : {1, 2, 3}) {
+                CRect rcCell;
+                ASSERT_TRUE(List.GetSubItemRect(0, col, LVIR_BOUNDS, rcCell));
+                const CRect rcInk = picture::InkBounds(cap, CRect(rcCell.left + 2, rcCell.top + 1, rcCell.right - 2, rcCell.bottom - 1), bk);
+                ASSERT_FALSE(rcInk.IsRectEmpty()) << col;
+                EXPECT_LE(std::abs(rcInk.CenterPoint().x - rcCell.CenterPoint().x), 3) << col;
+            }
         }
         shown.DestroyWindow();
     }
