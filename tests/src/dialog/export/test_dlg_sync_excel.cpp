@@ -8,6 +8,7 @@
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
 #include "line5/Line5Program.h"
+#include "picture_checks.h"
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -223,6 +224,22 @@ TEST_F(DlgSyncExcelTest, PicturesInBothSkinsWithAndWithoutTheLiveView)
                 EXPECT_TRUE(pt::RenderToPng(d.GetSafeHwnd(),
                                             pt::OutputPath(std::string("dlg_sync_excel_") + (skin ? "white" : "black") +
                                                            (live ? "" : "_file") + ".png")));
+                if (!noteShown)
+                    return;
+                // The note's text lies inside its control, under the buttons, within the dialog.
+                const pt::Capture cap = pt::CaptureWindow(d.GetSafeHwnd());
+                CRect rcNote, rcOk, rcClient;
+                note->GetWindowRect(&rcNote);
+                d.ScreenToClient(&rcNote);
+                d.GetDlgItem(IDOK)->GetWindowRect(&rcOk);
+                d.ScreenToClient(&rcOk);
+                d.GetClientRect(&rcClient);
+                const COLORREF field = cap.at(rcNote.right - 2, rcNote.bottom - 2);
+                const CRect rcInk = picture::InkBounds(cap, rcNote, field);
+                ASSERT_FALSE(rcInk.IsRectEmpty());
+                EXPECT_GE(rcInk.top, rcOk.bottom);
+                EXPECT_LE(rcInk.right, rcClient.right - 2);
+                EXPECT_GT(rcInk.Height(), 20) << "two lines";
             }, IDCANCEL);
             EXPECT_EQ(noteShown, !live) << "the note that the live view needs LibreOffice";
         }
