@@ -15,6 +15,7 @@
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 #include "stores/BlockDesc.h"
+#include "picture_checks.h"
 #include "platform_test.h"
 
 #include <gtest/gtest.h>
@@ -227,7 +228,8 @@ struct ChooseStockDialog : ::testing::Test {
     {
         ::PostMessageW(d.GetSafeHwnd(), UM_SELECT_STOCK, WPARAM(new CString(text)), kind);
     }
-    static void Pictures(CDialogEx& d, const std::string& name)
+    // Pictures in both skins; the progress bar filled over the given part of its width.
+    static void Pictures(TestChooseStock& d, const std::string& name, double fFilled)
     {
         for (int skin : {0, 1}) {
             CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
@@ -235,6 +237,20 @@ struct ChooseStockDialog : ::testing::Test {
             ::RedrawWindow(d.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
             pt::Pump();
             EXPECT_TRUE(pt::RenderToPng(d.GetSafeHwnd(), pt::OutputPath(name + (skin ? "_white.png" : "_black.png"))));
+            SCOPED_TRACE(name + (skin ? " white" : " black"));
+            CWnd& Bar = d.GetProgress();
+            const pt::Capture cap = pt::CaptureWindow(Bar.m_hWnd);
+            CRect rc;
+            Bar.GetClientRect(&rc);
+            // The fill's colour at its left end, the field's at the right end (a short text
+            // lies in the middle).
+            const COLORREF fill = cap.at(rc.left + 3, rc.top + 3), field = cap.at(rc.right - 3, rc.top + 3);
+            const CRect rcRow(rc.left, rc.top + 3, rc.right, rc.top + 4);
+            const double fShown = fFilled > 0 ? double(picture::ColourBounds(cap, rcRow, fill, 8).Width()) / rc.Width()
+                                              : 1.0 - double(picture::ColourBounds(cap, rcRow, field, 8).Width()) / rc.Width();
+            EXPECT_NEAR(fShown, fFilled, 0.02);
+            if (fFilled > 0)
+                EXPECT_GT(picture::ColourDistance(fill, field), 60);
         }
         CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
     }
@@ -817,12 +833,12 @@ TEST_F(ChooseStockDialog, PicturesIdleAndRunningInBothSkins)
     d.Click(CDlgChooseStock::IDC_ADD);
     ASSERT_TRUE(d.ChooseFormula(L"MACD金叉"));
     d.Tick(CDlgChooseStock::IDC_ADVANCED, true);
-    Pictures(d, "choose_stock_idle");
+    Pictures(d, "choose_stock_idle", 0);
     d.Click(CDlgChooseStock::IDC_RUN);
     ASSERT_TRUE(d.IsRunning());
     for (int i = 0; i < 23; ++i)
         d.SendMessage(UM_SELECT_STOCK, WPARAM(new CString(L"浦发银行")), ESSNProgress);
-    Pictures(d, "choose_stock_running");
+    Pictures(d, "choose_stock_running", 23.0 / 60);
     Post(d, L"选股完成", ESSNEnd);
     pt::Pump();
 }
