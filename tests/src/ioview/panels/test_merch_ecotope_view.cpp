@@ -316,6 +316,13 @@ TEST_F(EcotopeTest, PicturesOfAStockAndAWarrant)
                 if (col == 0)
                     EXPECT_GE(rcInk.left, 12);
             }
+            // A one-pixel frame in the border colour round the background.
+            CRect rcView;
+            v.GetClientRect(&rcView);
+            const int yMid = rcView.Height() / 2;
+            EXPECT_EQ(cap.at(0, yMid), v.GetIoViewColor(ESCBorder));
+            EXPECT_EQ(cap.at(rcView.right - 1, yMid), v.GetIoViewColor(ESCBorder));
+            EXPECT_EQ(cap.at(5, yMid), bk);
             Close(v);
         }
     CSkinManager::Ins()->ChangeSkinType(iSkin, CString(), false);
