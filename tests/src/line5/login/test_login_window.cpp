@@ -213,6 +213,19 @@ struct LoginWindow : ::testing::Test {
         ASSERT_EQ(ui.GetShownPage(), 1);
     }
     static CString Prompt(CLoginDlgUI& ui) { return ui.GetPrompt(); }
+    // Whether a visible control of the tree shows the text.
+    static bool ShowsText(CControlUI* p, const CString& StrText)
+    {
+        if (!p || !p->IsVisible())
+            return false;
+        if (CString(p->GetText().GetData()) == StrText)
+            return true;
+        if (auto* pBox = dynamic_cast<CContainerUI*>(p))
+            for (int i = 0; i < pBox->GetCount(); ++i)
+                if (ShowsText(pBox->GetItemAt(i), StrText))
+                    return true;
+        return false;
+    }
     static void SendText(HWND h, UINT msg, const wchar_t* text, LPARAM l = 0)
     {
         ::SendMessageW(h, msg, WPARAM(text ? new CString(text) : nullptr), l);
@@ -709,6 +722,13 @@ TEST_F(LoginWindow, ThreePagesInBothSkins)
                 const std::string file = std::string("line5_login_") + k.name + "_" + std::to_string(page) + ".png";
                 EXPECT_TRUE(platform::test::RenderToPng(hUI, platform::test::OutputPath(file)));
                 EXPECT_EQ(platform::test::RenderedPixel(hUI, 790, 410), k.panel) << file;
+                // The page's own texts, the programs' names included.
+                const std::vector<const wchar_t*> texts =
+                    page == 1 ? std::vector<const wchar_t*>{L"温馨提示: 未注册Quenmar账号的手机号，登录", L" 时将自动注册，且代表您已经同意"}
+                    : page == 2 ? std::vector<const wchar_t*>{L"TessaroAPP扫码登录", L"1、打开“Tessaro”APP；", L"3、点击“确认登录”"}
+                                : std::vector<const wchar_t*>{};
+                for (const wchar_t* t : texts)
+                    EXPECT_TRUE(ShowsText(ui.PaintManager().GetRoot(), t)) << file << " " << U8(CString(t));
                 if (page == 2) {
                     // The code shows; covered, it is nearly white.
                     const RECT rc = ui.GetQrCode()->GetPos();
