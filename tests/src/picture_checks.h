@@ -80,6 +80,32 @@ inline CRect ColourBounds(const pt::Capture& cap, const CRect& area, COLORREF cl
     return rc;
 }
 
+// Where a window's client area starts in a capture of it: a frame or border comes first.
+inline CPoint ClientOrigin(HWND hWnd)
+{
+    RECT rc;
+    ::GetWindowRect(hWnd, &rc);
+    POINT pt{0, 0};
+    ::ClientToScreen(hWnd, &pt);
+    return CPoint(pt.x - rc.left, pt.y - rc.top);
+}
+
+// A rectangle in the window's client coordinates, moved into a capture of the window.
+inline CRect ClientToCapture(HWND hWnd, CRect rc)
+{
+    rc.OffsetRect(ClientOrigin(hWnd));
+    return rc;
+}
+
+// A child window's rectangle (its border included) in a capture of the window hWnd.
+inline CRect ChildInCapture(HWND hWnd, HWND hChild)
+{
+    RECT rcTop, rc;
+    ::GetWindowRect(hWnd, &rcTop);
+    ::GetWindowRect(hChild, &rc);
+    return CRect(rc.left - rcTop.left, rc.top - rcTop.top, rc.right - rcTop.left, rc.bottom - rcTop.top);
+}
+
 inline bool HasInk(const pt::Capture& cap, const CRect& area, COLORREF field, int tolerance = 40)
 {
     return !InkBounds(cap, area, field, tolerance).IsRectEmpty();

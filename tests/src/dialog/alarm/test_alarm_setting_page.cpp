@@ -398,6 +398,7 @@ TEST_F(AlarmSettingPage, PicturesInBothSkins)
             for (int col : {1, 2, 3}) {
                 CRect rcCell;
                 ASSERT_TRUE(List.GetSubItemRect(0, col, LVIR_BOUNDS, rcCell));
+                rcCell = picture::ClientToCapture(List.m_hWnd, rcCell);
                 const CRect rcInk = picture::InkBounds(cap, CRect(rcCell.left + 2, rcCell.top + 1, rcCell.right - 2, rcCell.bottom - 1), bk);
                 ASSERT_FALSE(rcInk.IsRectEmpty()) << col;
                 EXPECT_LE(std::abs(rcInk.CenterPoint().x - rcCell.CenterPoint().x), 3) << col;

@@ -228,12 +228,12 @@ TEST_F(DlgSyncExcelTest, PicturesInBothSkinsWithAndWithoutTheLiveView)
                     return;
                 // The note's text lies inside its control, under the buttons, within the dialog.
                 const pt::Capture cap = pt::CaptureWindow(d.GetSafeHwnd());
-                CRect rcNote, rcOk, rcClient;
-                note->GetWindowRect(&rcNote);
-                d.ScreenToClient(&rcNote);
-                d.GetDlgItem(IDOK)->GetWindowRect(&rcOk);
-                d.ScreenToClient(&rcOk);
+                const HWND h = d.GetSafeHwnd();
+                const CRect rcNote = picture::ChildInCapture(h, note->GetSafeHwnd());
+                const CRect rcOk = picture::ChildInCapture(h, d.GetDlgItem(IDOK)->GetSafeHwnd());
+                CRect rcClient;
                 d.GetClientRect(&rcClient);
+                rcClient = picture::ClientToCapture(h, rcClient);
                 const COLORREF field = cap.at(rcNote.right - 2, rcNote.bottom - 2);
                 const CRect rcInk = picture::InkBounds(cap, rcNote, field);
                 ASSERT_FALSE(rcInk.IsRectEmpty());

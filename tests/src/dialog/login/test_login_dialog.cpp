@@ -593,9 +593,7 @@ TEST_F(LoginDialog, CodeCountdownOnTheButtonAndTheServicesAnswer)
             SCOPED_TRACE(skin);
             const platform::test::Capture cap = platform::test::CaptureWindow(h);
             for (int id : {int(CDlgNewLogin::IDC_GET_CODE), int(CDlgNewLogin::IDC_STATUS)}) {
-                CRect rc;
-                ::GetWindowRect(::GetDlgItem(h, id), &rc);
-                ::MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&rc), 2);
+                const CRect rc = picture::ChildInCapture(h, ::GetDlgItem(h, id));
                 const CRect rcInside(rc.left + 3, rc.top + 3, rc.right - 3, rc.bottom - 3);
                 const CRect rcInk = picture::InkBounds(cap, rcInside, cap.at(rcInside.left, rcInside.top));
                 ASSERT_FALSE(rcInk.IsRectEmpty()) << id;

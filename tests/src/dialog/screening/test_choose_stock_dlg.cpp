@@ -242,6 +242,7 @@ struct ChooseStockDialog : ::testing::Test {
             const pt::Capture cap = pt::CaptureWindow(Bar.m_hWnd);
             CRect rc;
             Bar.GetClientRect(&rc);
+            rc = picture::ClientToCapture(Bar.m_hWnd, rc);
             // The fill's colour at its left end, the field's at the right end (a short text
             // lies in the middle).
             const COLORREF fill = cap.at(rc.left + 3, rc.top + 3), field = cap.at(rc.right - 3, rc.top + 3);

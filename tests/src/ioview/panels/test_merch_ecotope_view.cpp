@@ -308,7 +308,8 @@ TEST_F(EcotopeTest, PicturesOfAStockAndAWarrant)
             for (int col : {0, 1}) {
                 CRect rcCell;
                 ASSERT_TRUE(pGrid->GetCellRect(0, col, &rcCell));
-                pGrid->MapWindowPoints(&v, &rcCell);
+                rcCell = picture::ClientToCapture(pGrid->m_hWnd, rcCell);
+                rcCell.OffsetRect(picture::ChildInCapture(v.m_hWnd, pGrid->m_hWnd).TopLeft());
                 const COLORREF clr = col == 0 ? v.GetIoViewColor(ESCText) : CSkinManager::Ins()->GetOneColor(55);
                 const CRect rcInk = picture::InkBounds(cap, rcCell, bk);
                 ASSERT_FALSE(rcInk.IsRectEmpty()) << col;
