@@ -106,6 +106,15 @@ inline CRect ChildInCapture(HWND hWnd, HWND hChild)
     return CRect(rc.left - rcTop.left, rc.top - rcTop.top, rc.right - rcTop.left, rc.bottom - rcTop.top);
 }
 
+// The part of a progress bar's width its fill covers: the run of the colour at its left end
+// along a row near its top (clear of a centred text).
+inline double FilledPart(const pt::Capture& cap, const CRect& rcBar)
+{
+    const COLORREF fill = cap.at(rcBar.left + 3, rcBar.top + 3);
+    const CRect rcRow(rcBar.left, rcBar.top + 3, rcBar.right, rcBar.top + 4);
+    return rcBar.Width() > 0 ? double(ColourBounds(cap, rcRow, fill, 8).Width()) / rcBar.Width() : 0;
+}
+
 inline bool HasInk(const pt::Capture& cap, const CRect& area, COLORREF field, int tolerance = 40)
 {
     return !InkBounds(cap, area, field, tolerance).IsRectEmpty();
