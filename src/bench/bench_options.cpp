@@ -18,7 +18,8 @@
 //   blackFormulaImpliedStdDev (Newton on the analytic derivative) for the volatilities, to 1e-5.
 // BM_BlackScholesAgreesWithQuantLib: price, delta, gamma, vega, theta and rho of every index
 //   contract in double precision against the analytic engine; an error when any differs by more
-//   than 1e-9 (the largest difference is the counter max_diff).
+//   than 1e-6 of the chain's largest value of its kind (the counters show each kind's largest
+//   difference so measured).
 // BM_IndexChainAgrees / BM_StockChainAgrees: every value the chain benchmarks compute, ours
 //   (through the view, in the view's single precision) against QuantLib's: an error when a Greek
 //   differs by more than its tolerance relative to the chain's largest value of that Greek
@@ -391,21 +392,24 @@ void BM_IndexChainQuantLib(benchmark::State& state)
 BENCHMARK(BM_IndexChainQuantLib)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // The double-precision Black-Scholes values the model rounds for the view, against QuantLib's
-// analytic engine on the same inputs (T = days / 365 on both sides).
+// analytic engine on the same inputs (T = days / 365 on both sides). The model's normal
+// distribution is a polynomial within 7.5e-8, so each value is held to 1e-6 of the chain's
+// largest value of its kind (the counters give the largest difference of each, so measured).
 void BM_BlackScholesAgreesWithQuantLib(benchmark::State& state)
 {
     CChainFixture chain(false, kIndexSpot, kIndexStep);
     CQuantLibChain ql(chain, false);
     const double S = chain.S, r = double(kDefaultRiskFreeRate), sigma = chain.fSigma, T = chain.fYears;
-    double maxDiff = 0, sink = 0;
+    static const char* const kKinds[6] = {"price", "delta", "gamma", "vega", "theta", "rho"};
+    double aDiff[6] = {}, aScale[6] = {}, sink = 0;
     using M = COptionPriceModel;
     for (auto _ : state) {
-        maxDiff = 0;
+        std::fill(std::begin(aDiff), std::end(aDiff), 0.0);
         for (size_t i = 0; i < chain.contracts.size(); ++i) {
             const double K = chain.contracts[i].K;
             const bool bCall = chain.contracts[i].bCall;
             ql::VanillaOption& o = *ql.options[i];
-            const double pairs[][2] = {
+            const double pairs[6][2] = {
                 {M::BlackScholesPrice(S, K, r, 0, sigma, T, bCall), o.NPV()},
                 {M::BlackScholesDelta(S, K, r, 0, sigma, T, bCall), o.delta()},
                 {M::BlackScholesGamma(S, K, r, 0, sigma, T), o.gamma()},
@@ -413,17 +417,23 @@ void BM_BlackScholesAgreesWithQuantLib(benchmark::State& state)
                 {M::BlackScholesTheta(S, K, r, 0, sigma, T, bCall), o.theta()},
                 {M::BlackScholesRho(S, K, r, 0, sigma, T, bCall), o.rho()},
             };
-            for (const auto& p : pairs) {
-                maxDiff = std::max(maxDiff, std::fabs(p[0] - p[1]));
-                sink += p[0];
+            for (int k = 0; k < 6; ++k) {
+                aDiff[k] = std::max(aDiff[k], std::fabs(pairs[k][0] - pairs[k][1]));
+                aScale[k] = std::max(aScale[k], std::fabs(pairs[k][1]));
+                sink += pairs[k][0];
             }
         }
     }
     benchmark::DoNotOptimize(sink);
-    state.counters["max_diff"] = maxDiff;
+    bool bAgree = true;
+    for (int k = 0; k < 6; ++k) {
+        const double rel = aDiff[k] / std::max(aScale[k], 1e-300);
+        state.counters[kKinds[k]] = rel;
+        bAgree = bAgree && rel <= 1e-6;
+    }
     state.counters["days"] = chain.fYears * 365;
-    if (!(maxDiff <= 1e-9))
-        state.SkipWithError("Black-Scholes values differ from QuantLib's by more than 1e-9");
+    if (!bAgree)
+        state.SkipWithError("Black-Scholes values differ from QuantLib's by more than 1e-6 of the chain's largest");
 }
 BENCHMARK(BM_BlackScholesAgreesWithQuantLib)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
