@@ -282,8 +282,11 @@ class Soak:
         for _ in range(50):
             if popups and r.random() < (0.9 if self.held else 0.6):
                 x, y, w, h = r.choice(popups)
-                low = r.random() < (0.7 if self.held else 0.4)  # a dialog's buttons: its lowest third
-                px, py = x - mx + r.randrange(w), y - my + (h - 1 - r.randrange(max(1, h // 3)) if low else r.randrange(h))
+                low = r.random() < (0.9 if self.held else 0.4)  # a dialog's buttons: its lowest third
+                # While it holds the keys, its bottom band, where a box's buttons are (the exit
+                # question's take a third of its band of 60 px).
+                band = min(60, h // 3) if self.held else h // 3
+                px, py = x - mx + r.randrange(w), y - my + (h - 1 - r.randrange(max(1, band)) if low else r.randrange(h))
             else:
                 part = r.choices(["menu", "caption", "tools", "tabs", "page", "sheets", "status"],
                                  [8, 2, 10, 8, 40, 5, 6])[0]
@@ -303,7 +306,8 @@ class Soak:
 
     def random_action(self):
         r = self.rng
-        kind = r.choices(["mouse", "digits", "letters", "code", "key", "ctrl", "close"], [50, 12, 7, 5, 18, 7, 1])[0]
+        weights = [85, 3, 2, 2, 6, 2, 0] if self.held else [50, 12, 7, 5, 18, 7, 1]  # a held window: its buttons
+        kind = r.choices(["mouse", "digits", "letters", "code", "key", "ctrl", "close"], weights)[0]
         if kind == "code":  # a merchandise the market has, picked in the keyboard spirit by Enter
             self.queued.append(("key", "Return"))
             return "type", r.choice(MARKET_CODES)
