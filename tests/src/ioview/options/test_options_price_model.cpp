@@ -228,6 +228,9 @@ TEST(OptionPriceModel, ImpliedVolatility)
         {"tree call above the spot", true, true, 100, 100, 99.5f},
         {"call below its discounted intrinsic value", false, true, 150, 100, 50.0f},
         {"tree put below its intrinsic value", true, false, 50, 100, 49.0f},
+        // Deep in the money the tree's put is worth its exercise value over a wide range of
+        // volatilities, where the Black-Scholes vega promises steps that never arrive.
+        {"tree put a little below its intrinsic value", true, false, 380.25, 510, 129.742f},
         {"no price", false, true, 100, 100, 0.0f},
     };
     for (const OutCase& c : outside)
