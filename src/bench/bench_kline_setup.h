@@ -1,6 +1,6 @@
-// The K-line view of the K-line push benchmark: 10 000 daily bars of 600000 of the embedded
-// market with five indicators, and the push that changes only the newest bar. Shared by the
-// benchmarks that compare themselves with that push.
+// The K-line view of the K-line push benchmark: 10 000 daily bars (or as many as asked) of 600000
+// of the embedded market with five indicators, and the push that changes only the newest bar.
+// Shared by the benchmarks that compare themselves with that push.
 #pragma once
 
 #include "centerhub/AbsCenterManager.h"
@@ -28,8 +28,8 @@ namespace pt = platform::test;
 constexpr int kStart = 1717381800;  // 2024-06-03 10:30 Beijing, a trading Monday
 constexpr int kBars = 10000;
 
-// 10 000 daily bars ending before today, a random walk from fStart.
-inline void FillDailyBars(CMerch* merch, uint64_t uSeed, double fStart)
+// iBars daily bars ending before today, a random walk from fStart.
+inline void FillDailyBars(CMerch* merch, uint64_t uSeed, double fStart, int iBars = kBars)
 {
     CMerchKLineNode* pNode = merch->GetOrCreateMerchKLineNode(EKTBDay);
     pNode->m_KLines.RemoveAll();
@@ -39,8 +39,8 @@ inline void FillDailyBars(CMerch* merch, uint64_t uSeed, double fStart)
         s = s * 6364136223846793005ULL + 1442695040888963407ULL;
         return double(s >> 11) / double(1ULL << 53);
     };
-    const int64_t iFirstDay = int64_t(kStart) / 86400 * 86400 - int64_t(kBars) * 86400;
-    for (int i = 0; i < kBars; ++i) {
+    const int64_t iFirstDay = int64_t(kStart) / 86400 * 86400 - int64_t(iBars) * 86400;
+    for (int i = 0; i < iBars; ++i) {
         CKLine k;
         k.m_TimeCurrent = CGmtTime(iFirstDay + int64_t(i) * 86400);
         const double open = close * (1 + (rnd() - 0.5) * 0.03);
@@ -66,7 +66,7 @@ struct Setup : benchsupport::CBenchSession {
     CBenchKLineView* view = nullptr;
     int indexes = 0;
 
-    bool Start(bool bIndicators = true)
+    bool Start(bool bIndicators = true, int iBars = kBars)
     {
         home = benchsupport::BenchHome("kline");
         std::filesystem::create_directories(home);
@@ -83,7 +83,7 @@ struct Setup : benchsupport::CBenchSession {
         view->OnVDataMerchChanged(1, L"600000", merch);
         for (int i = 0; i < 4; ++i)
             view->AddSubRegion(0, 0, 0, 120);
-        FillDailyBars(merch, 12345, 12.0);
+        FillDailyBars(merch, 12345, 12.0, iBars);
         view->UpdateMainMerchKLine(view->GetMainData(), true);
         const wchar_t* aNames[] = {L"MA", L"VOL", L"MACD", L"KDJ", L"RSI"};
         for (int i = 0; bIndicators && i < 5; ++i) {

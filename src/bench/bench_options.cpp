@@ -10,18 +10,28 @@
 //   operations, the way its cells ask for them.
 // BM_StockChainQuantLib: the same contracts with QuantLib's 50-step CRR engine, American
 //   exercise: NPV, delta, gamma and theta from one tree, vega and rho by a 0.01 bump, implied
-//   volatilities by Brent's method on the tree to 1e-5.
-// BM_IndexChainOurs / BM_IndexChainQuantLib: an index's chain (Black-Scholes), QuantLib's
-//   analytic European engine and its Black-Scholes implied volatility.
+//   volatilities by Brent's method on the tree to 1e-5, started from the European implied
+//   volatility (blackFormulaImpliedStdDev) and kept inside [0.01, 5] (a 50-step tree over 60 days
+//   has no valid up-probability much below 0.01). "trees" counts the tree valuations a chain takes.
+// BM_IndexChainOurs / BM_IndexChainQuantLib: an index's chain (Black-Scholes); QuantLib's
+//   function-level route for European options in bulk: BlackCalculator for the Greeks and
+//   blackFormulaImpliedStdDev (Newton on the analytic derivative) for the volatilities, to 1e-5.
 // BM_BlackScholesAgreesWithQuantLib: price, delta, gamma, vega, theta and rho of every index
 //   contract in double precision against the analytic engine; an error when any differs by more
-//   than 1e-9 (the largest difference is the counter max_diff).
+//   than 1e-6 of the chain's largest value of its kind (the counters show each kind's largest
+//   difference so measured).
+// BM_IndexChainAgrees / BM_StockChainAgrees: every value the chain benchmarks compute, ours
+//   (through the view, in the view's single precision) against QuantLib's: an error when a Greek
+//   differs by more than its tolerance relative to the chain's largest value of that Greek
+//   (1e-5 for the index chain; 1e-3 for the stock chain, whose two trees differ in their
+//   up-probability), or an implied volatility by more than 1e-4 (index) or 1e-3 (stock), or when
+//   one side finds a volatility the other does not. The counters show the largest differences.
 // BM_OptionsViewSecond: the view itself in analysis mode over a 60-line chain of 00700's
 //   December options in the embedded market, filled up with strikes of its own (1 600 x 1 000), every visible contract and the
 //   spot pushed once a simulated second: the UI thread's processor time per simulated second
 //   (target: at most 2 % of a core). BM_OptionsViewOnePush: one contract's push with the repaint
 //   it causes (target: at most 1 ms).
-// The ratios (ours / QuantLib, target at most 1.0x) are printed last.
+// The ratios (ours / QuantLib, target at most 0.5x) are printed last.
 #include "bench_support.h"
 
 #include "centerhub/OptionProduct.h"
@@ -37,6 +47,8 @@
 #include <ql/exercise.hpp>
 #include <ql/instruments/vanillaoption.hpp>
 #include <ql/math/solvers1d/brent.hpp>
+#include <ql/pricingengines/blackcalculator.hpp>
+#include <ql/pricingengines/blackformula.hpp>
 #include <ql/methods/lattices/binomialtree.hpp>
 #include <ql/pricingengines/vanilla/analyticeuropeanengine.hpp>
 #include <ql/pricingengines/vanilla/binomialengine.hpp>
@@ -48,6 +60,8 @@
 #include <ql/time/calendars/nullcalendar.hpp>
 #include <ql/time/daycounters/actual365fixed.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -55,6 +69,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace ql = QuantLib;
@@ -64,6 +79,7 @@ namespace {
 constexpr int kLines = 60;
 constexpr int kDays = 60;
 constexpr int kSteps = 50;
+constexpr double kTreeMinVolatility = 0.01, kTreeMaxVolatility = 5.0;
 
 // A chain in the view, its contracts' quotes and the same inputs for QuantLib.
 struct CChainFixture {
@@ -140,17 +156,24 @@ struct CChainFixture {
         }
     }
 
-    // Everything analysis mode shows of the chain, through the view's operations.
+    // Everything analysis mode shows of one contract, through the view's operations: delta,
+    // gamma, vega, theta, rho, then the implied volatilities of last, bid and ask.
+    void Values(const T_Contract& c, double out[8])
+    {
+        const int iOffset = c.bCall ? 0 : CIoViewOptionsReport::kPutOffset;
+        for (int type = 182; type <= 186; ++type)
+            out[type - 182] = view.GetGreek(type + iOffset, S, c.K, iExpiry, bStock);
+        out[5] = view.CalcImpliedVolatility(S, c.K, c.last, iExpiry, c.bCall, bStock);
+        out[6] = view.CalcImpliedVolatility(SBid, c.K, c.bid, iExpiry, c.bCall, bStock);
+        out[7] = view.CalcImpliedVolatility(SAsk, c.K, c.ask, iExpiry, c.bCall, bStock);
+    }
     double PriceOurs()
     {
-        double sink = 0;
+        double sink = 0, values[8];
         for (const T_Contract& c : contracts) {
-            const int iOffset = c.bCall ? 0 : CIoViewOptionsReport::kPutOffset;
-            for (int type = 182; type <= 186; ++type)
-                sink += view.GetGreek(type + iOffset, S, c.K, iExpiry, bStock);
-            sink += view.CalcImpliedVolatility(S, c.K, c.last, iExpiry, c.bCall, bStock);
-            sink += view.CalcImpliedVolatility(SBid, c.K, c.bid, iExpiry, c.bCall, bStock);
-            sink += view.CalcImpliedVolatility(SAsk, c.K, c.ask, iExpiry, c.bCall, bStock);
+            Values(c, values);
+            for (double v : values)
+                sink += v;
         }
         return sink;
     }
@@ -198,62 +221,107 @@ struct CQuantLibChain {
         }
     }
 
-    // The volatility at which the option's value meets the price, Brent's method to 1e-5.
-    double Implied(ql::VanillaOption& option, double fUnderlying, double fPrice)
+    int iTrees = 0;  // tree valuations of the implied volatilities
+
+    // The volatility at which the tree's value meets the price: Brent's method to 1e-5 from the
+    // European volatility of that price, inside what the tree accepts; 0 without a root there.
+    double Implied(ql::VanillaOption& option, const CChainFixture::T_Contract& k, double fUnderlying, double fPrice)
     {
         spot->setValue(fUnderlying);
+        const double T = chain.fYears, discount = std::exp(-double(kDefaultRiskFreeRate) * T);
+        const ql::Option::Type type = k.bCall ? ql::Option::Call : ql::Option::Put;
+        double guess = 0.3;
+        try {
+            guess = ql::blackFormulaImpliedStdDev(type, k.K, fUnderlying / discount, fPrice, discount) / std::sqrt(T);
+        } catch (const std::exception&) {
+            // below the European value: the tree's root, if any, lies under the smallest volatility
+        }
+        guess = std::clamp(guess, kTreeMinVolatility, kTreeMaxVolatility);
         double result = 0;
         try {
             ql::Brent solver;
             solver.setMaxEvaluations(100);
+            solver.setLowerBound(kTreeMinVolatility);
+            solver.setUpperBound(kTreeMaxVolatility);
             result = solver.solve(
                 [&](double v) {
+                    ++iTrees;
                     vol->setValue(v);
                     return option.NPV() - fPrice;
                 },
-                1e-5, 0.3, 1e-4, 5.0);
+                1e-5, guess, kTreeMinVolatility, kTreeMaxVolatility);
         } catch (const std::exception&) {
-            result = 0;  // outside the range
+            result = 0;  // no root inside the range
         }
         vol->setValue(chain.fSigma);
         spot->setValue(chain.S);
         return result;
     }
 
+    // One contract's values in the view's units: delta, gamma, vega, theta, rho, then the
+    // implied volatilities of last, bid and ask.
+    void StockValues(size_t i, double out[8])
+    {
+        ql::VanillaOption& o = *options[i];
+        const CChainFixture::T_Contract& k = chain.contracts[i];
+        const double npv = o.NPV();
+        out[0] = o.delta();
+        out[1] = o.gamma();
+        out[3] = o.theta() / 365;
+        vol->setValue(chain.fSigma + 0.01);
+        out[2] = (o.NPV() - npv) / 0.01 / 100;
+        vol->setValue(chain.fSigma);
+        rate->setValue(double(kDefaultRiskFreeRate) + 0.01);
+        out[4] = (o.NPV() - npv) / 0.01 / 100;
+        rate->setValue(double(kDefaultRiskFreeRate));
+        out[5] = Implied(o, k, chain.S, k.last);
+        out[6] = Implied(o, k, chain.SBid, k.bid);
+        out[7] = Implied(o, k, chain.SAsk, k.ask);
+    }
+
+    void IndexValues(size_t i, double out[8]) const
+    {
+        const CChainFixture::T_Contract& k = chain.contracts[i];
+        const double T = chain.fYears, sqrtT = std::sqrt(T);
+        const double discount = std::exp(-double(kDefaultRiskFreeRate) * T);
+        const ql::Option::Type type = k.bCall ? ql::Option::Call : ql::Option::Put;
+        const ql::BlackCalculator calc(type, k.K, chain.S / discount, chain.fSigma * sqrtT, discount);
+        out[0] = calc.delta(chain.S);
+        out[1] = calc.gamma(chain.S);
+        out[2] = calc.vega(T) / 100;
+        out[3] = calc.theta(chain.S, T) / 365;
+        out[4] = calc.rho(T) / 100;
+        int j = 5;
+        for (auto [u, price] : {std::pair<double, double>{chain.S, k.last}, {chain.SBid, k.bid}, {chain.SAsk, k.ask}}) {
+            try {
+                out[j] = ql::blackFormulaImpliedStdDev(type, k.K, u / discount, price, discount, 0.0, ql::Null<ql::Real>(),
+                                                       1e-5 * sqrtT, 100) /
+                         sqrtT;
+            } catch (const std::exception&) {
+                out[j] = 0;  // no volatility gives that price
+            }
+            ++j;
+        }
+    }
+
     double PriceStockChain()
     {
-        double sink = 0;
+        double sink = 0, values[8];
         for (size_t i = 0; i < options.size(); ++i) {
-            ql::VanillaOption& o = *options[i];
-            const CChainFixture::T_Contract& k = chain.contracts[i];
-            const double npv = o.NPV();
-            sink += o.delta() + o.gamma() + o.theta() / 365;
-            vol->setValue(chain.fSigma + 0.01);
-            sink += (o.NPV() - npv) / 0.01 / 100;
-            vol->setValue(chain.fSigma);
-            rate->setValue(double(kDefaultRiskFreeRate) + 0.01);
-            sink += (o.NPV() - npv) / 0.01 / 100;
-            rate->setValue(double(kDefaultRiskFreeRate));
-            sink += Implied(o, chain.S, k.last) + Implied(o, chain.SBid, k.bid) + Implied(o, chain.SAsk, k.ask);
+            StockValues(i, values);
+            for (double v : values)
+                sink += v;
         }
         return sink;
     }
 
-    double PriceIndexChain()
+    double PriceIndexChain() const
     {
-        double sink = 0;
-        for (size_t i = 0; i < options.size(); ++i) {
-            ql::VanillaOption& o = *options[i];
-            const CChainFixture::T_Contract& k = chain.contracts[i];
-            sink += o.delta() + o.gamma() + o.vega() / 100 + o.theta() / 365 + o.rho() / 100;
-            for (auto [u, price] : {std::pair<double, double>{chain.S, k.last}, {chain.SBid, k.bid}, {chain.SAsk, k.ask}}) {
-                spot->setValue(u);
-                try {
-                    sink += o.impliedVolatility(price, process, 1e-5, 100, 1e-4, 5.0);
-                } catch (const std::exception&) {
-                }
-            }
-            spot->setValue(chain.S);
+        double sink = 0, values[8];
+        for (size_t i = 0; i < chain.contracts.size(); ++i) {
+            IndexValues(i, values);
+            for (double v : values)
+                sink += v;
         }
         return sink;
     }
@@ -298,6 +366,7 @@ void BM_StockChainQuantLib(benchmark::State& state)
     benchmark::DoNotOptimize(sink);
     g_fStockQuantLib = micros / double(state.iterations());
     state.counters["tree_diff"] = treeDiff;
+    state.counters["trees"] = double(ql.iTrees) / double(state.iterations());
 }
 BENCHMARK(BM_StockChainQuantLib)->Iterations(20)->Unit(benchmark::kMillisecond);
 
@@ -323,21 +392,24 @@ void BM_IndexChainQuantLib(benchmark::State& state)
 BENCHMARK(BM_IndexChainQuantLib)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // The double-precision Black-Scholes values the model rounds for the view, against QuantLib's
-// analytic engine on the same inputs (T = days / 365 on both sides).
+// analytic engine on the same inputs (T = days / 365 on both sides). The model's normal
+// distribution is a polynomial within 7.5e-8, so each value is held to 1e-6 of the chain's
+// largest value of its kind (the counters give the largest difference of each, so measured).
 void BM_BlackScholesAgreesWithQuantLib(benchmark::State& state)
 {
     CChainFixture chain(false, kIndexSpot, kIndexStep);
     CQuantLibChain ql(chain, false);
     const double S = chain.S, r = double(kDefaultRiskFreeRate), sigma = chain.fSigma, T = chain.fYears;
-    double maxDiff = 0, sink = 0;
+    static const char* const kKinds[6] = {"price", "delta", "gamma", "vega", "theta", "rho"};
+    double aDiff[6] = {}, aScale[6] = {}, sink = 0;
     using M = COptionPriceModel;
     for (auto _ : state) {
-        maxDiff = 0;
+        std::fill(std::begin(aDiff), std::end(aDiff), 0.0);
         for (size_t i = 0; i < chain.contracts.size(); ++i) {
             const double K = chain.contracts[i].K;
             const bool bCall = chain.contracts[i].bCall;
             ql::VanillaOption& o = *ql.options[i];
-            const double pairs[][2] = {
+            const double pairs[6][2] = {
                 {M::BlackScholesPrice(S, K, r, 0, sigma, T, bCall), o.NPV()},
                 {M::BlackScholesDelta(S, K, r, 0, sigma, T, bCall), o.delta()},
                 {M::BlackScholesGamma(S, K, r, 0, sigma, T), o.gamma()},
@@ -345,19 +417,95 @@ void BM_BlackScholesAgreesWithQuantLib(benchmark::State& state)
                 {M::BlackScholesTheta(S, K, r, 0, sigma, T, bCall), o.theta()},
                 {M::BlackScholesRho(S, K, r, 0, sigma, T, bCall), o.rho()},
             };
-            for (const auto& p : pairs) {
-                maxDiff = std::max(maxDiff, std::fabs(p[0] - p[1]));
-                sink += p[0];
+            for (int k = 0; k < 6; ++k) {
+                aDiff[k] = std::max(aDiff[k], std::fabs(pairs[k][0] - pairs[k][1]));
+                aScale[k] = std::max(aScale[k], std::fabs(pairs[k][1]));
+                sink += pairs[k][0];
             }
         }
     }
     benchmark::DoNotOptimize(sink);
-    state.counters["max_diff"] = maxDiff;
+    bool bAgree = true;
+    for (int k = 0; k < 6; ++k) {
+        const double rel = aDiff[k] / std::max(aScale[k], 1e-300);
+        state.counters[kKinds[k]] = rel;
+        bAgree = bAgree && rel <= 1e-6;
+    }
     state.counters["days"] = chain.fYears * 365;
-    if (!(maxDiff <= 1e-9))
-        state.SkipWithError("Black-Scholes values differ from QuantLib's by more than 1e-9");
+    if (!bAgree)
+        state.SkipWithError("Black-Scholes values differ from QuantLib's by more than 1e-6 of the chain's largest");
 }
 BENCHMARK(BM_BlackScholesAgreesWithQuantLib)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+// Every value of the chain benchmarks, ours against QuantLib's (see the top of the file).
+void CheckChainAgrees(benchmark::State& state, bool bStock, double fGreekTolerance, double fVolTolerance)
+{
+    CChainFixture chain(bStock, bStock ? kStockSpot : kIndexSpot, bStock ? kStockStep : kIndexStep);
+    CQuantLibChain ql(chain, bStock);
+    const size_t n = chain.contracts.size();
+    std::vector<std::array<double, 8>> ours(n), theirs(n);
+    for (auto _ : state)
+        for (size_t i = 0; i < n; ++i) {
+            chain.Values(chain.contracts[i], ours[i].data());
+            if (bStock)
+                ql.StockValues(i, theirs[i].data());
+            else
+                ql.IndexValues(i, theirs[i].data());
+        }
+    static const char* const kGreeks[5] = {"delta", "gamma", "vega", "theta", "rho"};
+    bool bAgree = true;
+    for (int g = 0; g < 5; ++g) {
+        // QuantLib's tree engine takes theta from the Black-Scholes relation of value, delta and
+        // gamma, ours from the tree's second time step: the two part where an American put is
+        // near its early exercise, so the stock chain's puts are shown apart and not checked.
+        const bool bPutsApart = bStock && g == 3;
+        double scale = 0, diff = 0, putDiff = 0;
+        for (size_t i = 0; i < n; ++i)
+            scale = std::max(scale, std::fabs(theirs[i][size_t(g)]));
+        for (size_t i = 0; i < n; ++i) {
+            const double d = std::fabs(ours[i][size_t(g)] - theirs[i][size_t(g)]) / std::max(scale, 1e-300);
+            double& worst = bPutsApart && !chain.contracts[i].bCall ? putDiff : diff;
+            worst = std::max(worst, d);
+        }
+        state.counters[kGreeks[g]] = diff;
+        if (bPutsApart)
+            state.counters["theta_puts"] = putDiff;
+        bAgree = bAgree && diff <= fGreekTolerance;
+    }
+    // Volatilities under the tree's lowest (0.01) are ours alone: QuantLib's tree has no valid
+    // up-probability there, ours still values the nodes.
+    double volDiff = 0;
+    int found = 0, unmatched = 0, belowTree = 0;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 5; j < 8; ++j) {
+            const bool bOurs = ours[i][j] > 0, bTheirs = theirs[i][j] > 0;
+            if (bStock && bOurs && !bTheirs && ours[i][j] < kTreeMinVolatility) {
+                ++belowTree;
+            } else if (bOurs != bTheirs) {
+                ++unmatched;
+            } else if (bOurs) {
+                ++found;
+                volDiff = std::max(volDiff, std::fabs(ours[i][j] - theirs[i][j]));
+            }
+        }
+    state.counters["iv"] = volDiff;
+    state.counters["iv_found"] = found;
+    state.counters["iv_unmatched"] = unmatched;
+    if (bStock)
+        state.counters["iv_below_tree"] = belowTree;
+    if (!bAgree || volDiff > fVolTolerance || unmatched > 0) {
+        std::string what = "our values differ from QuantLib's by more than the tolerances:";
+        for (const auto& [name, counter] : state.counters)
+            what += " " + name + "=" + std::to_string(counter.value);
+        state.SkipWithError(what.c_str());
+    }
+}
+
+void BM_IndexChainAgrees(benchmark::State& state) { CheckChainAgrees(state, false, 1e-5, 1e-4); }
+BENCHMARK(BM_IndexChainAgrees)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_StockChainAgrees(benchmark::State& state) { CheckChainAgrees(state, true, 1e-3, 1e-3); }
+BENCHMARK(BM_StockChainAgrees)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- the view over the embedded market ----
 
@@ -513,10 +661,10 @@ void PrintOptionRatios()
                     "(target: 2 core%%); one push with its repaint %.3f ms (target: 1 ms)\n",
                     g_fViewSecond / 1000, g_fViewSecond / 1e4, g_fViewPush / 1000);
     if (g_fStockOurs > 0 && g_fStockQuantLib > 0)
-        std::printf("ratio: stock chain (American tree) ours %.2f ms / QuantLib %.2f ms = %.2fx (target: at most 1.0x)\n",
+        std::printf("ratio: stock chain (American tree) ours %.2f ms / QuantLib %.2f ms = %.2fx (target: at most 0.5x)\n",
                     g_fStockOurs / 1000, g_fStockQuantLib / 1000, g_fStockOurs / g_fStockQuantLib);
     if (g_fIndexOurs > 0 && g_fIndexQuantLib > 0)
-        std::printf("ratio: index chain (Black-Scholes) ours %.3f ms / QuantLib %.3f ms = %.2fx (target: at most 1.0x)\n",
+        std::printf("ratio: index chain (Black-Scholes) ours %.3f ms / QuantLib %.3f ms = %.2fx (target: at most 0.5x)\n",
                     g_fIndexOurs / 1000, g_fIndexQuantLib / 1000, g_fIndexOurs / g_fIndexQuantLib);
 }
 

@@ -7,9 +7,12 @@
 //   rebuilds the table, the grid repaints; the paged table following the newest deals moves its
 //   picture on by the deals that came and paints only the rows it uncovers). "cells/s" are the
 //   cells painted a second, "moved/s" the rebuilds that moved the picture.
-// BM_QtListSecond, BM_QtPagedSecond: the anchor: a QTableView over a QStandardItemModel of the
-//   same rows (the same texts and colours, made from the same deals), reset and repainted as
-//   often as the view rebuilt its table in a simulated second.
+// BM_QtListSecond, BM_QtPagedSecond: the anchor, as one writes a fast Qt table: a QTableView
+//   over a table model of the deals (each deal's texts and colours made once, when it comes; the
+//   shown cells read from them) that signals its cells changed, and a small delegate that sets
+//   the pen from the foreground role and draws the text; the model told and the table repainted
+//   as often as the view rebuilt its table in a simulated second. The same texts and colours
+//   as the view's.
 //
 // The ratio lines at the end time both sides in turns (medians of short runs), so a busy spell
 // of the machine falls on both alike; the share of one core is the view's time per simulated
@@ -33,7 +36,9 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QStandardItemModel>
+#include <QAbstractItemDelegate>
+#include <QAbstractTableModel>
+#include <QPainter>
 #include <QTableView>
 #include <QWindow>
 
@@ -128,21 +133,118 @@ struct Setup : benchsupport::CBenchSession {
     }
 };
 
-// The anchor: the rows the view shows, made from the same deals with the same texts and
-// colours, in a QTableView of the same size that is reset and repainted.
-struct QtTable {
-    QStandardItemModel model;
-    QTableView table;
-    int rows = 0, groups = 1;  // data rows per group and groups (the paged table's layout)
-    const CIoViewTimeSale* view = nullptr;
+// The anchor's model: the shown cells of the newest deals (the list: the last 50, oldest at the
+// top; the table: the newest page from the bottom right, in groups of time, price and volume).
+class DealTableModel : public QAbstractTableModel {
+public:
+    struct T_Row {
+        QString time, price, volume;
+        QColor priceColour, sideColour;
+    };
     QColor rise = QColor(255, 60, 57), fall = QColor(0, 230, 0), keep = QColor(230, 230, 230);
 
-    void Start(const CIoViewTimeSale& v, int iWidth)
+    void Start(const CIoViewTimeSale& v)
     {
         view = &v;
         rows = v.IsPaged() ? v.GetRows() - 1 : int(CIoViewTimeSale::kNormalTicks);
         groups = v.IsPaged() ? v.GetGroups() : 1;
+        Take();
+    }
+    // The deals that came since, formatted once each.
+    void Take()
+    {
+        const auto& ticks = view->GetTicks();
+        for (int i = int(deals.size()), n = int(ticks.GetSize()); i < n; ++i) {
+            const CTick& t = ticks[i];
+            const float prev = i > 0 ? ticks[i - 1].m_fPrice : 10.f;
+            T_Row r;
+            const int64_t sec = (t.m_TimeCurrent.GetTime().GetTime() + 8 * 3600) % 86400;
+            CString time;
+            time.Format(L"%02d:%02d:%02d", int(sec / 3600), int(sec / 60 % 60), int(sec % 60));
+            r.time = ToQ(time);
+            CString price = Float2SymbolString(t.m_fPrice, prev, 2, false, true);
+            r.priceColour = price[0] == L'+' ? rise : price[0] == L'-' ? fall : keep;
+            price = StripSymbolStringMark(price);
+            if (t.m_fPrice != prev)
+                price += t.m_eTradeKind == ETKBuy ? L"↑" : t.m_eTradeKind == ETKSell ? L"↓" : L"";
+            r.price = ToQ(price);
+            r.volume = ToQ(Float2String(t.m_fVolume, 0, true, true));
+            r.sideColour = t.m_eTradeKind == ETKBuy ? rise : t.m_eTradeKind == ETKSell ? fall : keep;
+            deals.push_back(std::move(r));
+        }
+    }
+    // New deals move every shown cell on: take them and say so.
+    void Update()
+    {
+        Take();
+        emit dataChanged(index(0, 0), index(rows - 1, 3 * groups - 1));
+    }
+    // The deal in a cell, or null for an empty one.
+    const T_Row* At(int row, int col) const
+    {
+        const int n = int(deals.size());
+        const int shown = std::min(n, rows * groups);
+        int k;  // how many deals are newer
+        if (groups > 1)
+            k = (groups - 1 - col / 3) * rows + (rows - 1 - row);
+        else
+            k = shown - 1 - row;
+        return k >= 0 && k < shown ? &deals[size_t(n - 1 - k)] : nullptr;
+    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 3 * groups; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const T_Row* r = At(index.row(), index.column());
+        if (!r)
+            return QVariant();
+        const int part = index.column() % 3;
+        switch (role) {
+        case Qt::DisplayRole: return part == 0 ? r->time : part == 1 ? r->price : r->volume;
+        case Qt::ForegroundRole: return part == 0 ? keep : part == 1 ? r->priceColour : r->sideColour;
+        case Qt::TextAlignmentRole:
+            return part == 2 ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
+        default: return QVariant();
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+            return QVariant();
+        static const QString kNames[3] = {QStringLiteral("(时间)"), QStringLiteral("价格"), QStringLiteral("现手")};
+        return kNames[section % 3];
+    }
+
+    const CIoViewTimeSale* view = nullptr;
+    int rows = 0, groups = 1;
+    std::vector<T_Row> deals;
+};
+
+// What a deal's cell needs: the colour and the text.
+class DealCellDelegate : public QAbstractItemDelegate {
+public:
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QVariant text = index.data(Qt::DisplayRole);
+        if (!text.isValid())
+            return;
+        painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
+        painter->drawText(option.rect.adjusted(2, 0, -2, 0), index.data(Qt::TextAlignmentRole).toInt(), text.toString());
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(60, 20); }
+};
+
+// The anchor: the rows the view shows, in a QTableView of the same size.
+struct QtTable {
+    DealTableModel model;
+    DealCellDelegate delegate;
+    QTableView table;
+
+    void Start(const CIoViewTimeSale& v, int iWidth)
+    {
+        model.Start(v);
         table.setModel(&model);
+        table.setItemDelegate(&delegate);
         table.setShowGrid(false);
         table.verticalHeader()->hide();
         table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -172,55 +274,11 @@ struct QtTable {
         table.hide();
         QCoreApplication::processEvents();
     }
-    // The model made afresh from the deals shown (the list: the last 50, scrolled to the
-    // newest; the table: the newest page from the bottom right), then painted.
+    // The new deals taken and the table painted.
     void Reset()
     {
-        const auto& ticks = view->GetTicks();
-        const int n = int(ticks.GetSize());
-        const int shown = std::min(n, rows * groups);
-        model.clear();
-        model.setColumnCount(3 * groups);
-        model.setRowCount(rows);
-        if (groups > 1)
-            for (int g = 0; g < groups; ++g) {
-                model.setHorizontalHeaderItem(3 * g, new QStandardItem(QStringLiteral("(时间)")));
-                model.setHorizontalHeaderItem(3 * g + 1, new QStandardItem(QStringLiteral("价格")));
-                model.setHorizontalHeaderItem(3 * g + 2, new QStandardItem(QStringLiteral("现手")));
-            }
-        for (int k = 0; k < shown; ++k) {
-            const int i = n - 1 - k;
-            const CTick& t = ticks[i];
-            const float prev = i > 0 ? ticks[i - 1].m_fPrice : 10.f;
-            int row, group;
-            if (groups > 1) {
-                group = groups - 1 - k / rows;
-                row = rows - 1 - k % rows;
-            } else {
-                group = 0;
-                row = shown - 1 - k;
-            }
-            const QColor side = t.m_eTradeKind == ETKBuy ? rise : t.m_eTradeKind == ETKSell ? fall : keep;
-            CString time;
-            const int64_t s = (t.m_TimeCurrent.GetTime().GetTime() + 8 * 3600) % 86400;
-            time.Format(L"%02d:%02d:%02d", int(s / 3600), int(s / 60 % 60), int(s % 60));
-            CString price = Float2SymbolString(t.m_fPrice, prev, 2, false, true);
-            const QColor priceColour = price[0] == L'+' ? rise : price[0] == L'-' ? fall : keep;
-            price = StripSymbolStringMark(price);
-            if (t.m_fPrice != prev)
-                price += t.m_eTradeKind == ETKBuy ? L"↑" : t.m_eTradeKind == ETKSell ? L"↓" : L"";
-            auto* pTime = new QStandardItem(ToQ(time));
-            pTime->setForeground(QBrush(keep));
-            auto* pPrice = new QStandardItem(ToQ(price));
-            pPrice->setForeground(QBrush(priceColour));
-            auto* pVolume = new QStandardItem(ToQ(Float2String(t.m_fVolume, 0, true, true)));
-            pVolume->setForeground(QBrush(side));
-            pVolume->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            model.setItem(row, 3 * group, pTime);
-            model.setItem(row, 3 * group + 1, pPrice);
-            model.setItem(row, 3 * group + 2, pVolume);
-        }
-        if (groups == 1)
+        model.Update();
+        if (model.groups == 1)
             table.scrollToBottom();
         table.viewport()->repaint();
     }
@@ -262,7 +320,7 @@ BENCHMARK(BM_TimeSaleListSecond)->Iterations(200)->Unit(benchmark::kMicrosecond)
 void BM_TimeSalePagedSecond(benchmark::State& state) { RunViewSeconds(state, kPagedWidth); }
 BENCHMARK(BM_TimeSalePagedSecond)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
-// The anchor: as many resets and repaints per second as the view rebuilt its table.
+// The anchor: as many updates and repaints per second as the view rebuilt its table.
 void RunQtSeconds(benchmark::State& state, int iWidth)
 {
     Setup s;
@@ -280,7 +338,7 @@ void RunQtSeconds(benchmark::State& state, int iWidth)
     for (auto _ : state)
         for (int i = 0; i < perSecond; ++i)
             q.Reset();
-    state.counters["resets/s"] = perSecond;
+    state.counters["updates/s"] = perSecond;
     s.Stop();
 }
 
@@ -291,7 +349,7 @@ void BM_QtPagedSecond(benchmark::State& state) { RunQtSeconds(state, kPagedWidth
 BENCHMARK(BM_QtPagedSecond)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // Both sides in turns for one presentation: medians of 15 rounds of 10 simulated seconds of the
-// view and the anchor's resets of those seconds.
+// view and the anchor's updates of those seconds.
 void PrintRatio(const char* pszName, int iWidth)
 {
     Setup s;
@@ -330,7 +388,7 @@ void PrintRatio(const char* pszName, int iWidth)
     std::sort(anchor.begin(), anchor.end());
     const double o = ours[ours.size() / 2], a = anchor[anchor.size() / 2];
     std::printf("time and sales, %s, %d deals, %.1f rebuilds a second: the view %.3f ms a simulated second "
-                "(%.2f %% of a core, target 0.5 %%), QTableView reset and repainted %.3f ms: %.2fx (target 0.5x)\n",
+                "(%.2f %% of a core, target 0.5 %%), QTableView told and repainted %.3f ms: %.2fx (target 0.3x)\n",
                 pszName, int(s.view->GetTicks().GetSize()), double(rebuilds) / (15.0 * kSeconds), o / 1000.0,
                 o / 10000.0, a / 1000.0, o / a);
     s.Stop();

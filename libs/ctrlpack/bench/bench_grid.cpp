@@ -10,7 +10,10 @@
 // "cells" is the number of cells drawn per operation.
 // BM_QtFullRepaint, BM_QtOneRowUpdate: the anchor, a QTableView over a table model of
 // the same 5 000 x 30 texts and colours in a window of the same size, doing the same two
-// operations. Times vary between runs on shared machines, so the run ends with the
+// operations, as one writes a fast Qt table: the model keeps the rows' texts and colours and
+// signals a changed row, and a small delegate fills the selection, sets the pen from the
+// foreground role and draws the text in the cell (the default delegate lays every cell out
+// through the style, about three times the cost). Times vary between runs on shared machines, so the run ends with the
 // grid's times as ratios of the anchor's measured in that run (of the medians with
 // --benchmark_repetitions).
 #include "ctrlpack/FaceScheme.h"
@@ -26,7 +29,9 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QCoreApplication>
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QPainter>
 #include <QTableView>
 #include <QWindow>
 
@@ -293,13 +298,29 @@ private:
     std::vector<QColor> m_color;
 };
 
+// What a quote cell needs and no more: the selection, the colour, the text.
+class QuoteCellDelegate : public QAbstractItemDelegate {
+public:
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (option.state & QStyle::State_Selected)
+            painter->fillRect(option.rect, option.palette.highlight());
+        painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
+        painter->drawText(option.rect.adjusted(2, 0, -2, 0), index.data(Qt::TextAlignmentRole).toInt(),
+                          index.data(Qt::DisplayRole).toString());
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(kColWidth, kRowHeight); }
+};
+
 struct QtQuoteWindow {
     QuoteTableModel model;
+    QuoteCellDelegate delegate;
     QTableView view;
 
     QtQuoteWindow()
     {
         view.setModel(&model);
+        view.setItemDelegate(&delegate);
         view.setShowGrid(false);
         view.setSelectionBehavior(QAbstractItemView::SelectRows);
         view.setSelectionMode(QAbstractItemView::SingleSelection);
@@ -328,8 +349,11 @@ struct QtQuoteWindow {
 void BM_QtFullRepaint(benchmark::State& state)
 {
     QtQuoteWindow w;
-    for (auto _ : state)
+    // The header row too, as the grid's full repaint draws its fixed row.
+    for (auto _ : state) {
+        w.view.horizontalHeader()->viewport()->repaint();
         w.view.viewport()->repaint();
+    }
 }
 BENCHMARK(BM_QtFullRepaint)->Unit(benchmark::kMillisecond);
 

@@ -168,18 +168,19 @@ bool TakeNodeBaseCycle(T_MerchNodeUserData* pData, int* pBaseBars)
 
 namespace {
 
-// The newest kIndexTailBars bars computed on their own, or null when the series is too
-// short for that to pay or the bars before iFrom cannot be checked.
+// The newest kIndexTailBars bars computed on their own (a shorter series whole, from iStart 0:
+// the same values as before, and the lines still take only the bars from iFrom on), or null when
+// the bars before iFrom cannot be checked.
 std::unique_ptr<T_IndexOutArray> ComputeIndexTail(const CFormularContent* pContent, T_MerchNodeUserData* pData,
                                                   int iFrom, int& iStart)
 {
     const int n = int(pData->m_aKLinesFull.GetSize());
-    iStart = n - kIndexTailBars;
-    if (!pContent || iStart <= 0 || iFrom <= iStart + kIndexTailWarmup || iFrom > n)
+    iStart = std::max(0, n - kIndexTailBars);
+    if (!pContent || iFrom < 1 || iFrom > n || (iStart > 0 && iFrom <= iStart + kIndexTailWarmup))
         return nullptr;
     const MerchExtraInfo Info = IndexExtraInfo(pData);
     return std::unique_ptr<T_IndexOutArray>(
-        formula_index(pContent, pData->m_aKLinesFull.GetData() + iStart, kIndexTailBars, &Info));
+        formula_index(pContent, pData->m_aKLinesFull.GetData() + iStart, n - iStart, &Info));
 }
 
 const wchar_t* const kChartWeekChars[7] = {L"日", L"一", L"二", L"三", L"四", L"五", L"六"};
@@ -479,7 +480,7 @@ bool UpdateIndexCurvesTail(T_MerchNodeUserData* pData, T_IndexParam* pParam, int
             return false;
         CIndexNodeList* pList = pParam->aIndexLines[j++];
         // Per-bar texts and lines without values are rebuilt whole.
-        if (!pList || !pList->m_pNodesShow || Line.iPointNum != kIndexTailBars || !Line.pPoint ||
+        if (!pList || !pList->m_pNodesShow || Line.iPointNum != n - iStart || !Line.pPoint ||
             Line.aStrExtraData.GetSize() > 0 || pList->m_aStrExtraData.GetSize() > 0 ||
             Line.StrExtraData == L"SCREEN_ACCORDING" || Line.StrExtraData != pList->m_StrExtraData ||
             Line.iType == kStyleTexts || Line.iType == kStyleTexts2)
@@ -547,7 +548,7 @@ bool UpdateIndexOutTail(const CFormularContent* pContent, T_MerchNodeUserData* p
     for (int i = 0; i < Out.iIndexNum; ++i) {
         const T_IndexOut& o = Out.index[i];
         const T_IndexOut& t = pTail->index[i];
-        if (t.iPointNum != kIndexTailBars || o.iPointNum > n || t.aStrExtraData.GetSize() > 0 ||
+        if (t.iPointNum != n - iStart || o.iPointNum > n || t.aStrExtraData.GetSize() > 0 ||
             !sameTail(o.pPoint, t.pPoint, o.iPointNum) || !sameTail(o.pPointExt1, t.pPointExt1, o.iPointNum) ||
             !sameTail(o.pPointExt2, t.pPointExt2, o.iPointNum) || !sameTail(o.pPointExt3, t.pPointExt3, o.iPointNum))
             return false;

@@ -50,7 +50,8 @@ MerchExtraInfo IndexExtraInfo(T_MerchNodeUserData* pData);
 // cycle the service has no bars of.
 bool TakeNodeBaseCycle(T_MerchNodeUserData* pData, int* pBaseBars = nullptr);
 // A push that left the bars before iFrom as they were (the newest bar changed or one was
-// appended): the set is computed again over the newest kIndexTailBars bars only and its lines
+// appended): the set is computed again over the newest kIndexTailBars bars only (a shorter
+// series whole) and its lines
 // take the new values from iFrom on, its shown nodes [iBegin, iEnd) and titles follow; the
 // curves stay. On the last kIndexTailChecked unchanged bars (at least kIndexTailWarmup bars
 // into the tail) the result must agree bit for bit with the kept values, so a formula that

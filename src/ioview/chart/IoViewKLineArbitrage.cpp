@@ -12,6 +12,8 @@
 #include "plotcore/NodeSequence.h"
 #include "plotcore/ChartCurve.h"
 #include "app/PlexarView.h"
+#include "dialog/settings/DlgUserCycleSet.h"
+#include "ioview/kline/IoViewKLine.h"
 #include "quotemodel/MerchData.h"
 #include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/MerchManager.h"
@@ -755,7 +757,7 @@ void CIoViewKLineArbitrage::SetUserCycleValue(int iCycle, unsigned uValue)
         UpdateTitleButtonCheck(iCycle, uValue);
         if (iCycle == ENTIMinuteUser && uValue >= 1 && uValue <= 720)
             pMain->m_iTimeUserMultipleMinutes = int(uValue);
-        else if (iCycle == ENTIDayUser && uValue >= 1 && uValue <= 364)
+        else if (iCycle == ENTIDayUser && uValue >= 1 && uValue <= 365)
             pMain->m_iTimeUserMultipleDays = int(uValue);
         UpdateArbitrageKLine();
         SetCurveTitle(pMain);
@@ -878,4 +880,6 @@ void CIoViewKLineArbitrage::DoFromXml()
     SetCurveTitle(pMain);
     pMain->m_iTimeUserMultipleMinutes = m_iUserMinutes;
     pMain->m_iTimeUserMultipleDays = m_iUserDays;
+    // The period picker opens on the cycle the page shows.
+    CDlgUserCycleSet::SetRememberedPeriod(CIoViewKLine::GetCycleFrameMinutes(pMain->m_eTimeIntervalFull, m_iUserMinutes));
 }

@@ -133,6 +133,7 @@ public:
     void SetFloatData(CGridCtrl* pGrid, float fValue, long lDecimals) override;
     void ClipGridCtrlFloat(CRect& rc) override { EnableClipDiff(true, &rc); }
     bool UiNotifyUpdate() override;
+    void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
 
     // ---- frame links and keys ------------------------------------------------------------------
     BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -228,6 +228,8 @@ void CIoViewKLineArbitrage::KLineCycleChange(UINT nId)
         SetMainCycle(pMain, iCycle);
         SetCurveTitle(pMain);
     }
+    if (const int iMinutes = CycleCommandPeriodMinutes(nId); iMinutes > 0)
+        CDlgUserCycleSet::SetRememberedPeriod(iMinutes);
     RequestViewData();
     OnCurvesChanged();
     if (m_pRegionMain)

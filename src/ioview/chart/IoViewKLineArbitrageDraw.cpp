@@ -94,7 +94,7 @@ void CIoViewKLineArbitrage::CreateMainCurves(T_MerchNodeUserData* pMain)
     }
     m_pCurveOverlay = m_pRegionMain->CreateCurve(kArbOverlayCurveFlags);
     auto* pDrawer = new CChartDrawer(this, 0);
-    pDrawer->SetSingleColor(GetIoViewColor(ESCGuideLine2));
+    pDrawer->SetSingleColor(GetIoViewColor(ESCVolume));
     m_pCurveOverlay->AttatchDrawer(pDrawer);
     m_pCurveOverlay->AttatchNodes(m_pOverlayNodes);
     m_pCurveOverlay->AddFlag(ECFHidden);
@@ -216,6 +216,15 @@ bool CIoViewKLineArbitrage::UiNotifyUpdate()
     SetCurveTitle(GetMainMerchNodeData(false));
     m_bFloatInited = false;
     return CIoViewChart::UiNotifyUpdate();
+}
+
+void CIoViewKLineArbitrage::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
+{
+    CIoViewChart::SkinNotifyUpdate(eUpdate);
+    // The second leg's line is not an indicator: the chart's own recolouring passes it by.
+    if (eUpdate == ESFUColor || eUpdate == ESFUSkin)
+        if (auto* pDrawer = m_pCurveOverlay ? dynamic_cast<CChartDrawer*>(m_pCurveOverlay->GetDrawer()) : nullptr)
+            pDrawer->SetSingleColor(GetIoViewColor(ESCVolume));
 }
 
 // ---- value scales ---------------------------------------------------------------------------
@@ -364,7 +373,7 @@ void CIoViewKLineArbitrage::OnDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iK
     if (pChart == m_pRegionMain && iKind == EDNBeforeCurves)
         DrawRegionExtraYLines(pDC, pChart);
     if (pChart == m_pRegionXAxis && iKind == EDNBeforeCurves && m_pRegionMain) {
-        // Labels by priority where they fit: one that would overlap a placed one is left out.
+        // Labels from left to right where they fit: one that would overlap a placed one is left out.
         CFont* pOld = pDC->SelectObject(GetIoViewFontObject(ESFSmall));
         const std::vector<CAxisDivide>& aX = m_pRegionMain->GetXDivides();
         std::vector<arbtrend::T_TimeLabel> aLabels;
@@ -373,7 +382,8 @@ void CIoViewKLineArbitrage::OnDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iK
                                d.m_DivideText1.m_uiTextAlign, d.m_iPriority});
         const CRect rcAxis = m_pRegionXAxis->GetRectView();
         const auto aPlaced = arbtrend::PlaceTimeLabels(aLabels, m_pRegionMain->GetRectCurves().left - 5,
-                                                       m_pRegionMain->GetRectCurves().right + 5);
+                                                       m_pRegionMain->GetRectCurves().right + 5,
+                                                       arbtrend::ELabelOrder::LeftToRight);
         for (size_t i = 0; i < aPlaced.size() && i < aX.size(); ++i)
             if (aPlaced[i].first < aPlaced[i].second) {
                 pDC->_DrawLine(aX[i].m_iPosPixel, rcAxis.top, aX[i].m_iPosPixel, rcAxis.top + 3,

@@ -16,6 +16,7 @@
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/MmiComm.h"
 #include "quotemodel/RealtimePrice.h"
+#include "quotemodel/UtilTool.h"
 #include <tinyxml.h>
 
 #include <map>
@@ -538,7 +539,7 @@ void CIoViewTrendArbitrage::SetCurveTitle(T_MerchNodeUserData* pData)
         StrName = L" " + TimeInterval2String(pData->m_eTimeIntervalFull, 0, 0) +
                   TrArbTrend(L"IoViewTrendArbitrage_395_1", L" (无)");
     else if (pData->m_pMerchNode)
-        StrName = L"[" + pData->m_pMerchNode->m_MerchInfo.m_StrMerchCnName + L"] ";
+        StrName = L"[" + CUtilTool::GetMerchNameUseLanguage(pData->m_pMerchNode) + L"] ";
     pData->m_pKLinesShow->SetName(StrName);
     if (m_pRegionMain) {
         CString StrTitle = GetArbitrageModelName(int(m_Arbitrage.m_eArbitrage));

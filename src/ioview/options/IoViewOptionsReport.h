@@ -374,6 +374,24 @@ protected:
     int32_t m_iFixedColumns = 0;  // what the report scheme gives
     int32_t m_iReportHeaderType = kReportHeaderType;
     T_OptionCellCache m_CellCache;
+    // The spot's volatility with the day closes it came from (the last 61 at most): a chain in
+    // analysis mode asks it for every cell, and it changes only with those closes.
+    struct T_VolatilityMemo {
+        float aCloses[61] = {};
+        int32_t iCount = -1;
+        float fValue = 0.0f;
+    };
+    T_VolatilityMemo m_VolatilityMemo;
+    // The last price model made and what it was made of: a contract's cells ask their values
+    // one after another of the same model.
+    struct T_ModelMemo {
+        std::shared_ptr<COptionPriceModel> pModel;
+        float fSpot = 0, fStrike = 0, fRate = 0, fSigma = 0;
+        int32_t iExpiry = 0;
+        int64_t iNow = 0;
+        bool bCall = false, bStock = false;
+    };
+    T_ModelMemo m_ModelMemo;
     T_MaxMark m_aMaxMark[4];  // call OI, put OI, call volume, put volume
     Gdiplus::Image* m_pImageSearch = nullptr;
     uint8_t m_bPendingSpotRefresh = 0;

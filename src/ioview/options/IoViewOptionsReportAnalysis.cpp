@@ -1,6 +1,6 @@
 // The options T-quote view: analysis values (underlying price, nearest strike, intrinsic and
-// time value, historical volatility, model values). They read the chain and the quotes and
-// keep nothing of their own.
+// time value, historical volatility, model values). They read the chain and the quotes; the
+// volatility and the last model are kept only while what they were made of stays the same.
 #include "ioview/options/IoViewOptionsReport.h"
 
 #include "ioview/options/OptionPriceModel.h"
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <ctime>
 #include <vector>
 
@@ -117,11 +118,22 @@ float CIoViewOptionsReport::GetHistoricalVolatility()
     const CMerchKLineNode* pNode = pSpot->FindMerchKLineNode(EKTBDay);
     if (!pNode)
         return 0.0f;
+    // Only the last 61 closes count: the same closes give the same volatility.
+    constexpr int kUsed = int(std::size(T_VolatilityMemo().aCloses));
     const int n = int(pNode->m_KLines.GetSize());
-    std::vector<float> aCloses(size_t(std::max(n, 0)));
-    for (int i = 0; i < n; ++i)
-        aCloses[size_t(i)] = pNode->m_KLines[i].m_fPriceClose;
-    return COptionPriceModel::HistoricalVolatility(aCloses.data(), n);
+    const int iUsed = std::clamp(n, 0, kUsed);
+    const CKLine* pTail = pNode->m_KLines.GetData() + (n - iUsed);
+    T_VolatilityMemo& memo = m_VolatilityMemo;
+    bool bSame = memo.iCount == iUsed;
+    for (int i = iUsed - 1; bSame && i >= 0; --i)  // the newest bars change first
+        bSame = memo.aCloses[i] == pTail[i].m_fPriceClose;
+    if (!bSame) {
+        for (int i = 0; i < iUsed; ++i)
+            memo.aCloses[i] = pTail[i].m_fPriceClose;
+        memo.iCount = iUsed;
+        memo.fValue = COptionPriceModel::HistoricalVolatility(memo.aCloses, iUsed);
+    }
+    return memo.fValue;
 }
 
 bool CIoViewOptionsReport::IsStockUnderlying(CMerch* pMerch)
@@ -136,8 +148,23 @@ void CIoViewOptionsReport::CreatePriceModel(std::shared_ptr<COptionPriceModel>& 
     const float fRate = m_pAbsCenterManager ? m_pAbsCenterManager->GetRiskFreeRate() : kDefaultRiskFreeRate;
     const int64_t iNow = m_pAbsCenterManager ? int64_t(m_pAbsCenterManager->GetServerTime().GetTime())
                                              : int64_t(std::time(nullptr));
-    pModel = std::make_shared<COptionPriceModel>(bStock, fSpot, fStrike, fRate, 0.0, GetHistoricalVolatility(), iExpiry,
-                                                 kAnalysisTreeSteps, bCall, iNow);
+    const float fSigma = GetHistoricalVolatility();
+    T_ModelMemo& memo = m_ModelMemo;
+    if (!memo.pModel || memo.fSpot != fSpot || memo.fStrike != fStrike || memo.fRate != fRate ||
+        memo.fSigma != fSigma || memo.iExpiry != iExpiry || memo.iNow != iNow || memo.bCall != bCall ||
+        memo.bStock != bStock) {
+        memo.pModel = std::make_shared<COptionPriceModel>(bStock, fSpot, fStrike, fRate, 0.0, fSigma, iExpiry,
+                                                          kAnalysisTreeSteps, bCall, iNow);
+        memo.fSpot = fSpot;
+        memo.fStrike = fStrike;
+        memo.fRate = fRate;
+        memo.fSigma = fSigma;
+        memo.iExpiry = iExpiry;
+        memo.iNow = iNow;
+        memo.bCall = bCall;
+        memo.bStock = bStock;
+    }
+    pModel = memo.pModel;
 }
 
 float CIoViewOptionsReport::GetGreek(int iType, float fSpot, float fStrike, int iExpiry, bool bStock)

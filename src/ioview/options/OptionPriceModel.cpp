@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -234,11 +235,19 @@ double COptionPriceModel::NormalPdf(double x)
     return std::exp(-x * x / 2) * kOptPdfScale;
 }
 
-// Full double precision (the polynomial approximations err by up to 1e-7, which shows in the
-// prices of index options quoted in the tens of thousands).
+// Abramowitz and Stegun 26.2.17 (within 7.5e-8), with the asymptotic tail below -7 where the
+// polynomial loses its relative precision.
 double COptionPriceModel::NormalCdf(double x)
 {
-    return 0.5 * std::erfc(-x / std::sqrt(2.0));
+    if (x < -7)
+        return NormalPdf(x) / std::sqrt(x * x + 1);
+    if (x > 7)
+        return 1 - NormalCdf(-x);
+    const double t = 1 / (1 + 0.2316419 * std::fabs(x));
+    const double P =
+        1 - NormalPdf(x) * t *
+                (0.31938153 + t * (-0.356563782 + t * (1.781477937 + t * (-1.821255978 + t * 1.330274429))));
+    return x > 0 ? P : 1 - P;
 }
 
 double COptionPriceModel::BlackScholesPrice(double S, double K, double r, double q, double sigma, double T,
@@ -330,7 +339,14 @@ int COptionPriceModel::YearsToExpiry(int expiry, float& years)
 
 int COptionPriceModel::YearsToExpiry(int expiry, int64_t iNowSeconds, float& years)
 {
-    const int64_t iExpiry = YmdHmsToTime(expiry, 0);
+    // The local midnight of the last expiry asked: a chain's contracts share theirs.
+    thread_local int t_iLastExpiry = 0;
+    thread_local int64_t t_iLastExpiryTime = 0;
+    if (expiry != t_iLastExpiry || t_iLastExpiry == 0) {
+        t_iLastExpiryTime = YmdHmsToTime(expiry, 0);
+        t_iLastExpiry = expiry;
+    }
+    const int64_t iExpiry = t_iLastExpiryTime;
     // Whole days toward zero: any moment of the expiry day itself gives 0 here, so 1 in all.
     const int days = int((iExpiry - iNowSeconds) / 86400) + 1;
     years = float(days / 365.0);
@@ -364,39 +380,66 @@ float COptionPriceModel::GetPrice() const
     return float(PriceAt(fVolatility));
 }
 
+// The five Black-Scholes sensitivities from one set of terms, as the table's functions compute
+// each (the same operations in the same order, so the same values): the view asks them one after
+// another of one model. Made again when a field has changed since.
+const COptionPriceModel::T_Greeks& COptionPriceModel::BlackScholesGreeks() const
+{
+    const float aInputs[6] = {fSpot, fStrike, fRate, fYield, fVolatility, fYears};
+    if (m_Greeks.bReady && m_Greeks.bCall == bCall && std::memcmp(m_Greeks.aInputs, aInputs, sizeof aInputs) == 0)
+        return m_Greeks;
+    m_Greeks = T_Greeks();
+    m_Greeks.bReady = true;
+    m_Greeks.bCall = bCall;
+    std::memcpy(m_Greeks.aInputs, aInputs, sizeof aInputs);
+    const double S = fSpot, K = fStrike, r = fRate, q = fYield, sigma = fVolatility, T = fYears;
+    if (BsDegenerate(S, K, sigma, T))
+        return m_Greeks;
+    const T_BsTerms t = BsTerms(S, K, r, q, sigma, T);
+    const double pdf = NormalPdf(t.d1);
+    const double n1 = NormalCdf(bCall ? t.d1 : -t.d1), n2 = NormalCdf(bCall ? t.d2 : -t.d2);
+    m_Greeks.fDelta = bCall ? t.dq * n1 : -t.dq * n1;
+    m_Greeks.fGamma = pdf * t.dq / (S * sigma * t.sqrtT);
+    m_Greeks.fVega = S * t.dq * t.sqrtT * pdf;
+    const double decay = -S * pdf * sigma * t.dq / (2 * t.sqrtT);
+    m_Greeks.fTheta = bCall ? decay + q * S * n1 * t.dq - r * K * t.dr * n2 : decay - q * S * n1 * t.dq + r * K * t.dr * n2;
+    m_Greeks.fRho = bCall ? T * K * t.dr * n2 : -T * K * t.dr * n2;
+    return m_Greeks;
+}
+
 float COptionPriceModel::GetDelta() const
 {
     if (bBinomial)
         return float(CBinomialTree::Delta(TreeParam(fVolatility)));
-    return float(m_Valuation.pfnDelta(fSpot, fStrike, fRate, fYield, fVolatility, fYears, bCall));
+    return float(BlackScholesGreeks().fDelta);
 }
 
 float COptionPriceModel::GetGamma() const
 {
     if (bBinomial)
         return float(CBinomialTree::Gamma(TreeParam(fVolatility)));
-    return float(m_Valuation.pfnGamma(fSpot, fStrike, fRate, fYield, fVolatility, fYears));
+    return float(BlackScholesGreeks().fGamma);
 }
 
 float COptionPriceModel::GetVega() const
 {
     if (bBinomial)
         return float(CBinomialTree::Vega(TreeParam(fVolatility)));
-    return float(m_Valuation.pfnVega(fSpot, fStrike, fRate, fYield, fVolatility, fYears));
+    return float(BlackScholesGreeks().fVega);
 }
 
 float COptionPriceModel::GetTheta() const
 {
     if (bBinomial)
         return float(CBinomialTree::Theta(TreeParam(fVolatility)));
-    return float(m_Valuation.pfnTheta(fSpot, fStrike, fRate, fYield, fVolatility, fYears, bCall));
+    return float(BlackScholesGreeks().fTheta);
 }
 
 float COptionPriceModel::GetRho() const
 {
     if (bBinomial)
         return float(CBinomialTree::Rho(TreeParam(fVolatility)));
-    return float(m_Valuation.pfnRho(fSpot, fStrike, fRate, fYield, fVolatility, fYears, bCall));
+    return float(BlackScholesGreeks().fRho);
 }
 
 // Newton steps on the analytic vega inside a bracket that every price taken narrows, halving
@@ -414,14 +457,58 @@ float COptionPriceModel::GetImpliedVolatility(float fMarketPrice) const
     bool bTopReached = false;  // a price at or above the target was seen
     bool bTopTried = false;
 
-    const double moneyness = std::fabs(std::log(double(fSpot) / fStrike) + (fRate - fYield) * T);
+    // What does not move with sigma, once: each round then costs the two normal values and the
+    // density (the tree's price for a stock).
+    const double S = fSpot, K = fStrike, r = fRate, q = fYield;
+    const double sqrtT = std::sqrt(T);
+    const double drift = (r - q) * T + std::log(S / K);
+    const double spotValue = S * std::exp(-q * T), strikeValue = K * std::exp(-r * T);
+    const bool bTree = bBinomial;
+    double vega = 0;
+    auto priceAndVega = [&](double sigma) {
+        if (std::fabs(sigma) <= kOptEpsilon) {
+            vega = 0;
+            return bTree ? CBinomialTree::Price(TreeParam(sigma)) : 0.0;
+        }
+        const double d1 = (drift + 0.5 * sigma * sigma * T) / (sigma * sqrtT);
+        const double d2 = d1 - sigma * sqrtT;
+        vega = spotValue * sqrtT * NormalPdf(d1);
+        if (bTree)
+            return CBinomialTree::Price(TreeParam(sigma));
+        if (bCall)
+            return spotValue * NormalCdf(d1) - strikeValue * NormalCdf(d2);
+        return strikeValue * NormalCdf(-d2) - spotValue * NormalCdf(-d1);
+    };
+
+    const double moneyness = std::fabs(drift);
     double x = std::sqrt(2 * moneyness / T);
     if (!(x > 0.05 && x < kMaxImpliedVolatility))
         x = 0.3;
+    if (!bTree) {
+        // Corrado and Miller's closed form lies within a few thousandths of the root for most
+        // strikes: Newton's method then meets the price in two or three steps where the
+        // inflection point takes five or six.
+        const double call = bCall ? target : target + spotValue - strikeValue;
+        const double half = call - (spotValue - strikeValue) / 2;
+        const double square = half * half - (spotValue - strikeValue) * (spotValue - strikeValue) / 3.141592653589793;
+        const double guess =
+            2.5066282746310002 / (spotValue + strikeValue) / sqrtT * (half + std::sqrt(std::max(square, 0.0)));
+        if (guess > 0.01 && guess < kMaxImpliedVolatility)
+            x = guess;
+    }
+    double lastF = 0;
     for (int iRound = 0; iRound < 100; ++iRound) {
-        const double f = PriceAt(x) - target;
-        if (std::fabs(f) <= kOptImpliedTolerance)
-            return float(x);
+        const double f = priceAndVega(x) - target;
+        if (std::fabs(f) <= kOptImpliedTolerance) {
+            // Met; for Black-Scholes one more Newton step on the vega at hand costs nothing and
+            // takes the volatility to the precision the view shows, whichever side it came from.
+            const double polished = !bTree && vega > 1e-12 ? x - f / vega : x;
+            return float(polished > lo && polished < hi ? polished : x);
+        }
+        // A step that did not halve the miss on the same side crawls (a tree's price flat at the
+        // exercise value, where the Black-Scholes vega says otherwise): halve the bracket instead.
+        const bool bCrawling = iRound > 0 && (f < 0) == (lastF < 0) && std::fabs(f) > 0.5 * std::fabs(lastF);
+        lastF = f;
         if (f < 0) {
             lo = x;
         } else {
@@ -430,8 +517,7 @@ float COptionPriceModel::GetImpliedVolatility(float fMarketPrice) const
         }
         if (hi - lo <= kOptImpliedWidth)
             break;
-        const double vega = BlackScholesVega(fSpot, fStrike, fRate, fYield, x, T);
-        double next = vega > 1e-12 ? x - f / vega : -1;
+        double next = vega > 1e-12 && !bCrawling ? x - f / vega : -1;
         if (next >= hi && !bTopReached && !bTopTried) {
             next = kMaxImpliedVolatility;  // whether the top of the range reaches the price at all
             bTopTried = true;

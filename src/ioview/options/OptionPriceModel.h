@@ -104,6 +104,16 @@ private:
         PfnGreek pfnPrice;
     };
     T_ValuationTable m_Valuation;  // used whenever bBinomial is false
+    // The Black-Scholes sensitivities and the fields they were made of (the table holds the
+    // Black-Scholes functions, which this computes in one pass).
+    struct T_Greeks {
+        double fDelta = 0, fGamma = 0, fVega = 0, fTheta = 0, fRho = 0;
+        float aInputs[6] = {};
+        bool bCall = false;
+        bool bReady = false;
+    };
+    mutable T_Greeks m_Greeks;
+    const T_Greeks& BlackScholesGreeks() const;
 
     T_BinomialParam TreeParam(double sigma) const;
     double PriceAt(double sigma) const;

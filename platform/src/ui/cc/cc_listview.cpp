@@ -1853,6 +1853,17 @@ LRESULT ListView::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         layoutHeader();
         return 0;
+    case WM_PAINT: {
+        // The rows are the hosted widget's: painted now, so that a repaint asked with
+        // InvalidateRect and UpdateWindow runs its custom draw cycle before UpdateWindow returns,
+        // as it does on Windows, not on Qt's next paint.
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        if (view_ && view_->isVisible() && !painting_)
+            view_->viewport()->repaint();
+        return 0;
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         NotifyCode(msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);

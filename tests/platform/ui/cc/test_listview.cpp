@@ -389,6 +389,28 @@ TEST_F(ListViewTest, CustomDrawColoursAndParentDrawnRowsShowInTheRendering)
     EXPECT_EQ(atClient(0, 2, 10), GetSysColor(COLOR_WINDOW));
 }
 
+// A repaint asked with Invalidate and done at once with UpdateWindow, as views refresh their lists
+// on a push, goes through the same paint cycle: the prepaint, each item's, and the parent's colours.
+TEST_F(ListViewTest, UpdateWindowPaintsThroughCustomDraw)
+{
+    Fill();
+    list.Invalidate();
+    pt::Pump();
+    parent.redRow = 0;
+    const int before = parent.prepaints;
+    list.Invalidate();
+    list.UpdateWindow();
+    EXPECT_EQ(parent.prepaints, before + 1);
+    RECT win{};
+    ::GetWindowRect(list.m_hWnd, &win);
+    POINT org{0, 0};
+    ::ClientToScreen(list.m_hWnd, &org);
+    CRect rc;
+    list.GetSubItemRect(0, 1, LVIR_BOUNDS, rc);
+    pt::Capture cap = pt::CaptureWindow(list.m_hWnd);
+    EXPECT_EQ(cap.at(org.x - win.left + rc.left + 110, org.y - win.top + rc.top + rc.Height() / 2), RGB(200, 0, 0));
+}
+
 namespace {
 
 class CVirtualParent : public CParentWnd {

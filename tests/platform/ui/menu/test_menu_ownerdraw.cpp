@@ -180,3 +180,54 @@ TEST(MenuOwnerDraw, CWndHandsThePopupItemsToItsMenu)
     wnd.DestroyWindow();
     pt::Pump();
 }
+
+// A cascade: the owner-drawn items of a sub-menu reach the CMenu of that sub-menu, not the one
+// that was tracked, when the sub-menu opens from the keyboard.
+TEST(MenuOwnerDraw, CWndHandsASubMenusItemsToTheSubMenu)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300,
+                             nullptr, nullptr));
+    pt::Pump();
+    CMenu top;  // plain: draws nothing itself
+    top.CreatePopupMenu();
+    CQuoteMenu sub;
+    sub.CreatePopupMenu();
+    sub.AppendMenu(MF_OWNERDRAW, 901, reinterpret_cast<LPCTSTR>(uintptr_t(7)));
+    sub.AppendMenu(MF_OWNERDRAW, 902, reinterpret_cast<LPCTSTR>(uintptr_t(8)));
+    top.AppendMenu(MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub.m_hMenu), L"行情");
+    g_drawn.clear();
+    g_measured = 0;
+    pt::MoveMouseTo(nullptr, 1500, 900);
+    bool subShown = false;
+    platform::ui::SetMenuPopupHook([&](HWND popup, HMENU h) {
+        if (h == top.m_hMenu) {
+            EXPECT_EQ(g_measured, 0);  // a string item: nothing to measure
+            pt::KeyPress(VK_DOWN);
+            pt::KeyPress(VK_RIGHT);
+            return;
+        }
+        ASSERT_EQ(h, sub.m_hMenu);
+        subShown = true;
+        EXPECT_EQ(g_measured, 2);
+        for (UINT id : {901u, 902u}) {
+            const Drawn* d = LastDrawn(id);
+            ASSERT_TRUE(d) << id;
+            EXPECT_EQ(d->menu, sub.m_hMenu);
+            EXPECT_EQ(d->data, ULONG_PTR(id - 894));
+        }
+        // What the sub-menu's CMenu drew is what the pop-up shows.
+        pt::Capture cap = pt::CaptureWindow(popup);
+        RECT wr, r{};
+        GetWindowRect(popup, &wr);
+        GetMenuItemRect(nullptr, h, 1, &r);
+        EXPECT_EQ(cap.at(r.right - wr.left - 3, r.bottom - wr.top - 3), RGB(30, 60, 150));
+        pt::KeyPress(VK_ESCAPE);
+        pt::KeyPress(VK_ESCAPE);
+    });
+    top.TrackPopupMenu(TPM_RETURNCMD, 160, 140, &wnd);
+    platform::ui::SetMenuPopupHook({});
+    EXPECT_TRUE(subShown);
+    wnd.DestroyWindow();
+    pt::Pump();
+}

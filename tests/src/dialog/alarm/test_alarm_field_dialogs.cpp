@@ -6,6 +6,7 @@
 
 #include "ctrlpack/SkinManager.h"
 #include "indicalc/FormulaLib.h"
+#include "picture_checks.h"
 #include "platform_test.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,19 @@ TEST_F(AlarmFieldDialogs, PicturesInBothSkins)
         RunDialog(Field, [&](HWND h) {
             pt::Pump();
             EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath("alarm_field" + suffix)));
+            // The label inside its control from the left; the value from the edit's left, all
+            // of it selected.
+            SCOPED_TRACE(suffix);
+            const pt::Capture cap = pt::CaptureWindow(h);
+            auto rectOf = [h](int id) { return picture::ChildInCapture(h, ::GetDlgItem(h, id)); };
+            const CRect rcLabel = rectOf(CDlgAlarmField::IDC_LABEL), rcValue = rectOf(CDlgAlarmField::IDC_VALUE);
+            const CRect rcText = picture::InkBounds(cap, rcLabel, cap.at(rcLabel.right - 1, rcLabel.bottom - 1));
+            ASSERT_FALSE(rcText.IsRectEmpty());
+            EXPECT_LE(rcText.left - rcLabel.left, 4);
+            const CRect rcSel = picture::ColourBounds(cap, rcValue, ::GetSysColor(COLOR_HIGHLIGHT), 8);
+            ASSERT_FALSE(rcSel.IsRectEmpty());
+            EXPECT_LE(rcSel.left - rcValue.left, 6);
+            EXPECT_LT(rcSel.Width(), rcValue.Width() / 2) << "the selection covers the text, not the field";
         });
     }
     CSkinManager::Ins()->ChangeSkinType(0, CString(), false);

@@ -5,7 +5,10 @@
 
 #include "app/PlexarApp.h"
 #include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
+#include "line5/Line5Program.h"
+#include "picture_checks.h"
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -125,6 +128,41 @@ TEST_F(DlgSyncExcelTest, RemovalsFollowTheTreeAndTheTitleCounts)
     EXPECT_EQ(edited[0].m_aMerchs[1], merchs[2]);
 }
 
+// The removal menu: one item, command 1; the line-5 program's is the skinned, owner-drawn one.
+struct MenuProbe : CDlgSyncExcel {
+    bool skinned = false;
+    UINT state = 0;
+    UINT id = 0;
+    CString text;
+    UINT Track() { return TrackRemoveMenu(CPoint(10, 10)); }
+    UINT TrackMenu(CMenu& Menu, CPoint) override
+    {
+        skinned = dynamic_cast<CNewMenu*>(&Menu) != nullptr;
+        EXPECT_EQ(Menu.GetMenuItemCount(), 1u);
+        state = Menu.GetMenuState(0, MF_BYPOSITION);
+        id = Menu.GetMenuItemID(0);
+        if (auto* p = dynamic_cast<CNewMenu*>(&Menu))
+            p->GetMenuText(0, text, MF_BYPOSITION);
+        else
+            Menu.GetMenuString(0, text, MF_BYPOSITION);
+        return id;
+    }
+};
+
+TEST_F(DlgSyncExcelTest, TheLineFiveProgramsRemovalMenuIsSkinned)
+{
+    for (bool line5 : {false, true}) {
+        SCOPED_TRACE(line5 ? "line 5" : "first program");
+        SetLine5Program(line5);
+        MenuProbe probe;
+        EXPECT_EQ(probe.Track(), UINT(CDlgSyncExcel::kCmdRemove));
+        EXPECT_EQ(probe.skinned, line5);
+        EXPECT_EQ((probe.state & MF_OWNERDRAW) != 0, line5);
+        EXPECT_EQ(probe.text, L"删除选中商品或板块");
+    }
+    SetLine5Program(false);
+}
+
 TEST_F(DlgSyncExcelTest, OnlyAChangedListConfirmedWithOkComesBack)
 {
     struct Case {
@@ -186,6 +224,22 @@ TEST_F(DlgSyncExcelTest, PicturesInBothSkinsWithAndWithoutTheLiveView)
                 EXPECT_TRUE(pt::RenderToPng(d.GetSafeHwnd(),
                                             pt::OutputPath(std::string("dlg_sync_excel_") + (skin ? "white" : "black") +
                                                            (live ? "" : "_file") + ".png")));
+                if (!noteShown)
+                    return;
+                // The note's text lies inside its control, under the buttons, within the dialog.
+                const pt::Capture cap = pt::CaptureWindow(d.GetSafeHwnd());
+                const HWND h = d.GetSafeHwnd();
+                const CRect rcNote = picture::ChildInCapture(h, note->GetSafeHwnd());
+                const CRect rcOk = picture::ChildInCapture(h, d.GetDlgItem(IDOK)->GetSafeHwnd());
+                CRect rcClient;
+                d.GetClientRect(&rcClient);
+                rcClient = picture::ClientToCapture(h, rcClient);
+                const COLORREF field = cap.at(rcNote.right - 2, rcNote.bottom - 2);
+                const CRect rcInk = picture::InkBounds(cap, rcNote, field);
+                ASSERT_FALSE(rcInk.IsRectEmpty());
+                EXPECT_GE(rcInk.top, rcOk.bottom);
+                EXPECT_LE(rcInk.right, rcClient.right - 2);
+                EXPECT_GT(rcInk.Height(), 20) << "two lines";
             }, IDCANCEL);
             EXPECT_EQ(noteShown, !live) << "the note that the live view needs LibreOffice";
         }

@@ -20,6 +20,8 @@
 #include "platform_test.h"
 #include "platform_test_http.h"
 
+#include "picture_checks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -587,6 +589,19 @@ TEST_F(LoginDialog, CodeCountdownOnTheButtonAndTheServicesAnswer)
             ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
             EXPECT_TRUE(platform::test::RenderToPng(
                 h, platform::test::OutputPath(skin ? "login_phone_countdown_white.png" : "login_phone_countdown_black.png")));
+            // The countdown centred in its button, the notice from the left of its line.
+            SCOPED_TRACE(skin);
+            const platform::test::Capture cap = platform::test::CaptureWindow(h);
+            for (int id : {int(CDlgNewLogin::IDC_GET_CODE), int(CDlgNewLogin::IDC_STATUS)}) {
+                const CRect rc = picture::ChildInCapture(h, ::GetDlgItem(h, id));
+                const CRect rcInside(rc.left + 3, rc.top + 3, rc.right - 3, rc.bottom - 3);
+                const CRect rcInk = picture::InkBounds(cap, rcInside, cap.at(rcInside.left, rcInside.top));
+                ASSERT_FALSE(rcInk.IsRectEmpty()) << id;
+                if (id == CDlgNewLogin::IDC_GET_CODE)
+                    EXPECT_LE(std::abs(rcInk.CenterPoint().x - rc.CenterPoint().x), 3);
+                else
+                    EXPECT_LE(rcInk.left - rc.left, 10);
+            }
         }
         CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
         // A second press while it runs only clears the status line.

@@ -10,6 +10,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "dialog/screening/DlgCustomCondition.h"
 #include "dialog/screening/DlgCustomStock.h"
+#include "picture_checks.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -437,6 +438,14 @@ TEST_F(CustomStock, PicturesInBothSkins)
         dlg.SetDlgItemText(CDlgCustomStock::IDC_RUN, L"停止选股");
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(dlg.GetSafeHwnd(), pt::OutputPath("custom_stock_running" + suffix)));
+        {
+            // Five of twelve: the bar filled over 5/12 of its width.
+            CRect rcBar;
+            dlg.GetProgress().GetClientRect(&rcBar);
+            const HWND hBar = dlg.GetProgress().m_hWnd;
+            EXPECT_NEAR(picture::FilledPart(pt::CaptureWindow(hBar), picture::ClientToCapture(hBar, rcBar)), 5.0 / 12, 0.02)
+                << suffix;
+        }
         dlg.DestroyWindow();
 
         T_CustomCdtCell cell;

@@ -16,6 +16,8 @@
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 
+#include "picture_checks.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -301,6 +303,22 @@ TEST_F(UserCycleDialog, PickerPictureInBothSkins)
             platform::test::Pump();
             bShot = platform::test::RenderToPng(
                 h, platform::test::OutputPath(skin ? "period_picker_white.png" : "period_picker_black.png"));
+            // The remembered 30 minutes' button is drawn checked, its neighbours alike and
+            // plain; each label centred on its button.
+            const platform::test::Capture cap = platform::test::CaptureWindow(h);
+            auto field = [&](int id) {
+                const CRect rc = picture::ClientToCapture(h, Dlg.ButtonRect(id));
+                return cap.at(rc.left + 6, rc.CenterPoint().y);
+            };
+            EXPECT_EQ(field(5004), field(5006));
+            EXPECT_GT(picture::ColourDistance(field(5005), field(5004)), 30);
+            for (int id : {5004, 5005, 5010}) {
+                const CRect rc = picture::ClientToCapture(h, Dlg.ButtonRect(id));
+                const CRect rcInk = picture::InkBounds(cap, CRect(rc.left + 3, rc.top + 3, rc.right - 3, rc.bottom - 3), field(id));
+                ASSERT_FALSE(rcInk.IsRectEmpty()) << id;
+                EXPECT_LE(std::abs(rcInk.CenterPoint().x - rc.CenterPoint().x), 3) << id;
+                EXPECT_LE(std::abs(rcInk.CenterPoint().y - rc.CenterPoint().y), 3) << id;
+            }
         });
         EXPECT_TRUE(bShot);
     }

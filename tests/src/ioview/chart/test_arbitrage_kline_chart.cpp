@@ -2,8 +2,10 @@
 // display types, zoom and pan, the menu and its commands, and pictures in both skins.
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/SkinManager.h"
+#include "dialog/settings/DlgUserCycleSet.h"
 #include "ioview/chart/ArbitrageChartShared.h"
 #include "ioview/chart/IoViewKLineArbitrage.h"
+#include "picture_checks.h"
 #include "platform_test.h"
 #include "plotcore/ChartCurve.h"
 #include "plotcore/Drawers.h"
@@ -146,8 +148,11 @@ protected:
 TEST_F(ArbKLineChart, OpensWithMacdBelowAndAddsKdjThenAnotherIndex)
 {
     // The first layout (the window's first size) of a page that saved no sub chart adds one;
-    // it comes before the page's model, so MACD waits for the legs.
+    // it comes before the page's model, so MACD waits for the legs. The period picker learns
+    // the page's cycle (a day).
+    CDlgUserCycleSet::SetRememberedPeriod(5);
     ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(CDlgUserCycleSet::GetRememberedPeriod(), 1440);
     ASSERT_EQ(V().GetSubRegionCount(), 1);
     EXPECT_EQ(SubIndex(0), L"");
     V().SetArbitrage(TwoLegs());
@@ -356,6 +361,11 @@ TEST_F(ArbKLineChart, MenuAndCommands)
         EXPECT_EQ(V().GetAxisYType(), c.axis);
         EXPECT_EQ(V().GetSubRegionCount(), c.subs);
     }
+    // A cycle command tells the period picker its minutes; a quarter leaves them.
+    for (const auto& c : {std::pair<UINT, int>{32798, 10080}, {32795, 60}, {32800, 60}, {32791, 1440}}) {
+        V().OnChartCommand(c.first);
+        EXPECT_EQ(CDlgUserCycleSet::GetRememberedPeriod(), c.second) << c.first;
+    }
     // User days: Cancel keeps the cycle, OK takes the count.
     V().OnChartCommand(32797);
     EXPECT_EQ(int(Main()->m_eTimeIntervalFull), ENTIDay);
@@ -396,6 +406,26 @@ TEST_F(ArbKLineChart, PicturesOfSpreadAndLegsInBothSkins)
             const std::string name =
                 std::string("arbkline_type") + std::to_string(iType) + (iSkin ? "_white" : "_black") + ".png";
             EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(name)));
+            SCOPED_TRACE(name);
+            // The second leg's line, in the volume colour, shows over the plot only with two legs.
+            const pt::Capture cap = pt::CaptureWindow(V().m_hWnd);
+            const CRect rcPlot = V().m_pRegionMain->GetRectCurves();
+            const COLORREF clrLeg = V().GetIoViewColor(ESCVolume);
+            const int iLegPixels = picture::CountNear(cap, rcPlot, clrLeg, 12);
+            if (iType == 3)
+                EXPECT_GT(iLegPixels, rcPlot.Width() / 2);
+            else
+                EXPECT_LT(iLegPixels, rcPlot.Width() / 20);
+            EXPECT_TRUE(picture::HasInk(cap, rcPlot, V().GetIoViewColor(ESCChartRegion)));
+            if (iType == 3) {
+                // A skin change recolours it.
+                CSkinManager::Ins()->ChangeSkinType(1 - iSkin, CString(), false);
+                V().SkinNotifyUpdate(ESFUSkin);
+                auto* pDrawer = dynamic_cast<CChartDrawer*>(V().GetOverlayCurve()->GetDrawer());
+                ASSERT_NE(pDrawer, nullptr);
+                EXPECT_EQ(pDrawer->GetSingleColor(), V().GetIoViewColor(ESCVolume));
+                CSkinManager::Ins()->ChangeSkinType(iSkin, CString(), false);
+            }
         }
     }
     CSkinManager::Ins()->ChangeSkinType(iOldSkin, CString(), false);

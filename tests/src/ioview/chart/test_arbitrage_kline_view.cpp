@@ -330,7 +330,7 @@ TEST_F(ArbitrageKLineView, CycleChangeEmptiesTheLegsUntilTheirBarsCome)
         unsigned value;
         int minutes, days;
     } cases[] = {{6, 30, 30, 12},  {6, 721, 30, 12}, {6, 0, 30, 12},
-                 {7, 364, 30, 364}, {7, 365, 30, 364}, {7, 366, 30, 364}, {5, 9, 30, 364}};  // one day range: 1 to 364
+                 {7, 364, 30, 364}, {7, 365, 30, 365}, {7, 366, 30, 365}, {7, 0, 30, 365}, {5, 9, 30, 365}};  // days: 1 to 365
     pMain->m_iTimeUserMultipleMinutes = 5;
     pMain->m_iTimeUserMultipleDays = 12;
     for (const auto& c : cases) {

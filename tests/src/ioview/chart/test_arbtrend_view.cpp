@@ -10,7 +10,9 @@
 #include "plotcore/NodeSequence.h"
 #include "ioview/chart/ArbitrageChartIndex.h"
 #include "ioview/chart/IoViewTrendArbitrage.h"
+#include "picture_checks.h"
 #include "platform_test.h"
+#include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/MerchManager.h"
@@ -53,6 +55,7 @@ public:
     using CIoViewChart::m_pRegionMain;
     using CIoViewChart::m_SubRegions;
     using CIoViewChart::m_pRegionCurrent;
+    using CIoViewChart::m_pRegionXAxis;
     UINT TrackChartMenuEx(CNewMenu* pPopup, CPoint ptScreen, UINT nFlags, CWnd* pOwner) override
     {
         (void)ptScreen;
@@ -183,6 +186,17 @@ TEST_F(ArbTrendView, TwoLegsGiveOneSpreadPointPerMinuteUpToNow)
     EXPECT_EQ(V().GetArbitrage(Out), 1);
     EXPECT_TRUE(Out == Arb);
     EXPECT_EQ(V().GetMerchXml(), Arb.m_MerchA.m_pMerch);
+
+    // A leg's title names it in the interface's language (银行 reads 銀行).
+    CLanguage& Lang = CLanguage::GetInistance();
+    const E_LanguageType eOld = Lang.GetLanguageType();
+    Lang.SetLanguageType(ELTTraditionalChinese);
+    V().SetCurveTitle(V().m_MerchParamArray[1]);
+    const CString StrExpected = L"[" + LgConvertTS(Arb.m_MerchA.m_pMerch->m_MerchInfo.m_StrMerchCnName) + L"] ";
+    Lang.SetLanguageType(eOld);
+    const CString StrLeg = V().m_MerchParamArray[1]->m_pKLinesShow->GetName();
+    EXPECT_EQ(StrLeg, StrExpected);
+    EXPECT_NE(StrLeg, L"[" + Arb.m_MerchA.m_pMerch->m_MerchInfo.m_StrMerchCnName + L"] ");
 }
 
 TEST_F(ArbTrendView, AButterflyWithoutItsThirdLegHasNoSpread)
@@ -289,6 +303,21 @@ TEST_F(ArbTrendView, PicturesInBothSkins)
         EXPECT_EQ(V().m_pRegionMain->GetAxisNodeCount(), 242) << "the axis holds the whole day";
         const std::string name = std::string("arbtrend_") + (iSkin ? "white" : "black") + ".png";
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(name)));
+        SCOPED_TRACE(name);
+        // The spread runs from the plot's left edge to 14:00, about 182/242 of its width; the
+        // time labels start at its left.
+        const pt::Capture cap = pt::CaptureWindow(V().m_hWnd);
+        const COLORREF bk = V().GetIoViewColor(ESCChartRegion);
+        const CRect rcPlot = V().m_pRegionMain->GetRectCurves();
+        const CRect rcInner(rcPlot.left + 2, rcPlot.top + 2, rcPlot.right - 2, rcPlot.bottom - 2);
+        const CRect rcSpread = picture::ColourBounds(cap, rcInner, V().GetIoViewColor(ESCPriceLine), 12);
+        ASSERT_FALSE(rcSpread.IsRectEmpty());
+        EXPECT_LE(rcSpread.left, rcPlot.left + 6);
+        EXPECT_NEAR(double(rcSpread.right - rcPlot.left) / rcPlot.Width(), 181.0 / 241, 0.03);
+        const CRect rcX = V().m_pRegionXAxis->GetRectView();
+        const CRect first = picture::InkBounds(cap, CRect(rcPlot.left - 5, rcX.top + 2, rcPlot.left + 60, rcX.bottom), bk);
+        ASSERT_FALSE(first.IsRectEmpty());
+        EXPECT_LE(std::abs(first.left - rcPlot.left), 6);
     }
     CSkinManager::Ins()->ChangeSkinType(iOldSkin, CString(), false);
 }

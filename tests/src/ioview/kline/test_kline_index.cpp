@@ -606,10 +606,20 @@ TEST_F(KLineIndex, ATailThatDisagreesWithTheWholeSeriesIsRefused)
     const int n = int(p->m_aKLinesFull.GetSize());
     EXPECT_FALSE(UpdateIndexCurvesTail(p, pObv, n - 1, n - 150, n)) << "a running sum from the first bar";
     EXPECT_TRUE(UpdateIndexCurvesTail(p, pMacd, n - 1, n - 150, n));
-    // A short series is always computed whole.
+    // A short series takes the tail path computed from its first bar: the newest values then
+    // equal a whole computation's, a running sum's too.
     view->ShowBars(pMerch, std::vector<CKLine>(aBars.begin(), aBars.begin() + 900));
     view->UpdateMainIndexes(p, 3, 0, 900);
-    EXPECT_FALSE(UpdateIndexCurvesTail(p, pMacd, 899, 0, 900));
+    CKLine k = p->m_aKLinesFull[899];
+    k.m_fPriceClose *= 1.031f;
+    k.m_fPriceHigh = std::max(k.m_fPriceHigh, k.m_fPriceClose);
+    k.m_fVolume *= 1.7f;
+    p->m_aKLinesFull.SetAt(899, k);
+    EXPECT_TRUE(UpdateIndexCurvesTail(p, pMacd, 899, 0, 900));
+    EXPECT_TRUE(UpdateIndexCurvesTail(p, pObv, 899, 0, 900));
+    const auto tail = Capture(p);
+    view->UpdateMainIndexes(p, 3, 0, 900);
+    ExpectSameLines(tail, Capture(p));
 }
 
 }  // namespace

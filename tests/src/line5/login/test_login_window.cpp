@@ -6,6 +6,8 @@
 #include "app/PlexarDoc.h"
 #include "app/session_support.h"
 #include "app/stub_center.h"
+#include "business/BusinessCenter.h"
+#include "business/BusinessFuture.h"
 #include "centerhub/Gatepass.h"
 #include "commonlib/PathFactory.h"
 #include "config/UserInfoFile.h"
@@ -211,6 +213,19 @@ struct LoginWindow : ::testing::Test {
         ASSERT_EQ(ui.GetShownPage(), 1);
     }
     static CString Prompt(CLoginDlgUI& ui) { return ui.GetPrompt(); }
+    // Whether a visible control of the tree shows the text.
+    static bool ShowsText(CControlUI* p, const CString& StrText)
+    {
+        if (!p || !p->IsVisible())
+            return false;
+        if (CString(p->GetText().GetData()) == StrText)
+            return true;
+        if (auto* pBox = dynamic_cast<CContainerUI*>(p))
+            for (int i = 0; i < pBox->GetCount(); ++i)
+                if (ShowsText(pBox->GetItemAt(i), StrText))
+                    return true;
+        return false;
+    }
     static void SendText(HWND h, UINT msg, const wchar_t* text, LPARAM l = 0)
     {
         ::SendMessageW(h, msg, WPARAM(text ? new CString(text) : nullptr), l);
@@ -218,6 +233,54 @@ struct LoginWindow : ::testing::Test {
 };
 
 } // namespace
+
+// Before the login ends there is no main window: the dialog runs the business tasks' answers
+// meanwhile, and its class carries the program's icon as the window does.
+TEST_F(LoginWindow, TheWindowRunsBusinessAnswersAndCarriesTheClassIcon)
+{
+    struct Counted : zvq_bussiness::Future<int> {
+        std::atomic<int> runs{0};
+        std::thread::id on;
+        void Dispatch() override
+        {
+            ++runs;
+            on = std::this_thread::get_id();
+        }
+    } future;
+    // The program's icon file: a one-pixel picture is enough to be loaded.
+    static const char kPng[] =
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08"
+        "\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\xda\x63\x64\x60\xf8\x5f\x0f\x00"
+        "\x02\x87\x01\x80\xeb\x47\xba\x92\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+    const fs::path icon = fs::path(U8(CPathFactory::GetImagePath())) / "main_icon32.ico";
+    fs::create_directories(icon.parent_path());
+    std::ofstream(icon, std::ios::binary).write(kPng, sizeof(kPng) - 1);
+    ASSERT_EQ(U8(CPathFactory::GetImageMainIcon32Path()), icon.string());
+    bool handed = false;
+    CLoginDlg dlg;
+    Run(dlg, [&](CLoginDlg& d, CLoginDlgUI&, HWND h) {
+        EXPECT_EQ(zvq_bussiness::CBusinessCenterMap::Instance().GetFutureWindow(), h);
+        const HICON hIcon = d.GetIcon(TRUE);
+        EXPECT_NE(hIcon, nullptr);
+        EXPECT_EQ(HICON(::GetClassLongPtrW(h, GCLP_HICON)), hIcon);
+        std::atomic<bool> stop{false}, done{false};
+        std::thread worker([&] {
+            handed = zvq_bussiness::detail::HandOverFuture(&future, h, stop);
+            done = true;
+        });
+        for (int i = 0; i < 2000 && !done; ++i) {
+            platform::test::Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        stop = true;
+        worker.join();
+    });
+    EXPECT_TRUE(handed);
+    EXPECT_EQ(future.runs.load(), 1);
+    EXPECT_EQ(future.on, std::this_thread::get_id());
+    EXPECT_EQ(zvq_bussiness::CBusinessCenterMap::Instance().GetFutureWindow(), nullptr) << "the main window's again";
+    fs::remove(icon);
+}
 
 TEST_F(LoginWindow, LoginStartsOnlyInAnIdleState)
 {
@@ -659,6 +722,13 @@ TEST_F(LoginWindow, ThreePagesInBothSkins)
                 const std::string file = std::string("line5_login_") + k.name + "_" + std::to_string(page) + ".png";
                 EXPECT_TRUE(platform::test::RenderToPng(hUI, platform::test::OutputPath(file)));
                 EXPECT_EQ(platform::test::RenderedPixel(hUI, 790, 410), k.panel) << file;
+                // The page's own texts, the programs' names included.
+                const std::vector<const wchar_t*> texts =
+                    page == 1 ? std::vector<const wchar_t*>{L"温馨提示: 未注册Quenmar账号的手机号，登录", L" 时将自动注册，且代表您已经同意"}
+                    : page == 2 ? std::vector<const wchar_t*>{L"TessaroAPP扫码登录", L"1、打开“Tessaro”APP；", L"3、点击“确认登录”"}
+                                : std::vector<const wchar_t*>{};
+                for (const wchar_t* t : texts)
+                    EXPECT_TRUE(ShowsText(ui.PaintManager().GetRoot(), t)) << file << " " << U8(CString(t));
                 if (page == 2) {
                     // The code shows; covered, it is nearly white.
                     const RECT rc = ui.GetQrCode()->GetPos();

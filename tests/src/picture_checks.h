@@ -1,0 +1,123 @@
+// Checks on a rendered window (platform::test::Capture): what a region holds, where ink lies.
+// Text is antialiased, so colours are compared with a tolerance per channel.
+#pragma once
+
+#include "atltypes.h"
+#include "platform_test.h"
+
+#include <cstdlib>
+
+namespace picture {
+
+namespace pt = platform::test;
+
+// Largest difference of the three channels.
+inline int ColourDistance(COLORREF a, COLORREF b)
+{
+    const int dr = std::abs(int(GetRValue(a)) - int(GetRValue(b)));
+    const int dg = std::abs(int(GetGValue(a)) - int(GetGValue(b)));
+    const int db = std::abs(int(GetBValue(a)) - int(GetBValue(b)));
+    return dr > dg ? (dr > db ? dr : db) : (dg > db ? dg : db);
+}
+
+// Pixels of the area within the tolerance of the colour (0: exactly the colour).
+inline int CountNear(const pt::Capture& cap, const CRect& area, COLORREF clr, int tolerance = 0)
+{
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const COLORREF c = cap.at(x, y);
+            if (c != CLR_INVALID && ColourDistance(c, clr) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+// The smallest rectangle holding every pixel of the area that differs from the field by more
+// than the tolerance (empty when there is none): where text or lines were drawn.
+inline CRect InkBounds(const pt::Capture& cap, const CRect& area, COLORREF field, int tolerance = 40)
+{
+    CRect rc(0, 0, 0, 0);
+    bool bAny = false;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const COLORREF c = cap.at(x, y);
+            if (c == CLR_INVALID || ColourDistance(c, field) <= tolerance)
+                continue;
+            if (!bAny) {
+                rc = CRect(x, y, x + 1, y + 1);
+                bAny = true;
+            } else {
+                rc.left = x < rc.left ? x : rc.left;
+                rc.right = x + 1 > rc.right ? x + 1 : rc.right;
+                rc.top = y < rc.top ? y : rc.top;
+                rc.bottom = y + 1 > rc.bottom ? y + 1 : rc.bottom;
+            }
+        }
+    return rc;
+}
+
+// The smallest rectangle holding every pixel of the area within the tolerance of the colour.
+inline CRect ColourBounds(const pt::Capture& cap, const CRect& area, COLORREF clr, int tolerance = 0)
+{
+    CRect rc(0, 0, 0, 0);
+    bool bAny = false;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const COLORREF c = cap.at(x, y);
+            if (c == CLR_INVALID || ColourDistance(c, clr) > tolerance)
+                continue;
+            if (!bAny) {
+                rc = CRect(x, y, x + 1, y + 1);
+                bAny = true;
+            } else {
+                rc.left = x < rc.left ? x : rc.left;
+                rc.right = x + 1 > rc.right ? x + 1 : rc.right;
+                rc.top = y < rc.top ? y : rc.top;
+                rc.bottom = y + 1 > rc.bottom ? y + 1 : rc.bottom;
+            }
+        }
+    return rc;
+}
+
+// Where a window's client area starts in a capture of it: a frame or border comes first.
+inline CPoint ClientOrigin(HWND hWnd)
+{
+    RECT rc;
+    ::GetWindowRect(hWnd, &rc);
+    POINT pt{0, 0};
+    ::ClientToScreen(hWnd, &pt);
+    return CPoint(pt.x - rc.left, pt.y - rc.top);
+}
+
+// A rectangle in the window's client coordinates, moved into a capture of the window.
+inline CRect ClientToCapture(HWND hWnd, CRect rc)
+{
+    rc.OffsetRect(ClientOrigin(hWnd));
+    return rc;
+}
+
+// A child window's rectangle (its border included) in a capture of the window hWnd.
+inline CRect ChildInCapture(HWND hWnd, HWND hChild)
+{
+    RECT rcTop, rc;
+    ::GetWindowRect(hWnd, &rcTop);
+    ::GetWindowRect(hChild, &rc);
+    return CRect(rc.left - rcTop.left, rc.top - rcTop.top, rc.right - rcTop.left, rc.bottom - rcTop.top);
+}
+
+// The part of a progress bar's width its fill covers: the run of the colour at its left end
+// along a row near its top (clear of a centred text).
+inline double FilledPart(const pt::Capture& cap, const CRect& rcBar)
+{
+    const COLORREF fill = cap.at(rcBar.left + 3, rcBar.top + 3);
+    const CRect rcRow(rcBar.left, rcBar.top + 3, rcBar.right, rcBar.top + 4);
+    return rcBar.Width() > 0 ? double(ColourBounds(cap, rcRow, fill, 8).Width()) / rcBar.Width() : 0;
+}
+
+inline bool HasInk(const pt::Capture& cap, const CRect& area, COLORREF field, int tolerance = 40)
+{
+    return !InkBounds(cap, area, field, tolerance).IsRectEmpty();
+}
+
+}  // namespace picture
