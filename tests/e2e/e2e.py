@@ -770,6 +770,15 @@ def check_page_title_changed(s, p, args):
     return None if n > 60 else "the page's title band looks as in picture '%s' (%d pixels differ)" % (args, n)
 
 
+def check_chart_title_changed(s, p, args):
+    """chart_title_changed SHOT: the title line of a page's chart (the merchandise's name and
+    code, the cycle, the indicators' values), under the chart's button strip, reads otherwise
+    than in picture SHOT."""
+    x, y, w, h = view_rect(s)
+    n = p.differs(s.shots[args], (x, y + 30, 700, 20))
+    return None if n > 60 else "the chart's title line looks as in picture '%s' (%d pixels differ)" % (args, n)
+
+
 def check_panel_changed(s, p, args):
     """panel_changed SHOT: the lowest third of the page area, where the frame's bottom bar shows
     its panel (the diary, the information mines), differs from that in picture SHOT."""
@@ -1344,6 +1353,18 @@ def check_drawbar(s, p, args):
 DRAWN_LINE = [(210, 255), (225, 255), (0, 90)]
 
 
+def drawn_line_places(s, picture, x1, y1, x2, y2):
+    """Of 41 places evenly along the way from one point to the other (from the main window's
+    top-left corner), those where the drawn lines' colour lies within two pixels."""
+    hits = 0
+    for k in range(41):
+        px = s.main[0] + x1 + (x2 - x1) * k // 40
+        py = s.main[1] + y1 + (y2 - y1) * k // 40
+        rows = picture.mask((px - 2, py - 2, 5, 5), DRAWN_LINE)
+        hits += 1 if any(rows) else 0
+    return hits
+
+
 def check_drawn_line(s, p, args):
     """drawn_line X1 Y1 X2 Y2 SHOT: a line in the drawn lines' colour runs from one place to the
     other (from the main window's top-left corner), where picture SHOT showed none."""
@@ -1351,21 +1372,17 @@ def check_drawn_line(s, p, args):
     if len(what) != 5 or what[4] not in s.shots:
         return "drawn_line takes: X1 Y1 X2 Y2 SHOT (a picture kept before)"
     x1, y1, x2, y2 = (int(v) for v in what[:4])
-    before = s.shots[what[4]]
-
-    def along(picture):
-        hits = 0
-        for k in range(41):
-            px = s.main[0] + x1 + (x2 - x1) * k // 40
-            py = s.main[1] + y1 + (y2 - y1) * k // 40
-            rows = picture.mask((px - 2, py - 2, 5, 5), DRAWN_LINE)
-            hits += 1 if any(rows) else 0
-        return hits
-
-    now, then = along(p), along(before)
+    now, then = drawn_line_places(s, p, x1, y1, x2, y2), drawn_line_places(s, s.shots[what[4]], x1, y1, x2, y2)
     if now >= 34 and then <= 12:
         return None
     return "the drawn line's colour lies at %d of 41 places along the drag (%d before it)" % (now, then)
+
+
+def check_no_drawn_line(s, p, args):
+    """no_drawn_line: no line in the drawn lines' colour anywhere in the chart's upper half (a
+    line of another merchandise would lie elsewhere, at its own prices)."""
+    n = pic.count(p.mask(chart_rect(s), DRAWN_LINE))
+    return None if n < 40 else "%d pixels of the drawn lines' colour in the chart" % n
 
 
 def check_chart_background(s, p, args):
@@ -2427,6 +2444,7 @@ CHECKS = {
     "trade_settings": (check_trade_settings, True), "trade_download": (check_trade_download, True),
     "drawbar": (check_drawbar, True),
     "drawn_line": (check_drawn_line, True),
+    "no_drawn_line": (check_no_drawn_line, True),
     "chart_background": (check_chart_background, True),
     "page_prices": (check_page_prices, True),
     "turnover_chart": (check_turnover_chart, True),
@@ -2455,6 +2473,7 @@ CHECKS = {
     "board_rows": (check_board_rows, True),
     "top_row": (check_top_row, True),
     "page_title_changed": (check_page_title_changed, True),
+    "chart_title_changed": (check_chart_title_changed, True),
     "panel_changed": (check_panel_changed, True),
     "rank_page": (check_rank_page, False),
     "hk_futures": (check_hk_futures, False),
