@@ -27,6 +27,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import figures  # noqa: E402
 import picture as pic  # noqa: E402
 from picture import Picture  # noqa: E402
 
@@ -828,6 +829,24 @@ def check_no_cross(s, p, args):
     return None if not lines else "the cross cursor is still shown (a line across the chart at y=%d)" % lines[0]
 
 
+def check_cross_at(s, p, args):
+    """cross_at left|right: the cross cursor's vertical line (in the colour of its horizontal
+    one, down most of the chart) stands within the first or the last tenth of the chart."""
+    rect = chart_rect(s)
+    lines = cross_lines(p, rect)
+    if not lines:
+        return "no cross cursor: no line across the chart"
+    c = p.dominant((rect[0], lines[0], rect[2], 1), step=1)
+    cols = pic.vertical_runs(p.mask(rect, [(v - 24, v + 24) for v in c]), int(rect[3] * 0.6))
+    xs = [i for i, v in enumerate(cols.to_bytes(rect[2], "big")) if v]
+    tenth = rect[2] // 10
+    want = [x for x in xs if (x < tenth if args.strip() == "left" else x >= rect[2] - 2 * tenth)]
+    if want:
+        return None
+    return "the cross's vertical line stands at %s, not at the chart's %s" % (
+        ", ".join(str(rect[0] + x) for x in xs) or "no column", args.strip())
+
+
 def check_blank_page(s, p, args):
     view = view_rect(s)
     n = pic.count(p.ink(view))
@@ -1173,6 +1192,70 @@ def check_data_window(s, p, args):
     if sum(abs(a - b) for a, b in zip(back, bg)) > 24:
         return "the data window lies on %s, not on the chart's background %s" % (back, bg)
     return None
+
+
+def data_window_cells(s, p):
+    """The value cells of the chart's floating data window, by row from the top (row 0 the
+    time), as rectangles; None when no data window shows. Its rows are ruled 19 px apart, the
+    captions take its first 50 pixels."""
+    vx, vy, vw, vh = view_rect(s)
+    bg = p.dominant(chart_rect(s))
+    right = vx + int(vw * 0.78)
+    best = []
+    for rect in ((vx, vy + 30, 300, 340), (right - 360, vy + 30, 360, 340)):
+        best = max(best, data_window_rules(p, rect, bg), key=len)
+    if len(best) < 6:
+        return None
+    x0, x1 = best[0][1] + 50, best[0][2]
+    tops = [best[0][0] - 19] + [y for y, _, _ in best]
+    return [(x0, top + 1, x1 - x0, 18) for top in tops[:-1]]
+
+
+# The K-line page's quote panel beside the chart (a maximised main window): its latest price,
+# and the value cells of its grid by caption, as (row, column) of 20-pixel rows from y 216.
+PANEL_PRICE = (1464, 186, 72, 26)
+PANEL_COLUMNS = {1: (1515, 90), 3: (1656, 94), 5: (1801, 110)}
+PANEL_CELLS = {"最高价": (0, 1), "最低价": (1, 1), "开盘价": (0, 3), "成交额": (4, 3), "成交量": (5, 3)}
+DATA_WINDOW_ROWS = {"开盘价": 2, "最高价": 3, "最低价": 4, "收盘价": 5, "成交量": 6, "成交额": 7}
+
+
+def panel_cell(s, name):
+    row, col = PANEL_CELLS[name]
+    x, w = PANEL_COLUMNS[col]
+    return (s.main[0] + x, s.main[1] + 216 + 20 * row + 1, w, 19)
+
+
+def check_data_window_panel(s, p, args):
+    """data_window_panel: on the newest bar the chart's data window reads as the quote panel
+    beside the chart: its 收盘价 the panel's latest price, its 开盘价, 最高价, 最低价, 成交量 and
+    成交额 the panel's (the numbers read from the screen)."""
+    cells = data_window_cells(s, p)
+    if not cells:
+        return "no data window in the chart's corners"
+    try:
+        pairs = [("收盘价", figures.read(p, cells[DATA_WINDOW_ROWS["收盘价"]]), figures.read(p, PANEL_PRICE))]
+        for name in ("开盘价", "最高价", "最低价", "成交量", "成交额"):
+            pairs.append((name, figures.read(p, cells[DATA_WINDOW_ROWS[name]]), figures.read(p, panel_cell(s, name))))
+    except figures.Unreadable as e:
+        return str(e)
+    wrong = []
+    for name, a, b in pairs:
+        na, nb = figures.number(a), figures.number(b)
+        if na is None or nb is None or na != nb:
+            wrong.append("%s %s, the panel %s" % (name, a or "-", b or "-"))
+    return None if not wrong else "the data window reads " + "; ".join(wrong)
+
+
+def check_data_window_time(s, p, args):
+    """data_window_time HH:MM: the data window's time row ends in that time of day."""
+    cells = data_window_cells(s, p)
+    if not cells:
+        return "no data window in the chart's corners"
+    try:
+        text = figures.read(p, cells[0])
+    except figures.Unreadable as e:
+        return str(e)
+    return None if figures.clock(text) == args.strip() else "the data window's time reads %s" % (text or "nothing")
 
 
 # The chip profile's long-term layers: from red (225, 0, 0) to orange (255, 192, 0).
@@ -2434,10 +2517,13 @@ CHECKS = {
     "dropdown_faint": (check_dropdown_faint, True),
     "toolbar_list": (check_toolbar_list, True),
     "cross_now": (check_cross_now, False),
+    "cross_at": (check_cross_at, True),
     "restarted": (check_restarted, False), "same_tabs": (check_same_tabs, True),
     "same_chart": (check_same_chart, True),
     "exit_box": (check_exit_box, True),
     "data_window": (check_data_window, True),
+    "data_window_panel": (check_data_window_panel, True),
+    "data_window_time": (check_data_window_time, True),
     "chip_profile": (check_chip_profile, True),
     "window": (check_window, False),
     "window_changed": (check_window_changed, True),
@@ -2581,6 +2667,8 @@ def run_step(s, verb, rest):
         step_drag(s, rest)
     elif verb == "double_click":
         step_double_click(s, rest)
+    elif verb == "wait":  # the market moves on meanwhile
+        time.sleep(float(rest) * s.slow)
     elif verb == "shot":
         p = s.screenshot()
         s.shots[rest] = p

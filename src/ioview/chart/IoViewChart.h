@@ -238,6 +238,10 @@ public:
 
     // ---- chart core ----------------------------------------------------------------------
     void DelAllSelfDrawCurves();
+    // The cross cursor stays where the user put it while the node under it takes new data
+    // (the forming bar or minute changes with every deal): its data window and titles read the
+    // node again.
+    void RefreshCrossData();
     void OnCurvesChanged();
     void UpdateTitleButtonCheck(int iKind, unsigned uValue);
     const CString& GetSelectIndexGroupName() const { return m_StrSelectIndexGroupName; }
