@@ -13,7 +13,9 @@ today are listed with the reason they fail for in known_failures.txt.
 Pictures (PNG) and the program's log go to --out (build/test-output/e2e/<case>-<skin>/)."""
 
 import argparse
+import csv
 import functools
+import io
 import http.server
 import os
 import re
@@ -55,6 +57,7 @@ class Case:
         self.steps = []  # (line number, verb, arguments)
         self.program = None  # another program of the build (krvnmain) in place of --program's
         self.login_first = False  # started without an unattended user: its login window first
+        self.market_time = MARKET_TIME  # where the embedded market's clock starts
 
 
 def scrambled(text):
@@ -109,6 +112,10 @@ def read_paths(path):
                 if not words or words[1:] not in ([], ["login"]):
                     raise SystemExit("%s:%d: program takes a program name and optionally login" % (path, number))
                 case.program, case.login_first = words[0], words[1:] == ["login"]
+            elif verb == "market_time":  # YYYY-MM-DD HH:MM, Shanghai time
+                if not re.match(r"^\d{4}-\d\d-\d\d \d\d:\d\d$", rest.strip()):
+                    raise SystemExit("%s:%d: market_time takes YYYY-MM-DD HH:MM" % (path, number))
+                case.market_time = rest.strip()
             elif verb == "home_page":  # a page of the source tree or an http(s) address
                 page = rest.strip()
                 if page.startswith("served:"):  # the page's folder served on a local port
@@ -174,7 +181,7 @@ class Session:
             os.makedirs(v, mode=0o700, exist_ok=True)
         env.update(xdg)
         env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", VEXA_HOME=self.home,
-                   VEXA_LOGIN_USER="guest", VEXA_MARKET_TIME=MARKET_TIME)
+                   VEXA_LOGIN_USER="guest", VEXA_MARKET_TIME=self.case.market_time)
         if self.case.start_commands:  # done by the program once its main window has shown
             env["VEXA_START_ACTIONS"] = "\n".join(self.case.start_commands)
         if self.case.home_page:
@@ -1082,7 +1089,7 @@ def check_restarted(s, p, args):
     env.update({k: os.path.join(s.tmp, k.lower()) for k in
                 ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR")})
     env.update(DISPLAY=s.display, QT_QPA_PLATFORM="xcb", VEXA_HOME=s.home, VEXA_LOGIN_USER="guest",
-               VEXA_MARKET_TIME=MARKET_TIME, ASAN_OPTIONS="detect_leaks=0:intercept_tls_get_addr=0")
+               VEXA_MARKET_TIME=s.case.market_time, ASAN_OPTIONS="detect_leaks=0:intercept_tls_get_addr=0")
     s.program = subprocess.Popen([s.args.program], cwd=s.tmp, env=env, stdin=subprocess.DEVNULL, stdout=s.log,
                                  stderr=subprocess.STDOUT, start_new_session=True)
     s.note("program %d started again" % s.program.pid)
@@ -1523,6 +1530,67 @@ def check_home_file(s, p, args):
         if time.time() > deadline:
             return "%s does not hold %s" % (path, text.strip())
         time.sleep(0.25)
+
+
+def read_text_export(path):
+    """The rows of one of the program's text exports: UTF-16LE after its byte-order mark (or
+    UTF-8), TAB-separated quoted fields, a code enclosed in TABs inside its quotes."""
+    with open(path, "rb") as f:
+        data = f.read()
+    text = data[2:].decode("utf-16-le") if data.startswith(b"\xff\xfe") else data.decode("utf-8-sig")
+    return [[field.strip() for field in row] for row in csv.reader(io.StringIO(text, newline=""), delimiter="\t")]
+
+
+def same_cell(a, b):
+    if a == b:
+        return True
+    try:
+        return abs(float(a) - float(b)) <= 1e-9 * max(1.0, abs(float(a)))
+    except ValueError:
+        return False
+
+
+def check_workbook_reads(s, p, args):
+    """workbook_reads XLSX TEXT: the home folder's workbook XLSX, converted to text by a headless
+    LibreOffice, holds the same rows and cells as the text export TEXT (numbers equal as
+    numbers: the workbook's 8.2 is the text's "8.20")."""
+    names = args.split()
+    if len(names) != 2:
+        return "workbook_reads takes: XLSX TEXT"
+    book, text = (os.path.join(s.home, n) for n in names)
+    for path in (book, text):
+        if not os.path.exists(path):
+            return "%s was not written" % os.path.relpath(path, s.home)
+    office = shutil.which("soffice") or shutil.which("libreoffice")
+    if not office:
+        return "LibreOffice is not installed (tools/setup installs it)"
+    out = os.path.join(s.tmp, "converted")
+    os.makedirs(out, exist_ok=True)
+    try:
+        subprocess.run([office, "--headless", "-env:UserInstallation=file://" + os.path.join(s.tmp, "office-profile"),
+                        "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", out, book],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+    except subprocess.TimeoutExpired:
+        return "LibreOffice did not convert the workbook within 120 s"
+    converted = os.path.join(out, os.path.splitext(os.path.basename(book))[0] + ".csv")
+    if not os.path.exists(converted):
+        return "LibreOffice could not load %s" % names[0]
+    with open(converted, encoding="utf-8") as f:
+        from_book = [[c.strip() for c in row] for row in csv.reader(f)]
+    from_text = read_text_export(text)
+    from_text = [r for r in from_text if any(r)]
+    from_book = [r for r in from_book if any(r)]
+    if len(from_book) != len(from_text):
+        return "the workbook holds %d rows, the text file %d" % (len(from_book), len(from_text))
+    for i, (a, b) in enumerate(zip(from_book, from_text)):
+        while a and not a[-1]:
+            a = a[:-1]
+        while b and not b[-1]:
+            b = b[:-1]
+        if len(a) != len(b) or not all(same_cell(x, y) for x, y in zip(a, b)):
+            return "row %d reads %s in the workbook, %s in the text file" % (i + 1, a, b)
+    s.note("%s: %d rows as in %s" % (names[0], len(from_book), names[1]))
+    return None
 
 
 def step_right_click(s, rest):
@@ -2535,6 +2603,7 @@ CHECKS = {
     "page_prices": (check_page_prices, True),
     "turnover_chart": (check_turnover_chart, True),
     "home_file": (check_home_file, False),
+    "workbook_reads": (check_workbook_reads, False),
     "login_dialog": (check_login_dialog, False),
     "login_status": (check_login_status, True),
     "login_window": (check_login_window, True),
