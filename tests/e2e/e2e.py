@@ -1550,17 +1550,9 @@ def same_cell(a, b):
         return False
 
 
-def check_workbook_reads(s, p, args):
-    """workbook_reads XLSX TEXT: the home folder's workbook XLSX, converted to text by a headless
-    LibreOffice, holds the same rows and cells as the text export TEXT (numbers equal as
-    numbers: the workbook's 8.2 is the text's "8.20")."""
-    names = args.split()
-    if len(names) != 2:
-        return "workbook_reads takes: XLSX TEXT"
-    book, text = (os.path.join(s.home, n) for n in names)
-    for path in (book, text):
-        if not os.path.exists(path):
-            return "%s was not written" % os.path.relpath(path, s.home)
+def workbook_rows(s, book):
+    """The rows of a workbook's first sheet as a headless LibreOffice converts it to text; a
+    text saying why when it cannot."""
     office = shutil.which("soffice") or shutil.which("libreoffice")
     if not office:
         return "LibreOffice is not installed (tools/setup installs it)"
@@ -1574,11 +1566,28 @@ def check_workbook_reads(s, p, args):
         return "LibreOffice did not convert the workbook within 120 s"
     converted = os.path.join(out, os.path.splitext(os.path.basename(book))[0] + ".csv")
     if not os.path.exists(converted):
-        return "LibreOffice could not load %s" % names[0]
+        return "LibreOffice could not load %s" % os.path.basename(book)
     with open(converted, encoding="utf-8") as f:
-        from_book = [[c.strip() for c in row] for row in csv.reader(f)]
-    from_text = read_text_export(text)
-    from_text = [r for r in from_text if any(r)]
+        rows = [[c.strip() for c in row] for row in csv.reader(f)]
+    os.remove(converted)
+    return rows
+
+
+def check_workbook_reads(s, p, args):
+    """workbook_reads XLSX TEXT: the home folder's workbook XLSX, converted to text by a headless
+    LibreOffice, holds the same rows and cells as the text export TEXT (numbers equal as
+    numbers: the workbook's 8.2 is the text's "8.20")."""
+    names = args.split()
+    if len(names) != 2:
+        return "workbook_reads takes: XLSX TEXT"
+    book, text = (os.path.join(s.home, n) for n in names)
+    for path in (book, text):
+        if not os.path.exists(path):
+            return "%s was not written" % os.path.relpath(path, s.home)
+    from_book = workbook_rows(s, book)
+    if isinstance(from_book, str):
+        return from_book
+    from_text = [r for r in read_text_export(text) if any(r)]
     from_book = [r for r in from_book if any(r)]
     if len(from_book) != len(from_text):
         return "the workbook holds %d rows, the text file %d" % (len(from_book), len(from_text))
@@ -1591,6 +1600,39 @@ def check_workbook_reads(s, p, args):
             return "row %d reads %s in the workbook, %s in the text file" % (i + 1, a, b)
     s.note("%s: %d rows as in %s" % (names[0], len(from_book), names[1]))
     return None
+
+
+def check_workbook_cell(s, p, args):
+    """workbook_cell PATH TEXT: the home folder's workbook PATH (waited for a few seconds) holds
+    a cell TEXT in its first sheet, as a headless LibreOffice reads it."""
+    rel, _, text = args.strip().partition(" ")
+    book = os.path.join(s.home, rel)
+    deadline = time.time() + EXPECT_WAIT * s.slow
+    while not os.path.exists(book):
+        if time.time() > deadline:
+            return "%s was not written" % rel
+        time.sleep(0.25)
+    rows = workbook_rows(s, book)
+    if isinstance(rows, str):
+        return rows
+    return None if any(text.strip() in row for row in rows) else "%s holds no cell %s" % (rel, text.strip())
+
+
+def check_no_zombie(s, p, args):
+    """no_zombie: no process the program started has ended unreaped (a defunct child)."""
+    zombies = []
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % pid) as f:
+                head, _, rest = f.read().rpartition(")")
+            fields = rest.split()
+            if fields[0] == "Z" and int(fields[1]) == s.program.pid:
+                zombies.append("%s %s" % (pid, head.partition("(")[2]))
+        except (OSError, IndexError, ValueError):
+            continue
+    return None if not zombies else "defunct children of the program: %s" % ", ".join(zombies)
 
 
 def step_right_click(s, rest):
@@ -2604,6 +2646,8 @@ CHECKS = {
     "turnover_chart": (check_turnover_chart, True),
     "home_file": (check_home_file, False),
     "workbook_reads": (check_workbook_reads, False),
+    "workbook_cell": (check_workbook_cell, False),
+    "no_zombie": (check_no_zombie, False),
     "login_dialog": (check_login_dialog, False),
     "login_status": (check_login_status, True),
     "login_window": (check_login_window, True),
