@@ -158,11 +158,14 @@ bool PagesIsLinkedGroup(int iGroupId)
 }
 
 // The merchandise each linked group shows now, to hand to a page about to open: a
-// single-merchandise view's counts first, then the active view's, then any other view's
-// (a later view of a group over an earlier one).
+// single-merchandise view's counts first, then the active view's, then the merchandise the user
+// viewed last, then any other view's that is shown (a later view of a group over an earlier
+// one). A list in a tab behind another shows its own first rows, which no one chose: a page
+// opened beside it never takes one of them.
 std::map<int, CMerch*> PagesGroupMerchsToKeep(const CArray<CIoViewBase*, CIoViewBase*>& aViews, CIoViewBase* pActive)
 {
-    std::map<int, CMerch*> mapSingle, mapActive, mapOther;
+    std::map<int, CMerch*> mapSingle, mapActive, mapViewed, mapOther;
+    CMerch* pViewed = CIoViewBase::GetLatestViewedMerch();
     for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
         CIoViewBase* pView = aViews[i];
         if (!pView || !::IsWindow(pView->GetSafeHwnd()) || !PagesIsLinkedGroup(pView->GetIoViewGroupId()))
@@ -170,12 +173,15 @@ std::map<int, CMerch*> PagesGroupMerchsToKeep(const CArray<CIoViewBase*, CIoView
         CMerch* pMerch = pView->GetMerchXml();
         if (pMerch && pView->GetIoViewType() == CIoViewBase::EIVTSingleMerch)
             mapSingle[pView->GetIoViewGroupId()] = pMerch;
-        else
+        else if (pViewed)
+            mapViewed[pView->GetIoViewGroupId()] = pViewed;
+        else if (::IsWindowVisible(pView->GetSafeHwnd()))
             mapOther[pView->GetIoViewGroupId()] = pMerch;
     }
     if (pActive && PagesIsLinkedGroup(pActive->GetIoViewGroupId()))
         mapActive[pActive->GetIoViewGroupId()] = pActive->GetMerchXml();
     mapSingle.insert(mapActive.begin(), mapActive.end());  // entries already there stay
+    mapSingle.insert(mapViewed.begin(), mapViewed.end());
     mapSingle.insert(mapOther.begin(), mapOther.end());
     return mapSingle;
 }
