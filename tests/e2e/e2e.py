@@ -1239,17 +1239,17 @@ def check_data_window_panel(s, p, args):
     cells = data_window_cells(s, p)
     if not cells:
         return "no data window in the chart's corners"
+    pairs = [("收盘价", cells[DATA_WINDOW_ROWS["收盘价"]], PANEL_PRICE)]
+    pairs += [(name, cells[DATA_WINDOW_ROWS[name]], panel_cell(s, name))
+              for name in ("开盘价", "最高价", "最低价", "成交量", "成交额")]
+    wrong = []
     try:
-        pairs = [("收盘价", figures.read(p, cells[DATA_WINDOW_ROWS["收盘价"]]), figures.read(p, PANEL_PRICE))]
-        for name in ("开盘价", "最高价", "最低价", "成交量", "成交额"):
-            pairs.append((name, figures.read(p, cells[DATA_WINDOW_ROWS[name]]), figures.read(p, panel_cell(s, name))))
+        for name, ours, theirs in pairs:
+            a, b = figures.numbers(p, ours), figures.numbers(p, theirs)
+            if not set(a) & set(b):
+                wrong.append("%s %s, the panel %s" % (name, "/".join(a) or "-", "/".join(b) or "-"))
     except figures.Unreadable as e:
         return str(e)
-    wrong = []
-    for name, a, b in pairs:
-        na, nb = figures.number(a), figures.number(b)
-        if na is None or nb is None or na != nb:
-            wrong.append("%s %s, the panel %s" % (name, a or "-", b or "-"))
     return None if not wrong else "the data window reads " + "; ".join(wrong)
 
 

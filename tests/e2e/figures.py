@@ -59,15 +59,26 @@ def _without_unit(picture, rect):
     return (x, y, max(1, cols[-1] - unit), h)
 
 
-def read(picture, rect, chars=DIGITS):
+def read(picture, rect, chars=DIGITS, psm="7"):
     """The text of one line in the rectangle, of the given characters only (a unit after the
     number left out)."""
     rect = _without_unit(picture, rect)
     if not shutil.which("tesseract"):
         raise Unreadable("tesseract is not installed (tools/setup installs tesseract-ocr)")
-    r = subprocess.run(["tesseract", "stdin", "stdout", "--psm", "7", "-c", "tessedit_char_whitelist=" + chars],
+    r = subprocess.run(["tesseract", "stdin", "stdout", "--psm", psm, "-c", "tessedit_char_whitelist=" + chars],
                        input=_pgm(picture, rect), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20)
     return r.stdout.decode(errors="replace").strip()
+
+
+def numbers(picture, rect, decimals=2):
+    """The numbers the rectangle may read as: Tesseract read as one line of text and as a raw
+    line (either layout analysis now and then takes a glyph's edge for a digit, rarely both)."""
+    found = []
+    for psm in ("7", "13"):
+        n = number(read(picture, rect, psm=psm), decimals)
+        if n is not None and n not in found:
+            found.append(n)
+    return found
 
 
 def number(text, decimals=2):
