@@ -1272,6 +1272,21 @@ def check_data_window_time(s, p, args):
     return None if figures.clock(text) == args.strip() else "the data window's time reads %s" % (text or "nothing")
 
 
+def check_reads(s, p, args):
+    """reads X Y W H TEXT: the rectangle's figure, as Tesseract reads it, is TEXT (a number with
+    its sign, a '%' after it)."""
+    x, y, w, h, want = args.split(None, 4)
+    found = []
+    try:
+        for psm in ("7", "13"):
+            text = figures.read(p, (int(x), int(y), int(w), int(h)), psm=psm).replace(" ", "")
+            if text == want.strip():
+                return None
+            found.append(text or "nothing")
+    except figures.Unreadable as e:
+        return str(e)
+    return "the figure at %s %s reads %s" % (x, y, " / ".join(found))
+
 # The chip profile's long-term layers: from red (225, 0, 0) to orange (255, 192, 0).
 CHIP_LAYERS = [(200, 255), (0, 200), (0, 60)]
 
@@ -2641,6 +2656,7 @@ CHECKS = {
     "data_window": (check_data_window, True),
     "data_window_panel": (check_data_window_panel, True),
     "data_window_time": (check_data_window_time, True),
+    "reads": (check_reads, True),
     "chip_profile": (check_chip_profile, True),
     "window": (check_window, False),
     "window_changed": (check_window_changed, True),
