@@ -1273,14 +1273,16 @@ def check_data_window_time(s, p, args):
 
 
 def check_reads(s, p, args):
-    """reads X Y W H TEXT: the rectangle's figure, as Tesseract reads it, is TEXT (a number with
-    its sign, a '%' after it)."""
+    """reads X Y W H TEXT: the rectangle holds the figure TEXT, as Tesseract reads it (a number
+    with its sign, a '%' after it, or a caption's letters and the figure: MA5:49.14)."""
     x, y, w, h, want = args.split(None, 4)
     found = []
     try:
         for psm in ("7", "13"):
-            text = figures.read(p, (int(x), int(y), int(w), int(h)), psm=psm).replace(" ", "")
-            if text == want.strip():
+            chars = figures.DIGITS + "".join(sorted(set(c for c in want if c.isalpha())))
+            text = figures.read(p, (int(x), int(y), int(w), int(h)), chars, psm=psm).replace(" ", "")
+            # The figure whole: no sign, digit or point of a neighbour glued to it.
+            if re.search(r"(?<![-+\d.])" + re.escape(want.strip()) + r"(?![\d.])", text):
                 return None
             found.append(text or "nothing")
     except figures.Unreadable as e:
