@@ -66,7 +66,7 @@ def read(picture, rect, chars=DIGITS, psm="7"):
     if not shutil.which("tesseract"):
         raise Unreadable("tesseract is not installed (tools/setup installs tesseract-ocr)")
     r = subprocess.run(["tesseract", "stdin", "stdout", "--psm", psm, "-c", "tessedit_char_whitelist=" + chars],
-                       input=_pgm(picture, rect), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20)
+                       input=_pgm(picture, rect), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=90)
     return r.stdout.decode(errors="replace").strip()
 
 
