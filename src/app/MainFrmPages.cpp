@@ -158,25 +158,31 @@ bool PagesIsLinkedGroup(int iGroupId)
     return (iGroupId >= 1 && iGroupId <= 32) || (iGroupId >= 128 && iGroupId <= 256);
 }
 
-// The merchandise each linked group shows now, to hand to a page about to open: a
-// single-merchandise view's counts first, then the active view's, then any other view's
-// (a later view of a group over an earlier one).
+// The merchandise each linked group shows now, to hand to a page about to open: a shown
+// single-merchandise view's counts first, then the active view's, then the merchandise the user
+// viewed last, then any other shown view's (a later view of a group over an earlier one).
 std::map<int, CMerch*> PagesGroupMerchsToKeep(const CArray<CIoViewBase*, CIoViewBase*>& aViews, CIoViewBase* pActive)
 {
-    std::map<int, CMerch*> mapSingle, mapActive, mapOther;
+    std::map<int, CMerch*> mapSingle, mapActive, mapViewed, mapOther;
+    CMerch* pViewed = CIoViewBase::GetLatestViewedMerch();
     for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
         CIoViewBase* pView = aViews[i];
-        if (!pView || !::IsWindow(pView->GetSafeHwnd()) || !PagesIsLinkedGroup(pView->GetIoViewGroupId()))
+        // What a group shows is what its views on screen show: a view in a tab behind another
+        // (a contracts list behind the A-share list) holds a merchandise no one looked at.
+        if (!pView || !::IsWindowVisible(pView->GetSafeHwnd()) || !PagesIsLinkedGroup(pView->GetIoViewGroupId()))
             continue;
         CMerch* pMerch = pView->GetMerchXml();
         if (pMerch && pView->GetIoViewType() == CIoViewBase::EIVTSingleMerch)
             mapSingle[pView->GetIoViewGroupId()] = pMerch;
+        else if (pViewed)
+            mapViewed[pView->GetIoViewGroupId()] = pViewed;
         else
             mapOther[pView->GetIoViewGroupId()] = pMerch;
     }
     if (pActive && PagesIsLinkedGroup(pActive->GetIoViewGroupId()))
         mapActive[pActive->GetIoViewGroupId()] = pActive->GetMerchXml();
     mapSingle.insert(mapActive.begin(), mapActive.end());  // entries already there stay
+    mapSingle.insert(mapViewed.begin(), mapViewed.end());
     mapSingle.insert(mapOther.begin(), mapOther.end());
     return mapSingle;
 }

@@ -30,6 +30,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -143,6 +144,12 @@ bool CMainFrame::WriteWorkspaceXml(const CString& StrPath, const CString& StrSho
             TiXmlElement* pFrame = frameDoc.RootElement();
             // A named page comes back as it was left, under its name.
             SetXmlAttrW(pFrame, "cfmname", pPage->GetCfmName().IsEmpty() ? CString(kWspBlankName) : pPage->GetCfmName());
+            // The frames go front to back; the tabs keep their own order from the left.
+            if (CNewCaptionTBWnd* pTabs = CNewCaptionTBWnd::GetInstance()) {
+                const int iTab = pTabs->TabIndexOfFrame(h);
+                if (iTab >= 0)
+                    WspSetInt(pFrame, "tabindex", iTab);
+            }
             MainFrame.InsertEndChild(*pFrame);
             ++iZIndex;
         }
@@ -284,6 +291,12 @@ int CMainFrame::ReadWorkspaceXml(const CString& StrPath)
     // and the file keeps the page until it is written again (and is set aside then).
     int iOpened = 0;
     bool bIncomplete = bDamaged;
+    struct T_PageTab {
+        int iTab;
+        HWND hFrame;
+        CString StrCaption, StrName;
+    };
+    std::vector<T_PageTab> aTabs;
     for (TiXmlElement* pElement : aFrames) {
         CMPIChildFrame* pFrame = CMPIDocTemplate::CreateMPIChildFrame(pApp->m_pDocTemplate, kFrameResource);
         if (!pFrame) {
@@ -304,11 +317,23 @@ int CMainFrame::ReadWorkspaceXml(const CString& StrPath)
         // A named page gets its tab on the caption bar back, as opening it gives one.
         if (StrName.CompareNoCase(kWspBlankName) != 0 && !StrName.IsEmpty())
         {
-            NotifyCfmPageOpened(pFrame->GetSafeHwnd(), CCfmManager::Instance().CaptionOf(StrName), StrName);
+            aTabs.push_back({GetXmlAttrInt(pElement, "tabindex", INT_MAX), pFrame->GetSafeHwnd(),
+                             CCfmManager::Instance().CaptionOf(StrName), StrName});
             CCfmManager::Instance().AppendToPageList({StrName, CString()});
         }
         ++iOpened;
     }
+    // The tabs in the order the user left them (the frames were made back to front), then the
+    // front page's tab chosen again.
+    std::stable_sort(aTabs.begin(), aTabs.end(), [](const T_PageTab& a, const T_PageTab& b) { return a.iTab < b.iTab; });
+    for (const T_PageTab& Tab : aTabs)
+        NotifyCfmPageOpened(Tab.hFrame, Tab.StrCaption, Tab.StrName);
+    const CMPIChildFrame* pFront = DYNAMIC_DOWNCAST(CMPIChildFrame, MDIGetActive());
+    for (const T_PageTab& Tab : aTabs)
+        if (pFront && Tab.hFrame == pFront->GetSafeHwnd()) {
+            NotifyCfmPageActivated(Tab.hFrame, true);
+            NotifyCfmPageOpened(Tab.hFrame, Tab.StrCaption, Tab.StrName);
+        }
     if (bIncomplete)
         m_StrWorkspaceReadInPart = StrPath;
     else if (m_StrWorkspaceReadInPart.CompareNoCase(StrPath) == 0)

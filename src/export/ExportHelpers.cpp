@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cfloat>
+#include <cmath>
+#include <cwchar>
 #include <ctime>
 #include <cwchar>
 #include <filesystem>
@@ -36,26 +38,29 @@ CString ExportTr(LPCTSTR pszKey, LPCTSTR pszDefault)
     return CLanguage::GetInistance().TranslateText(pszKey, pszDefault);
 }
 
-// The header and the rows of one grid; each grid has its own code column.
-void AddGridLines(CCsvTextWriter& Writer, CGridCtrlSys& Grid, bool bVisibleOnly, bool bSkipFirstColumn)
+// The texts of one grid as its export writes them: the header, then the rows (only those shown
+// with bVisibleOnly), each trimmed; the index of its code column in them (-1 without one).
+struct T_GridTexts {
+    std::vector<std::vector<CString>> aRows;  // the header first
+    int iCodeCol = -1;
+};
+
+T_GridTexts CollectGridTexts(CGridCtrlSys& Grid, bool bVisibleOnly, bool bSkipFirstColumn)
 {
+    T_GridTexts Out;
     if (Grid.GetRowCount() < 1)
-        return;
+        return Out;
     const int iCols = Grid.GetColumnCount();
     const int iFirstCol = bSkipFirstColumn ? 1 : 0;
-    int iCodeCol = -1;
     std::vector<CString> aFields;
     for (int c = iFirstCol; c < iCols; ++c) {
         CString StrText = Grid.GetShownItemText(0, c);
-        DWORD dwCode = 0;
-        if (iCodeCol < 0 && IsCodeColumnHeader(StrText)) {
-            iCodeCol = c;
-            dwCode = 1;
-        }
-        ConvertCSVFormat(StrText, dwCode);
+        if (Out.iCodeCol < 0 && IsCodeColumnHeader(StrText))
+            Out.iCodeCol = c - iFirstCol;
+        StrText.Trim();
         aFields.push_back(StrText);
     }
-    Writer.AddLine(aFields);
+    Out.aRows.push_back(std::move(aFields));
     int iFirst = 1, iEnd = 1;
     GetGridVisibleRows(Grid, bVisibleOnly, iFirst, iEnd);
     for (int r = iFirst; r < iEnd; ++r) {
@@ -63,13 +68,46 @@ void AddGridLines(CCsvTextWriter& Writer, CGridCtrlSys& Grid, bool bVisibleOnly,
         for (int c = iFirstCol; c < iCols; ++c) {
             float fCompare = FLT_MAX;
             CString StrText = Grid.GetShownItemText(r, c, &fCompare);
+            StrText.Trim();
             // A positive sort value: the sign is the grid's decoration, not part of the value.
             if (fCompare > 0.f && fCompare != FLT_MAX)
                 StrText.TrimLeft(L"-+");
             aFields.push_back(std::move(StrText));
         }
-        Writer.AddTextLine(aFields, iCodeCol < 0 ? -1 : iCodeCol - iFirstCol);
+        Out.aRows.push_back(std::move(aFields));
     }
+    return Out;
+}
+
+// The header and the rows of one grid; each grid has its own code column.
+void AddGridLines(CCsvTextWriter& Writer, CGridCtrlSys& Grid, bool bVisibleOnly, bool bSkipFirstColumn)
+{
+    T_GridTexts Texts = CollectGridTexts(Grid, bVisibleOnly, bSkipFirstColumn);
+    for (size_t i = 0; i < Texts.aRows.size(); ++i) {
+        if (i == 0) {
+            std::vector<CString>& aHeader = Texts.aRows[0];
+            for (size_t c = 0; c < aHeader.size(); ++c)
+                ConvertCSVFormat(aHeader[c], int(c) == Texts.iCodeCol ? 1 : 0);
+            Writer.AddLine(aHeader);
+        } else {
+            Writer.AddTextLine(Texts.aRows[i], Texts.iCodeCol);
+        }
+    }
+}
+
+// The same rows into a workbook sheet from row lRow on: a plain number as a number, every
+// other text (a code, a figure with its unit, a dash) as the text shown. lRow ends past them.
+void AddGridRows(excel::_Worksheet& Sheet, long& lRow, CGridCtrlSys& Grid, bool bVisibleOnly, bool bSkipFirstColumn)
+{
+    const T_GridTexts Texts = CollectGridTexts(Grid, bVisibleOnly, bSkipFirstColumn);
+    for (size_t i = 0; i < Texts.aRows.size(); ++i, ++lRow)
+        for (size_t c = 0; c < Texts.aRows[i].size(); ++c) {
+            double d = 0;
+            if (i > 0 && int(c) != Texts.iCodeCol && ParsePlainNumber(Texts.aRows[i][c], d))
+                Sheet.SetNumber(lRow, long(c) + 1, d);
+            else if (!Texts.aRows[i][c].IsEmpty())
+                Sheet.SetItem(lRow, long(c) + 1, Texts.aRows[i][c]);
+        }
 }
 
 CString UserName()
@@ -261,6 +299,47 @@ void GetGridVisibleRows(CGridCtrlSys& Grid, bool bVisibleOnly, int& iFirst, int&
     iEnd = min(iFirst + max(iCount, 0), iRows);
 }
 
+bool ParsePlainNumber(const CString& StrText, double& dValue)
+{
+    // Optional sign, digits with at most one point among them, nothing else: "-0.72", "8.27",
+    // "1600". "6.11亿", "1.26%", "-" and "12:30:05" are texts.
+    const wchar_t* p = StrText.GetString();
+    const wchar_t* pStart = p;
+    if (*p == L'-' || *p == L'+')
+        ++p;
+    int iDigits = 0, iPoints = 0;
+    for (; *p; ++p) {
+        if (*p >= L'0' && *p <= L'9')
+            ++iDigits;
+        else if (*p == L'.' && ++iPoints == 1)
+            continue;
+        else
+            return false;
+    }
+    if (iDigits == 0)
+        return false;
+    dValue = std::wcstod(pStart, nullptr);
+    return std::isfinite(dValue);
+}
+
+const wchar_t* const kExportFileTypes = L"CSV文件(*.csv)|*.csv|Excel工作簿(*.xlsx)|*.xlsx||";
+
+bool AskExportFile(const CString& StrProposedName, CString& StrPath, bool& bWorkbook)
+{
+    CFileDialog Dlg(FALSE, L"csv", StrProposedName, OFN_NOCHANGEDIR, LgConvertTS(kExportFileTypes), nullptr);
+    if (Dlg.DoModal() != IDOK)
+        return false;
+    StrPath = Dlg.GetPathName();
+    const CString StrExt = Dlg.GetFileExt();
+    bWorkbook = StrExt.CompareNoCase(L"xlsx") == 0;
+    // The workbook type chosen with a name left to the default extension: the workbook's.
+    if (!bWorkbook && Dlg.m_ofn.nFilterIndex == 2 && StrExt.CompareNoCase(L"csv") == 0) {
+        StrPath = StrPath.Left(StrPath.GetLength() - 3) + L"xlsx";
+        bWorkbook = true;
+    }
+    return !StrPath.IsEmpty();
+}
+
 void ExportGridToCSV(CGridCtrlSys* pGrid, CGridCtrlSys* pGrid2, const CString& StrTitle, DWORD dwVisibleOnly,
                      DWORD dwSkipFirstColumn)
 {
@@ -269,19 +348,46 @@ void ExportGridToCSV(CGridCtrlSys* pGrid, CGridCtrlSys* pGrid2, const CString& S
     // A title may hold characters no file name takes ("A/B"): the proposed name goes without them.
     CString StrName = LgConvertTS(StrTitle) + ExportTimeText(CTime::GetCurrentTime()) + L".csv";
     RemoveFileNameSpecSym(StrName);
-    CFileDialog Dlg(FALSE, L"csv", StrName, OFN_NOCHANGEDIR, L"CSV文件(*.csv)|*.csv||", nullptr);
-    if (Dlg.DoModal() != IDOK)
+    CString StrPath;
+    bool bWorkbook = false;
+    if (!AskExportFile(StrName, StrPath, bWorkbook))
         return;
-    const CString StrPath = Dlg.GetPathName();
+    const bool bSecond = pGrid2 && pGrid2->GetRowCount() >= 1;
+    if (bWorkbook) {
+        if (pGrid->GetRowCount() < 1 && !bSecond) {
+            TellNothingToExport(::GetActiveWindow());
+            return;
+        }
+        excel::_Workbook Book;
+        excel::_Worksheet& Sheet = *Book.Add();
+        long lRow = 1;
+        AddGridRows(Sheet, lRow, *pGrid, dwVisibleOnly != 0, dwSkipFirstColumn != 0);
+        if (bSecond) {
+            Sheet.SetItem(lRow++, 1, L"自选股");
+            AddGridRows(Sheet, lRow, *pGrid2, dwVisibleOnly != 0, dwSkipFirstColumn != 0);
+        }
+        SaveWorkbookExport(Book, StrPath);
+        return;
+    }
     CCsvTextWriter Writer;
     AddGridLines(Writer, *pGrid, dwVisibleOnly != 0, dwSkipFirstColumn != 0);
-    if (pGrid2 && pGrid2->GetRowCount() >= 1) {
+    if (bSecond) {
         CString StrMark = L"自选股";
         ConvertCSVFormat(StrMark, 0);
         Writer.AddLine({StrMark});
         AddGridLines(Writer, *pGrid2, dwVisibleOnly != 0, dwSkipFirstColumn != 0);
     }
     SaveCsvExport(Writer, StrPath);
+}
+
+void SaveWorkbookExport(const excel::_Workbook& Book, const CString& StrPath)
+{
+    HWND hOwner = ::GetActiveWindow();
+    if (!Book.SaveAs(StrPath)) {
+        TipsMessageBoxEx(hOwner, LgConvertTS(L"导出失败 ") + StrPath, nullptr, MB_OK | MB_ICONERROR, false, nullptr);
+        return;
+    }
+    TipsMessageBoxEx(hOwner, L"导出数据成功.", nullptr, MB_OK, true, nullptr);
 }
 
 void TellNothingToExport(HWND hOwner)
@@ -308,39 +414,48 @@ void SaveCsvExport(const CCsvTextWriter& Writer, const CString& StrPath, bool bT
 
 // ---- chart nodes --------------------------------------------------------------------------------
 
-void AddNodeLines(CCsvTextWriter& Writer, const T_MerchNodeUserData& Data, const CNodeSequence& Nodes, long lChartType)
+namespace {
+
+// The lines of a chart's node export, cell by cell: rows of texts and numbers, whatever file
+// takes them.
+struct T_NodeCell {
+    CString StrText;
+    bool bNumber = false;
+    float fValue = 0;
+};
+using T_NodeRows = std::vector<std::vector<T_NodeCell>>;
+
+T_NodeRows CollectNodeRows(const T_MerchNodeUserData& Data, const CNodeSequence& Nodes, long lChartType, bool bDayDates)
 {
+    T_NodeRows Rows;
     const CMerch* pMerch = Data.m_pMerchNode;
     const int iCount = Nodes.GetSize();
     if (!pMerch || iCount <= 0 || (lChartType != 0 && lChartType != 1 && lChartType != 2))
-        return;
-    const int iDec = pMerch->m_MerchInfo.m_iSaveDec;
-    const auto Field = [](CString Str) {
-        ConvertCSVFormat(Str, 0);
-        return Str;
-    };
-    const auto Value = [&](float f) { return Field(Float2String(f, iDec, false, true, false)); };
-    const auto Time = [&](int64_t t) { return Field(FormatNodeTime(t, Data.m_eTimeIntervalFull, 1)); };
-    const CString StrCode = Field(LgConvertTS(L"代码" + pMerch->GetCode()));
-    const CString StrName = Field(ExportMerchName(pMerch));
+        return Rows;
+    const auto Text = [](const CString& Str) { return T_NodeCell{Str, false, 0}; };
+    const auto Value = [](float f) { return T_NodeCell{CString(), true, f}; };
+    // A day-based bar's date alone (a workbook's), or with its weekday number (the text file's).
+    const E_NodeTimeInterval eTimeCycle = bDayDates && Data.m_eTimeIntervalFull == ENTIDay ? ENTIWeek : Data.m_eTimeIntervalFull;
+    const auto Time = [&](int64_t t) { return Text(FormatNodeTime(t, eTimeCycle, 1)); };
     const CNodeData* pNodes = Nodes.GetNodes();
+    const T_NodeCell Code = Text(LgConvertTS(L"代码" + pMerch->GetCode())), Name = Text(ExportMerchName(pMerch));
     if (lChartType == 0 || lChartType == 2) {
-        Writer.AddLine({StrCode, StrName});
-        Writer.AddLine({LgConvertTS(L"时间"), LgConvertTS(L"价格"), LgConvertTS(L"成交量")});
+        Rows.push_back({Code, Name});
+        Rows.push_back({Text(LgConvertTS(L"时间")), Text(LgConvertTS(L"价格")), Text(LgConvertTS(L"成交量"))});
         for (int i = 0; i < iCount; ++i)
-            Writer.AddLine({Time(pNodes[i].m_iID), Value(pNodes[i].m_fClose), Value(pNodes[i].m_fVolume)});
-        return;
+            Rows.push_back({Time(pNodes[i].m_iID), Value(pNodes[i].m_fClose), Value(pNodes[i].m_fVolume)});
+        return Rows;
     }
     const bool bVolume = pMerch->GetReportType() != ERTMony;
-    const CString StrCycle = Field(
-        TimeInterval2String(Data.m_eTimeIntervalFull, Data.m_iTimeUserMultipleMinutes, Data.m_iTimeUserMultipleDays) +
-        LgConvertTS(L"K线"));
-    Writer.AddLine({StrCode, StrName, StrCycle});
-    std::vector<CString> aHeader;
+    Rows.push_back({Code, Name,
+                    Text(TimeInterval2String(Data.m_eTimeIntervalFull, Data.m_iTimeUserMultipleMinutes,
+                                             Data.m_iTimeUserMultipleDays) +
+                         LgConvertTS(L"K线"))});
+    std::vector<T_NodeCell> aHeader;
     for (const wchar_t* psz : {L"时间", L"开盘价", L"最高价", L"最低价", L"收盘价", L"成交量", L"成交额"})
         if (bVolume || aHeader.size() < 5)
-            aHeader.push_back(LgConvertTS(psz));
-    Writer.AddLine(aHeader);
+            aHeader.push_back(Text(LgConvertTS(psz)));
+    Rows.push_back(aHeader);
     // Day-based requests keep the last 200 bars, minute-based ones the last 1500.
     const int iLast = iCount - 1;
     int iFirst = 0;
@@ -356,16 +471,49 @@ void AddNodeLines(CCsvTextWriter& Writer, const T_MerchNodeUserData& Data, const
     default: break;
     }
     iFirst = max(iFirst, 0);
-    std::vector<CString> aFields;
     for (int i = iFirst; i <= iLast; ++i) {
         const CNodeData& Node = pNodes[i];
-        aFields = {Time(Node.m_iID), Value(Node.m_fOpen), Value(Node.m_fHigh), Value(Node.m_fLow), Value(Node.m_fClose)};
+        std::vector<T_NodeCell> aRow = {Time(Node.m_iID), Value(Node.m_fOpen), Value(Node.m_fHigh), Value(Node.m_fLow),
+                                        Value(Node.m_fClose)};
         if (bVolume) {
-            aFields.push_back(Value(Node.m_fVolume));
-            aFields.push_back(Value(Node.m_fAmount));
+            aRow.push_back(Value(Node.m_fVolume));
+            aRow.push_back(Value(Node.m_fAmount));
+        }
+        Rows.push_back(std::move(aRow));
+    }
+    return Rows;
+}
+
+}  // namespace
+
+void AddNodeLines(CCsvTextWriter& Writer, const T_MerchNodeUserData& Data, const CNodeSequence& Nodes, long lChartType)
+{
+    const T_NodeRows Rows = CollectNodeRows(Data, Nodes, lChartType, false);
+    const int iDec = Data.m_pMerchNode ? Data.m_pMerchNode->m_MerchInfo.m_iSaveDec : 2;
+    std::vector<CString> aFields;
+    for (size_t r = 0; r < Rows.size(); ++r) {
+        aFields.clear();
+        for (const T_NodeCell& Cell : Rows[r]) {
+            CString Str = Cell.bNumber ? Float2String(Cell.fValue, iDec, false, true, false) : Cell.StrText;
+            if (r != 1)  // the captions line goes without quotes
+                ConvertCSVFormat(Str, 0);
+            aFields.push_back(Str);
         }
         Writer.AddLine(aFields);
     }
+}
+
+void AddNodeRows(excel::_Worksheet& Sheet, const T_MerchNodeUserData& Data, const CNodeSequence& Nodes, long lChartType)
+{
+    const T_NodeRows Rows = CollectNodeRows(Data, Nodes, lChartType, true);
+    for (size_t r = 0; r < Rows.size(); ++r)
+        for (size_t c = 0; c < Rows[r].size(); ++c) {
+            const T_NodeCell& Cell = Rows[r][c];
+            if (Cell.bNumber)
+                Sheet.SetNumber(long(r) + 1, long(c) + 1, double(Cell.fValue));
+            else
+                Sheet.SetItem(long(r) + 1, long(c) + 1, Cell.StrText);
+        }
 }
 
 T_MerchNodeUserData* ExportNodesToFile(T_MerchNodeUserData* pData, CNodeSequence* pNodes, long lChartType)
@@ -378,13 +526,25 @@ T_MerchNodeUserData* ExportNodesToFile(T_MerchNodeUserData* pData, CNodeSequence
                    LgConvertTS(ExportTimeText(CTime::GetCurrentTime())).GetString());
     RemoveFileNameSpecSym(StrName);
     StrName = LgConvertTS(StrName);
-    CFileDialog Dlg(FALSE, L"csv", StrName, OFN_NOCHANGEDIR, L"CSV文件(*.csv)|*.csv||", nullptr);
-    if (Dlg.DoModal() != IDOK)
+    CString StrPath;
+    bool bWorkbook = false;
+    if (!AskExportFile(StrName, StrPath, bWorkbook))
         return pData;
+    if (bWorkbook) {
+        excel::_Workbook Book;
+        if (pNodes)
+            AddNodeRows(*Book.Add(), *pData, *pNodes, lChartType);
+        if (Book.GetCount() == 0 || Book.GetItem(1)->GetCellCount() == 0) {
+            TellNothingToExport(::GetActiveWindow());
+            return pData;
+        }
+        SaveWorkbookExport(Book, StrPath);
+        return pData;
+    }
     CCsvTextWriter Writer;
     if (pNodes)
         AddNodeLines(Writer, *pData, *pNodes, lChartType);
-    SaveCsvExport(Writer, Dlg.GetPathName());
+    SaveCsvExport(Writer, StrPath);
     return pData;
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "afx.h"
+#include "export/Workbook.h"
 #include "quotemodel/Merch.h"
 
 #include <string>
@@ -60,11 +61,24 @@ CString ExportTimeText(const CTime& Time, bool bSeconds = true);
 // its top-left non-fixed row on (as many as its client height holds, the cut last one counted).
 void GetGridVisibleRows(CGridCtrlSys& Grid, bool bVisibleOnly, int& iFirst, int& iEnd);
 
+// A cell text that is a plain number (a sign, digits, at most one point: "-0.72", "1600"):
+// its value. A figure with a unit ("6.11亿"), a percentage or a dash is not one.
+bool ParsePlainNumber(const CString& StrText, double& dValue);
+
+// The save dialog of the text exports: the proposed name, the types "CSV文件(*.csv)" and
+// "Excel工作簿(*.xlsx)", no overwrite question. bWorkbook: the file is a workbook (its name
+// ends in .xlsx, or the workbook type was chosen and the name left to the default extension,
+// which then becomes .xlsx). False on Cancel.
+bool AskExportFile(const CString& StrProposedName, CString& StrPath, bool& bWorkbook);
+// Writes a workbook export to the chosen file and says how it went, as SaveCsvExport does.
+void SaveWorkbookExport(const excel::_Workbook& Book, const CString& StrPath);
+
 // Asks for a file with the save dialog (the title and the time as the proposed name) and
 // writes the grid's header and its rows (only those shown with dwVisibleOnly, without the
 // first column with dwSkipFirstColumn); a second grid follows under the line "自选股".
 // Cancel writes nothing; grids without rows are said to have nothing to export; the outcome
-// is reported in a message box.
+// is reported in a message box. With the workbook type the same cells go into an .xlsx sheet,
+// plain numbers as numbers and the codes as texts (no TABs around them).
 void ExportGridToCSV(CGridCtrlSys* pGrid, CGridCtrlSys* pGrid2, const CString& StrTitle, DWORD dwVisibleOnly,
                      DWORD dwSkipFirstColumn);
 
@@ -74,9 +88,13 @@ void ExportGridToCSV(CGridCtrlSys* pGrid, CGridCtrlSys* pGrid2, const CString& S
 // bars of a day-based request cycle or the last 1500 of a minute-based one. Nothing for other
 // kinds, no merchandise or no nodes.
 void AddNodeLines(CCsvTextWriter& Writer, const T_MerchNodeUserData& Data, const CNodeSequence& Nodes, long lChartType);
+// The same cells in a workbook sheet from row 1 on: the values as numbers, a day-based bar's
+// time as its date alone.
+void AddNodeRows(excel::_Worksheet& Sheet, const T_MerchNodeUserData& Data, const CNodeSequence& Nodes, long lChartType);
 
 // The chart view's export: asks for a file (the name, code and time proposed) and writes the
-// nodes' lines; without a merchandise it does nothing at all. Returns pData.
+// nodes' lines, or with the workbook type their cells; without a merchandise it does nothing
+// at all. Returns pData.
 T_MerchNodeUserData* ExportNodesToFile(T_MerchNodeUserData* pData, CNodeSequence* pNodes, long lChartType);
 
 // Writes an export's lines to the chosen file and says how it went: "nothing to export" for

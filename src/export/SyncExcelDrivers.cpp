@@ -321,7 +321,13 @@ bool SyncLiveOfficeInstalled()
 {
     if (const char* psz = getenv("VEXA_SYNC_OFFICE"); psz && *psz == '0')
         return false;
-    return !calcuno::CalcSession::OfficeProgram().empty();
+    if (calcuno::CalcSession::OfficeProgram().empty())
+        return false;
+    // With a window system the user watches the workbook in the office: one that cannot open
+    // windows (built without a window-system plug-in) would end as it shows it, so the
+    // workbook file takes the cells instead and any spreadsheet program opens it.
+    const bool bDisplay = getenv("DISPLAY") || getenv("WAYLAND_DISPLAY");
+    return !bDisplay || calcuno::CalcSession::OfficeShowsWindows();
 }
 
 std::unique_ptr<CSyncWorkbookDriver> CreateDefaultSyncDriver()

@@ -1,6 +1,7 @@
 // The synchronisation worker: its queue, the pending and written cell maps, and the steps that
 // drive the workbook. Locks W, P and N are never held together.
 #include "export/SyncExcelThread.h"
+#include "export/Workbook.h"
 
 #include "quotemodel/Language.h"
 
@@ -460,6 +461,12 @@ void CSyncExcelThread::SetOwner(HWND hOwner, UINT nSheetGoneId, UINT nExcelGoneI
         Post(UM_SYNC_PREPARE);
 }
 
+CString CSyncExcelThread::GetWorkbookPath() const
+{
+    CSyncLock lock(m_csNames);
+    return m_StrWorkbookPath;
+}
+
 void CSyncExcelThread::SetWorkbookPath(const CString& StrPath)
 {
     CSyncLock lock(m_csNames);
@@ -520,6 +527,18 @@ void CSyncExcelThread::PostToOwner(UINT nId, WPARAM wParam)
         delete reinterpret_cast<T_SyncNotice*>(wParam);
 }
 
+CString SyncPlainReason(const CString& StrError)
+{
+    // The workbook file's own reasons are ours already (the first sentence of them); anything
+    // else is told as the file that could not be written.
+    for (excel::E_WorkbookError e : {excel::EWE_OpenFailed, excel::EWE_OldFormat, excel::EWE_Damaged, excel::EWE_WriteFailed}) {
+        const CString StrKnown = excel::WorkbookErrorText(e);
+        if (!StrKnown.IsEmpty() && StrError.Left(StrKnown.GetLength()) == StrKnown)
+            return StrKnown;
+    }
+    return excel::WorkbookErrorText(excel::EWE_WriteFailed);
+}
+
 void CSyncExcelThread::Notify(const CString& StrText, const CString& StrCaption, UINT nType)
 {
     auto* pNotice = new T_SyncNotice{StrText, StrCaption, nType};
@@ -553,6 +572,7 @@ bool CSyncExcelThread::InitExcel()
         // installed; a driver given by the tests is kept.
         if (SyncDriverFactory() || !m_pDriver->IsLive()) {
             Notify(L"启动Excel程序失败.", L"Excel启动失败", MB_ICONEXCLAMATION);
+            m_bToldFailure = true;
             return false;
         }
         m_pDriver = CreateFileSyncDriver();
@@ -567,10 +587,25 @@ bool CSyncExcelThread::InitExcel()
     if (StrPath.IsEmpty())
         return false;
     CString StrError;
-    if (FAILED(m_pDriver->OpenWorkbook(StrPath, StrError))) {
+    HRESULT hr = m_pDriver->OpenWorkbook(StrPath, StrError);
+    if (FAILED(hr) && m_pDriver->IsLive() && !SyncDriverFactory()) {
+        // An office that cannot take the workbook (it ended meanwhile) leaves the sync to the
+        // workbook file, as one that does not start; what the office said is not the user's.
+        m_pDriver->CloseWorkbook();
+        m_pDriver = CreateFileSyncDriver();
+        m_pDriver->StartApplication();
+        m_bLive = false;
+        StrError.Empty();
+        hr = m_pDriver->OpenWorkbook(StrPath, StrError);
+    }
+    if (FAILED(hr)) {
+        // Said once, plainly: the workbook's name, not its folder, and the reason in our words.
+        const int iSlash = std::max(StrPath.ReverseFind(L'/'), StrPath.ReverseFind(L'\\'));
         CString StrText;
-        StrText.Format(L"初始化Excel文件[%s]失败：%s", StrPath.GetString(), StrError.Left(1024).GetString());
-        Notify(StrText, L"错误", MB_ICONEXCLAMATION);
+        StrText.Format(L"无法打开同步工作簿“%s”：%s", StrPath.Mid(iSlash + 1).GetString(),
+                       SyncPlainReason(StrError).GetString());
+        Notify(StrText, L"同步失败", MB_ICONEXCLAMATION);
+        m_bToldFailure = true;
         return false;
     }
     m_bHasWorkbook = true;
@@ -579,10 +614,12 @@ bool CSyncExcelThread::InitExcel()
 
 void CSyncExcelThread::OnPrepare()
 {
+    m_bToldFailure = false;
     bool bReady = InitExcel();
     HWND hOwner = m_hOwner;
+    // lParam 1: the user was told why already (the owner adds no box of its own).
     if (hOwner && ::IsWindow(hOwner))
-        ::PostMessage(hOwner, UM_SYNC_READY, bReady ? 1 : 0, 0);
+        ::PostMessage(hOwner, UM_SYNC_READY, bReady ? 1 : 0, !bReady && m_bToldFailure ? 1 : 0);
 }
 
 // 1 found or added; 0 otherwise, with the failure code in hrError.

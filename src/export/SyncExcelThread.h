@@ -145,6 +145,11 @@ public:
     virtual void Idle() {}
 };
 
+// The reason a workbook could not be opened, as the user is told it: the workbook file's own
+// reason (excel::WorkbookErrorText) when the error begins with one, else that the file cannot be
+// written; never the office's message.
+CString SyncPlainReason(const CString& StrError);
+
 // The driver of the workbook file alone: what the worker uses without an office.
 std::unique_ptr<CSyncWorkbookDriver> CreateFileSyncDriver();
 
@@ -178,6 +183,7 @@ public:
     // The workbook the next preparation opens or creates (the UI chooses it: the worker shows no
     // window). Empty: preparation answers "not ready".
     void SetWorkbookPath(const CString& StrPath);
+    CString GetWorkbookPath() const;
     bool HasWorkbook() const { return m_bHasWorkbook; }
     // Whether the worker's driver shows the workbook live (false: file only). Valid once prepared.
     bool IsLive() const { return m_bLive; }
@@ -267,6 +273,7 @@ private:
     std::unique_ptr<CSyncWorkbookDriver> m_pDriver;
     std::atomic<bool> m_bHasWorkbook{false};
     std::atomic<bool> m_bLive{false};
+    bool m_bToldFailure = false;  // the preparation under way told the user why it failed (worker only)
 
     // The worker's queue.
     mutable std::mutex m_QueueLock;

@@ -69,7 +69,7 @@ int Plain(double value, int decimals, bool zeroAsDash, wchar_t* out)
     }
     decimals = Clamp(decimals);
     const double r = Rounded(value, decimals);
-    if (zeroAsDash && r == 0) {
+    if (zeroAsDash && std::fabs(value) < 1e-9) {  // as Float2String: zero, not what rounds to it
         out[0] = L'-';
         return 1;
     }

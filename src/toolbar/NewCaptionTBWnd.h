@@ -55,6 +55,9 @@ public:
     bool UiNotifyUpdate() override;
     void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
 
+    // The place of a page frame's tab, from the left (-1: it has none), kept over a restart.
+    int TabIndexOfFrame(HWND hFrame) const { return FindTabByFrame(hFrame); }
+
     // ---- what the tests read ----
     const std::vector<CNCButton>& GetTabs() const { return m_vecTabs; }
     int GetOverflowIndex() const { return m_nOverflowIndex; }

@@ -13,7 +13,9 @@ today are listed with the reason they fail for in known_failures.txt.
 Pictures (PNG) and the program's log go to --out (build/test-output/e2e/<case>-<skin>/)."""
 
 import argparse
+import csv
 import functools
+import io
 import http.server
 import os
 import re
@@ -27,6 +29,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import figures  # noqa: E402
 import picture as pic  # noqa: E402
 from picture import Picture  # noqa: E402
 
@@ -54,6 +57,7 @@ class Case:
         self.steps = []  # (line number, verb, arguments)
         self.program = None  # another program of the build (krvnmain) in place of --program's
         self.login_first = False  # started without an unattended user: its login window first
+        self.market_time = MARKET_TIME  # where the embedded market's clock starts
 
 
 def scrambled(text):
@@ -110,6 +114,10 @@ def read_paths(path):
                 if not words or words[1:] not in ([], ["login"]):
                     raise SystemExit("%s:%d: program takes a program name and optionally login" % (path, number))
                 case.program, case.login_first = words[0], words[1:] == ["login"]
+            elif verb == "market_time":  # YYYY-MM-DD HH:MM, Shanghai time
+                if not re.match(r"^\d{4}-\d\d-\d\d \d\d:\d\d$", rest.strip()):
+                    raise SystemExit("%s:%d: market_time takes YYYY-MM-DD HH:MM" % (path, number))
+                case.market_time = rest.strip()
             elif verb == "home_page":  # a page of the source tree or an http(s) address
                 page = rest.strip()
                 if page.startswith("served:"):  # the page's folder served on a local port
@@ -175,7 +183,7 @@ class Session:
             os.makedirs(v, mode=0o700, exist_ok=True)
         env.update(xdg)
         env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", VEXA_HOME=self.home,
-                   VEXA_LOGIN_USER="guest", VEXA_MARKET_TIME=MARKET_TIME)
+                   VEXA_LOGIN_USER="guest", VEXA_MARKET_TIME=self.case.market_time)
         if self.case.start_commands:  # done by the program once its main window has shown
             env["VEXA_START_ACTIONS"] = "\n".join(self.case.start_commands)
         if self.case.home_page:
@@ -777,6 +785,15 @@ def check_page_title_changed(s, p, args):
     return None if n > 60 else "the page's title band looks as in picture '%s' (%d pixels differ)" % (args, n)
 
 
+def check_chart_title_changed(s, p, args):
+    """chart_title_changed SHOT: the title line of a page's chart (the merchandise's name and
+    code, the cycle, the indicators' values), under the chart's button strip, reads otherwise
+    than in picture SHOT."""
+    x, y, w, h = view_rect(s)
+    n = p.differs(s.shots[args], (x, y + 30, 700, 20))
+    return None if n > 60 else "the chart's title line looks as in picture '%s' (%d pixels differ)" % (args, n)
+
+
 def check_panel_changed(s, p, args):
     """panel_changed SHOT: the lowest third of the page area, where the frame's bottom bar shows
     its panel (the diary, the information mines), differs from that in picture SHOT."""
@@ -824,6 +841,24 @@ def check_cross(s, p, args):
 def check_no_cross(s, p, args):
     lines = cross_lines(p, chart_rect(s))
     return None if not lines else "the cross cursor is still shown (a line across the chart at y=%d)" % lines[0]
+
+
+def check_cross_at(s, p, args):
+    """cross_at left|right: the cross cursor's vertical line (in the colour of its horizontal
+    one, down most of the chart) stands within the first or the last tenth of the chart."""
+    rect = chart_rect(s)
+    lines = cross_lines(p, rect)
+    if not lines:
+        return "no cross cursor: no line across the chart"
+    c = p.dominant((rect[0], lines[0], rect[2], 1), step=1)
+    cols = pic.vertical_runs(p.mask(rect, [(v - 24, v + 24) for v in c]), int(rect[3] * 0.6))
+    xs = [i for i, v in enumerate(cols.to_bytes(rect[2], "big")) if v]
+    tenth = rect[2] // 10
+    want = [x for x in xs if (x < tenth if args.strip() == "left" else x >= rect[2] - 2 * tenth)]
+    if want:
+        return None
+    return "the cross's vertical line stands at %s, not at the chart's %s" % (
+        ", ".join(str(rect[0] + x) for x in xs) or "no column", args.strip())
 
 
 def check_blank_page(s, p, args):
@@ -1061,7 +1096,7 @@ def check_restarted(s, p, args):
     env.update({k: os.path.join(s.tmp, k.lower()) for k in
                 ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR")})
     env.update(DISPLAY=s.display, QT_QPA_PLATFORM="xcb", VEXA_HOME=s.home, VEXA_LOGIN_USER="guest",
-               VEXA_MARKET_TIME=MARKET_TIME, ASAN_OPTIONS="detect_leaks=0:intercept_tls_get_addr=0")
+               VEXA_MARKET_TIME=s.case.market_time, ASAN_OPTIONS="detect_leaks=0:intercept_tls_get_addr=0")
     s.program = subprocess.Popen([s.args.program], cwd=s.tmp, env=env, stdin=subprocess.DEVNULL, stdout=s.log,
                                  stderr=subprocess.STDOUT, start_new_session=True)
     s.note("program %d started again" % s.program.pid)
@@ -1172,6 +1207,87 @@ def check_data_window(s, p, args):
         return "the data window lies on %s, not on the chart's background %s" % (back, bg)
     return None
 
+
+def data_window_cells(s, p):
+    """The value cells of the chart's floating data window, by row from the top (row 0 the
+    time), as rectangles; None when no data window shows. Its rows are ruled 19 px apart, the
+    captions take its first 50 pixels."""
+    vx, vy, vw, vh = view_rect(s)
+    bg = p.dominant(chart_rect(s))
+    right = vx + int(vw * 0.78)
+    best = []
+    for rect in ((vx, vy + 30, 300, 340), (right - 360, vy + 30, 360, 340)):
+        best = max(best, data_window_rules(p, rect, bg), key=len)
+    if len(best) < 6:
+        return None
+    x0, x1 = best[0][1] + 50, best[0][2]
+    tops = [best[0][0] - 19] + [y for y, _, _ in best]
+    return [(x0, top + 1, x1 - x0, 18) for top in tops[:-1]]
+
+
+# The K-line page's quote panel beside the chart (a maximised main window): its latest price,
+# and the value cells of its grid by caption, as (row, column) of 20-pixel rows from y 216.
+PANEL_PRICE = (1464, 186, 72, 26)
+PANEL_COLUMNS = {1: (1515, 90), 3: (1656, 94), 5: (1801, 110)}
+PANEL_CELLS = {"最高价": (0, 1), "最低价": (1, 1), "开盘价": (0, 3), "成交额": (4, 3), "成交量": (5, 3)}
+DATA_WINDOW_ROWS = {"开盘价": 2, "最高价": 3, "最低价": 4, "收盘价": 5, "成交量": 6, "成交额": 7}
+
+
+def panel_cell(s, name):
+    row, col = PANEL_CELLS[name]
+    x, w = PANEL_COLUMNS[col]
+    return (s.main[0] + x, s.main[1] + 216 + 20 * row + 1, w, 19)
+
+
+def check_data_window_panel(s, p, args):
+    """data_window_panel: on the newest bar the chart's data window reads as the quote panel
+    beside the chart: its 收盘价 the panel's latest price, its 开盘价, 最高价, 最低价, 成交量 and
+    成交额 the panel's (the numbers read from the screen)."""
+    cells = data_window_cells(s, p)
+    if not cells:
+        return "no data window in the chart's corners"
+    pairs = [("收盘价", cells[DATA_WINDOW_ROWS["收盘价"]], PANEL_PRICE)]
+    pairs += [(name, cells[DATA_WINDOW_ROWS[name]], panel_cell(s, name))
+              for name in ("开盘价", "最高价", "最低价", "成交量", "成交额")]
+    wrong = []
+    try:
+        for name, ours, theirs in pairs:
+            a, b = figures.numbers(p, ours), figures.numbers(p, theirs)
+            if not set(a) & set(b):
+                wrong.append("%s %s, the panel %s" % (name, "/".join(a) or "-", "/".join(b) or "-"))
+    except figures.Unreadable as e:
+        return str(e)
+    return None if not wrong else "the data window reads " + "; ".join(wrong)
+
+
+def check_data_window_time(s, p, args):
+    """data_window_time HH:MM: the data window's time row ends in that time of day."""
+    cells = data_window_cells(s, p)
+    if not cells:
+        return "no data window in the chart's corners"
+    try:
+        text = figures.read(p, cells[0])
+    except figures.Unreadable as e:
+        return str(e)
+    return None if figures.clock(text) == args.strip() else "the data window's time reads %s" % (text or "nothing")
+
+
+def check_reads(s, p, args):
+    """reads X Y W H TEXT: the rectangle holds the figure TEXT, as Tesseract reads it (a number
+    with its sign, a '%' after it, or a caption's letters and the figure: MA5:49.14)."""
+    x, y, w, h, want = args.split(None, 4)
+    found = []
+    try:
+        for psm in ("7", "13"):
+            chars = figures.DIGITS + "".join(sorted(set(c for c in want if c.isalpha())))
+            text = figures.read(p, (int(x), int(y), int(w), int(h)), chars, psm=psm).replace(" ", "")
+            # The figure whole: no sign, digit or point of a neighbour glued to it.
+            if re.search(r"(?<![-+\d.])" + re.escape(want.strip()) + r"(?![\d.])", text):
+                return None
+            found.append(text or "nothing")
+    except figures.Unreadable as e:
+        return str(e)
+    return "the figure at %s %s reads %s" % (x, y, " / ".join(found))
 
 # The chip profile's long-term layers: from red (225, 0, 0) to orange (255, 192, 0).
 CHIP_LAYERS = [(200, 255), (0, 200), (0, 60)]
@@ -1351,6 +1467,18 @@ def check_drawbar(s, p, args):
 DRAWN_LINE = [(210, 255), (225, 255), (0, 90)]
 
 
+def drawn_line_places(s, picture, x1, y1, x2, y2):
+    """Of 41 places evenly along the way from one point to the other (from the main window's
+    top-left corner), those where the drawn lines' colour lies within two pixels."""
+    hits = 0
+    for k in range(41):
+        px = s.main[0] + x1 + (x2 - x1) * k // 40
+        py = s.main[1] + y1 + (y2 - y1) * k // 40
+        rows = picture.mask((px - 2, py - 2, 5, 5), DRAWN_LINE)
+        hits += 1 if any(rows) else 0
+    return hits
+
+
 def check_drawn_line(s, p, args):
     """drawn_line X1 Y1 X2 Y2 SHOT: a line in the drawn lines' colour runs from one place to the
     other (from the main window's top-left corner), where picture SHOT showed none."""
@@ -1358,21 +1486,17 @@ def check_drawn_line(s, p, args):
     if len(what) != 5 or what[4] not in s.shots:
         return "drawn_line takes: X1 Y1 X2 Y2 SHOT (a picture kept before)"
     x1, y1, x2, y2 = (int(v) for v in what[:4])
-    before = s.shots[what[4]]
-
-    def along(picture):
-        hits = 0
-        for k in range(41):
-            px = s.main[0] + x1 + (x2 - x1) * k // 40
-            py = s.main[1] + y1 + (y2 - y1) * k // 40
-            rows = picture.mask((px - 2, py - 2, 5, 5), DRAWN_LINE)
-            hits += 1 if any(rows) else 0
-        return hits
-
-    now, then = along(p), along(before)
+    now, then = drawn_line_places(s, p, x1, y1, x2, y2), drawn_line_places(s, s.shots[what[4]], x1, y1, x2, y2)
     if now >= 34 and then <= 12:
         return None
     return "the drawn line's colour lies at %d of 41 places along the drag (%d before it)" % (now, then)
+
+
+def check_no_drawn_line(s, p, args):
+    """no_drawn_line: no line in the drawn lines' colour anywhere in the chart's upper half (a
+    line of another merchandise would lie elsewhere, at its own prices)."""
+    n = pic.count(p.mask(chart_rect(s), DRAWN_LINE))
+    return None if n < 40 else "%d pixels of the drawn lines' colour in the chart" % n
 
 
 def check_chart_background(s, p, args):
@@ -1430,6 +1554,109 @@ def check_home_file(s, p, args):
         if time.time() > deadline:
             return "%s does not hold %s" % (path, text.strip())
         time.sleep(0.25)
+
+
+def read_text_export(path):
+    """The rows of one of the program's text exports: UTF-16LE after its byte-order mark (or
+    UTF-8), TAB-separated quoted fields, a code enclosed in TABs inside its quotes."""
+    with open(path, "rb") as f:
+        data = f.read()
+    text = data[2:].decode("utf-16-le") if data.startswith(b"\xff\xfe") else data.decode("utf-8-sig")
+    return [[field.strip() for field in row] for row in csv.reader(io.StringIO(text, newline=""), delimiter="\t")]
+
+
+def same_cell(a, b):
+    if a == b:
+        return True
+    try:
+        return abs(float(a) - float(b)) <= 1e-9 * max(1.0, abs(float(a)))
+    except ValueError:
+        return False
+
+
+def workbook_rows(s, book):
+    """The rows of a workbook's first sheet as a headless LibreOffice converts it to text; a
+    text saying why when it cannot."""
+    office = shutil.which("soffice") or shutil.which("libreoffice")
+    if not office:
+        return "LibreOffice is not installed (tools/setup installs it)"
+    out = os.path.join(s.tmp, "converted")
+    os.makedirs(out, exist_ok=True)
+    try:
+        subprocess.run([office, "--headless", "-env:UserInstallation=file://" + os.path.join(s.tmp, "office-profile"),
+                        "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", out, book],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+    except subprocess.TimeoutExpired:
+        return "LibreOffice did not convert the workbook within 120 s"
+    converted = os.path.join(out, os.path.splitext(os.path.basename(book))[0] + ".csv")
+    if not os.path.exists(converted):
+        return "LibreOffice could not load %s" % os.path.basename(book)
+    with open(converted, encoding="utf-8") as f:
+        rows = [[c.strip() for c in row] for row in csv.reader(f)]
+    os.remove(converted)
+    return rows
+
+
+def check_workbook_reads(s, p, args):
+    """workbook_reads XLSX TEXT: the home folder's workbook XLSX, converted to text by a headless
+    LibreOffice, holds the same rows and cells as the text export TEXT (numbers equal as
+    numbers: the workbook's 8.2 is the text's "8.20")."""
+    names = args.split()
+    if len(names) != 2:
+        return "workbook_reads takes: XLSX TEXT"
+    book, text = (os.path.join(s.home, n) for n in names)
+    for path in (book, text):
+        if not os.path.exists(path):
+            return "%s was not written" % os.path.relpath(path, s.home)
+    from_book = workbook_rows(s, book)
+    if isinstance(from_book, str):
+        return from_book
+    from_text = [r for r in read_text_export(text) if any(r)]
+    from_book = [r for r in from_book if any(r)]
+    if len(from_book) != len(from_text):
+        return "the workbook holds %d rows, the text file %d" % (len(from_book), len(from_text))
+    for i, (a, b) in enumerate(zip(from_book, from_text)):
+        while a and not a[-1]:
+            a = a[:-1]
+        while b and not b[-1]:
+            b = b[:-1]
+        if len(a) != len(b) or not all(same_cell(x, y) for x, y in zip(a, b)):
+            return "row %d reads %s in the workbook, %s in the text file" % (i + 1, a, b)
+    s.note("%s: %d rows as in %s" % (names[0], len(from_book), names[1]))
+    return None
+
+
+def check_workbook_cell(s, p, args):
+    """workbook_cell PATH TEXT: the home folder's workbook PATH (waited for a few seconds) holds
+    a cell TEXT in its first sheet, as a headless LibreOffice reads it."""
+    rel, _, text = args.strip().partition(" ")
+    book = os.path.join(s.home, rel)
+    deadline = time.time() + EXPECT_WAIT * s.slow
+    while not os.path.exists(book):
+        if time.time() > deadline:
+            return "%s was not written" % rel
+        time.sleep(0.25)
+    rows = workbook_rows(s, book)
+    if isinstance(rows, str):
+        return rows
+    return None if any(text.strip() in row for row in rows) else "%s holds no cell %s" % (rel, text.strip())
+
+
+def check_no_zombie(s, p, args):
+    """no_zombie: no process the program started has ended unreaped (a defunct child)."""
+    zombies = []
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % pid) as f:
+                head, _, rest = f.read().rpartition(")")
+            fields = rest.split()
+            if fields[0] == "Z" and int(fields[1]) == s.program.pid:
+                zombies.append("%s %s" % (pid, head.partition("(")[2]))
+        except (OSError, IndexError, ValueError):
+            continue
+    return None if not zombies else "defunct children of the program: %s" % ", ".join(zombies)
 
 
 def step_right_click(s, rest):
@@ -2424,20 +2651,28 @@ CHECKS = {
     "dropdown_faint": (check_dropdown_faint, True),
     "toolbar_list": (check_toolbar_list, True),
     "cross_now": (check_cross_now, False),
+    "cross_at": (check_cross_at, True),
     "restarted": (check_restarted, False), "same_tabs": (check_same_tabs, True),
     "same_chart": (check_same_chart, True),
     "exit_box": (check_exit_box, True),
     "data_window": (check_data_window, True),
+    "data_window_panel": (check_data_window_panel, True),
+    "data_window_time": (check_data_window_time, True),
+    "reads": (check_reads, True),
     "chip_profile": (check_chip_profile, True),
     "window": (check_window, False),
     "window_changed": (check_window_changed, True),
     "trade_settings": (check_trade_settings, True), "trade_download": (check_trade_download, True),
     "drawbar": (check_drawbar, True),
     "drawn_line": (check_drawn_line, True),
+    "no_drawn_line": (check_no_drawn_line, True),
     "chart_background": (check_chart_background, True),
     "page_prices": (check_page_prices, True),
     "turnover_chart": (check_turnover_chart, True),
     "home_file": (check_home_file, False),
+    "workbook_reads": (check_workbook_reads, False),
+    "workbook_cell": (check_workbook_cell, False),
+    "no_zombie": (check_no_zombie, False),
     "login_dialog": (check_login_dialog, False),
     "login_status": (check_login_status, True),
     "login_window": (check_login_window, True),
@@ -2462,6 +2697,7 @@ CHECKS = {
     "board_rows": (check_board_rows, True),
     "top_row": (check_top_row, True),
     "page_title_changed": (check_page_title_changed, True),
+    "chart_title_changed": (check_chart_title_changed, True),
     "panel_changed": (check_panel_changed, True),
     "rank_page": (check_rank_page, False),
     "hk_futures": (check_hk_futures, False),
@@ -2569,6 +2805,8 @@ def run_step(s, verb, rest):
         step_drag(s, rest)
     elif verb == "double_click":
         step_double_click(s, rest)
+    elif verb == "wait":  # the market moves on meanwhile
+        time.sleep(float(rest) * s.slow)
     elif verb == "shot":
         p = s.screenshot()
         s.shots[rest] = p

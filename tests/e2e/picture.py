@@ -203,3 +203,32 @@ def text_rows(ink_rows, width, min_height=6, max_height=28):
 def span(width, first, last):
     """A row mask of the columns first..last."""
     return sum(1 << (8 * (width - 1 - x)) for x in range(first, last + 1))
+
+
+def glyphs(ink_rows, width):
+    """The glyphs of a line of text, left to right: the runs of columns that hold ink (parted
+    by a blank column), each as the rows of its columns from the text's top to its bottom."""
+    used = [i for i, r in enumerate(ink_rows) if r]
+    if not used:
+        return []
+    rows = ink_rows[used[0]:used[-1] + 1]
+    out = []
+    for first, last in clusters(columns(rows), width, gap=0):
+        shift = 8 * (width - 1 - last)
+        keep = span(width, first, last)
+        out.append(tuple((r & keep) >> shift for r in rows))
+    return out
+
+
+def same_glyphs(a, b, tolerance=0.2):
+    """Two lines of text read alike: as many glyphs, each of the same width and height and
+    differing in few of its pixels (the edges of glyphs drawn in other colours may differ)."""
+    if len(a) != len(b):
+        return False
+    for ga, gb in zip(a, b):
+        if len(ga) != len(gb) or max(ga).bit_length() != max(gb).bit_length():
+            return False
+        ink = max(1, sum(r.bit_count() for r in ga))
+        if sum((x ^ y).bit_count() for x, y in zip(ga, gb)) > tolerance * ink:
+            return False
+    return True

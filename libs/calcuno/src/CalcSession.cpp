@@ -52,6 +52,8 @@
 #include <map>
 #include <mutex>
 #include <spawn.h>
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -280,6 +282,22 @@ std::string CalcSession::OfficeProgram()
     if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IXUSR))
         return path;
     return {};
+}
+
+bool CalcSession::OfficeShowsWindows()
+{
+    // The window-system plug-ins lie beside the program: libvclplug_gen, _gtk3, _kf5, _qt5...
+    DIR* pDir = ::opendir(CALCUNO_PROGRAM_DIR);
+    if (!pDir)
+        return false;
+    bool bFound = false;
+    while (dirent* e = ::readdir(pDir))
+        if (std::strncmp(e->d_name, "libvclplug_", 11) == 0) {
+            bFound = true;
+            break;
+        }
+    ::closedir(pDir);
+    return bFound;
 }
 
 #define CALCUNO_GUARD_BEGIN try {

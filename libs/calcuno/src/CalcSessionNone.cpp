@@ -8,6 +8,7 @@ struct CalcSession::Impl {};
 CalcSession::CalcSession() = default;
 CalcSession::~CalcSession() = default;
 std::string CalcSession::OfficeProgram() { return {}; }
+bool CalcSession::OfficeShowsWindows() { return false; }
 Status CalcSession::Connect(const std::string&, bool, bool, int, const std::string&)
 {
     m_error = L"built without LibreOffice";

@@ -79,7 +79,9 @@ std::wstring Format(double value, int decimals, bool useUnit, int unitDecimals, 
         text = FixedText(value / unit->divisor, unitDecimals, plusSign);
         text += GetLanguageType() ? unit->simplified : unit->traditional;
     } else {
-        if (zeroAsDash && RoundScaled(value, ClampDecimals(decimals)) == 0)
+        // Only a value that is zero is missing: one that rounds to zero at the shown precision
+        // (a change of 0.004 %) is a figure, "0.00".
+        if (zeroAsDash && std::fabs(value) < 1e-9)
             return L"-";
         text = FixedText(value, decimals, plusSign);
     }

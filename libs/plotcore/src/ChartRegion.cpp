@@ -1128,7 +1128,8 @@ void CChartRegion::DrawDrawings(CMemDCEx* pDC, const CRect& rcClip)
     int iSaved = pDC->SaveDC();
     pDC->IntersectClipRect(&rcCurves);
     for (CSelfDrawCurve* p : m_aSelfDrawCurves)
-        p->Draw(*pDC, rcCurves);
+        if (IsSelfDrawShown(p))
+            p->Draw(*pDC, rcCurves);
     if (CRect rc = GetDragRect(); !rc.IsRectEmpty()) {
         pDC->_DrawDotLine(rc.left, rc.top, rc.right - 1, rc.top, 2, m_clrTitle);
         pDC->_DrawDotLine(rc.left, rc.bottom - 1, rc.right - 1, rc.bottom - 1, 2, m_clrTitle);
@@ -1306,6 +1307,8 @@ int CChartRegion::OnLButtonDown(UINT nFlags, CPoint pt)
     if (s_iSelfDrawType >= 0 && s_iSelfDrawType < ESDTNone && !m_aCurves.empty()) {
         auto* pNode = new CSelfDrawNode();
         pNode->m_eType = s_iSelfDrawType;
+        if (IChartRegionData* pData = m_pRegionData ? m_pRegionData : s_pSelfDrawRegionData)
+            pData->StampSelfDrawNode(*pNode);
         auto* pCurve = new CSelfDrawCurve(this);
         pCurve->SetNode(pNode);
         for (int k = 1; k <= 3; ++k)
@@ -1555,12 +1558,20 @@ CSelfDrawCurve* CChartRegion::HitTestSelfDraw(CPoint pt, int& iHitState)
 {
     iHitState = ESDHNone;
     for (auto it = m_aSelfDrawCurves.rbegin(); it != m_aSelfDrawCurves.rend(); ++it)
-        if (int h = (*it)->HitTest(pt)) {
+        if (int h = IsSelfDrawShown(*it) ? (*it)->HitTest(pt) : 0) {
             iHitState = h;
             (*it)->m_iHitState = h;
             return *it;
         }
     return nullptr;
+}
+
+bool CChartRegion::IsSelfDrawShown(const CSelfDrawCurve* pCurve) const
+{
+    if (!pCurve || !pCurve->GetNode())
+        return false;
+    IChartRegionData* pData = m_pRegionData ? m_pRegionData : s_pSelfDrawRegionData;
+    return !pData || pData->IsSelfDrawNodeShown(*pCurve->GetNode());
 }
 
 void CChartRegion::SetSelfDrawType(int iKind, IChartRegionData* pRegionData)

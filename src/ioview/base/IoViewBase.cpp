@@ -535,6 +535,12 @@ CMerch* CIoViewBase::GetLastCurrentMerch(bool bRemove)
     return pPrev;
 }
 
+CMerch* CIoViewBase::GetLatestViewedMerch()
+{
+    const std::vector<CMerch*>& a = VBLastMerchs();
+    return a.empty() ? nullptr : a.back();
+}
+
 int CIoViewBase::GetLastCurrentMerchCount()
 {
     return int(VBLastMerchs().size());

@@ -209,6 +209,8 @@ public:
     // The merchandise shown before the current one (null with fewer than two); bRemove takes
     // the last two entries off.
     static CMerch* GetLastCurrentMerch(bool bRemove);
+    // The merchandise the user changed to last (null before any change).
+    static CMerch* GetLatestViewedMerch();
     static int GetLastCurrentMerchCount();
     static void ClearLastCurrentMerchs();
     // The view from which the current merchandise change started (null when none).

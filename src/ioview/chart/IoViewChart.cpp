@@ -405,6 +405,22 @@ void CIoViewChart::DelAllSelfDrawCurves()
         DelRegionSelfDrawCurves(m_SubRegions[i].m_pSubRegionMain);
 }
 
+void CIoViewChart::RefreshCrossData()
+{
+    // The region that holds the cross's point (the others hold its column only).
+    auto refresh = [](CChartRegion* p) {
+        if (!p || !p->IsActiveCross() || p->m_iNodeCross < 0 || p->m_ptCross.x < 0 || p->m_ptCross.y < 0)
+            return false;
+        p->SetCrossPoint(p->m_ptCross);
+        return true;
+    };
+    if (refresh(m_pRegionMain))
+        return;
+    for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
+        if (refresh(m_SubRegions[i].m_pSubRegionMain))
+            return;
+}
+
 void CIoViewChart::OnCurvesChanged()
 {
     if (!m_pRegionMain)

@@ -238,6 +238,10 @@ public:
 
     // ---- chart core ----------------------------------------------------------------------
     void DelAllSelfDrawCurves();
+    // The cross cursor stays where the user put it while the node under it takes new data
+    // (the forming bar or minute changes with every deal): its data window and titles read the
+    // node again.
+    void RefreshCrossData();
     void OnCurvesChanged();
     void UpdateTitleButtonCheck(int iKind, unsigned uValue);
     const CString& GetSelectIndexGroupName() const { return m_StrSelectIndexGroupName; }
@@ -716,6 +720,13 @@ public:
     void DoRegionMenu2(CChartRegion* pRegion, CSelfDrawCurve* pCurve, int x, int y);
     void DelRegionSelfDrawCurves(CChartRegion* pRegion);
     void RestoreSelfDrawCurves();
+    // Drawn lines belong to the merchandise and cycle they were drawn on (the node's
+    // merchandise and first word); the chart shows those of its own only.
+    void StampSelfDrawNode(CSelfDrawNode& node) override;
+    bool IsSelfDrawNodeShown(const CSelfDrawNode& node) override;
+    // The first word a line drawn now takes: the cycle, with its count of minutes or days
+    // for a user cycle.
+    int GetSelfDrawCycleKey() const;
     void OnDrawAlarmCurve(int iEnabled, CSelfDrawCurve* pCurve, int iCommand) override;
     // After an alarm line is drawn: the expiry tip while the store asks for it, then, with the
     // alarms off, the offer to switch them on. Posted by OnDrawAlarmCurve so that the drawing

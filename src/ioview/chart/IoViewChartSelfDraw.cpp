@@ -392,6 +392,43 @@ void CIoViewChart::ApplyDrawingColor(COLORREF clr)
     ReDrawAysnc();
 }
 
+int CIoViewChart::GetSelfDrawCycleKey() const
+{
+    const T_MerchNodeUserData* pMain = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
+    if (!pMain)
+        return 0;
+    const int iCycle = int(pMain->m_eTimeIntervalFull);
+    if (iCycle == ENTIMinuteUser)
+        return iCycle | (pMain->m_iTimeUserMultipleMinutes << 8);
+    if (iCycle == ENTIDayUser)
+        return iCycle | (pMain->m_iTimeUserMultipleDays << 8);
+    return iCycle;
+}
+
+void CIoViewChart::StampSelfDrawNode(CSelfDrawNode& node)
+{
+    const T_MerchNodeUserData* pMain = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
+    CMerch* pMerch = pMain ? pMain->m_pMerchNode : nullptr;
+    node.m_pMerch = pMerch;
+    node.m_iMarketId = pMerch ? pMerch->GetMarketId() : -1;
+    node.m_StrMerchCode = pMerch ? pMerch->GetCode() : CString();
+    node.m_iFirst = GetSelfDrawCycleKey();
+}
+
+bool CIoViewChart::IsSelfDrawNodeShown(const CSelfDrawNode& node)
+{
+    const T_MerchNodeUserData* pMain = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
+    const CMerch* pMerch = pMain ? pMain->m_pMerchNode : nullptr;
+    if (!pMerch)
+        return false;
+    const bool bSameMerch = node.m_pMerch ? node.m_pMerch == pMerch
+                                          : node.m_iMarketId == pMerch->GetMarketId() && node.m_StrMerchCode == pMerch->GetCode();
+    if (!bSameMerch)
+        return false;
+    // Alarm lines come from the alarm store, which keeps their merchandise only.
+    return node.m_eType == ESDTAlarmLine || node.m_eType == ESDTAlarmChannel || node.m_iFirst == GetSelfDrawCycleKey();
+}
+
 void CIoViewChart::DelRegionSelfDrawCurves(CChartRegion* pRegion)
 {
     if (!pRegion)
@@ -405,6 +442,8 @@ void CIoViewChart::DelRegionSelfDrawCurves(CChartRegion* pRegion)
         }
         if (p->BeDrawAlarmCurve())
             continue;  // alarm lines live as long as their record in the store
+        if (!pRegion->IsSelfDrawShown(p))
+            continue;  // the lines of another merchandise or cycle are not the user's to delete here
         if (static_cast<CDrawingCurve*>(p) == m_pSelectedCurve)
             m_pSelectedCurve = nullptr;
         pRegion->RemoveSelfDrawCurve(p);

@@ -14,6 +14,8 @@
 
 #include "afxdlgs.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CIoViewSyncExcel, CIoViewBase)
 
 BEGIN_MESSAGE_MAP(CIoViewSyncExcel, CIoViewBase)
@@ -510,7 +512,7 @@ LRESULT CIoViewSyncExcel::OnExcelGone(WPARAM, LPARAM)
     return 1;
 }
 
-LRESULT CIoViewSyncExcel::OnSyncReady(WPARAM wParam, LPARAM)
+LRESULT CIoViewSyncExcel::OnSyncReady(WPARAM wParam, LPARAM lParam)
 {
     m_bPreparing = false;
     CSyncExcelThread* pThread = CSyncExcelThread::PeekSyncThread();
@@ -530,7 +532,15 @@ LRESULT CIoViewSyncExcel::OnSyncReady(WPARAM wParam, LPARAM)
             m_mapSheetNames.erase(Block.m_StrName);
         }
     }
-    if (!aFailed.IsEmpty()) {
+    // Without an office to show them the cells go into the workbook file: said once, where.
+    if (wParam && pThread && !pThread->IsLive() && m_aSyncBlocks.GetSize() > 0 && !m_bToldFileSync) {
+        m_bToldFileSync = true;
+        CString StrPath = pThread->GetWorkbookPath();
+        StrPath = StrPath.Mid(std::max(StrPath.ReverseFind(L'/'), StrPath.ReverseFind(L'\\')) + 1);
+        ShowToastMessage(LgConvertTS(L"行情同步到工作簿 ") + StrPath, 0, 3000);
+    }
+    // Not prepared, and the worker said why: one box, not a second one over it.
+    if (!aFailed.IsEmpty() && !(wParam == 0 && lParam == 1)) {
         CString StrText = L"同步板块添加失败:\r\n";
         for (INT_PTR i = 0; i < aFailed.GetSize(); ++i)
             StrText += L"    " + aFailed[i];

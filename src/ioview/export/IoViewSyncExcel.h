@@ -182,6 +182,7 @@ private:
     std::vector<T_SyncCell> m_aRowCells;  // the cells of the row being written (kept for its room)
     CString m_StrLastFolder;                     // the folder of the workbook chosen this run
     bool m_bPreparing = false;                   // a preparation was asked for and not answered
+    bool m_bToldFileSync = false;                // the user was told the cells go to the workbook file
 
     static CIoViewSyncExcel* s_pInstance;
 };

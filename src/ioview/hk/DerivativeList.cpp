@@ -615,6 +615,13 @@ void GetDerivativeCellValue(const T_DerivCellContext& ctx, CMerch* pMerch, int i
     }
     if (cell.strText == L"-")
         cell.strText = L" -";
+    // The grids' cells read a leading '-' as the fall mark and show the text after it, so a
+    // plain figure that is negative (a bull contract's premium below its underlying, a bear's
+    // effective gearing) gets the flat mark first: its minus sign shows, uncoloured.
+    static const int kPlainSigned[] = {26, 27, 49, 57, 61, 112, 117};
+    if (cell.strText.GetLength() > 1 && cell.strText[0] == L'-' &&
+        std::find(std::begin(kPlainSigned), std::end(kPlainSigned), iType) != std::end(kPlainSigned))
+        cell.strText = L" " + cell.strText;
 }
 
 bool GrowColumnsToCells(CGridCtrl& grid, const CReportCellCache& cache, const CMerch* pMerch, int iColumns,

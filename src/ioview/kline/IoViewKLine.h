@@ -844,7 +844,8 @@ public:
     static bool IsSameDay(const CGmtTime& a, const CGmtTime& b);
     // The bar geometry the marks use: the centre x of visible bar i, its low and high pixel.
     bool GetBarMarkPlace(int i, int& x, int& yLow, int& yHigh);
-    // The latest and the reference price of the marks: false without them.
+    // The latest and the reference price of the marks, in the terms of the bars (scaled as the
+    // newest bar is by the ex-rights adjustment): false without them.
     bool GetLatestAndReferPrice(float& fLatest, float& fRefer);
     struct T_TradeRecord {
         CGmtTime m_Time;

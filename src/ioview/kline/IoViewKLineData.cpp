@@ -272,6 +272,8 @@ void CIoViewKLine::OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwKLineTypeBase
             continue;
         SetCurveTitle(p);
         const int iChanged = i == 0 ? UpdateMainMerchKLine(p, false) : UpdateSubMerchKLine(p, false);
+        if (iChanged && i == 0)
+            RefreshCrossData();
         if (iChanged && m_hWnd)
             i == 0 && RepaintsNewestOnly() ? ReDrawNewestAsync() : ReDrawAysnc();
     }

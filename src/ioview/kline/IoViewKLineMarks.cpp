@@ -62,6 +62,18 @@ bool CIoViewKLine::GetLatestAndReferPrice(float& fLatest, float& fRefer)
     } else {
         fLatest = fRefer = m_MerchParamArray[0]->m_TrendTradingDayInfo.GetPrevReferPrice();
     }
+    // Bars adjusted for ex-rights (后复权 scales every bar up to the first one's terms): the line
+    // and its label stand at the latest price in the bars' terms, beside the last candle. The
+    // factor is the newest bar's, adjusted against as received; the change stays the same.
+    const T_MerchNodeUserData* pData = m_MerchParamArray[0];
+    if (GetWeightType() != EWTNone && pData->m_aKLinesFull.GetSize() > 0 && pData->m_aKLinesCompare.GetSize() > 0) {
+        const float fRaw = pData->m_aKLinesCompare[pData->m_aKLinesCompare.GetSize() - 1].m_fPriceClose;
+        const float fAdjusted = pData->m_aKLinesFull[pData->m_aKLinesFull.GetSize() - 1].m_fPriceClose;
+        if (fRaw > 0 && fAdjusted > 0) {
+            fLatest *= fAdjusted / fRaw;
+            fRefer *= fAdjusted / fRaw;
+        }
+    }
     return true;
 }
 

@@ -403,7 +403,7 @@ void CIoViewOptionsReport::OnGridGetDispInfo(GV_ITEM& item)
             item.strText = Lang.TranslateText(L"IoViewOptionsReport_1271_0", L"认购期权");
             item.nFormat = kOptionsCentre;
         } else if (item.col == iPutFirst) {
-            item.strText = Lang.TranslateText(L"IoViewOptionsReport_1275_0", L"认估期权");
+            item.strText = Lang.TranslateText(L"IoViewOptionsReport_1275_0", L"认沽期权");  // a put option
             item.nFormat = kOptionsCentre;
         } else {
             item.strText.Empty();

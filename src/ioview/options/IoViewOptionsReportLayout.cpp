@@ -201,7 +201,8 @@ void CIoViewOptionsReport::RecalcLayout()
             wnd.MoveWindow(&r);
     };
     m_RectCombo = CRect(L + 10, 15, L + 250, 41);
-    place(m_ComboMode, m_RectCombo);
+    // A drop-down list's window height is its list's: room for both modes under the field.
+    place(m_ComboMode, CRect(m_RectCombo.left, m_RectCombo.top, m_RectCombo.right, m_RectCombo.top + 200));
     m_RectEdit = CRect(L + 10, 47, L + 110, 73);
     if (m_EditCode.GetSafeHwnd()) {
         m_EditCode.MoveWindow(&m_RectEdit);

@@ -87,23 +87,6 @@ CString FormatLocalTime(int64_t iSeconds, bool bWithDate)
     return Str;
 }
 
-// The first block holding the merchandise whose collection is an industry collection.
-CString IndustryOf(const CMerch& Merch)
-{
-    if (IsLine5Program())
-        return line5::MerchIndustryName(&Merch);
-    CBlockConfig* pConfig = CBlockConfig::Instance();
-    CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
-    pConfig->GetBlocksByMerch(Merch.GetMarketId(), Merch.GetCode(), aBlocks);
-    const CString StrIndustry = LgConvertTS(CString(L"行业"));
-    for (int i = 0; i < int(aBlocks.GetSize()); ++i) {
-        const CBlockInfo& Info = aBlocks[i]->m_blockInfo;
-        if (LgConvertTS(pConfig->GetCollectionName(Info.m_iCollectionId)).Find(StrIndustry) >= 0)
-            return LgConvertTS(Info.m_StrBlockName);
-    }
-    return CString();
-}
-
 float CenterRatio(const CMerch& Merch)
 {
     auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
@@ -218,7 +201,7 @@ T_MerchFieldValue* T_MerchFieldReader::GetField(int iFieldId)
         return &V;
     }
     case 89: V.SetFloat(P.m_fSellVolume != 0 ? P.m_fBuyVolume / P.m_fSellVolume : 0.f); return &V;
-    case 125: V.SetText(IndustryOf(M)); return &V;
+    case 125: V.SetText(MerchIndustryBlockName(M)); return &V;
     case 152: V.SetText(FormatLocalTime(M.m_TimeStamp.GetTime(), false)); return &V;
     case 153: V.SetFloat(M.m_fPrice); return &V;
     case 154: V.SetFloat(M.m_fPrice != 0 && fNew != 0 ? (fNew - M.m_fPrice) / M.m_fPrice * 100.f : 0.f); return &V;
@@ -269,6 +252,23 @@ void GetMerchFieldFloat(CMerch* pMerch, int iFieldId, float* pOut)
         return;
     T_MerchFieldReader Reader(pMerch);
     Reader.GetField(iFieldId)->GetFloat(pOut);
+}
+
+// The first block holding the merchandise whose collection is an industry collection.
+CString MerchIndustryBlockName(const CMerch& Merch)
+{
+    if (IsLine5Program())
+        return line5::MerchIndustryName(&Merch);
+    CBlockConfig* pConfig = CBlockConfig::Instance();
+    CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
+    pConfig->GetBlocksByMerch(Merch.GetMarketId(), Merch.GetCode(), aBlocks);
+    const CString StrIndustry = LgConvertTS(CString(L"行业"));
+    for (int i = 0; i < int(aBlocks.GetSize()); ++i) {
+        const CBlockInfo& Info = aBlocks[i]->m_blockInfo;
+        if (LgConvertTS(pConfig->GetCollectionName(Info.m_iCollectionId)).Find(StrIndustry) >= 0)
+            return LgConvertTS(Info.m_StrBlockName);
+    }
+    return CString();
 }
 
 void GetMerchFieldText(CMerch* pMerch, int iFieldId, CString& StrOut)

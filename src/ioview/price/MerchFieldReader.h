@@ -66,3 +66,6 @@ struct T_MerchFieldReader {
 void GetMerchFieldFloat(CMerch* pMerch, int iFieldId, float* pOut);
 // The field as a text: StrOut is written only when pMerch is set and the field is a text.
 void GetMerchFieldText(CMerch* pMerch, int iFieldId, CString& StrOut);
+// The industry of a merchandise (field 125): the first block holding it whose collection is an
+// industry collection; empty when none.
+CString MerchIndustryBlockName(const CMerch& Merch);

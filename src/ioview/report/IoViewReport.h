@@ -251,6 +251,8 @@ public:
     // The lines of a user block's export: its columns' captions, then one line per
     // merchandise, every cell computed from the merchandise's records, not read from the grid.
     void AddUserBlockExportLines(const T_Block& Block, CCsvTextWriter& Writer) const;
+    // The captions and the cells of a user block's export, the kind of each column in aKinds.
+    std::vector<std::vector<CString>> GetUserBlockExportTexts(const T_Block& Block, std::vector<int>& aKinds) const;
     // One cell of that export as computed, before its marks are cleaned (iRow: entry + 1).
     CString GetUserBlockExportCell(int eHeader, CMerch* pMerch, int iRow) const;
     // A computed cell as the file holds it: blanks trimmed, '+' and the missing-value marks

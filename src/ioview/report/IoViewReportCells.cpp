@@ -2,6 +2,7 @@
 // text, alignment, colour and the value the list sorts on. Prices and changes are symbol
 // cells coloured by how they compare with the reference price.
 #include "ioview/report/IoViewReport.h"
+#include "ioview/price/MerchFieldReader.h"
 
 #include "commonlib/NumberFormat.h"
 #include "ctrlpack/GridCellBase.h"
@@ -322,6 +323,7 @@ void CIoViewReport::FormatCell(int eHeader, const CMerch* pMerch, int iRowNumber
         Sort(v);
         return;
     case 125:
+        Cell.m_StrText = MerchIndustryBlockName(*pMerch);
         Sort(FLT_MAX);
         return;
     case 126:

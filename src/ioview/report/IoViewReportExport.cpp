@@ -213,36 +213,45 @@ CString CIoViewReport::GetUserBlockExportCell(int eHeader, CMerch* pMerch, int i
     return Y(0, 0, 1, false, true, false, false);
 }
 
-void CIoViewReport::AddUserBlockExportLines(const T_Block& Block, CCsvTextWriter& Writer) const
+std::vector<std::vector<CString>> CIoViewReport::GetUserBlockExportTexts(const T_Block& Block, std::vector<int>& aKinds) const
 {
     CArray<T_HeadInfo, const T_HeadInfo&> aHeads;
     int iFixed = 0;
     CReportScheme::Instance()->GetReportHeadInfoList(Block.m_iHeadType, aHeads, iFixed);
-    std::vector<int> aKinds;
-    std::vector<CString> aFields;
+    aKinds.clear();
+    std::vector<std::vector<CString>> aRows(1);
     for (INT_PTR i = 0; i < aHeads.GetSize(); ++i) {
         int eKind = CReportScheme::GetReportHeaderEType(aHeads[i].m_StrHeadNameCn);
         if (eKind == CReportScheme::ERHNone)
             eKind = aHeads[i].m_eReportHeader;
         aKinds.push_back(eKind);
-        CString StrCaption = LgConvertTS(aHeads[i].m_StrHeadNameCn);
-        ConvertCSVFormat(StrCaption, 0);
-        aFields.push_back(StrCaption);
+        aRows[0].push_back(LgConvertTS(aHeads[i].m_StrHeadNameCn));
     }
-    if (!aFields.empty())
-        Writer.AddLine(aFields);
     for (INT_PTR j = 0; j < Block.m_aMerchs.GetSize(); ++j) {
         CMerch* pMerch = Block.m_aMerchs[j];
         if (!pMerch)
             continue;  // its row number stays taken
-        aFields.clear();
+        std::vector<CString> aFields;
         for (int eKind : aKinds) {
             CString StrCell = GetUserBlockExportCell(eKind, pMerch, int(j) + 1);
             CleanUserBlockExportCell(StrCell);
-            ConvertCSVFormat(StrCell, 0);
             aFields.push_back(StrCell);
         }
-        Writer.AddLine(aFields);
+        aRows.push_back(std::move(aFields));
+    }
+    return aRows;
+}
+
+void CIoViewReport::AddUserBlockExportLines(const T_Block& Block, CCsvTextWriter& Writer) const
+{
+    std::vector<int> aKinds;
+    std::vector<std::vector<CString>> aRows = GetUserBlockExportTexts(Block, aKinds);
+    for (size_t i = 0; i < aRows.size(); ++i) {
+        if (i == 0 && aRows[0].empty())
+            continue;  // no columns: no header line
+        for (CString& StrField : aRows[i])
+            ConvertCSVFormat(StrField, 0);
+        Writer.AddLine(aRows[i]);
     }
 }
 
@@ -251,12 +260,30 @@ void CIoViewReport::ExportToCsv(const CString& StrBlockName)
     // A block name may hold characters no file name takes: the proposed name goes without them.
     CString StrName = LgConvertTS(StrBlockName) + ExportTimeText(CTime::GetCurrentTime()) + L".csv";
     RemoveFileNameSpecSym(StrName);
-    CFileDialog Dlg(FALSE, L"csv", StrName, OFN_NOCHANGEDIR, L"CSV文件(*.csv)|*.csv||", nullptr);
-    if (Dlg.DoModal() != IDOK)
+    CString StrPath;
+    bool bWorkbook = false;
+    if (!AskExportFile(StrName, StrPath, bWorkbook))
         return;
-    const CString StrPath = Dlg.GetPathName();
+    const T_Block* pBlock = CUserBlockManager::Instance()->GetBlock(StrBlockName);
+    if (bWorkbook) {
+        // The cells of the text file: the code as a text, plain numbers as numbers.
+        excel::_Workbook Book;
+        excel::_Worksheet& Sheet = *Book.Add();
+        std::vector<int> aKinds;
+        const std::vector<std::vector<CString>> aRows = pBlock ? GetUserBlockExportTexts(*pBlock, aKinds) : std::vector<std::vector<CString>>();
+        for (size_t i = 0; i < aRows.size(); ++i)
+            for (size_t c = 0; c < aRows[i].size(); ++c) {
+                double d = 0;
+                if (i > 0 && aKinds[c] != 1 && ParsePlainNumber(aRows[i][c], d))
+                    Sheet.SetNumber(long(i) + 1, long(c) + 1, d);
+                else if (!aRows[i][c].IsEmpty())
+                    Sheet.SetItem(long(i) + 1, long(c) + 1, aRows[i][c]);
+            }
+        SaveWorkbookExport(Book, StrPath);
+        return;
+    }
     CCsvTextWriter Writer;
-    if (const T_Block* pBlock = CUserBlockManager::Instance()->GetBlock(StrBlockName))
+    if (pBlock)
         AddUserBlockExportLines(*pBlock, Writer);
     SaveCsvExport(Writer, StrPath, true);  // success as a toast, over the list
 }

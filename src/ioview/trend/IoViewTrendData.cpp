@@ -207,8 +207,10 @@ void CIoViewTrend::OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwValue)
             continue;
         SetCurveTitle(pData);
         if (i == 0) {
-            if (UpdateMainMerchKLine(pData))
+            if (UpdateMainMerchKLine(pData)) {
+                RefreshCrossData();
                 ReDrawAysnc();
+            }
             UpdateAuxCurves();
         } else if (UpdateSubMerchKLine(pData)) {
             ReDrawAysnc();

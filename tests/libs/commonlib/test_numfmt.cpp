@@ -32,7 +32,7 @@ TEST(CommonlibNumbers, Float2StringTable)
         {-0.001, 2, false, false, false, L"0.00"},     // no negative zero
         {0, 2, false, false, false, L"0.00"},
         {0, 2, false, true, false, L"-"},              // zero as a dash
-        {0.004, 2, false, true, false, L"-"},          // zero at the shown precision
+        {0.004, 2, false, true, false, L"0.00"},       // zero at the shown precision is a figure
         {0.005, 2, false, true, false, L"0.01"},
         {5.5, 2, false, false, true, L"5.50%"},
         {-3, 2, false, false, true, L"-3.00%"},

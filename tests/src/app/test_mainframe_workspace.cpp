@@ -37,6 +37,8 @@
 #include "platform_test.h"
 #include "toolbar/OpenCfmPage.h"
 
+#include "toolbar/NewCaptionTBWnd.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -755,6 +757,40 @@ TEST_F(WorkspaceTest, PagesCyclesAndIndicatorsComeBackAfterARestart)
     frame->GetWindowPlacement(&wp);
     EXPECT_EQ(CRect(wp.rcNormalPosition), CRect(111, 66, 1211, 766));
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// The page tabs come back in the order they were left, not in the pages' stacking order: a
+// page brought to the front again keeps its tab's place, and the front page's tab is chosen.
+TEST_F(WorkspaceTest, PageTabsComeBackInTheirOrderAfterARestart)
+{
+    auto tabs = [] {
+        std::vector<std::string> names;
+        CNewCaptionTBWnd* bar = CNewCaptionTBWnd::GetInstance();
+        for (const CNCButton& tab : bar ? bar->GetTabs() : std::vector<CNCButton>{})
+            names.push_back(U8(tab.GetCaption(1)));
+        return names;
+    };
+    ASSERT_EQ(::OpenCfmPage(L"DaLiShi"), 1);
+    ASSERT_EQ(::OpenCfmPage(L"GeGuZiJin"), 1);
+    ASSERT_EQ(::OpenCfmPage(L"DaLiShi"), 1);  // in front again, its tab where it was
+    platform::test::Pump();
+    ASSERT_EQ(U8(Active()->GetCfmName()), "DaLiShi");
+    const std::vector<std::string> before = tabs();
+    ASSERT_EQ(before.size(), 2u);
+    frame->PromptOfflineDataCompletion();
+    platform::test::Pump();
+    CloseFrame();
+
+    OpenFrame();
+    ASSERT_TRUE(frame->RestoreSessionWorkspace());
+    platform::test::Pump();
+    EXPECT_EQ(U8(Active()->GetCfmName()), "DaLiShi");
+    EXPECT_EQ(tabs(), before);
+    CNewCaptionTBWnd* bar = CNewCaptionTBWnd::GetInstance();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->TabIndexOfFrame(Active()->GetSafeHwnd()), 0);
+    for (size_t i = 0; i < bar->GetTabs().size(); ++i)
+        EXPECT_EQ(bar->GetTabs()[i].GetCheck() != 0, i == 0) << i;
 }
 
 // An alarm window that records when it is told to store its list.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cfloat>
 #include <map>
 
 using namespace exporttest;
@@ -334,6 +335,82 @@ TEST_F(GridExport, CancelWritesNothingAndAFailureIsReported)
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text, L"导出失败 " + save.path);
         EXPECT_EQ(ReadBytes(dir / "plain"), "x");
+    }
+}
+
+// A list's symbol cells hold their rise/fall mark before the number ("-" then "-0.72"): the
+// export writes the number as the cell shows it, once signed. With the workbook type the same
+// cells go into an .xlsx sheet, numbers as numbers, the code as a text without its TABs.
+TEST(GridSymbolExport, TextAndWorkbookHoldTheNumbersAsShown)
+{
+    CWinApp app{L"vexatest"};
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 600, 200, nullptr, nullptr));
+    CGridCtrlSys grid;
+    ASSERT_TRUE(grid.Create(CRect(0, 0, 600, 200), &owner, kGridId, WS_CHILD | WS_VISIBLE));
+    grid.SetColumnCount(4);
+    grid.SetFixedRowCount(1);
+    grid.SetRowCount(3);
+    const wchar_t* const kCells[3][4] = {{L"代码", L"涨跌", L"涨幅%", L"金额"},
+                                         {L"600000", L"--0.72", L"--1.56", L"6.11亿"},
+                                         {L"600004", L"+0.25", L" 0.00", L"-"}};
+    const float kSort[3][4] = {{}, {FLT_MAX, -0.72f, -1.56f, 6.11e8f}, {FLT_MAX, 0.25f, 0.f, 0.f}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) {
+            if (r > 0 && (c == 1 || c == 2))
+                grid.SetCellType(r, c, RUNTIME_CLASS(CGridCellSymbol));
+            grid.SetItemText(r, c, kCells[r][c]);
+            if (r > 0)
+                grid.GetCell(r, c)->SetCompareFloat(kSort[r][c]);
+        }
+    pt::Pump();
+    const std::filesystem::path dir = TestFolder("grid-symbol-export");
+    {
+        SaveAnswer save;
+        wsptest::BoxRecorder boxes;
+        save.path = WidePath(dir / "list.csv");
+        ExportGridToCSV(&grid, nullptr, L"列表", 0, 0);
+        EXPECT_EQ(ReadBytes(dir / "list.csv"),
+                  Utf16LeBytes(kBom + Line({L"\"\t代码\t\"", L"\"涨跌\"", L"\"涨幅%\"", L"\"金额\""}) +
+                               Line({L"\"\t600000\t\"", L"\"-0.72\"", L"\"-1.56\"", L"\"6.11亿\""}) +
+                               Line({L"\"\t600004\t\"", L"\"0.25\"", L"\"0.00\"", L"\"-\""})));
+    }
+    {
+        SaveAnswer save;
+        wsptest::BoxRecorder boxes;
+        save.path = WidePath(dir / "list.xlsx");
+        ExportGridToCSV(&grid, nullptr, L"列表", 0, 0);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, L"导出数据成功.");
+    }
+    excel::_Workbook book;
+    ASSERT_EQ(book.Open(WidePath(dir / "list.xlsx").c_str()), excel::EWE_None);
+    const excel::_Worksheet& sheet = *book.GetItem(1);
+    EXPECT_EQ(std::wstring(sheet.GetText(1, 1).GetString()), L"代码");
+    EXPECT_EQ(std::wstring(sheet.GetText(2, 1).GetString()), L"600000") << "the code a text, without TABs";
+    ASSERT_NE(sheet.GetItem(2, 2), nullptr);
+    EXPECT_TRUE(sheet.GetItem(2, 2)->bNumber);
+    EXPECT_DOUBLE_EQ(sheet.GetItem(2, 2)->dValue, -0.72);
+    EXPECT_DOUBLE_EQ(sheet.GetItem(3, 3)->dValue, 0.0);
+    EXPECT_EQ(std::wstring(sheet.GetText(2, 4).GetString()), L"6.11亿") << "a figure with its unit stays as shown";
+    EXPECT_EQ(std::wstring(sheet.GetText(3, 4).GetString()), L"-");
+    owner.DestroyWindow();
+}
+
+TEST(ExportFields, PlainNumbersAreNumbersAndEverythingElseIsText)
+{
+    const struct {
+        const wchar_t* text;
+        bool number;
+        double value;
+    } cases[] = {{L"8.27", true, 8.27}, {L"-0.72", true, -0.72}, {L"+1.25", true, 1.25}, {L"1600", true, 1600},
+                 {L"6.11亿", false, 0}, {L"1.26%", false, 0}, {L"-", false, 0}, {L"", false, 0},
+                 {L"1.2.3", false, 0}, {L"14:05:00", false, 0}, {L".", false, 0}, {L"600000", true, 600000}};
+    for (const auto& c : cases) {
+        double d = 0;
+        EXPECT_EQ(ParsePlainNumber(c.text, d), c.number) << std::wstring(c.text);
+        if (c.number)
+            EXPECT_DOUBLE_EQ(d, c.value) << std::wstring(c.text);
     }
 }
 

@@ -138,6 +138,32 @@ TEST_F(NodeExport, KLineLinesWithTheCycleAndTheVolumes)
     EXPECT_EQ(lines[3].substr(0, 12), "\"2020/1/3/6\"");
 }
 
+// The workbook type of the same export: the values are numbers and a day bar's time its date.
+TEST_F(NodeExport, AWorkbookHoldsTheBarsAsNumbersAndTheDatesAlone)
+{
+    Fill(2);
+    data.m_eTimeIntervalFull = ENTIDay;
+    const std::filesystem::path dir = TestFolder("node-workbook");
+    SaveAnswer save;
+    wsptest::BoxRecorder boxes;
+    save.path = WidePath(dir / "k.xlsx");
+    ExportNodesToFile(&data, &nodes, 1);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, L"导出数据成功.");
+    excel::_Workbook book;
+    ASSERT_EQ(book.Open(save.path.c_str()), excel::EWE_None);
+    const excel::_Worksheet& sheet = *book.GetItem(1);
+    EXPECT_EQ(std::wstring(sheet.GetText(1, 1).GetString()), L"代码600000");
+    EXPECT_EQ(std::wstring(sheet.GetText(1, 3).GetString()), L"日线K线");
+    EXPECT_EQ(std::wstring(sheet.GetText(2, 6).GetString()), L"成交量");
+    EXPECT_EQ(std::wstring(sheet.GetText(3, 1).GetString()), L"2020/1/2") << "no weekday after the date";
+    EXPECT_EQ(std::wstring(sheet.GetText(4, 1).GetString()), L"2020/1/3");
+    ASSERT_NE(sheet.GetItem(4, 5), nullptr);
+    EXPECT_TRUE(sheet.GetItem(4, 5)->bNumber);
+    EXPECT_DOUBLE_EQ(sheet.GetItem(4, 5)->dValue, 2.0);
+    EXPECT_DOUBLE_EQ(sheet.GetItem(3, 6)->dValue, 100.0);
+}
+
 TEST_F(NodeExportNoVolume, KLineOfAMarketWithoutVolumesHasNoVolumeColumns)
 {
     Fill(3);

@@ -155,6 +155,7 @@ public:
     int excelGone = 0;
     std::vector<int> ready;
     std::vector<std::wstring> notices;
+    std::vector<std::wstring> texts;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -174,6 +175,7 @@ protected:
         case UM_SYNC_NOTICE: {
             std::unique_ptr<T_SyncNotice> p(reinterpret_cast<T_SyncNotice*>(wParam));
             notices.push_back(p->m_StrCaption.GetString());
+            texts.push_back(p->m_StrText.GetString());
             return 1;
         }
         default:
@@ -522,7 +524,10 @@ TEST(SyncWorkbookFile, FallbackWritesTheWorkbookAndKeepsTheUsersSheets)
     pt::Pump();
     EXPECT_EQ(owner.ready, (std::vector<int>{1, 0}));
     ASSERT_EQ(owner.notices.size(), 1u);
-    EXPECT_EQ(owner.notices[0], L"错误");
+    EXPECT_EQ(owner.notices[0], L"同步失败");
+    // The workbook's name and the reason in the program's words; not the folder.
+    EXPECT_EQ(owner.texts[0], L"无法打开同步工作簿“" + book.filename().wstring() + L"”：" +
+                                  std::wstring(excel::WorkbookErrorText(excel::EWE_Damaged).GetString()));
     CSyncExcelThread::StopSyncThread();
     std::ifstream in(book, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -30,6 +30,9 @@ public:
 
     // The office program (soffice) of this installation, empty when LibreOffice is absent.
     static std::string OfficeProgram();
+    // The office installed can open windows: it has a window-system plug-in (an office built
+    // without one, such as Debian's -nogui packages, runs headless only).
+    static bool OfficeShowsWindows();
 
     // Connects to an office that accepts UNO connections on `connect` (the part of a UNO URL
     // between "uno:" and ";urp", such as "pipe,name=x"); when none answers and `start` is set,

@@ -4,7 +4,8 @@
 //   the value with `decimals` decimals (0..10) and '.' as the point; a negative
 //   zero prints without its sign. unit: values from 10^4 on are written in 万
 //   (10^4), from 10^8 on in 亿 (10^8), from 10^12 on in 万亿, with 2 decimals
-//   (traditional: 萬/億). zeroAsDash: a zero value is written "-". percent: a '%'
+//   (traditional: 萬/億). zeroAsDash: a zero value is written "-" (one that only rounds to
+//   zero is a figure, "0.00"). percent: a '%'
 //   follows. Values that are not numbers (NaN, infinities, ±FLT_MAX) are "-".
 // Float2SymbolString(value, reference, decimals, unit, zeroAsDash, percent, plusSign):
 //   one mark character, then the Float2String text of the value: '+' when the

@@ -309,8 +309,9 @@ public:
     BOOL GetItem(GV_ITEM* pItem);
     BOOL SetItemText(int nRow, int nCol, LPCTSTR str);
     CString GetItemText(int nRow, int nCol) const;
-    // The text a cell shows at a display row, asked from the owner in virtual mode, with
-    // its sort value (FLT_MAX when it has none); empty out of range.
+    // The text a cell shows at a display row (a symbol cell's without its rise/fall mark, as
+    // it draws it), asked from the owner in virtual mode, with its sort value (FLT_MAX when it
+    // has none); empty out of range.
     CString GetShownItemText(int nShowRow, int nCol, float* pfCompare = nullptr);
     // The same text with the colour it is shown in (CLR_DEFAULT for the grid's own).
     CString GetShownItemTextAndColour(int nShowRow, int nCol, COLORREF& crText);

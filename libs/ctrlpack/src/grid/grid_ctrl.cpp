@@ -1062,6 +1062,21 @@ CString CGridCtrl::GetItemText(int nRow, int nCol) const
     return p ? CString(p->GetText()) : CString();
 }
 
+namespace {
+
+// A symbol cell's text begins with its rise/fall mark, which the cell shows as colour (or an
+// arrow) and not as a character: the text shown is what follows it, with the '+' that the
+// cell's sign mode puts before a rise.
+CString SymbolShownText(const CGridCellSymbol& Cell)
+{
+    CString Str = Cell.GetShowText();
+    if ((Cell.GetShowSymbol() & CGridCellSymbol::ESSSign) && Cell.GetSymbolMark() > 0 && !Str.IsEmpty() && Str[0] != L'+')
+        Str = L"+" + Str;
+    return Str;
+}
+
+}  // namespace
+
 CString CGridCtrl::ShownItem(int nShowRow, int nCol, float* pfCompare, COLORREF* pcrText)
 {
     if (pfCompare)
@@ -1078,6 +1093,8 @@ CString CGridCtrl::ShownItem(int nShowRow, int nCol, float* pfCompare, COLORREF*
             *pfCompare = p->GetCompareFloat();
         if (pcrText)
             *pcrText = p->GetTextClr();
+        if (const auto* pSymbol = dynamic_cast<const CGridCellSymbol*>(p))
+            return SymbolShownText(*pSymbol);
         return CString(p->GetText());
     }
     if (!m_pDispInfo)
@@ -1088,7 +1105,7 @@ CString CGridCtrl::ShownItem(int nShowRow, int nCol, float* pfCompare, COLORREF*
         *pfCompare = item.fCompare;
     if (pcrText)
         *pcrText = item.crFgClr;
-    return item.strText;
+    return item.strText;  // the owner answers with the text to show
 }
 
 CString CGridCtrl::GetShownItemText(int nShowRow, int nCol, float* pfCompare)

@@ -14,6 +14,7 @@
 class CChartRegion;
 class CXTipWnd;
 class CSelfDrawCurve;
+class CSelfDrawNode;
 class IIoViewBase;
 
 // What a chart region asks of the view (default bodies do nothing).
@@ -155,6 +156,11 @@ public:
     virtual void OnDrawAlarmCurve(int iEnabled, CSelfDrawCurve* pCurve, int iCommand) {}
     // A user-drawn line was finished or moved.
     virtual void OnSelfDrawChanged(CChartRegion* pRegion, CSelfDrawCurve* pCurve) {}
+    // A line belongs to what it was drawn on: a new one takes the chart's merchandise and
+    // cycle. The lines of another merchandise or cycle stay in the region, kept and saved
+    // with the chart, but are neither drawn nor hit until the chart shows theirs again.
+    virtual void StampSelfDrawNode(CSelfDrawNode& node) {}
+    virtual bool IsSelfDrawNodeShown(const CSelfDrawNode& node) { return true; }
 
     // Set when a pan was refused at the edge of the data (the view writes it); a time-axis
     // drag that meets the edge starts counting again from there.
@@ -307,6 +313,8 @@ public:
     void StartMoveSelfDraw(CSelfDrawCurve* pCurve, CPoint ptFrom);
     // The user-drawn line under a client point, or null.
     CSelfDrawCurve* HitTestSelfDraw(CPoint pt, int& iHitState);
+    // The line is one of the chart's shown ones (IChartRegionData::IsSelfDrawNodeShown).
+    bool IsSelfDrawShown(const CSelfDrawCurve* pCurve) const;
     // The kind of line the next drag draws (-1 none) and the data interface to report to.
     static void SetSelfDrawType(int iKind, IChartRegionData* pRegionData);
     static int GetSelfDrawValue();

@@ -155,6 +155,24 @@ TEST_F(FormulaManagerInFrame, ANewIndicatorWrittenInTheEditorIsStoredAndFoundByT
     EXPECT_TRUE(FrameHasHotKey(L"编辑器线"));
 }
 
+// The prompt tells how the indicator is computed: its parameters with their values and its
+// formula, not only its name.
+TEST_F(FormulaManagerInFrame, ThePromptGivesTheIndicatorsParametersAndFormula)
+{
+    ASSERT_TRUE(frame->ShowIndexPromptFor(L"RSI"));
+    auto* pPrompt = dynamic_cast<CDlgIndexPrompt*>(frame->m_pDlgIndexPrompt);
+    ASSERT_NE(pPrompt, nullptr);
+    const CString StrText = pPrompt->GetPromptText();
+    EXPECT_EQ(StrText.Find(L"RSI"), 0);
+    EXPECT_NE(StrText.Find(L"参数: N1=6 N2=12 N3=24"), -1) << static_cast<const char*>(CT2A(StrText, CP_UTF8));
+    EXPECT_NE(StrText.Find(L"RSI1:SMA(MAX(CLOSE-LC,0),N1,1)"), -1) << static_cast<const char*>(CT2A(StrText, CP_UTF8));
+    // Broken into lines the box holds (a static text breaks at blanks only).
+    int iPos = 0;
+    for (CString StrLine = StrText.Tokenize(L"\r\n", iPos); iPos >= 0; StrLine = StrText.Tokenize(L"\r\n", iPos))
+        EXPECT_LE(StrLine.GetLength(), 36) << static_cast<const char*>(CT2A(StrLine, CP_UTF8));
+    EXPECT_NE(StrText.Find(L"  SMA(ABS(CLOSE-LC),N1,1)*100;"), -1) << static_cast<const char*>(CT2A(StrText, CP_UTF8));
+}
+
 // An indicator chosen by name shows its details in the prompt above the status bar's right
 // end: one prompt at a time, a new one once the old was closed.
 TEST_F(FormulaManagerInFrame, AnIndicatorChosenByNameShowsItsDetailsAboveTheStatusBar)

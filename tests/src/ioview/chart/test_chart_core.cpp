@@ -501,9 +501,11 @@ TEST_F(ChartCore, DrawnLineAlarmsFollowTheStoreOnKLineChartsOnly)
     view->OnDrawAlarmCurveNotify(kDrawAlarmCurveAdded, &unknown);
     EXPECT_EQ(view->m_pRegionMain->m_aSelfDrawCurves.size(), 1u) << "an unknown merchandise shows nothing";
 
-    // A plain drawn line survives the alarm's condition going.
+    // A plain drawn line (on the chart's merchandise) survives the alarm's condition going.
+    view->ShowBars(a, charttest::MakeBars(30));
     auto* pPlain = new CSelfDrawCurve(view->m_pRegionMain);
     pPlain->SetNode(new CSelfDrawNode);
+    view->StampSelfDrawNode(*pPlain->GetNode());
     view->m_pRegionMain->AddSelfDrawCurve(pPlain);
     T_DrawAlarmCondition other = r.m_Condition;
     other.m_iType = 0;  // a straight line's condition: not this channel

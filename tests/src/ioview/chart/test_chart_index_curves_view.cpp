@@ -414,7 +414,7 @@ TEST(ChartIndexRender, CandlesMaMacdAndTheOverviewStripInBothSkins)
         pNode->m_eType = ESDTLine;
         pNode->m_iTime1 = int(aBars[60].m_TimeCurrent.GetTime()), pNode->m_iTime2 = int(aBars[120].m_TimeCurrent.GetTime());
         pNode->m_fPrice1 = aBars[60].m_fPriceLow, pNode->m_fPrice2 = aBars[120].m_fPriceHigh;
-        pNode->m_iMarketId = 0, pNode->m_StrMerchCode = L"600001";
+        view.StampSelfDrawNode(*pNode);  // drawn on this chart's merchandise and cycle
         pNode->m_clr = RGB(255, 200, 0);
         auto* pLine = new CSelfDrawCurve(view.m_pRegionMain);
         pLine->SetNode(pNode);

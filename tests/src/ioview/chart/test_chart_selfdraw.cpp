@@ -157,6 +157,7 @@ protected:
         n->m_pMerch = merch;
         n->m_iMarketId = merch->GetMarketId();
         n->m_StrMerchCode = merch->GetCode();
+        n->m_iFirst = view.GetSelfDrawCycleKey();
         n->m_iTime1 = int32_t(bars[size_t(i1)].m_TimeCurrent.GetTime());
         n->m_iTime2 = int32_t(bars[size_t(i2)].m_TimeCurrent.GetTime());
         n->m_fPrice1 = bars[size_t(i1)].m_fPriceClose;
@@ -511,6 +512,47 @@ TEST_F(ChartSelfDraw, SavedLinesAreRestoredOnTheirRegionsWhenTheMerchandiseIsKno
     ASSERT_EQ(view.m_mapSelfDrawXml[0].size(), 1u) << "the unknown one stays saved, undrawn";
     EXPECT_EQ(view.m_mapSelfDrawXml[0][0], unknown);
     EXPECT_EQ(view.m_mapSelfDrawXml[5].size(), 1u);
+}
+
+TEST_F(ChartSelfDraw, ALineBelongsToTheMerchandiseAndCycleItWasDrawnOn)
+{
+    // Drawn with the mouse: the tool, a press and a drag on the main region.
+    const CRect rc = view.m_pRegionMain->GetRectCurves();
+    const CPoint a(rc.left + rc.Width() / 4, rc.top + rc.Height() / 3), b(rc.left + rc.Width() * 3 / 4, rc.top + rc.Height() / 2);
+    const int iOld = CChartRegion::GetSelfDrawValue();
+    CChartRegion::SetSelfDrawType(1, &view);
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x, a.y));
+    view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.x, b.y));
+    view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+    CChartRegion::SetSelfDrawType(iOld, nullptr);
+    ASSERT_EQ(Count(view.m_pRegionMain), 1u);
+    CSelfDrawCurve* line = view.m_pRegionMain->m_aSelfDrawCurves[0];
+    const CSelfDrawNode* n = line->GetNode();
+    EXPECT_EQ(n->m_pMerch, merch);
+    EXPECT_EQ(n->m_iMarketId, 0);
+    EXPECT_EQ(std::wstring(n->m_StrMerchCode.GetString()), L"600001");
+    EXPECT_EQ(n->m_iFirst, int(ENTIDay));
+    const CPoint mid((a.x + b.x) / 2, (a.y + b.y) / 2);
+    int iHit = 0;
+    EXPECT_EQ(view.m_pRegionMain->HitTestSelfDraw(mid, iHit), line);
+    EXPECT_NE(view.ToXml().Find(L"MerchCode=\"600001\""), -1) << "saved with its merchandise";
+
+    // Another merchandise in the chart: the line is kept but neither drawn nor hit, and
+    // 删除全部 leaves it alone.
+    CMerch* other = center.Add(0, 0, L"600002", L"别的股份");
+    view.ShowBars(other, bars);
+    EXPECT_FALSE(view.m_pRegionMain->IsSelfDrawShown(line));
+    EXPECT_EQ(view.m_pRegionMain->HitTestSelfDraw(mid, iHit), nullptr);
+    view.DelAllSelfDrawCurves();
+    ASSERT_EQ(Count(view.m_pRegionMain), 1u);
+    // Back on its own merchandise it shows again; on a week chart it does not.
+    view.ShowBars(merch, bars);
+    EXPECT_TRUE(view.m_pRegionMain->IsSelfDrawShown(line));
+    view.m_MerchParamArray[0]->m_eTimeIntervalFull = ENTIWeek;
+    EXPECT_FALSE(view.m_pRegionMain->IsSelfDrawShown(line));
+    view.m_MerchParamArray[0]->m_eTimeIntervalFull = ENTIDay;
+    view.DelAllSelfDrawCurves();
+    EXPECT_EQ(Count(view.m_pRegionMain), 0u) << "the shown lines are the ones 删除全部 deletes";
 }
 
 // ---- line alarms -----------------------------------------------------------------------------------

@@ -148,6 +148,7 @@ struct SvFakeBook {
     std::vector<std::pair<int, int>> writes;  // (row, column) of every write
     bool visible = true;
     bool open = false;
+    bool failOpen = false;  // the workbook cannot be opened (the office's own words in the error)
 };
 
 class SvFakeDriver : public CSyncWorkbookDriver {
@@ -156,9 +157,13 @@ public:
     bool IsLive() const override { return true; }
     HRESULT StartApplication() override { m_app = true; return S_OK; }
     bool HasApplication() const override { return m_app; }
-    HRESULT OpenWorkbook(const CString&, CString&) override
+    HRESULT OpenWorkbook(const CString&, CString& error) override
     {
         std::lock_guard<std::mutex> g(m_b->lock);
+        if (m_b->failOpen) {
+            error = L"Binary URP bridge disposed during call at ./binaryurp/source/bridge.cxx:615";
+            return kSyncFailed;
+        }
         m_b->open = true;
         return S_OK;
     }
@@ -452,6 +457,20 @@ TEST_F(SyncViewTest, WorkbookThatCannotBeOpenedListsTheFailedBlocks)
     EXPECT_EQ(view->GetSyncBlocks().GetSize(), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], L"同步失败|同步板块添加失败:\r\n    甲    乙");
+}
+
+// A workbook the office cannot open is told once and plainly: the workbook's name without its
+// folder, the reason in the program's words, no second box listing the blocks over it.
+TEST_F(SyncViewTest, AWorkbookThatCannotBeOpenedIsToldOncePlainly)
+{
+    UseFakeBook();
+    book->failOpen = true;
+    view->AddSyncBlock(Block(L"甲", {merchs[0]}));
+    Settle();
+    EXPECT_EQ(view->GetSyncBlocks().GetSize(), 0);
+    ASSERT_EQ(boxes.size(), 1u) << boxes[1];
+    EXPECT_EQ(boxes[0], L"同步失败|无法打开同步工作簿“" + std::wstring(LgConvertTS(L"同步到Excel数据").GetString()) +
+                            L".xlsx”：写入Excel工作簿失败.");
 }
 
 // ---- the cells of a running LibreOffice follow the embedded market ---------------------------------

@@ -7,6 +7,7 @@
 #include "../plain_test_view.h"
 #include "app/stub_center.h"
 
+#include "ctrlpack/GridCellSys.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchData.h"
@@ -211,6 +212,34 @@ TEST_F(CbbcCells, ColoursComeFromTheViewSlots)
     EXPECT_EQ(Cell(46).crFgClr, view.GetIoViewColor(E_SysColor(1)));
     // Columns without a slot keep what the caller gave.
     EXPECT_EQ(Cell(15).crFgClr, CLR_DEFAULT);
+}
+
+// The grids' cells take a leading '-' for the fall mark: a negative premium (a bull contract
+// priced under its underlying) and a bear's negative effective gearing show their minus sign,
+// not a green magnitude; a fall still shows as a fall.
+TEST_F(CbbcCells, NegativePlainFiguresShowTheirSignInTheGridsCell)
+{
+    contract->m_pFinanceData->SetWord(CFinanceDataNew::EFWPremium, -2.14f);
+    contract->m_pFinanceData->SetWord(CFinanceDataNew::EFWDelta, -0.5f);
+    const struct {
+        int type;
+        const char* shown;
+        int mark;
+    } cases[] = {
+        {49, "-2.14%", 0},
+        {61, "-4000.000", 0},
+    };
+    for (const auto& c : cases) {
+        CGridCellNormalSys shown;
+        shown.SetText(Cell(c.type).strText);
+        EXPECT_EQ(CbbcU8(shown.GetShowText()), c.shown) << c.type;
+        EXPECT_EQ(shown.GetSymbolMark(), c.mark) << c.type;
+    }
+    contract->m_pRealtimePrice->m_fPriceNew = 0.15f;
+    CGridCellNormalSys change;
+    change.SetText(Cell(14).strText);
+    EXPECT_EQ(CbbcU8(change.GetShowText()), "-0.050");
+    EXPECT_EQ(change.GetSymbolMark(), -1);
 }
 
 TEST_F(CbbcCells, ColumnsThirteenToSixteenAreLeftAsReceived)
@@ -431,8 +460,9 @@ TEST_F(CbbcCells, WarrantsValueDeltaAndImpliedVolatilityThemselves)
     } cases[] = {
         // d1 = (ln(20000/18000) + (0.03 + 0.25^2/2) 181/365) / (0.25 sqrt(181/365)): N(d1) 0.7796.
         {"call", L"恒指摩通六一购A", 18000.f, 296.91f, 0.25, "+0.780", "30.00", "5.252"},
-        // The delta's text is the rise/fall mark, then the figure.
-        {"put", L"恒指摩通六一沽A", 18000.f, 70.33f, 0.25, "--0.220", "30.00", "-6.266"},
+        // The delta's text is the rise/fall mark, then the figure; the plain effective gearing
+        // carries the flat mark before its minus sign.
+        {"put", L"恒指摩通六一沽A", 18000.f, 70.33f, 0.25, "--0.220", "30.00", " -6.266"},
         // Without the underlying's bars there is no delta; the implied volatility needs none.
         {"no bars", L"恒指摩通六一购A", 18000.f, 296.91f, 0, " 0.000", "30.00", "0.000"},
         // A price below what any volatility gives (under the discounted intrinsic value).

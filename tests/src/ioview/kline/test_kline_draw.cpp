@@ -220,6 +220,34 @@ TEST_F(KLineDraw, TheLatestPriceLabelShowsTheChangeInItsColour)
     pMerch->m_pRealtimePrice = nullptr;
 }
 
+// Bars adjusted by 后复权 stand above the prices as received: the line and its label take the
+// latest price in the bars' terms (by the newest bar's factor), the change unchanged.
+TEST_F(KLineDraw, TheLatestPriceFollowsTheBarsAdjustment)
+{
+    view().ShowBars(pMerch, klinetest::WeekdayBars(20240102, 30));
+    T_MerchNodeUserData& Data = *view().m_MerchParamArray[0];
+    Data.m_aKLinesCompare.Copy(Data.m_aKLinesFull);
+    for (INT_PTR i = 0; i < Data.m_aKLinesFull.GetSize(); ++i)
+        Data.m_aKLinesFull[i].m_fPriceClose *= 2.5f;
+    CRealtimePrice* p = pMerch->GetOrCreateRealtimePrice();
+    p->m_fPricePrevClose = 10.0f;
+    p->m_fPriceNew = 10.5f;
+    const struct {
+        E_WeightType eWeight;
+        float fFactor;
+    } cases[] = {{EWTAft, 2.5f}, {EWTPre, 2.5f}, {EWTNone, 1.0f}};
+    for (const auto& c : cases) {
+        view().m_eWeightType = c.eWeight;
+        float fLatest = 0, fRefer = 0;
+        ASSERT_TRUE(view().GetLatestAndReferPrice(fLatest, fRefer));
+        EXPECT_FLOAT_EQ(fLatest, 10.5f * c.fFactor) << int(c.eWeight);
+        EXPECT_FLOAT_EQ(fRefer, 10.0f * c.fFactor) << int(c.eWeight);
+    }
+    view().m_eWeightType = EWTNone;
+    delete pMerch->m_pRealtimePrice;
+    pMerch->m_pRealtimePrice = nullptr;
+}
+
 // ---- draw style ------------------------------------------------------------------------------------
 
 class KLineStyle : public ::testing::Test {

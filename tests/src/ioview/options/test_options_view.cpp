@@ -117,7 +117,7 @@ TEST_F(OptionsViewTest, ColumnSetsOfBothModes)
         // The group captions stand over the first call column and the first put column.
         const int iPutFirst = int(c.types.size()) / 2 + 1;
         EXPECT_EQ(Header(0, 0), CString(L"认购期权"));
-        EXPECT_EQ(Header(0, iPutFirst), CString(L"认估期权"));
+        EXPECT_EQ(Header(0, iPutFirst), CString(L"认沽期权"));
         EXPECT_EQ(Header(0, 1), CString());
         EXPECT_EQ(Header(1, iPutFirst - 1), CReportScheme::GetReportHeaderCnName(45));
     }
