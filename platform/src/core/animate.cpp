@@ -125,18 +125,23 @@ void DefaultPrint(Window* w, HDC hdc, LPARAM flags)
     const HWND hwnd = w->hwnd;
     const int saved = SaveDC(hdc);
     if ((flags & PRF_NONCLIENT) && w->client != QRect(QPoint(0, 0), w->rect.size())) {
-        // The frame as the window draws it, around the client area.
+        // The frame as the window draws it, around the client area (a hidden window, as
+        // AnimateWindow pictures it before showing it, gets pixels of its own for it).
+        WindowSurface(w, true);
         Send(w, WM_NCPAINT, 1, 0);
         w = PeekHandle(hwnd);
         if (!w) {
             RestoreDC(hdc, saved);
             return;
         }
-        platform::gdi::FlushImage(&w->buffer);
-        if (QPainter* p = platform::gdi::ActivePainter(hdc)) {
+        const Surface s = WindowSurface(w, true);
+        if (s.image)
+            platform::gdi::FlushImage(s.image);
+        QPainter* p = s.image ? platform::gdi::ActivePainter(hdc) : nullptr;
+        if (p) {
             p->save();
             p->setClipRegion(QRegion(QRect(QPoint(0, 0), w->rect.size())) - QRegion(w->client), Qt::IntersectClip);
-            p->drawImage(0, 0, w->buffer);
+            p->drawImage(QPoint(0, 0), *s.image, QRect(s.offset, w->rect.size()));
             p->restore();
         }
     }

@@ -1,4 +1,4 @@
-// Update regions, WM_PAINT/WM_NCPAINT/WM_ERASEBKGND and DCs on window back buffers.
+// Update regions, WM_PAINT/WM_NCPAINT/WM_ERASEBKGND and DCs on the windows' surfaces.
 #include "core_state.h"
 #include "gdi/gdi_internal.h"
 #include "widget.h"
@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -29,6 +30,20 @@ struct PaintNowFrame {
 };
 std::vector<PaintNowFrame> g_paintNow;
 
+// A paint of a parent redirected into its child's DC (PaintParentBehind): BeginPaint on the
+// parent hands out a DC on the child's image, clipped to the child's part, and leaves the
+// parent's own update region alone.
+struct PaintRedirect {
+    Window* window;
+    QImage* target;
+    QPoint origin;       // the parent's client origin in the image
+    QRegion clip;        // image coordinates
+    QRegion region;      // parent client coordinates
+    std::function<void(const QRect&)> onDirty;
+    bool begun = false;
+};
+std::vector<PaintRedirect> g_redirects;
+
 void NoteValidated(Window* w)
 {
     for (PaintNowFrame& f : g_paintNow)
@@ -38,24 +53,30 @@ void NoteValidated(Window* w)
 
 HDC MakeWindowDC(Window* w, bool whole, const QRegion& clipClient, bool paint)
 {
-    if (w->buffer.isNull() || w->buffer.size() != w->rect.size())
-        ResizeBuffer(w, w->rect.size(), true);
-    QPoint origin = whole ? QPoint(0, 0) : w->client.topLeft();
+    // A window nothing of which shows draws nowhere, as on Windows.
+    static QImage nowhere(1, 1, QImage::Format_RGB32);
+    const Surface s = WindowSurface(w, false);
+    QImage* target = s.image ? s.image : &nowhere;
+    QPoint origin = s.offset + (whole ? QPoint(0, 0) : w->client.topLeft());
     QRegion clip;
     if (whole)
         clip = QRegion(0, 0, w->rect.width(), w->rect.height());
     else
         clip = clipClient.translated(w->client.topLeft()) & QRegion(w->client);
+    clip = s.image ? clip & s.visible : QRegion();
     if (clip.isEmpty()) {
         // An empty clip would mean "whole image" to the GDI layer: clip to nothing visible instead.
         clip = QRegion(-2, -2, 1, 1);
+    } else {
+        clip.translate(s.offset);
     }
     HWND hwnd = w->hwnd;
+    const QPoint offset = s.offset;
     // The DC reports the box around what it drew; nothing lands outside its clip (a paint
     // DC's is the update region, often many cells apart).
-    HDC hdc = platform::gdi::CreateImageDC(&w->buffer, origin, clip, [hwnd, clip](const QRect& r) {
+    HDC hdc = platform::gdi::CreateImageDC(target, origin, clip, [hwnd, clip, offset](const QRect& r) {
         if (Window* win = PeekHandle(hwnd))
-            ScheduleScreenUpdate(win, clip.rectCount() > 1 ? clip & r : QRegion(r));
+            ScheduleScreenUpdate(win, (clip.rectCount() > 1 ? clip & r : QRegion(r)).translated(-offset));
     });
     if (hdc)
         g_openDCs[hdc] = OpenDC{w, paint};
@@ -72,21 +93,6 @@ void SendNcPaint(Window* w)
 }
 
 } // namespace
-
-void ResizeBuffer(Window* w, QSize size, bool keepContent)
-{
-    size = size.expandedTo(QSize(1, 1));
-    if (w->buffer.size() == size)
-        return;
-    platform::gdi::FlushImage(&w->buffer);
-    QImage fresh(size, QImage::Format_RGB32);
-    fresh.fill(Qt::white);
-    if (keepContent && !w->buffer.isNull()) {
-        QPainter p(&fresh);
-        p.drawImage(0, 0, w->buffer);
-    }
-    w->buffer = fresh;
-}
 
 void ScheduleScreenUpdate(Window* w, const QRect& r)
 {
@@ -121,6 +127,7 @@ void PaintNow(Window* w)
 {
     if (w->painting)
         return;
+    SettleSurfaces();
     HWND h = w->hwnd;
     SendNcPaint(w);
     if (!HandleAlive(h))
@@ -144,7 +151,7 @@ void DetachDCs(Window* w)
 {
     for (auto it = g_openDCs.begin(); it != g_openDCs.end();) {
         if (it->second.window == w) {
-            platform::gdi::FlushImage(&w->buffer);
+            platform::gdi::FlushImage(platform::gdi::DCTargetImage(it->first));
             // The DC stays valid for ReleaseDC/EndPaint but no longer reaches the window.
             platform::gdi::DestroyImageDC(it->first);
             it = g_openDCs.erase(it);
@@ -152,6 +159,49 @@ void DetachDCs(Window* w)
             ++it;
         }
     }
+}
+
+bool PaintParentBehind(HWND child, HDC hdc)
+{
+    Window* c = PeekHandle(child);
+    Window* p = c ? c->parent : nullptr;
+    QImage* target = hdc ? platform::gdi::DCTargetImage(hdc) : nullptr;
+    if (!p || !target || target->isNull() || p->painting)
+        return false;
+    for (const PaintRedirect& r : g_redirects)
+        if (r.window == p)
+            return false;
+    const QPoint childOrigin = platform::gdi::DCImageOffset(hdc);
+    const QPoint at = c->rect.topLeft() + c->client.topLeft();  // child client origin, parent client coordinates
+    QRegion clip = platform::gdi::DCClipRegion(hdc);
+    const QRect childArea(childOrigin, c->client.size());
+    clip = clip.isEmpty() ? QRegion(childArea) : (clip & childArea);
+    if (clip.isEmpty())
+        return true;
+    PaintRedirect r;
+    r.window = p;
+    r.target = target;
+    r.origin = childOrigin - at;
+    r.clip = clip;
+    r.region = clip.translated(-r.origin);
+    const Surface s = WindowSurface(c, false);
+    if (s.image == target) {
+        const QPoint offset = s.offset;
+        r.onDirty = [child, offset](const QRect& box) {
+            if (Window* win = PeekHandle(child))
+                ScheduleScreenUpdate(win, QRegion(box.translated(-offset)));
+        };
+    }
+    HWND parent = p->hwnd;
+    g_redirects.push_back(r);
+    Send(p, WM_PAINT);
+    const bool begun = g_redirects.back().begun;
+    g_redirects.pop_back();
+    if (!begun && HandleAlive(parent)) {
+        // A window procedure that does not paint with BeginPaint: erase at least.
+        Send(p, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+    }
+    return true;
 }
 
 } // namespace platform::core
@@ -164,6 +214,19 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT ps)
     if (!w || !ps)
         return nullptr;
     *ps = PAINTSTRUCT{};
+    if (!g_redirects.empty() && g_redirects.back().window == w && !g_redirects.back().begun) {
+        PaintRedirect& r = g_redirects.back();
+        r.begun = true;
+        w->painting = true;
+        HDC hdc = platform::gdi::CreateImageDC(r.target, r.origin, r.clip, r.onDirty);
+        if (hdc)
+            g_openDCs[hdc] = OpenDC{w, true};
+        ps->hdc = hdc;
+        const QRect b = r.region.boundingRect();
+        ps->rcPaint = RECT{LONG(b.left()), LONG(b.top()), LONG(b.left() + b.width()), LONG(b.top() + b.height())};
+        ps->fErase = Send(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
+        return hdc;
+    }
     if (w->ncPaintNeeded) {
         w->ncPaintNeeded = false;
         if (w->client != QRect(0, 0, w->rect.width(), w->rect.height()))
@@ -373,6 +436,7 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT rect, BOOL erase)
     Window* w = FromHandle(hWnd);
     if (!w)
         return FALSE;
+    SettleSurfaces();
     QRect b = w->update.boundingRect();
     if (rect)
         *rect = RECT{LONG(b.left()), LONG(b.top()), LONG(b.left() + b.width()), LONG(b.top() + b.height())};

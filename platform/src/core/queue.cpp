@@ -366,10 +366,12 @@ bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove, bool gene
                 break;
             }
     HWND paint = nullptr;
-    if (InRange(WM_PAINT, lo, hi))
+    if (InRange(WM_PAINT, lo, hi)) {
+        SettleSurfaces();  // what layout changes uncovered is invalid now
         for (Window* w : TopLevelWindows())
             if (FindPaintWindow(filter, w, paint))
                 break;
+    }
     const bool paintedAgain = paint && timer &&
         std::find(g_paintedWhileTimerDue.begin(), g_paintedWhileTimerDue.end(), paint) != g_paintedWhileTimerDue.end();
     if (paint && !paintedAgain) {

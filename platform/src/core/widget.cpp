@@ -1,4 +1,4 @@
-// Qt events -> window messages, and the back buffer -> screen.
+// Qt events -> window messages, and the window's surface -> screen.
 #include "widget.h"
 
 #include "application.h"
@@ -131,6 +131,10 @@ void WndWidget::paintEvent(QPaintEvent* e)
     if (!w)
         return;
     const QRegion region = e->region();
+    // What layout changes uncovered is painted now too; a hidden window pictured on request
+    // (grab) gets pixels of its own first.
+    SettleSurfaces();
+    WindowSurface(w, true);
     if (!w->redrawOff && (w->ncPaintNeeded || !w->update.isEmpty())) {
         // What the window paints inside `region` is copied below: it is not scheduled again.
         m_screenPaint = &region;
@@ -139,15 +143,16 @@ void WndWidget::paintEvent(QPaintEvent* e)
     }
     if (!m_window)
         return;
+    const Surface s = WindowSurface(w, true);
     QPainter p(this);
-    if (w->buffer.isNull()) {
+    if (!s.image || s.image->isNull()) {
         p.fillRect(e->rect(), Qt::white);
         return;
     }
-    if (w->buffer.hasAlphaChannel())
+    if (s.image->hasAlphaChannel())
         p.setCompositionMode(QPainter::CompositionMode_Source);  // a layered window's own alpha
     for (const QRect& r : region)
-        p.drawImage(r, w->buffer, r);
+        p.drawImage(r, *s.image, r.translated(s.offset));
     PaintCaret(w, p);
     StartupTracePainted(w);
 }
@@ -229,6 +234,7 @@ bool WndWidget::event(QEvent* e)
         e->accept();
         return true;
     case QEvent::Show:
+        MarkLayoutChanged(this);
         // The screen's colormap (see x11_colormap.cpp). Sent once the native window exists,
         // before it is mapped; a native window Qt makes anew (a child made top-level again)
         // comes through here again.
@@ -239,8 +245,19 @@ bool WndWidget::event(QEvent* e)
         return QWidget::event(e);
     case QEvent::Resize:
     case QEvent::Move:
+        MarkLayoutChanged(this);
         if (!m_applying && m_window && isWindow())
             geometryFromQt();
+        return QWidget::event(e);
+    case QEvent::Hide:
+        MarkLayoutChanged(this);
+        if (m_window && isWindow() && !e->spontaneous())
+            ReleaseSurface(m_window);  // shown again, it paints anew (not merely minimised)
+        return QWidget::event(e);
+    case QEvent::ZOrderChange:
+    case QEvent::ParentAboutToChange:
+    case QEvent::ParentChange:
+        MarkLayoutChanged(this);
         return QWidget::event(e);
     case QEvent::WindowStateChange:
         if (m_window && isWindow()) {

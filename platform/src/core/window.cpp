@@ -570,7 +570,6 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         return nullptr;
     RecalcNonClient(w, true);
     ApplyWidgetGeometry(w);
-    ResizeBuffer(w, w->rect.size(), false);
     if (Send(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         if (HandleAlive(self))
             DestroyWindow(self);
