@@ -195,6 +195,17 @@ void PaintNow(Window* w);                   // NC + client paint if pending, syn
 void ScheduleScreenUpdate(Window* w, const QRect& windowRect);
 void ScheduleScreenUpdate(Window* w, const QRegion& windowRegion);
 void DetachDCs(Window* w);
+// The window as it paints itself, on an image of its own size (WM_NCPAINT for the frame,
+// WM_PAINT for the client area, its DCs drawing there): a picture of a window that does not
+// show, or not wholly. Its update region stays as it is.
+QImage PaintedPicture(Window* w, bool frame, bool client);
+// While a picture of windows is taken for a test (platform::test's captures), windows that
+// show only in part are painted whole for it.
+bool TakingPicture();
+struct PictureScope {
+    PictureScope();
+    ~PictureScope();
+};
 
 // ---- surfaces (surface.cpp) --------------------------------------------------------------
 struct Surface {
@@ -203,8 +214,7 @@ struct Surface {
     QRegion visible;             // what of the window the image holds, window coordinates
     bool shared = false;         // the top-level's surface
 };
-// `create`: make the pixels when missing (a paint Qt asks for, a picture of a hidden window).
-Surface WindowSurface(Window* w, bool create);
+Surface WindowSurface(Window* w);
 // A widget of a window tree moved, was shown or hidden, restacked or changed its shape.
 void MarkLayoutChanged(QWidget* widget);
 // Tells the windows what the layout changes since the last call uncovered (they paint it).

@@ -650,7 +650,7 @@ int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* scroll, const RECT* cl
     // Move the pixels on the window's surface, then invalidate what was uncovered and what
     // came from a part of the area that did not show (under a child or another window).
     QRect src = area.translated(w->client.topLeft());
-    const Surface surface = WindowSurface(w, false);
+    const Surface surface = WindowSurface(w);
     QRegion unseen;  // client coordinates
     if (surface.image && !surface.image->isNull() && !src.isEmpty()) {
         const QRect dst = src.translated(dx, dy) & src;

@@ -30,19 +30,27 @@ struct PaintNowFrame {
 };
 std::vector<PaintNowFrame> g_paintNow;
 
-// A paint of a parent redirected into its child's DC (PaintParentBehind): BeginPaint on the
-// parent hands out a DC on the child's image, clipped to the child's part, and leaves the
-// parent's own update region alone.
+// A window's painting redirected onto another image (PaintParentBehind, PaintedPicture): its
+// DCs draw there, and BeginPaint hands out `region` and leaves the window's update region alone.
 struct PaintRedirect {
     Window* window;
     QImage* target;
-    QPoint origin;       // the parent's client origin in the image
+    QPoint origin;       // the window's origin in the image
     QRegion clip;        // image coordinates
-    QRegion region;      // parent client coordinates
+    QRegion region;      // client coordinates, what BeginPaint paints
     std::function<void(const QRect&)> onDirty;
     bool begun = false;
 };
 std::vector<PaintRedirect> g_redirects;
+int g_pictures = 0;
+
+PaintRedirect* RedirectOf(Window* w)
+{
+    for (auto it = g_redirects.rbegin(); it != g_redirects.rend(); ++it)
+        if (it->window == w)
+            return &*it;
+    return nullptr;
+}
 
 void NoteValidated(Window* w)
 {
@@ -53,16 +61,26 @@ void NoteValidated(Window* w)
 
 HDC MakeWindowDC(Window* w, bool whole, const QRegion& clipClient, bool paint)
 {
-    // A window nothing of which shows draws nowhere, as on Windows.
-    static QImage nowhere(1, 1, QImage::Format_RGB32);
-    const Surface s = WindowSurface(w, false);
-    QImage* target = s.image ? s.image : &nowhere;
-    QPoint origin = s.offset + (whole ? QPoint(0, 0) : w->client.topLeft());
     QRegion clip;
     if (whole)
         clip = QRegion(0, 0, w->rect.width(), w->rect.height());
     else
         clip = clipClient.translated(w->client.topLeft()) & QRegion(w->client);
+    if (PaintRedirect* r = RedirectOf(w)) {
+        clip = clip.translated(r->origin) & r->clip;
+        if (clip.isEmpty())
+            clip = QRegion(-2, -2, 1, 1);
+        const QPoint origin = r->origin + (whole ? QPoint(0, 0) : w->client.topLeft());
+        HDC hdc = platform::gdi::CreateImageDC(r->target, origin, clip, r->onDirty);
+        if (hdc)
+            g_openDCs[hdc] = OpenDC{w, paint};
+        return hdc;
+    }
+    // A window nothing of which shows draws nowhere, as on Windows.
+    static QImage nowhere(1, 1, QImage::Format_RGB32);
+    const Surface s = WindowSurface(w);
+    QImage* target = s.image ? s.image : &nowhere;
+    QPoint origin = s.offset + (whole ? QPoint(0, 0) : w->client.topLeft());
     clip = s.image ? clip & s.visible : QRegion();
     if (clip.isEmpty()) {
         // An empty clip would mean "whole image" to the GDI layer: clip to nothing visible instead.
@@ -166,13 +184,11 @@ bool PaintParentBehind(HWND child, HDC hdc)
     Window* c = PeekHandle(child);
     Window* p = c ? c->parent : nullptr;
     QImage* target = hdc ? platform::gdi::DCTargetImage(hdc) : nullptr;
-    if (!p || !target || target->isNull() || p->painting)
+    if (!p || !target || target->isNull() || p->painting || RedirectOf(p))
         return false;
-    for (const PaintRedirect& r : g_redirects)
-        if (r.window == p)
-            return false;
     const QPoint childOrigin = platform::gdi::DCImageOffset(hdc);
-    const QPoint at = c->rect.topLeft() + c->client.topLeft();  // child client origin, parent client coordinates
+    // The child's client origin in the parent's window coordinates.
+    const QPoint at = p->client.topLeft() + c->rect.topLeft() + c->client.topLeft();
     QRegion clip = platform::gdi::DCClipRegion(hdc);
     const QRect childArea(childOrigin, c->client.size());
     clip = clip.isEmpty() ? QRegion(childArea) : (clip & childArea);
@@ -183,8 +199,8 @@ bool PaintParentBehind(HWND child, HDC hdc)
     r.target = target;
     r.origin = childOrigin - at;
     r.clip = clip;
-    r.region = clip.translated(-r.origin);
-    const Surface s = WindowSurface(c, false);
+    r.region = clip.translated(-r.origin - p->client.topLeft());
+    const Surface s = WindowSurface(c);
     if (s.image == target) {
         const QPoint offset = s.offset;
         r.onDirty = [child, offset](const QRect& box) {
@@ -196,12 +212,52 @@ bool PaintParentBehind(HWND child, HDC hdc)
     g_redirects.push_back(r);
     Send(p, WM_PAINT);
     const bool begun = g_redirects.back().begun;
-    g_redirects.pop_back();
     if (!begun && HandleAlive(parent)) {
-        // A window procedure that does not paint with BeginPaint: erase at least.
-        Send(p, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+        // A window procedure that does not paint with BeginPaint: its background at least.
+        if (HDC dc = MakeWindowDC(p, false, r.region, false)) {
+            Send(p, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+            ReleaseDC(parent, dc);
+        }
     }
+    g_redirects.pop_back();
     return true;
+}
+
+QImage PaintedPicture(Window* w, bool frame, bool client)
+{
+    QImage picture(w->rect.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    if (RedirectOf(w) || w->painting)
+        return picture;  // asked while it paints
+    PaintRedirect r;
+    r.window = w;
+    r.target = &picture;
+    r.clip = QRegion(picture.rect());
+    r.region = QRegion(0, 0, w->client.width(), w->client.height());
+    const HWND h = w->hwnd;
+    g_redirects.push_back(r);
+    if (frame && w->client != QRect(QPoint(0, 0), w->rect.size()))
+        Send(w, WM_NCPAINT, 1, 0);
+    if (client && HandleAlive(h))
+        Send(w, WM_PAINT);
+    g_redirects.pop_back();
+    platform::gdi::FlushImage(&picture);
+    return picture;
+}
+
+bool TakingPicture()
+{
+    return g_pictures > 0;
+}
+
+PictureScope::PictureScope()
+{
+    ++g_pictures;
+}
+
+PictureScope::~PictureScope()
+{
+    --g_pictures;
 }
 
 } // namespace platform::core
@@ -214,19 +270,18 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT ps)
     if (!w || !ps)
         return nullptr;
     *ps = PAINTSTRUCT{};
-    if (!g_redirects.empty() && g_redirects.back().window == w && !g_redirects.back().begun) {
-        PaintRedirect& r = g_redirects.back();
-        r.begun = true;
+    if (PaintRedirect* r = RedirectOf(w); r && !r->begun) {
+        r->begun = true;
         w->painting = true;
-        HDC hdc = platform::gdi::CreateImageDC(r.target, r.origin, r.clip, r.onDirty);
-        if (hdc)
-            g_openDCs[hdc] = OpenDC{w, true};
+        const QRegion region = r->region;
+        HDC hdc = MakeWindowDC(w, false, region, true);
         ps->hdc = hdc;
-        const QRect b = r.region.boundingRect();
+        const QRect b = region.boundingRect();
         ps->rcPaint = RECT{LONG(b.left()), LONG(b.top()), LONG(b.left() + b.width()), LONG(b.top() + b.height())};
         ps->fErase = Send(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
         return hdc;
     }
+    WindowSurface(w);  // a surface made now uncovers the window: before its update region is taken
     if (w->ncPaintNeeded) {
         w->ncPaintNeeded = false;
         if (w->client != QRect(0, 0, w->rect.width(), w->rect.height()))

@@ -3,9 +3,9 @@
 // composes child widgets: one picture per top-level window, not one per window. So
 // drawing outside WM_PAINT and XOR raster operations work on the very pixels the screen
 // shows, and a window that is uncovered is told to paint again (as Windows exposes it).
-// A window keeps a buffer of its own only where it must: a layered child's own pixels,
-// a window under a widget that is not ours, a hidden window pictured on request
-// (QWidget::grab). A hidden top-level window gives its surface back.
+// A window keeps a buffer of its own only where it must: a layered child's own pixels, a
+// window under a widget that is not ours. A hidden window has no pixels (a picture asked of
+// it is painted on the spot, paint.cpp); a hidden top-level window gives its surface back.
 #include "core_state.h"
 #include "gdi/gdi_internal.h"
 #include "widget.h"
@@ -163,10 +163,17 @@ void SettleTree(Window* top, Window* w)
         SettleTree(top, c);
 }
 
+void MakeSurface(Window* top);
+
 void SettleTop(Window* top)
 {
-    if (top->buffer.isNull())
-        return;  // nothing shown: every window paints anew once the surface is made
+    if (top->buffer.isNull()) {
+        // Nothing shown yet: every window paints anew once the surface is made, which a
+        // shown top-level window gets now, before its windows are handed WM_PAINT.
+        if (top->widget && top->widget->isVisible() && !top->ownPixels)
+            MakeSurface(top);
+        return;
+    }
     SettleTree(top, top);
 }
 
@@ -244,7 +251,7 @@ void ResizeBuffer(Window* w, QSize size, bool keepContent)
     w->buffer = fresh;
 }
 
-Surface WindowSurface(Window* w, bool create)
+Surface WindowSurface(Window* w)
 {
     Surface s;
     Refresh(w);
@@ -252,8 +259,8 @@ Surface WindowSurface(Window* w, bool create)
     case Place::Surface: {
         Window* top = w->placeTop;
         if (top->buffer.isNull()) {
-            if (!create && !(top->widget && top->widget->isVisible()))
-                return s;  // a hidden top-level's windows draw nowhere, as on Windows
+            if (!(top->widget && top->widget->isVisible()))
+                return s;  // a hidden top-level window's windows draw nowhere, as on Windows
             MakeSurface(top);
             top->settledGen = top->layoutGen;
         }
@@ -264,25 +271,17 @@ Surface WindowSurface(Window* w, bool create)
         return s;
     }
     case Place::Hidden:
-        // Nothing of it shows; pixels of its own only for a picture asked of it.
-        if (w->buffer.isNull()) {
-            if (!create)
-                return s;
-            w->buffer = QImage(w->rect.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-            w->buffer.fill(Qt::white);
-            Expose(w, QRegion(0, 0, w->rect.width(), w->rect.height()));
-        }
-        break;
+        return s;  // nothing of it shows: it draws nowhere
     case Place::Own:
         if (w->buffer.isNull()) {
             w->buffer = QImage(w->rect.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
             w->buffer.fill(Qt::white);
             Expose(w, QRegion(0, 0, w->rect.width(), w->rect.height()));
+        } else if (w->buffer.size() != w->rect.size().expandedTo(QSize(1, 1))) {
+            ResizeBuffer(w, w->rect.size(), true);
         }
         break;
     }
-    if (w->buffer.size() != w->rect.size().expandedTo(QSize(1, 1)))
-        ResizeBuffer(w, w->rect.size(), true);
     s.image = &w->buffer;
     s.visible = QRegion(0, 0, w->rect.width(), w->rect.height());
     return s;

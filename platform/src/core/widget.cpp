@@ -131,11 +131,8 @@ void WndWidget::paintEvent(QPaintEvent* e)
     if (!w)
         return;
     const QRegion region = e->region();
-    // What layout changes uncovered is painted now too; a hidden window pictured on request
-    // (grab) gets pixels of its own first.
-    SettleSurfaces();
-    WindowSurface(w, true);
-    if (!w->redrawOff && (w->ncPaintNeeded || !w->update.isEmpty())) {
+    SettleSurfaces();  // what layout changes uncovered is painted now too
+    if (!w->redrawOff && (w->ncPaintNeeded || !w->update.isEmpty()) && WindowSurface(w).image) {
         // What the window paints inside `region` is copied below: it is not scheduled again.
         m_screenPaint = &region;
         PaintNow(w);
@@ -143,16 +140,27 @@ void WndWidget::paintEvent(QPaintEvent* e)
     }
     if (!m_window)
         return;
-    const Surface s = WindowSurface(w, true);
+    const Surface s = WindowSurface(w);
     QPainter p(this);
-    if (!s.image || s.image->isNull()) {
-        p.fillRect(e->rect(), Qt::white);
-        return;
+    const QRegion shown = s.image ? (region & s.visible) : QRegion();
+    const QRegion missing = region - shown;
+    const bool picture = !missing.isEmpty() && (!s.image || TakingPicture());
+    if (picture) {
+        // A picture asked of a window that does not show (QWidget::grab), or of the parts of
+        // one that are covered or cut off: it paints them for the picture.
+        const QImage painted = PaintedPicture(w, true, true);
+        if (!m_window)
+            return;
+        for (const QRect& r : missing)
+            p.drawImage(r, painted, r);
     }
-    if (s.image->hasAlphaChannel())
-        p.setCompositionMode(QPainter::CompositionMode_Source);  // a layered window's own alpha
-    for (const QRect& r : region)
-        p.drawImage(r, *s.image, r.translated(s.offset));
+    if (s.image) {
+        if (s.image->hasAlphaChannel())
+            p.setCompositionMode(QPainter::CompositionMode_Source);  // a layered window's own alpha
+        for (const QRect& r : picture ? shown : region)
+            p.drawImage(r, *s.image, r.translated(s.offset));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     PaintCaret(w, p);
     StartupTracePainted(w);
 }
