@@ -37,6 +37,7 @@
 #include "ioview/chart/CloudIndexCurves.h"
 #include "ioview/warzone/WarZoneCloudClient.h"
 #include "quotemodel/Language.h"
+#include "toolbar/StatusBarEx.h"
 
 #include <cstdlib>
 #include <vector>
@@ -441,6 +442,15 @@ BOOL CPlexarApp::PreTranslateMessage(MSG* pMsg)
         }
     }
     return CWinThread::PreTranslateMessage(pMsg);
+}
+
+BOOL CPlexarApp::IsIdleMessage(MSG* pMsg)
+{
+    // The status bar's heartbeat ticks eighteen times a second and changes no command's state:
+    // it does not start another round of idle work (the command UI of every window).
+    if (pMsg->message == WM_TIMER && pMsg->wParam == CStatusBarEx::kTimerHeartbeat)
+        return FALSE;
+    return CWinApp::IsIdleMessage(pMsg);
 }
 
 BOOL CPlexarApp::OnIdle(LONG lCount)

@@ -92,6 +92,7 @@ struct Window {
     Window* placeTop = nullptr;
     QPoint placeOffset;
     QRegion placeVisible;        // window coordinates
+    bool placeCovered = false;   // nothing of it shows, its own children left aside
     // What of it the surface showed when the layout was last settled.
     bool shown = false;
     QPoint shownOffset;
@@ -195,6 +196,12 @@ void PaintNow(Window* w);                   // NC + client paint if pending, syn
 void ScheduleScreenUpdate(Window* w, const QRect& windowRect);
 void ScheduleScreenUpdate(Window* w, const QRegion& windowRegion);
 void DetachDCs(Window* w);
+// Whether some window may need WM_PAINT or WM_NCPAINT: set by whatever invalidates or uncovers,
+// cleared by the loop once a look through every window found none (so an idle loop does not
+// walk the windows on every turn).
+void NotePaintPending();
+bool PaintMayBePending();
+void NoPaintPending();
 // The window as it paints itself, on an image of its own size (WM_NCPAINT for the frame,
 // WM_PAINT for the client area, its DCs drawing there): a picture of a window that does not
 // show, or not wholly. Its update region stays as it is.
@@ -221,6 +228,10 @@ void MarkLayoutChanged(QWidget* widget);
 void SettleSurfaces();
 void ReleaseSurface(Window* top);           // the top-level window was hidden
 void ResizeBuffer(Window* w, QSize newSize, bool keepContent);
+// The window is on a shown surface and nothing of it shows (covered by what lies above it or cut
+// off by its parents; its own children left aside): the loop does not
+// paint it until something of it shows again (the layout change then uncovers it).
+bool ShowsNothing(Window* w);
 
 // ---- queue (queue.cpp) --------------------------------------------------------------
 uint64_t NowMs();                           // GetTickCount64 clock (test offset included)

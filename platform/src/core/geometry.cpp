@@ -204,6 +204,7 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         bool full = frameChanged || (w->cls->style & (CS_HREDRAW | CS_VREDRAW));
         ResizeBuffer(w, newRect.size(), !full);
         w->ncPaintNeeded = true;
+        NotePaintPending();
         if (!(flags & SWP_NOREDRAW)) {
             QRegion inval(0, 0, w->client.width(), w->client.height());
             if (!full && oldClient.topLeft() == w->client.topLeft())

@@ -112,6 +112,25 @@ void SendNcPaint(Window* w)
 
 } // namespace
 
+namespace {
+bool g_paintPending = true;
+} // namespace
+
+void NotePaintPending()
+{
+    g_paintPending = true;
+}
+
+bool PaintMayBePending()
+{
+    return g_paintPending;
+}
+
+void NoPaintPending()
+{
+    g_paintPending = false;
+}
+
 void ScheduleScreenUpdate(Window* w, const QRect& r)
 {
     ScheduleScreenUpdate(w, QRegion(r));
@@ -136,6 +155,7 @@ void InvalidateClient(Window* w, const QRegion& rgn, bool erase)
     if (r.isEmpty())
         return;
     w->update |= r;
+    NotePaintPending();
     if (erase)
         w->eraseNeeded = true;
     ScheduleScreenUpdate(w, r.translated(w->client.topLeft()));
@@ -465,8 +485,10 @@ BOOL RedrawWindow(HWND hWnd, const RECT* update, HRGN updateRgn, UINT flags)
         QRegion tr = (t == w) ? r : QRegion(0, 0, t->client.width(), t->client.height());
         if (flags & RDW_INVALIDATE)
             InvalidateClient(t, tr, (flags & RDW_ERASE) != 0);
-        if (flags & RDW_FRAME)
+        if (flags & RDW_FRAME) {
             t->ncPaintNeeded = true;
+            NotePaintPending();
+        }
         if (flags & RDW_VALIDATE) {
             NoteValidated(t);
             t->update -= tr;

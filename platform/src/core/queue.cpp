@@ -213,7 +213,7 @@ bool FindPaintWindow(HWND filter, Window* w, HWND& out)
 {
     if (!(w->style & WS_VISIBLE) || w->redrawOff)
         return false;
-    if ((w->ncPaintNeeded || !w->update.isEmpty()) && WindowMatches(filter, w->hwnd)) {
+    if ((w->ncPaintNeeded || !w->update.isEmpty()) && WindowMatches(filter, w->hwnd) && !ShowsNothing(w)) {
         out = w->hwnd;
         return true;
     }
@@ -373,9 +373,13 @@ bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove, bool gene
     HWND paint = nullptr;
     if (InRange(WM_PAINT, lo, hi)) {
         SettleSurfaces();  // what layout changes uncovered is invalid now
-        for (Window* w : TopLevelWindows())
-            if (FindPaintWindow(filter, w, paint))
-                break;
+        if (PaintMayBePending()) {
+            for (Window* w : TopLevelWindows())
+                if (FindPaintWindow(filter, w, paint))
+                    break;
+            if (!paint && !filter)
+                NoPaintPending();
+        }
     }
     const bool paintedAgain = paint && timer &&
         std::find(g_paintedWhileTimerDue.begin(), g_paintedWhileTimerDue.end(), paint) != g_paintedWhileTimerDue.end();

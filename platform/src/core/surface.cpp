@@ -51,6 +51,7 @@ struct Placement {
     Window* top = nullptr;
     QPoint offset;       // window origin in the top-level's surface
     QRegion visible;     // window coordinates
+    bool covered = false;  // nothing of it shows even where its own children are
 };
 
 // Where the window's pixels are, from the widgets as Qt stacks and shows them.
@@ -65,6 +66,7 @@ Placement Locate(Window* w)
     if (ww->isHidden() && !ww->isWindow())
         return p;
     QRegion r = Shape(ww);
+    QRegion whole = r;  // the same without its own children cut out
     for (QObject* o : ww->children()) {
         WndWidget* c;
         if (ShownChild(o, &c))
@@ -81,12 +83,15 @@ Placement Locate(Window* w)
         }
         off += cur->pos();
         r &= Shape(pw).translated(-off);
+        whole &= Shape(pw).translated(-off);
         const QObjectList& kids = parent->children();
         const qsizetype at = kids.indexOf(cur);
         for (qsizetype i = at + 1; i < kids.size(); ++i) {
             WndWidget* s;
-            if (ShownChild(kids[i], &s))
+            if (ShownChild(kids[i], &s)) {
                 r -= Shape(s).translated(s->pos() - off);
+                whole -= Shape(s).translated(s->pos() - off);
+            }
         }
         cur = parent;
         if (cur->isHidden() && !cur->isWindow())
@@ -98,6 +103,7 @@ Placement Locate(Window* w)
     p.place = Place::Surface;
     p.offset = off;
     p.visible = r;
+    p.covered = whole.isEmpty();
     return p;
 }
 
@@ -116,6 +122,7 @@ void Refresh(Window* w)
     w->placeTop = p.top;
     w->placeOffset = p.offset;
     w->placeVisible = p.visible;
+    w->placeCovered = p.covered;
     w->placeGen = gen;
 }
 
@@ -130,6 +137,7 @@ void Expose(Window* w, const QRegion& gained)
     const QRegion frame = gained - QRegion(w->client);
     if (!frame.isEmpty()) {
         w->ncPaintNeeded = true;
+        NotePaintPending();
         ScheduleScreenUpdate(w, frame);
     }
 }
@@ -203,10 +211,19 @@ void MarkLayoutChanged(QWidget* widget)
     Window* top = tw ? tw->wnd() : nullptr;
     if (!top)
         return;
+    NotePaintPending();  // what the change uncovers is found by the next look for WM_PAINT
     const bool pending = top->layoutGen > top->settledGen;
     top->layoutGen = ++g_gen;
     if (!pending)
         g_dirty.emplace_back(tw);
+}
+
+bool ShowsNothing(Window* w)
+{
+    Refresh(w);
+    // Covered by what lies above it or cut off by its parents, not by its own children: a window
+    // under its children still paints (it may lay them out as it paints, as on Windows).
+    return w->placeKind == int(Place::Surface) && w->placeCovered && !w->placeTop->buffer.isNull();
 }
 
 void SettleSurfaces()
