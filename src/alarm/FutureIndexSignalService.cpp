@@ -3,6 +3,7 @@
 #include "commonlib/CodeConvert.h"
 #include "commonlib/CodeFile.h"
 #include "commonlib/Json.h"
+#include "commonlib/UserFile.h"
 #include "damagedfile.h"
 #include "shlwapi.h"
 #include "winfile.h"
@@ -470,16 +471,12 @@ void CFutureIndexSignalService::Login(const CString& StrSettingsFile, HWND hNoti
     m_Info = auth::T_FutureAlarmMerchAndIndexInfo{};
     m_Setting = auth::T_FutureAlarmWarningSetting{2, 1, 2};
     if (!StrSettingsFile.IsEmpty()) {
-        std::ifstream In(std::filesystem::path(std::wstring(StrSettingsFile.GetString())), std::ios::binary);
-        if (In) {
-            std::stringstream ss;
-            ss << In.rdbuf();
-            In.close();
-            if (!SettingsFromJson(ss.str(), m_Info, m_Setting)) {
-                platform::sys::SetAsideDamagedFile(StrSettingsFile);
-                m_Info = auth::T_FutureAlarmMerchAndIndexInfo{};
-                m_Setting = auth::T_FutureAlarmWarningSetting{2, 1, 2};
-            }
+        // A file that does not read is set aside (the user told); the defaults then.
+        std::string strText;
+        if (ReadUserFile(StrSettingsFile, strText) == EUserFile::Loaded && !SettingsFromJson(strText, m_Info, m_Setting)) {
+            platform::sys::SetAsideDamagedFile(StrSettingsFile);
+            m_Info = auth::T_FutureAlarmMerchAndIndexInfo{};
+            m_Setting = auth::T_FutureAlarmWarningSetting{2, 1, 2};
         }
     }
     {

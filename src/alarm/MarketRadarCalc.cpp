@@ -5,6 +5,7 @@
 #include "commonlib/PathFactory.h"
 #include "commonlib/Thread.h"
 #include "quotemodel/Merch.h"
+#include "commonlib/UserFile.h"
 #include "damagedfile.h"
 #include "mmsystem.h"
 #include "winfile.h"
@@ -247,7 +248,7 @@ void CMarketRadarCalc::LoadMerchRange(CArray<CMerch*, CMerch*>& aMerchs)
     if (!CPathFactory::GetExistConfigFileName(StrPath, kRangeFileName, CString()))
         return;
     std::string Bytes;
-    if (!ReadFileToString(StrPath, Bytes))
+    if (ReadUserFile(StrPath, Bytes) != EUserFile::Loaded)
         return;
     std::vector<T_MerchRangeEntry> aEntries;
     if (ParseMerchRange(Bytes, aEntries) == E_MerchRangeRead::Damaged)

@@ -1,5 +1,6 @@
 // What the program tells the user about its own files: the damaged files the layer
-// moved aside while loading them, and a start-up that cannot go on. UI thread.
+// moved aside while loading them, shipped files that do not read, saves that failed, and
+// a start-up that cannot go on. UI thread.
 #pragma once
 
 #include "afx.h"
@@ -11,8 +12,11 @@
 // screenshot), or a test hook or automatic answers that answer boxes.
 bool CanAskUser();
 
-// The text telling about damaged files: each file, and the name of its copy beside it.
+// The text telling about damaged files: each file, and the name of its copy beside it;
+// then the shipped files that do not read and the files that could not be saved.
 CString FormatDamagedFileNotices(const std::vector<platform::sys::DamagedFileNotice>& aNotices);
+// The box's caption: 文件已损坏, or 文件未能保存 when every notice is a failed save.
+CString DamagedFileNoticesCaption(const std::vector<platform::sys::DamagedFileNotice>& aNotices);
 
 // Shows the damaged-file notices recorded so far in one skinned tip box owned by hOwner
 // (the main window), each file once; they also go to the log (stderr), and only there when

@@ -6,6 +6,7 @@
 #include "app/PlexarApp.h"
 #include "commonlib/FileUtil.h"
 #include "commonlib/PathFactory.h"
+#include "commonlib/UserFile.h"
 #include "commonlib/XmlHelper.h"
 #include "ctrlpack/FaceScheme.h"
 #include "damagedfile.h"
@@ -343,8 +344,17 @@ void CCfmManager::ScanCfmFolder(const CString& StrFolder, const wchar_t* pszExte
     BOOL bMore = find.FindFile(StrPattern);
     while (bMore) {
         bMore = find.FindNextFile();
-        if (find.IsDirectory() || find.IsDots() || !CfmHasExtension(find.GetFileName(), pszExtension))
+        if (find.IsDots() || !CfmHasExtension(find.GetFileName(), pszExtension))
             continue;
+        if (find.IsDirectory()) {
+            // A folder under a page's name: the user's is kept aside (so the page can be
+            // saved there again), a system one told about.
+            if (bSystem)
+                platform::sys::TellShippedFileDamaged((LPCWSTR)find.GetFilePath());
+            else
+                platform::sys::SetAsideDamagedFile((LPCWSTR)find.GetFilePath());
+            continue;
+        }
         T_CfmFileInfo Info;
         if (!ReadCfmFile(find.GetFilePath(), CfmTitleOf(find.GetFileName()), bSystem, Info))
             continue;
@@ -381,25 +391,48 @@ int CCfmManager::MakeUniqueCfmName(T_CfmFileInfo& Info, const CfmMap& map, const
     return 1;
 }
 
+bool CCfmManager::IsPageDocument(const TiXmlDocument& doc)
+{
+    // A page: a ChildFrame document with its version, holding a layout.
+    const TiXmlElement* pRoot = doc.RootElement();
+    if (!IsXmlDataKind(doc, kCfmManagerDocKind) || !pRoot->Attribute(GetXmlRootElementAttrVersion()))
+        return false;
+    const TiXmlElement* pLayout = pRoot->FirstChildElement(CMPIChildFrame::GetXmlElementValue());
+    return pLayout && pLayout->FirstChild();
+}
+
+CCfmManager::EPageFile CCfmManager::LoadPageDocument(const CString& StrPath, bool bSystem, TiXmlDocument& doc)
+{
+    if (bSystem) {
+        // The program's own page: one that does not read is told and left where it is, for
+        // every user of the installation.
+        const EUserFile state = ReadShippedFile(StrPath, [&doc](const std::string& bytes) {
+            return bytes.find('\0') == std::string::npos && LoadTiXmlDocFromText(doc, bytes) && IsPageDocument(doc);
+        });
+        return state == EUserFile::Loaded ? EPageFile::Whole : EPageFile::Unreadable;
+    }
+    // The user's page: one that does not read whole is moved aside and the user told;
+    // what could be read, when it still makes a page, takes the file's place.
+    switch (LoadUserXmlDoc(doc, StrPath)) {
+    case EUserXml::Missing:
+        return EPageFile::Unreadable;
+    case EUserXml::Loaded:
+        if (IsPageDocument(doc))
+            return EPageFile::Whole;
+        platform::sys::SetAsideDamagedFile(StrPath);  // another kind of file, or no layout
+        return EPageFile::Unreadable;
+    case EUserXml::Damaged:
+        break;
+    }
+    return IsPageDocument(doc) && SaveTiXmlDoc(doc, (LPCWSTR)StrPath) ? EPageFile::Part : EPageFile::Unreadable;
+}
+
 bool CCfmManager::ReadCfmFile(const CString& StrPath, const CString& StrName, bool bSystem, T_CfmFileInfo& Info)
 {
-    // A page cut short stays listed: opening it builds what can be read. A file with
-    // nothing readable is kept aside and no longer listed.
-    CXmlDocument doc;
-    doc.LoadFile((LPCWSTR)StrPath);
+    TiXmlDocument doc;
+    if (LoadPageDocument(StrPath, bSystem, doc) == EPageFile::Unreadable)
+        return false;
     const TiXmlElement* pRoot = doc.RootElement();
-    if (!pRoot) {
-        platform::sys::SetAsideDamagedFile((LPCWSTR)StrPath);
-        return false;
-    }
-    if (std::strcmp(pRoot->Value(), GetXmlRootElement()) != 0)
-        return false;
-    const char* pszKind = pRoot->Attribute(GetXmlRootElementAttrData());
-    if (!pszKind || std::strcmp(pszKind, kCfmManagerDocKind) != 0)
-        return false;
-    // A user's file without a version is none the program wrote: kept, but not listed.
-    if (!bSystem && !pRoot->Attribute(GetXmlRootElementAttrVersion()))
-        return false;
     Info.m_StrPath = StrPath;
     Info.m_StrFileName = StrName + GetCfmFileExtension(false);
     Info.m_StrName = StrName;
@@ -832,17 +865,24 @@ CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName, BOOL bForceNew, con
         pMain->MDIActivate(pFrame);
     const CString StrCaption = !StrParam.IsEmpty() && !StrTabText.IsEmpty() ? StrTabText : CaptionOf(Info.m_StrName);
     NotifyCfmPageOpened(pFrame->GetSafeHwnd(), StrCaption, Info.m_StrName);
-    // A page read only in part keeps its file until the user saves it.
-    if (pFrame->IsLayoutIncomplete())
+    // A page read only in part keeps its file until the user saves it. A damaged file set
+    // aside on the way is told with its copy; otherwise what was left out is told here.
+    if (pFrame->IsLayoutIncomplete() && !ShowDamagedFileNotices(pMain->GetSafeHwnd()))
         TipsMessageBox(L"页面文件部分内容无法读取,已打开可读取的部分。", AfxGetAppName(), MB_ICONEXCLAMATION);
     return pFrame;
 }
 
 void CCfmManager::SetAsideUnreadableCfm(const T_CfmFileInfo& Info, CWnd* pMain)
 {
-    // Nothing of the page can be read: the file is kept aside, no longer listed, and the
-    // user is told which file it was and where the copy is.
-    platform::sys::SetAsideDamagedFile((LPCWSTR)Info.m_StrPath);
+    // Nothing of the page can be read: it is no longer listed and the user is told. The
+    // user's file is kept aside (LoadPageDocument may have done so already); a system page
+    // is the program's and stays as it is.
+    if (::GetFileAttributesW(Info.m_StrPath) != INVALID_FILE_ATTRIBUTES) {
+        if (Info.m_bSystem)
+            platform::sys::TellShippedFileDamaged((LPCWSTR)Info.m_StrPath);
+        else
+            platform::sys::SetAsideDamagedFile((LPCWSTR)Info.m_StrPath);
+    }
     (Info.m_bSystem ? m_mapSystemCfm : m_mapUserCfm).erase(Info.m_StrName);
     m_StrLastError = L"页面文件无法读取";
     m_bLastFailureTold = ShowDamagedFileNotices(pMain ? pMain->GetSafeHwnd() : nullptr);

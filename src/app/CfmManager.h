@@ -15,6 +15,7 @@
 
 class CMDIFrameWnd;
 class CMPIChildFrame;
+class TiXmlDocument;
 
 // The absolute form of a page path ('/' as separator): a relative path is taken from the
 // current directory. Empty for an empty path.
@@ -227,8 +228,9 @@ public:
     // system page) or "<name>[用户]", followed by 1, 2, 3... The file keeps its name.
     static int MakeUniqueCfmName(T_CfmFileInfo& Info, const CfmMap& map, const CfmMap* pOther, bool bAllowed);
 
-    // A page file of which nothing can be read: kept aside, no longer listed, the user told
-    // which file it was and where the copy is (IsLastFailureTold).
+    // A page file of which nothing can be read: no longer listed and the user told which
+    // file it was (IsLastFailureTold); a user's file is kept aside (the user told where the
+    // copy is), a system page left as it is.
     void SetAsideUnreadableCfm(const T_CfmFileInfo& Info, CWnd* pMain);
     // Why the page loader gave no frame, for GetLastError.
     void SetLastError(const CString& StrError)
@@ -244,6 +246,18 @@ private:
     void ScanCfmFolder(const CString& StrFolder, const wchar_t* pszExtension, bool bSystem, CfmMap& map,
                     const CfmMap* pOther) const;
     static bool ReadCfmFile(const CString& StrPath, const CString& StrName, bool bSystem, T_CfmFileInfo& Info);
+
+public:
+    // How a page file read: whole; in part (a user's page cut short: the damaged file is
+    // set aside, the user told, and the part that still makes a page written in its
+    // place); or not at all (nothing there, or nothing that makes a page: a user's file is
+    // set aside, a system page told about and left as it is; either way not listed).
+    enum class EPageFile { Whole, Part, Unreadable };
+    static EPageFile LoadPageDocument(const CString& StrPath, bool bSystem, TiXmlDocument& doc);
+    // A ChildFrame document with its version that holds a layout.
+    static bool IsPageDocument(const TiXmlDocument& doc);
+
+private:
 
     CString m_StrUserName;
     CfmMap m_mapUserCfm;

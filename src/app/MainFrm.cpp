@@ -893,6 +893,8 @@ void CMainFrame::PromptOfflineDataCompletion()
     if (pDoc->m_pAlarmCenter)
         pDoc->m_pAlarmCenter->ToXml();
     CloseAllChildFrames();
+    // No idle moment follows: what could not be saved (or was set aside) is told now.
+    ShowDamagedFileNotices(m_hWnd);
 }
 
 void CMainFrame::StopFrameTimers()

@@ -24,6 +24,7 @@
 #include "app/Workspace.h"
 #include "dialog/trade/MicroTrade.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <queue>
@@ -738,6 +739,12 @@ public:
     CClientRefreshDataDlg* GetRefreshDataDlg() const { return m_pRefreshDataDlg.get(); }
     // Hands an http/https address to the desktop; anything else is refused and logged (false).
     bool OpenWebAddressInShell(const CString& StrUrl);
+    // The same for an address a page asks for (pszCall: its call, for the log): only from a
+    // page of the service's hosts or right after the user's click or key in the page, and
+    // at most frame_msgs::kShellOpensPerMinute a minute.
+    bool OpenPageAddressInShell(const CString& StrUrl, bool bFromService, bool bAfterUserInput, const wchar_t* pszCall);
+    // Whether a page's call may show that address in a page or dialog (refusals logged).
+    bool IsShowableJsAddress(const T_CefFunctionCall& Call, const CString& StrUrl);
     // Page commands that change the user's data, restart the program, start or download
     // programs or read the user's record: only pages of the configured service hosts
     // (CConfigManager::GetTrustedPageHosts) may run them.
@@ -1036,6 +1043,10 @@ protected:
     virtual bool ShellOpen(const CString& StrUrl);
     // A line of the program's log (refused page calls and addresses).
     virtual void WriteLog(const CString& StrLine);
+    // Seconds of a steady clock: the pages' desktop opens are counted by it.
+    virtual double ShellClockSeconds() const;
+    std::deque<double> m_aPageShellOpens;  // when the last of them went
+    double m_fPageShellRefusalTold = -1e9;
 
     struct RefreshDlgDeleter {
         void operator()(CClientRefreshDataDlg* p) const;
@@ -1122,8 +1133,10 @@ public:
     // Writes the workspace document: the main window's placement and face-effect range on
     // "MainFrame", below it one "ChildFrame" element per page with its z-order (0 the front
     // page; a named page with its "cfmname"). The version and read-only mark of the
-    // catalogue's entry for the path win over StrVersion. False when writing fails; the old
-    // file then stays. *pText gets the document written.
+    // catalogue's entry for the path win over StrVersion. False, with nothing written, when a
+    // page's layout cannot be produced (no page is left out) or writing fails; the old file
+    // then stays. A workspace file that was read only in part is set aside before it is
+    // written over. *pText gets the document written.
     bool WriteWorkspaceXml(const CString& StrPath, const CString& StrShowName, const CString& StrVersion = CString(),
                            CString* pText = nullptr);
     // The default workspace document: one main frame of 800 x 600 at (150, 50) holding one
@@ -1134,8 +1147,10 @@ public:
     CString WriteDefaultWorkspaceFile() const;
     // Restores the pages of a workspace document (highest z-order first, so the front page is
     // made last and active); the stored window placement only at the first read of a run,
-    // always maximised. Files of the earlier kind without "MainFrame" still open. 1 when a
-    // page was restored, 0 otherwise; the restoring state ends either way.
+    // always maximised. Files of the earlier kind without "MainFrame" still open. A file
+    // damaged or holding a page that cannot be made opens what can be read, and the user is
+    // told; the file is kept until it is next written, and set aside then. 1 when a page was
+    // restored, 0 otherwise; the restoring state ends either way.
     int ReadWorkspaceXml(const CString& StrPath);
     bool IsRestoringLayout() const { return m_iRestoringLayout != 0; }
     // The marker shown while a workspace is read; null otherwise.
@@ -1272,6 +1287,7 @@ protected:
     CString GetSessionUserName() const;
 
     CString m_StrCurWorkspacePath;
+    CString m_StrWorkspaceReadInPart;  // read only in part: set aside before it is written over
     int m_iRestoringLayout = 0;     // a workspace is being read
     int m_iApplyPlacement = 1;      // the first workspace read of a run places the window
     CDlgWait* m_pDlgWait = nullptr;  // while a workspace is read

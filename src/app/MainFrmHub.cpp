@@ -202,6 +202,9 @@ bool CMainFrame::OnCenterMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         if (pCenter)
             pCenter->OnWndMsg0610(wParam);
         ResetNetFlow(wParam, true);
+        // After a failover the data flows again: no notice that it does not.
+        if (bStatusBar)
+            m_wndStatusBar.ClearReconnectNotice();
         return true;
     case 0x611:
         if (pCenter)

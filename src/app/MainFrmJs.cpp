@@ -246,7 +246,10 @@ JS_POSTING_ROW(ShowWebDlg, {
     const int iWidth = Json.GetInt("webWidth");
     Call.SetWebDialog(StrUrl, iWidth, Json.GetInt("webHeight"));
 })
-JS_POSTING_ROW(OpenExplorer, { Call.m_StrExplorerUrl = Json.GetWString("webUrl").c_str(); })
+JS_POSTING_ROW(OpenExplorer, {
+    Call.m_StrExplorerUrl = Json.GetWString("webUrl").c_str();
+    Call.m_bAfterUserInput = CJsBridgeRegistry::Instance()->TakeUserInput(iBrowserId, frame_msgs::kPageInputSeconds);
+})
 JS_POSTING_ROW(NativeOpenCfm, {
     Call.m_StrCfmName = Json.GetWString("cfmName").c_str();
     Call.m_iCfmId = Json.GetInt("id");

@@ -39,6 +39,7 @@
 #include "stores/SmartStockModelStore.h"
 #include "stores/TodayStockArray.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -88,6 +89,24 @@ bool IsWebAddress(const CString& StrUrl)
     CString StrScheme = url.GetScheme();
     StrScheme.MakeLower();
     return (StrScheme == L"http" || StrScheme == L"https") && !url.GetHost().IsEmpty();
+}
+
+bool IsShowableAddress(const CString& StrUrl)
+{
+    if (IsWebAddress(StrUrl))
+        return true;
+    for (int i = 0; i < StrUrl.GetLength(); ++i)
+        if (StrUrl[i] < 0x20 || StrUrl[i] == 0x7F)
+            return false;
+    UrlParser url;
+    return !StrUrl.IsEmpty() && url.Parser(StrUrl.GetString()) && url.IsAlias() && !url.GetAliasName().IsEmpty();
+}
+
+// The scheme of an address for the log (the rest may carry the user's data).
+CString SchemeOf(const CString& StrUrl)
+{
+    const int iColon = StrUrl.Find(L':');
+    return StrUrl.Left(iColon > 0 ? iColon : 0).Left(16);
 }
 
 // The host part of an address for the log ("" when it has none).
@@ -312,11 +331,40 @@ bool CMainFrame::OpenWebAddressInShell(const CString& StrUrl)
 {
     if (!frame_msgs::IsWebAddress(StrUrl)) {
         // The address itself stays out of the log (it may carry the user's data).
-        CString StrScheme = StrUrl.Left(StrUrl.Find(L':') > 0 ? StrUrl.Find(L':') : 0);
-        WriteLog(L"refused to hand a non-web address to the desktop (scheme \"" + StrScheme.Left(16) + L"\")");
+        WriteLog(L"refused to hand a non-web address to the desktop (scheme \"" + frame_msgs::SchemeOf(StrUrl) + L"\")");
         return false;
     }
     return ShellOpen(StrUrl);
+}
+
+bool CMainFrame::OpenPageAddressInShell(const CString& StrUrl, bool bFromService, bool bAfterUserInput,
+                                        const wchar_t* pszCall)
+{
+    if (!frame_msgs::IsWebAddress(StrUrl))
+        return OpenWebAddressInShell(StrUrl);  // refused and logged
+    // Another site's page may start the desktop's browser only as the user's answer to it.
+    if (!bFromService && !bAfterUserInput) {
+        WriteLog(CString(L"page call \"") + pszCall + L"\" refused: the page is not the service's and the user did not click it");
+        return false;
+    }
+    // A few a minute whoever asks: a page cannot flood the desktop with windows.
+    const double fNow = ShellClockSeconds();
+    while (!m_aPageShellOpens.empty() && fNow - m_aPageShellOpens.front() >= 60)
+        m_aPageShellOpens.pop_front();
+    if (int(m_aPageShellOpens.size()) >= frame_msgs::kShellOpensPerMinute) {
+        if (fNow - m_fPageShellRefusalTold >= 60) {
+            m_fPageShellRefusalTold = fNow;
+            WriteLog(CString(L"page call \"") + pszCall + L"\" refused: pages have opened enough addresses this minute");
+        }
+        return false;
+    }
+    m_aPageShellOpens.push_back(fNow);
+    return OpenWebAddressInShell(StrUrl);
+}
+
+double CMainFrame::ShellClockSeconds() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 bool CMainFrame::ShellOpen(const CString& StrUrl)
@@ -362,17 +410,28 @@ void CMainFrame::DispatchJsCall(const T_CefFunctionCall& Call)
         {"ChangeQuantitative", [](CMainFrame& f, const T_CefFunctionCall& c) { f.DoJsChangeQuantitative(c); }},
         {"ChangeStockDecision", [](CMainFrame& f, const T_CefFunctionCall& c) { f.DoJsChangeStockDecision(c); }},
         {"Relogin", [](CMainFrame& f, const T_CefFunctionCall& c) { f.DoJsRelogin(c); }},
-        {"ShowNewspaper", [](CMainFrame& f, const T_CefFunctionCall& c) { f.ShowNewsDetail(c.m_StrNewsTitle, c.m_StrNewsUrl); }},
+        {"ShowNewspaper",
+         [](CMainFrame& f, const T_CefFunctionCall& c) {
+             if (c.m_StrNewsUrl.IsEmpty() || f.IsShowableJsAddress(c, c.m_StrNewsUrl))
+                 f.ShowNewsDetail(c.m_StrNewsTitle, c.m_StrNewsUrl);
+         }},
         {"CloseCefCell", [](CMainFrame& f, const T_CefFunctionCall& c) { f.DoJsCloseCefCell(c); }},
         {"TradeAppDownload", [](CMainFrame& f, const T_CefFunctionCall& c) { f.DoJsTradeAppDownload(c); }},
         {"ShowWebDlg",
          [](CMainFrame& f, const T_CefFunctionCall& c) {
-             f.OpenCommentWeb(c.m_StrWebDlgUrl, c.m_iWebDlgWidth, c.m_iWebDlgHeight, -1, -1, CString());
+             if (f.IsShowableJsAddress(c, c.m_StrWebDlgUrl))
+                 f.OpenCommentWeb(c.m_StrWebDlgUrl, c.m_iWebDlgWidth, c.m_iWebDlgHeight, -1, -1, CString());
          }},
-        {"OpenExplorer", [](CMainFrame& f, const T_CefFunctionCall& c) { f.OpenWebAddressInShell(c.m_StrExplorerUrl); }},
+        {"OpenExplorer",
+         [](CMainFrame& f, const T_CefFunctionCall& c) {
+             f.OpenPageAddressInShell(c.m_StrExplorerUrl, IsJsCallFromService(c), c.m_bAfterUserInput, L"OpenExplorer");
+         }},
         {"OpenTrendCfm", [](CMainFrame& f, const T_CefFunctionCall& c) { f.DoJsOpenTrendCfm(c); }},
         {"OpenWebCfm",
-         [](CMainFrame& f, const T_CefFunctionCall& c) { f.ShowUrlInPage(c.m_StrWebCfmName, c.m_StrWebCfmUrl, CString(), 1); }},
+         [](CMainFrame& f, const T_CefFunctionCall& c) {
+             if (f.IsShowableJsAddress(c, c.m_StrWebCfmUrl))
+                 f.ShowUrlInPage(c.m_StrWebCfmName, c.m_StrWebCfmUrl, CString(), 1);
+         }},
         {"AddUserStock",
          [](CMainFrame& f, const T_CefFunctionCall& c) {
              f.ChangeUserStock(c.m_AddUserStock.m_StrCode, c.m_AddUserStock.m_iMarketId, false);
@@ -386,7 +445,11 @@ void CMainFrame::DispatchJsCall(const T_CefFunctionCall& Call)
         {"H5Mounted", [](CMainFrame& f, const T_CefFunctionCall& c) { f.DoJsH5Mounted(c); }},
         {"BannerSwitchMode", [](CMainFrame& f, const T_CefFunctionCall& c) { f.DoJsBannerSwitchMode(c); }},
         {"SwitchKline", [](CMainFrame& f, const T_CefFunctionCall& c) { f.DoJsSwitchKline(c); }},
-        {"SwitchFixUrl", [](CMainFrame& f, const T_CefFunctionCall& c) { f.DoJsSwitchFixUrl(c); }},
+        {"SwitchFixUrl",
+         [](CMainFrame& f, const T_CefFunctionCall& c) {
+             if (c.m_StrFixUrl.IsEmpty() || f.IsShowableJsAddress(c, c.m_StrFixUrl))
+                 f.DoJsSwitchFixUrl(c);
+         }},
         {"SwitchSysApi", [](CMainFrame& f, const T_CefFunctionCall& c) { f.DoJsSwitchSysApi(c); }},
         {"MerchRealtimeprice", [](CMainFrame& f, const T_CefFunctionCall& c) { f.DoJsMerchRealtimeprice(c); }},
         {"UpdateCheckVerison", [](CMainFrame& f, const T_CefFunctionCall& c) { f.DoJsUpdateCheckVerison(c); }},
@@ -417,6 +480,15 @@ void CMainFrame::DispatchJsCall(const T_CefFunctionCall& Call)
     // Commands of no entry are ignored.
 }
 
+bool CMainFrame::IsShowableJsAddress(const T_CefFunctionCall& Call, const CString& StrUrl)
+{
+    if (frame_msgs::IsShowableAddress(StrUrl))
+        return true;
+    WriteLog(L"page call \"" + frame_msgs::Wide(Call.m_strContent) + L"\" refused: not a web address (scheme \"" +
+             frame_msgs::SchemeOf(StrUrl) + L"\")");
+    return false;
+}
+
 LRESULT CMainFrame::OnMsgNativeOpenCfm(WPARAM wParam, LPARAM)
 {
     const std::unique_ptr<CString> pName = frame_msgs::Take<CString>(wParam);
@@ -440,12 +512,18 @@ LRESULT CMainFrame::OnMsgNativeSelectStock(WPARAM wParam, LPARAM)
     return 0;
 }
 
-LRESULT CMainFrame::OnMsgOpenOnlineIme(WPARAM, LPARAM lParam)
+LRESULT CMainFrame::OnMsgOpenOnlineIme(WPARAM wParam, LPARAM lParam)
 {
     // Sent, not posted: the address stays the sender's.
     const auto* pszUrl = reinterpret_cast<const wchar_t*>(lParam);
-    if (pszUrl)
-        OpenWebAddressInShell(CString(pszUrl));
+    if (!pszUrl)
+        return 0;
+    const int iBrowserId = int(wParam);
+    CJsBridgeRegistry* pRegistry = CJsBridgeRegistry::Instance();
+    const bool bFromService =
+        iBrowserId > 0 && CConfigManager::Instance()->IsTrustedPageUrl(pRegistry->GetPageUrl(iBrowserId));
+    const bool bAfterInput = iBrowserId > 0 && pRegistry->TakeUserInput(iBrowserId, frame_msgs::kPageInputSeconds);
+    OpenPageAddressInShell(CString(pszUrl), bFromService, bAfterInput, L"OnlineIme");
     return 0;
 }
 

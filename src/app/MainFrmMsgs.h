@@ -16,6 +16,13 @@ namespace frame_msgs {
 // An http or https address with a host and no control characters: the only kind the
 // frame hands to the desktop or fetches.
 bool IsWebAddress(const CString& StrUrl);
+// What a page may have the program show in a page or dialog: a web address or one of the
+// program's own pages by its alias ("alias://name"); never a file or a script.
+bool IsShowableAddress(const CString& StrUrl);
+// A page's call reaches the desktop after the user's click or key in it within this long.
+constexpr double kPageInputSeconds = 3.0;
+// At most this many page addresses go to the desktop a minute.
+constexpr int kShellOpensPerMinute = 3;
 } // namespace frame_msgs
 
 enum E_MainFrameMessage : UINT {
@@ -43,7 +50,7 @@ enum E_MainFrameMessage : UINT {
     UM_NativeOpenCfm = 0xBD4,         // wParam: CString* page name
     UM_NativeSelectStock = 0xBD5,     // wParam: CString* strategy name
     UM_OptAlarmNotify = 0xFAC,        // wParam, lParam: for the option alarm centre
-    UM_OpenOnlineIme = 0xFAB,         // lParam: const wchar_t* address (sent; the sender keeps it)
+    UM_OpenOnlineIme = 0xFAB,         // wParam: the calling browser (0: a sub-frame), lParam: const wchar_t* address (sent; the sender keeps it)
     UM_FutureAlarmMerchs = 0x1388,
     UM_FutureAlarmRecords = 0x1389,
     UM_FutureAlarmWarnings = 0x138A,

@@ -4,6 +4,7 @@
 #include "app/AppServices.h"
 #include "app/CfmManager.h"
 #include "app/MainFrm.h"
+#include "damagedfile.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
@@ -197,21 +198,15 @@ CMPIChildFrame* CMainFrame::ReadCfmChildFrame(const CString& StrPage)
         Manager.SetLastError(L"页面文件缺失");
         return nullptr;
     }
-    // A file cut short still gives the part before the damage; one with nothing readable
-    // is set aside.
-    CXmlDocument doc;
-    const bool bDamaged = !doc.LoadFile((LPCWSTR)Info.m_StrPath);
-    TiXmlElement* pLayout = nullptr;
-    if (TiXmlElement* pRoot = doc.RootElement()) {
-        const char* pszKind = pRoot->Attribute(GetXmlRootElementAttrData());
-        if (std::strcmp(pRoot->Value(), GetXmlRootElement()) == 0 && pszKind &&
-            CString(pszKind).CompareNoCase(L"ChildFrame") == 0)
-            pLayout = pRoot->FirstChildElement(CMPIChildFrame::GetXmlElementValue());
-    }
-    if (!pLayout) {
+    // A user's file cut short is set aside and gives the part before the damage; one with
+    // nothing readable is set aside (a system page told about and left) and not opened.
+    TiXmlDocument doc;
+    const CCfmManager::EPageFile eFile = CCfmManager::LoadPageDocument(Info.m_StrPath, Info.m_bSystem != 0, doc);
+    if (eFile == CCfmManager::EPageFile::Unreadable) {
         Manager.SetAsideUnreadableCfm(Info, this);
         return nullptr;
     }
+    TiXmlElement* pLayout = doc.RootElement()->FirstChildElement(CMPIChildFrame::GetXmlElementValue());
     CPlexarApp* pApp = GetPlexarApp();
     if (!pApp || !pApp->m_pDocTemplate) {
         Manager.SetLastError(L"无法创建页面窗口");
@@ -236,7 +231,7 @@ CMPIChildFrame* CMainFrame::ReadCfmChildFrame(const CString& StrPage)
         Manager.SetAsideUnreadableCfm(Info, this);
         return nullptr;
     }
-    pFrame->SetLayoutIncomplete(bDamaged || !iResult || pFrame->IsLayoutIncomplete());
+    pFrame->SetLayoutIncomplete(eFile == CCfmManager::EPageFile::Part || !iResult || pFrame->IsLayoutIncomplete());
     return pFrame;
 }
 
@@ -292,6 +287,7 @@ void CMainFrame::NewPage()
     if (!RunCfmNameDlg(StrName))
         return;
     NewBlankChildFrame();
+    platform::sys::SaveFailureToldByCaller Told;  // said below
     if (!CCfmManager::Instance().SaveActiveFrameAsCfm(StrName))
         PagesShowError(CCfmManager::Instance().GetLastError());
 }
@@ -315,7 +311,7 @@ void CMainFrame::SaveActivePage()
         SaveActivePageAs();
         return;
     }
-    if (!Manager.SaveCfmFrame(Info.m_StrName, pPage)) {
+    if (platform::sys::SaveFailureToldByCaller Told; !Manager.SaveCfmFrame(Info.m_StrName, pPage)) {
         PagesShowError(Manager.GetLastError());
         return;
     }
@@ -333,6 +329,7 @@ void CMainFrame::SaveActivePageAs()
     CString StrName;
     if (!RunCfmNameDlg(StrName))
         return;
+    platform::sys::SaveFailureToldByCaller Told;  // said below
     if (!CCfmManager::Instance().SaveActiveFrameAsCfm(StrName))
         PagesShowError(CCfmManager::Instance().GetLastError());
 }
@@ -585,7 +582,7 @@ bool CMainFrame::SaveWorkspace(const CString& StrName, const CString& StrPath)
         if (StrShow.IsEmpty())
             StrShow = PagesFileTitleOf(StrTarget);
     }
-    if (!WriteWorkspaceXml(StrTarget, StrShow)) {
+    if (platform::sys::SaveFailureToldByCaller Told; !WriteWorkspaceXml(StrTarget, StrShow)) {
         PagesShowError(L"工作区保存失败,原文件未改动!");
         return false;
     }
@@ -624,7 +621,7 @@ bool CMainFrame::SaveWorkspaceAs()
         return false;
     }
     // The file is replaced only once the new one is complete.
-    if (!WriteWorkspaceXml(StrPath, StrShow)) {
+    if (platform::sys::SaveFailureToldByCaller Told; !WriteWorkspaceXml(StrPath, StrShow)) {
         PagesShowError(L"工作区保存失败,原文件未改动!");
         return false;
     }

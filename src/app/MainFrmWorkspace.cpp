@@ -14,6 +14,7 @@
 #include "commonlib/UrlParser.h"
 #include "commonlib/XmlHelper.h"
 #include "ctrlpack/FaceScheme.h"
+#include "damagedfile.h"
 #include "dialog/login/DlgKlineFiles.h"
 #include "dialog/news/DlgWait.h"
 #include "ioview/base/IoViewBase.h"
@@ -136,8 +137,9 @@ bool CMainFrame::WriteWorkspaceXml(const CString& StrPath, const CString& StrSho
                 continue;
             const CString StrXml = pPage->ToXml(iZIndex);
             TiXmlDocument frameDoc;
+            // A page that cannot be written is never left out: nothing is written then.
             if (StrXml.IsEmpty() || !LoadTiXmlDocFromText(frameDoc, WspUtf8(StrXml)) || !frameDoc.RootElement())
-                continue;  // a page that cannot be written is left out
+                return false;
             TiXmlElement* pFrame = frameDoc.RootElement();
             // A named page comes back as it was left, under its name.
             SetXmlAttrW(pFrame, "cfmname", pPage->GetCfmName().IsEmpty() ? CString(kWspBlankName) : pPage->GetCfmName());
@@ -165,6 +167,11 @@ bool CMainFrame::WriteWorkspaceXml(const CString& StrPath, const CString& StrSho
     (void)pMain;
     if (pText)
         *pText = CString(CA2W(TiXmlDocToString(doc).c_str(), CP_UTF8));
+    // The file read only in part keeps what could not be read: it goes aside first.
+    if (!m_StrWorkspaceReadInPart.IsEmpty() && m_StrWorkspaceReadInPart.CompareNoCase(StrPath) == 0) {
+        platform::sys::SetAsideDamagedFile((LPCWSTR)StrPath);
+        m_StrWorkspaceReadInPart.Empty();
+    }
     return SaveTiXmlDoc(doc, (LPCWSTR)StrPath);
 }
 
@@ -273,18 +280,23 @@ int CMainFrame::ReadWorkspaceXml(const CString& StrPath)
         return GetXmlAttrInt(a, "zindex", 0) > GetXmlAttrInt(b, "zindex", 0);
     });
 
+    // A page that cannot be made is not skipped silently: the rest opens, the user is told,
+    // and the file keeps the page until it is written again (and is set aside then).
     int iOpened = 0;
     bool bIncomplete = bDamaged;
     for (TiXmlElement* pElement : aFrames) {
         CMPIChildFrame* pFrame = CMPIDocTemplate::CreateMPIChildFrame(pApp->m_pDocTemplate, kFrameResource);
-        if (!pFrame)
+        if (!pFrame) {
+            bIncomplete = true;
             continue;
+        }
         const CString StrName = GetXmlAttrW(pElement, "cfmname", kWspBlankName).c_str();
         pFrame->SetCfmName(StrName.IsEmpty() ? CString(kWspBlankName) : StrName);
         const int iResult = pFrame->FromXml(pElement);
         bIncomplete = bIncomplete || pFrame->IsLayoutIncomplete();
         if (!iResult && !pFrame->GetWindow(GW_CHILD)) {
             pFrame->DestroyWindow();
+            bIncomplete = true;
             continue;
         }
         pFrame->SetActiveIoView(nullptr);
@@ -297,6 +309,10 @@ int CMainFrame::ReadWorkspaceXml(const CString& StrPath)
         }
         ++iOpened;
     }
+    if (bIncomplete)
+        m_StrWorkspaceReadInPart = StrPath;
+    else if (m_StrWorkspaceReadInPart.CompareNoCase(StrPath) == 0)
+        m_StrWorkspaceReadInPart.Empty();
     if (iOpened > 0 && bIncomplete)
         WspShowError(L"工作区文件部分内容无法读取,已打开可读取的部分。");
     if (iOpened > 0)
@@ -383,8 +399,12 @@ bool CMainFrame::SaveSessionWorkspace()
         return false;
     CString StrShow = ReadWorkspaceShowName(WspUtf8(StrPath).c_str());
     StrShow.Trim();
-    if (!WriteWorkspaceXml(StrPath, StrShow))
+    // The session's save has no box of its own: a failure is told with the other files.
+    platform::sys::SaveFailureToldByCaller Quiet;
+    if (!WriteWorkspaceXml(StrPath, StrShow)) {
+        platform::sys::TellFileNotSaved((LPCWSTR)StrPath);
         return false;
+    }
     m_StrCurWorkspacePath = StrPath;
     return true;
 }
@@ -489,7 +509,7 @@ bool CMainFrame::SaveChartFile()
         return false;
     // The old file is replaced only by a complete new one.
     const CString StrPath = GetChartFolder() + StrName + kChartExtension;
-    if (!SaveStringToUtf8File(pKLine->ToXml(), StrPath)) {
+    if (platform::sys::SaveFailureToldByCaller Told; !SaveStringToUtf8File(pKLine->ToXml(), StrPath)) {
         TipsMessageBox(L"文件保存失败!", AfxGetAppName(), MB_ICONEXCLAMATION);
         return false;
     }
@@ -503,14 +523,15 @@ bool CMainFrame::LoadChartFile(const CString& StrName)
     auto it = mapFiles.find(StrName);
     if (it == mapFiles.end())
         return false;
-    std::ifstream in(WspUtf8(it->second), std::ios::binary);
-    if (!in)
-        return false;
-    const std::string strText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A chart file that does not read (or holds no chart) is kept aside and the user told.
     TiXmlDocument doc;
-    if (!LoadTiXmlDocFromText(doc, strText) || !doc.RootElement() ||
-        std::strcmp(doc.RootElement()->Value(), "IoView") != 0)
+    const EUserXml eState = LoadUserXmlDoc(doc, it->second);
+    if (eState != EUserXml::Loaded)
         return false;
+    if (!doc.RootElement() || std::strcmp(doc.RootElement()->Value(), "IoView") != 0) {
+        platform::sys::SetAsideDamagedFile(it->second);
+        return false;
+    }
     if (!::OpenCfmPage(kChartPage))
         return false;
     auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, MDIGetActive());

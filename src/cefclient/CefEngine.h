@@ -78,6 +78,14 @@ public:
     virtual void ExecuteJavaScript(const std::string& strScriptUtf8) = 0;
     // Where the view's events go; null stops them.
     virtual void SetClient(ICefPageClient* pClient) = 0;
+    // Whether the user pressed a mouse button or a key on the view within the last seconds
+    // and that input has not been taken yet; taking it makes it count for one call only.
+    // A page's script cannot make such input.
+    virtual bool TakeUserInput(double fWithinSeconds)
+    {
+        (void)fWithinSeconds;
+        return false;
+    }
 
 protected:
     ~ICefPage() = default;

@@ -43,6 +43,7 @@ struct T_CefFunctionCall {
     int m_iWebDlgHeight = 0;
 
     CString m_StrExplorerUrl;      // OpenExplorer
+    bool m_bAfterUserInput = false;  // OpenExplorer: the user had just clicked or typed in the page
 
     // NativeOpenCfm: page name, page id, flag.
     CString m_StrCfmName;

@@ -298,7 +298,9 @@ bool ClientHandler::OnProcessMessageReceived(int iBrowserId, const std::string& 
         const CString StrUrl = HandlerWide(FirstText(aArgs));
         CWnd* pMain = MainWindow();
         if (pMain && pMain->GetSafeHwnd())
-            ::SendMessageW(pMain->GetSafeHwnd(), kMsgOnlineIme, 0, LPARAM(StrUrl.GetString()));
+            // The browser, by which the frame judges the page; a sub-frame's call names none.
+            ::SendMessageW(pMain->GetSafeHwnd(), kMsgOnlineIme, WPARAM(m_strCallingFrame.empty() ? iBrowserId : 0),
+                           LPARAM(StrUrl.GetString()));
         return false;
     }
     if (strName == "executeNative" || strName == "callNativeCallback") {

@@ -29,7 +29,7 @@ public:
         kMsgTitle = 0xBCA,        // wParam: new CString* title, lParam: new CString* address, posted
         kMsgNativeOpenCfm = 0xBD4,    // wParam: new CString* page caption, posted
         kMsgNativeSelectStock = 0xBD5,  // wParam: new CString* entry caption, posted
-        kMsgOnlineIme = 0xFAB,    // lParam: const wchar_t* address (valid during the call), sent
+        kMsgOnlineIme = 0xFAB,    // wParam: browser id (0 for a sub-frame's call), lParam: const wchar_t* address (valid during the call), sent
     };
     // The engine's error codes the handler tells apart.
     enum { kErrAborted = -3, kErrUnknownScheme = -302 };

@@ -273,6 +273,12 @@ CString CJsBridgeRegistry::GetPageUrl(int iBrowserId) const
     return pPage ? pPage->GetPageUrl() : CString();
 }
 
+bool CJsBridgeRegistry::TakeUserInput(int iBrowserId, double fWithinSeconds)
+{
+    CJsBridgePage* pPage = FindPage(iBrowserId);
+    return pPage && pPage->TakeUserInput(fWithinSeconds);
+}
+
 int CJsBridgeRegistry::ExecuteJs(const CString& StrFunction, const Json::Value& Value, int iBrowserId)
 {
     // A page may close (and leave the registry) while it handles a call: walk a copy and

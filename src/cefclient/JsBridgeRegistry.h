@@ -44,6 +44,13 @@ public:
     virtual void CallJsFunction(const CString& StrFunction, const Json::Value& Value);
     // The address the page shows (the bridge decides by its host which commands it may run).
     virtual CString GetPageUrl() const { return CString(); }
+    // Whether the user clicked or typed in the page within the last seconds (each such input
+    // counts once): page calls that reach the desktop need it, or a service page.
+    virtual bool TakeUserInput(double fWithinSeconds)
+    {
+        (void)fWithinSeconds;
+        return false;
+    }
 };
 
 namespace zvq_delegate {
@@ -178,6 +185,8 @@ public:
     HWND FindPageWindow(int iBrowserId) const;
     // The address of that browser's page; empty when there is none.
     CString GetPageUrl(int iBrowserId) const;
+    // That browser's page's TakeUserInput (false without a page).
+    bool TakeUserInput(int iBrowserId, double fWithinSeconds);
 
     // ---- program to page ----
     // Calls the page function in every page (-1) or in the page of that browser id.

@@ -314,6 +314,12 @@ CString CWndCef::GetPageUrl() const
     return m_pHandler ? m_pHandler->GetMainFrameUrl() : CString();
 }
 
+bool CWndCef::TakeUserInput(double fWithinSeconds)
+{
+    ICefPage* pPage = m_pHandler ? m_pHandler->GetBrowser() : nullptr;
+    return pPage && pPage->TakeUserInput(fWithinSeconds);
+}
+
 void CWndCef::SetClientOption(int iOption)
 {
     m_iClientOption = iOption;

@@ -72,6 +72,7 @@ public:
     // address is the one the page really shows (empty without a page).
     void RunScript(const std::string& strScriptUtf8) override;
     CString GetPageUrl() const override;
+    bool TakeUserInput(double fWithinSeconds) override;
 
     // True when a page is really shown by the browser engine.
     bool IsBrowserShown() const;

@@ -2,6 +2,7 @@
 
 #include "afx.h"
 #include "commonlib/FileUtil.h"
+#include "commonlib/UserFile.h"
 #include "damagedfile.h"
 
 namespace userPrivateConfig {
@@ -24,12 +25,9 @@ bool CUserPrivateConfig::Load(const char* path)
         return false;
     const CString wpath(CA2W(m_strPath.c_str(), CP_UTF8));
     std::string bytes;
-    if (!ReadFileToString(wpath.GetString(), bytes)) {
-        // Missing: the defaults. There but unreadable: kept aside before a save.
-        if (::GetFileAttributesW(wpath) != INVALID_FILE_ATTRIBUTES)
-            platform::sys::SetAsideDamagedFile(wpath);
+    // Missing: the defaults. There but unreadable: kept aside (the user told) before a save.
+    if (ReadUserFile(wpath.GetString(), bytes) != EUserFile::Loaded)
         return false;
-    }
     Json::Reader reader;
     Json::Value parsed;
     const bool parsedOk = reader.parse(bytes, parsed);

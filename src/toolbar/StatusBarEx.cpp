@@ -1348,6 +1348,14 @@ void CStatusBarEx::ShowReconnectNotice()
     ShowBalloon(Tr(L"StatusBarEx_1117_0", L"网络状况不稳定"), m_StrStatus, 3, ConnectionBalloonPoint());
 }
 
+void CStatusBarEx::ClearReconnectNotice()
+{
+    if (m_StrStatus != Tr(L"StatusBarEx_1115_0", L"自动重连中...\n长时间未收到数据, 请检查网络!"))
+        return;
+    m_StrStatus.Empty();
+    QuitBalloonMsgThreads();
+}
+
 void CStatusBarEx::ShowUnstableNotice()
 {
     if (CConfigManager::Instance()->GetPromptNet() == 0)

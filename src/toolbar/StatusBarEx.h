@@ -86,6 +86,8 @@ public:
     // The newest record kept of market 0 or 1000; false when none came yet.
     bool GetLatestRecord(int iMarketId, T_MarketRecord& Record) const;
     void ShowReconnectNotice();
+    // A server serves again: the reconnection notice, if it still shows, goes.
+    void ClearReconnectNotice();
     void ShowUnstableNotice();
     int ShowAlarmDialog(bool bShow);
     void ToggleOptionAlarmDialog(bool bShow);

@@ -88,6 +88,8 @@ def read_paths(path):
             if verb == "home":
                 rel, _, text = rest.strip().partition(" ")
                 case.home_files.append((rel, text.replace("\\n", "\n")))  # \n: a line break
+            elif verb == "home_folder":  # a folder (holding one file) where a file belongs
+                case.home_files.append((rest.strip(), None))
             elif verb == "home_scrambled":  # a configuration file the program reads scrambled
                 rel, _, text = rest.strip().partition(" ")
                 case.home_files.append((rel, scrambled(text.replace("\\n", "\n"))))
@@ -241,6 +243,11 @@ class Session:
         for rel, text in self.case.home_files:
             path = os.path.join(self.home, rel)
             os.makedirs(os.path.dirname(path), exist_ok=True)
+            if text is None:  # a folder in the file's place
+                os.makedirs(path, exist_ok=True)
+                with open(os.path.join(path, "kept.txt"), "w", encoding="utf-8") as f:
+                    f.write("kept")
+                continue
             if isinstance(text, bytes):  # scrambled
                 with open(path, "wb") as f:
                     f.write(text)

@@ -1285,6 +1285,8 @@ BOOL CenterManager::Login(const CString& StrUser, const CString& StrPassword)
     }
     m_StrPendingUser = user;
     m_bPendingGuest = result == CAccountStore::ECRGuest;
+    m_StrLoginUser = user;
+    m_StrLoginPassword = StrPassword;
     HandUserToken(user);
     m_iLoginState = ELSLogging;
     m_bOfflineLogin = false;
@@ -1302,9 +1304,15 @@ BOOL CenterManager::Login(const CString& StrUser, const CString& StrPassword)
     return TRUE;
 }
 
+bool CenterManager::IsGuestName(const CString& StrUser) const
+{
+    return m_Config.m_bGuestAllowed && m_Accounts.Check(StrUser, CString(), true) == CAccountStore::ECRGuest;
+}
+
 void CenterManager::SetLoginAccount(const CString& StrAccount, const CString& StrPassword, const CString& StrVersionNo)
 {
     m_StrAccount = StrAccount;
+    m_StrAccountPassword = StrPassword;
 }
 
 void CenterManager::BeginConnect()
@@ -1330,7 +1338,10 @@ void CenterManager::ConnectQuoteServers(const CProxyInfo* pProxy)
             }
         }
         PostText(UM_CENTER_PROGRESS_TEXT, L"连接行情服务器...");
-        m_pLink->Start(m_StrAccount.IsEmpty() ? m_StrPendingUser : m_StrAccount, PreferredServer());
+        const CString StrUser = m_StrAccount.IsEmpty() ? m_StrPendingUser : m_StrAccount;
+        const CString StrPassword =
+            !m_StrAccountPassword.IsEmpty() ? m_StrAccountPassword : StrUser == m_StrLoginUser ? m_StrLoginPassword : CString();
+        m_pLink->Start(StrUser, StrPassword, PreferredServer());
         return;
     }
     EnqueueLoginStep([this] {
@@ -1542,6 +1553,8 @@ void CenterManager::Logout()
 {
     if (m_pLink)
         m_pLink->Stop();
+    m_StrLoginPassword.Empty();
+    m_StrAccountPassword.Empty();
     if (g_pPublisher == this && m_pUser && !CUserBlockManager::Instance()->GetFilePath().IsEmpty())
         CUserBlockManager::Instance()->Save();
     if (m_pBlockLink) {

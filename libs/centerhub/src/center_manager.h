@@ -98,6 +98,7 @@ public:
     bool LoadMarketInitData(const std::atomic<bool>* pCancel) override;
     CString GetAuthenticatedUser() const override;
     void SetGuestLogin(bool bGuest) override { m_bGuestLogin = bGuest; }
+    bool IsGuestName(const CString& StrUser) const override;
     void SetAuthUser(auth::iGatepassUser* pUser) override { m_pAuthUser = pUser; }
     void SetLoginAccount(const CString& StrAccount, const CString& StrPassword, const CString& StrVersionNo) override;
     void BeginConnect() override;
@@ -362,6 +363,8 @@ private:
     CString m_StrPendingUser;   // accepted by Login, waiting for the markets
     bool m_bPendingGuest = false;
     CString m_StrAccount;
+    // What the quote servers' login takes (kept for the link's reconnections).
+    CString m_StrLoginUser, m_StrLoginPassword, m_StrAccountPassword;
     CString m_StrDefUser;
     std::unique_ptr<CLoginUser> m_pUser;
     std::unique_ptr<CVcmWatchList> m_pVcmWatch;  // the user's, read on first use

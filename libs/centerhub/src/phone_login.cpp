@@ -10,6 +10,7 @@
 #include "commonlib/HttpReq.h"
 #include "commonlib/Json.h"
 #include "commonlib/PathFactory.h"
+#include "commonlib/UserFile.h"
 #include "commonlib/UrlParser.h"
 #include "winfile.h"
 
@@ -37,12 +38,19 @@ std::string ReadText(const std::string& path)
 
 std::string TokenFilePath() { return U8(PhoneLoginTokenPath()); }
 
-std::string ReadSealed(const std::string& path)
+// The token file: a JSON object (the last phone login's number and token, or the web
+// session's tokens, which are written there too). One that does not read (another key,
+// cut short, no object) is set aside and the user told; the automatic login then waits for
+// the next phone login.
+bool ReadTokenFile(const std::string& path, Json::Value& file)
 {
-    std::string bytes;
-    CCodeFile::RegisterSecretFile(CString(Utf8ToUnicode(path).c_str()));
-    CCodeFile::ReadPlainFile(CString(Utf8ToUnicode(path).c_str()), bytes);
-    return bytes;
+    const CString StrPath(Utf8ToUnicode(path).c_str());
+    CCodeFile::RegisterSecretFile(StrPath);
+    return LoadUserFile(StrPath, [&file](const std::string& bytes) {
+               Json::Reader reader;
+               return reader.parse(bytes, file) && file.isObject();
+           }) == EUserFile::Loaded &&
+           file["mobile"].isString() && file["token"].isString();
 }
 
 // Next to the account store: one line per number, "<mobile> <sha256 of the token> <expiry>".
@@ -154,9 +162,7 @@ BOOL CenterManager::LoginWithCodeAt(const CString& StrService, const std::string
 bool CenterManager::LoginWithPhoneToken()
 {
     Json::Value file;
-    Json::Reader reader;
-    if (!reader.parse(ReadSealed(TokenFilePath()), file) || !file.isObject() || !file["mobile"].isString() ||
-        !file["token"].isString())
+    if (!ReadTokenFile(TokenFilePath(), file))
         return false;
     const std::string mobile = file["mobile"].asString();
     if (mobile.empty() || !TokenHolds(TokenStorePath(m_Accounts.GetPath()), mobile, file["token"].asString()))

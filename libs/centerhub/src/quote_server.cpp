@@ -4,6 +4,7 @@
 #include "text_util.h"
 #include "wire.h"
 
+#include "centerhub/AccountStore.h"
 #include "centerhub/UserBlockManager.h"
 #include "plugquote/PluginComm.h"
 
@@ -25,7 +26,9 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <cstdio>
 #include <list>
+#include <malloc.h>
 #include <mutex>
 #include <thread>
 
@@ -39,8 +42,17 @@ double RealSeconds()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// A client whose unread output grows beyond this is not reading: its link is closed.
-constexpr size_t kMaxPendingOutput = 64u << 20;
+// A closed link that held this much makes the server hand freed memory back to the system.
+constexpr size_t kTrimAfter = 1u << 20;
+// An emptied buffer larger than this is let go rather than kept for the next burst.
+constexpr size_t kKeptBuffer = 64u << 10;
+
+// A guest's user: never a name of the accounts file (no INI key holds a line break), and
+// one per link.
+std::string GuestUser(std::uint64_t serial)
+{
+    return "\nguest#" + std::to_string(serial);
+}
 
 }  // namespace
 
@@ -51,9 +63,12 @@ struct CQuoteServer::Impl {
         std::string out;
         size_t outPos = 0;
         bool loggedIn = false;
+        bool guest = false;
         bool closing = false;
-        std::string user;  // the login's name: whose user blocks the link's requests concern
+        std::string user;  // the login's account (or the link's guest): whose blocks the requests concern
         std::unique_ptr<Feed> feed;
+        size_t heldOut = 0, heldIn = 0;  // the buffers' capacities, as counted in the totals
+        size_t Pending() const { return out.size() - outPos; }
     };
 
     T_QuoteServerConfig config;
@@ -72,6 +87,20 @@ struct CQuoteServer::Impl {
     std::int64_t lastRecordMinute = -1;
     std::vector<std::pair<std::int32_t, T_MarketRecord>> lastRecords;
     std::string pushBuffer;  // reused by every push
+    std::unique_ptr<CAccountStore> accounts;
+    std::uint64_t guestSerial = 0;
+    // What the clients' buffers hold (their capacities: the memory they take).
+    size_t queuedOutput = 0;
+    size_t queuedInput = 0;
+    bool trim = false;        // a large buffer went: hand memory back after the round
+    // Out of descriptors: the listener waits out of the poll set until then (or a link ends).
+    bool acceptPaused = false;
+    std::chrono::steady_clock::time_point acceptResume;
+    std::chrono::steady_clock::time_point lastAcceptFailure;
+    std::uint64_t acceptFailures = 0;
+    std::uint64_t droppedLinks = 0;
+    mutable std::mutex statsLock;
+    T_QuoteServerStats stats;
 
     void Serve();
     void Accept();
@@ -82,6 +111,14 @@ struct CQuoteServer::Impl {
     void SendError(Client& c, std::int32_t id, const wchar_t* text);
     void Tick();
     void Close(Client& c);
+    // Ends the links with the longest queues until `total` (output or input) is within cap.
+    void DropLargest(size_t& total, size_t cap, bool bOutput);
+    // Room for `more` bytes in a buffer of c within its total; false: c's link ended.
+    bool Reserve(Client& c, bool bOutput, size_t more);
+    // The totals follow c's buffers.
+    void Account(Client& c);
+    void Log(const std::string& line) const;
+    void PublishStats();
 };
 
 CQuoteServer::CQuoteServer(const T_QuoteServerConfig& config) : m_pImpl(std::make_unique<Impl>())
@@ -155,6 +192,15 @@ int CQuoteServer::Listen(const std::string& StrHost, int iPort)
     d.recordFeed = std::make_unique<Feed>(*d.engine);
     d.userBlocks = std::make_unique<marketsim::UserBlockDesk>(&d.engine->GetUniverse(),
                                                               ToUtf8(CUserBlockManager::GetDefaultUserOptionsBlockName()));
+    marketsim::UserBlockLimits limits;
+    limits.maxUsers = d.config.m_uMaxUsers;
+    limits.maxBlocksPerUser = d.config.m_uMaxBlocksPerUser;
+    limits.maxMerchsPerUser = d.config.m_uMaxMerchsPerUser;
+    limits.maxMerchsTotal = d.config.m_uMaxMerchsTotal;
+    limits.maxNameBytes = d.config.m_uMaxBlockNameBytes;
+    d.userBlocks->SetLimits(limits);
+    if (!d.config.m_StrAccountFile.empty())
+        d.accounts = std::make_unique<CAccountStore>(FromUtf8(d.config.m_StrAccountFile));
     d.replay.Start(d.config.m_iStartTime, RealSeconds(), d.config.m_fReplaySpeed);
     return d.port;
 }
@@ -189,6 +235,36 @@ int CQuoteServer::Port() const { return m_pImpl->port; }
 size_t CQuoteServer::ClientCount() const { return m_pImpl->clientCount.load(); }
 void CQuoteServer::SetStalled(bool bStalled) { m_pImpl->stalled = bStalled; }
 
+T_QuoteServerStats CQuoteServer::Stats() const
+{
+    std::lock_guard lock(m_pImpl->statsLock);
+    return m_pImpl->stats;
+}
+
+void CQuoteServer::Impl::Log(const std::string& line) const
+{
+    if (config.m_fnLog)
+        config.m_fnLog(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void CQuoteServer::Impl::PublishStats()
+{
+    T_QuoteServerStats s;
+    s.m_uClients = clients.size();
+    s.m_uQueuedOutput = queuedOutput;
+    for (const Client& c : clients)
+        s.m_uLargestOutput = std::max(s.m_uLargestOutput, c.heldOut);
+    s.m_uQueuedInput = queuedInput;
+    s.m_uUsers = userBlocks->UserCount();
+    s.m_uUserMerchs = userBlocks->MerchCount();
+    s.m_uAcceptFailures = acceptFailures;
+    s.m_uDroppedLinks = droppedLinks;
+    std::lock_guard lock(statsLock);
+    stats = s;
+}
+
 void CQuoteServer::Impl::Serve()
 {
     using clock = std::chrono::steady_clock;
@@ -201,7 +277,10 @@ void CQuoteServer::Impl::Serve()
         owners.clear();
         fds.push_back({wakePipe[0], POLLIN, 0});
         owners.push_back(nullptr);
-        fds.push_back({listenFd, POLLIN, 0});
+        if (acceptPaused && clock::now() >= acceptResume)
+            acceptPaused = false;
+        // A listener that cannot accept stays readable: polled, it would wake the loop at once.
+        fds.push_back({acceptPaused ? -1 : listenFd, POLLIN, 0});
         owners.push_back(nullptr);
         const bool bStalled = stalled;
         for (auto& c : clients) {
@@ -211,7 +290,8 @@ void CQuoteServer::Impl::Serve()
             fds.push_back({c.fd, ev, 0});
             owners.push_back(&c);
         }
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick - clock::now()).count();
+        const auto until = acceptPaused ? std::min(nextTick, acceptResume) : nextTick;
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now()).count();
         ::poll(fds.data(), fds.size(), int(std::max<long long>(0, wait)));
         if (stop)
             break;
@@ -242,22 +322,48 @@ void CQuoteServer::Impl::Serve()
         }
         for (auto it = clients.begin(); it != clients.end();) {
             if (it->closing) {
+                Close(*it);  // its buffers and its user's link, if not done yet
                 ::close(it->fd);
                 it = clients.erase(it);
+                acceptPaused = false;  // a descriptor is free again
             } else {
                 ++it;
             }
         }
+        if (trim) {
+            trim = false;
+            ::malloc_trim(0);
+        }
         clientCount = clients.size();
+        PublishStats();
     }
+    if (acceptFailures)
+        Log("quote server: " + std::to_string(acceptFailures) + " tries to take a connection failed for want of a descriptor");
 }
 
 void CQuoteServer::Impl::Accept()
 {
     for (;;) {
         const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // The connection waits in the backlog until a descriptor frees or the
+                // back-off has passed.
+                const auto now = std::chrono::steady_clock::now();
+                ++acceptFailures;
+                acceptPaused = true;
+                acceptResume = now + std::chrono::milliseconds(config.m_iAcceptBackoffMs);
+                // Told once; again only after a quiet minute (a server at its limit would
+                // otherwise tell it at every freed descriptor).
+                if (acceptFailures == 1 || now - lastAcceptFailure >= std::chrono::minutes(1))
+                    Log(std::string("quote server: cannot take connections (") + std::strerror(errno) +
+                        "); new connections wait until a descriptor is free");
+                lastAcceptFailure = now;
+            }
             return;
+        }
         const int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         Client& c = clients.emplace_back();
@@ -269,6 +375,79 @@ void CQuoteServer::Impl::Accept()
 void CQuoteServer::Impl::Close(Client& c)
 {
     c.closing = true;
+    // What the link held goes now, not when its round ends.
+    if (c.heldOut + c.heldIn >= kTrimAfter)
+        trim = true;
+    std::string().swap(c.out);
+    std::string().swap(c.in);
+    c.outPos = 0;
+    Account(c);
+    if (c.loggedIn) {
+        c.loggedIn = false;
+        if (c.guest)
+            userBlocks->Drop(c.user);
+        else
+            userBlocks->Detach(c.user, std::int64_t(RealSeconds()));
+    }
+}
+
+void CQuoteServer::Impl::Account(Client& c)
+{
+    queuedOutput = queuedOutput - c.heldOut + c.out.capacity();
+    c.heldOut = c.out.capacity();
+    queuedInput = queuedInput - c.heldIn + c.in.capacity();
+    c.heldIn = c.in.capacity();
+}
+
+void CQuoteServer::Impl::DropLargest(size_t& total, size_t cap, bool bOutput)
+{
+    while (total > cap) {
+        Client* largest = nullptr;
+        size_t most = 0;
+        for (Client& o : clients) {
+            const size_t held = bOutput ? o.heldOut : o.heldIn;
+            if (!o.closing && held > most) {
+                most = held;
+                largest = &o;
+            }
+        }
+        if (!largest)
+            return;
+        ++droppedLinks;
+        Close(*largest);
+    }
+}
+
+bool CQuoteServer::Impl::Reserve(Client& c, bool bOutput, size_t more)
+{
+    std::string& buf = bOutput ? c.out : c.in;
+    if (bOutput && c.outPos > 0 && buf.size() + more > buf.capacity()) {
+        buf.erase(0, c.outPos);  // what was sent goes before the buffer grows
+        c.outPos = 0;
+    }
+    const size_t need = buf.size() + more;
+    if (need <= buf.capacity())
+        return true;
+    // Grows as the string would (doubling, though never past what one client may hold),
+    // counted before it takes the memory.
+    const size_t most = bOutput ? config.m_uMaxClientOutput : wire::kMaxClientFrame + wire::kHeaderSize + 65536;
+    const size_t next = std::max(need, std::min(2 * buf.capacity(), most));
+    const size_t grow = next - buf.capacity();
+    size_t& total = bOutput ? queuedOutput : queuedInput;
+    const size_t cap = bOutput ? config.m_uMaxTotalOutput : config.m_uMaxTotalInput;
+    if (total + grow > cap) {
+        // The slowest readers (the longest queues) go first, this client among them.
+        DropLargest(total, cap > grow ? cap - grow : 0, bOutput);
+        if (c.closing)
+            return false;
+    }
+    // A fresh string takes exactly that much (growing one in place may double it).
+    std::string grown;
+    grown.reserve(next);
+    grown.append(buf);
+    buf.swap(grown);
+    Account(c);
+    return true;
 }
 
 void CQuoteServer::Impl::ReadFrom(Client& c)
@@ -277,6 +456,8 @@ void CQuoteServer::Impl::ReadFrom(Client& c)
     for (;;) {
         const ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
         if (n > 0) {
+            if (!Reserve(c, false, size_t(n)))
+                return;
             c.in.append(buf, size_t(n));
             if (size_t(n) < sizeof buf)
                 break;
@@ -300,9 +481,13 @@ void CQuoteServer::Impl::ReadFrom(Client& c)
         pos += wire::kHeaderSize + h.length;
         Handle(c, h.kind, payload);
     }
+    if (c.closing)
+        return;  // its buffers are gone already
     c.in.erase(0, pos);
-    if (!c.closing)
-        WriteTo(c);
+    if (c.in.empty() && c.in.capacity() > kKeptBuffer)
+        std::string().swap(c.in);
+    Account(c);
+    WriteTo(c);
 }
 
 void CQuoteServer::Impl::WriteTo(Client& c)
@@ -319,8 +504,12 @@ void CQuoteServer::Impl::WriteTo(Client& c)
         return;
     }
     if (c.outPos == c.out.size()) {
+        // A burst's buffer is not kept once it has gone out.
+        if (c.out.capacity() > kKeptBuffer)
+            std::string().swap(c.out);
         c.out.clear();
         c.outPos = 0;
+        Account(c);
     } else if (c.outPos > (1u << 20)) {
         c.out.erase(0, c.outPos);
         c.outPos = 0;
@@ -331,10 +520,15 @@ void CQuoteServer::Impl::Send(Client& c, std::uint16_t kind, const std::string& 
 {
     if (c.closing)
         return;
-    if (c.out.size() - c.outPos > kMaxPendingOutput) {
+    const size_t frame = wire::kHeaderSize + payload.size();
+    if (c.Pending() + frame > config.m_uMaxClientOutput) {
+        // Not reading: the link ends.
+        ++droppedLinks;
         Close(c);
         return;
     }
+    if (!Reserve(c, true, frame))
+        return;
     wire::AppendFrame(c.out, kind, payload);
 }
 
@@ -350,14 +544,34 @@ void CQuoteServer::Impl::Handle(Client& c, std::uint16_t kind, const std::string
     CMmiReader r(payload);
     if (kind == wire::KLogin) {
         std::uint32_t protocol = 0;
-        CString user;
+        CString user, password;
         r(protocol, user);
+        if (r.Ok() && r.Remaining() > 0)
+            r(password);  // a client without a password field logs in without one
         if (!r.Ok() || protocol != wire::kProtocol) {
             SendError(c, -1, L"协议版本不符");
             return;
         }
+        if (c.loggedIn) {
+            // A link keeps the user it logged in as.
+            SendError(c, -1, L"已登录");
+            return;
+        }
+        user.Trim();
+        const CAccountStore::E_CheckResult result =
+            user.IsEmpty() ? CAccountStore::ECREmptyUser
+            : accounts     ? accounts->Check(user, password, config.m_bGuestAllowed)
+                           : (config.m_bGuestAllowed ? CAccountStore::ECRGuest : CAccountStore::ECRUnknownUser);
+        if (result != CAccountStore::ECRAccepted && result != CAccountStore::ECRGuest) {
+            SendError(c, -1, result == CAccountStore::ECREmptyUser ? L"请输入用户名" : L"用户名或密码错误");
+            WriteTo(c);
+            Close(c);
+            return;
+        }
         c.loggedIn = true;
-        c.user = ToUtf8(user);
+        c.guest = result == CAccountStore::ECRGuest;
+        c.user = c.guest ? GuestUser(++guestSerial) : ToUtf8(user);
+        userBlocks->Attach(c.user);
         CMmiWriter w;
         w(std::int64_t(engine->Now()), std::uint32_t(engine->GetUniverse().Merchs().size()),
           FromUtf8(config.m_StrName));
@@ -471,7 +685,10 @@ void CQuoteServer::Impl::Handle(Client& c, std::uint16_t kind, const std::string
             SendError(c, -1, L"无法识别的请求");
             return;
         }
-        userBlocks->Mirror(c.user, blocks);
+        if (!userBlocks->Mirror(c.user, blocks)) {
+            SendError(c, -1, L"自选股超出服务器的上限");
+            return;
+        }
         // Answered with the ids the server keeps the blocks by.
         Send(c, wire::KUserBlockAnswer, wire::EncodeUserBlockAnswer(0, true, userBlocks->Blocks(c.user)));
         return;
@@ -482,6 +699,7 @@ void CQuoteServer::Impl::Handle(Client& c, std::uint16_t kind, const std::string
 
 void CQuoteServer::Impl::Tick()
 {
+    userBlocks->DropIdle(std::int64_t(RealSeconds()), config.m_iIdleUserSeconds);
     const std::int64_t t = replay.MarketTime(RealSeconds());
     if (t > engine->Now())
         engine->SetTime(t);

@@ -106,11 +106,12 @@ RemoteLink::~RemoteLink()
             ::close(fd);
 }
 
-void RemoteLink::Start(const CString& StrUser, int iFirst)
+void RemoteLink::Start(const CString& StrUser, const CString& StrPassword, int iFirst)
 {
     if (m_Thread.joinable() || m_aServers.empty())
         return;
     m_StrUser = StrUser;
+    m_StrPassword = StrPassword;
     m_iFirst = iFirst >= 0 && iFirst < int(m_aServers.size()) ? iFirst : 0;
     if (m_WakePipe[0] >= 0) {
         char b[16];
@@ -221,13 +222,22 @@ int RemoteLink::Open(int i, CString& why)
     if (fd < 0)
         return -1;
     CMmiWriter w;
-    w(wire::kProtocol, m_StrUser);
+    w(wire::kProtocol, m_StrUser, m_StrPassword);
     const std::string login = wire::Frame(wire::KLogin, w.Bytes());
     std::string buf, payload;
     wire::Header h;
     if (!WriteAll(fd, login, m_Timing.connectTimeoutMs) || !ReadFrame(fd, m_Timing.connectTimeoutMs, buf, h, payload) ||
         h.kind != wire::KLoginOk) {
         why = L"服务器无应答";
+        if (h.kind == wire::KError) {
+            // The server's own reason ("用户名或密码错误", "协议版本不符").
+            CMmiReader r(payload);
+            std::int32_t id = 0;
+            CString text;
+            r(id, text);
+            if (r.Ok() && !text.IsEmpty())
+                why = text;
+        }
         ::close(fd);
         return -1;
     }

@@ -64,8 +64,9 @@ public:
     // The proxy of the next connections (null or kind none: direct). Not while running.
     void SetProxy(const CProxyInfo* pProxy);
     const CProxyInfo* Proxy() const { return m_bProxy ? &m_Proxy : nullptr; }
-    // Starts connecting (the servers in order from iFirst) as user.
-    void Start(const CString& StrUser, int iFirst);
+    // Starts connecting (the servers in order from iFirst) as user, with the password a
+    // server's account needs (a guest's is not looked at).
+    void Start(const CString& StrUser, const CString& StrPassword, int iFirst);
     void Stop();
     bool IsConnected() const { return m_iCurrent.load() >= 0; }
     int Current() const { return m_iCurrent.load(); }
@@ -103,6 +104,7 @@ private:
     Timing m_Timing;
     Callbacks m_Cb;
     CString m_StrUser;
+    CString m_StrPassword;
     int m_iFirst = 0;
     std::string m_StrLeftover;
     CProxyInfo m_Proxy;

@@ -2,7 +2,9 @@
 #include "commonlib/CodeFile.h"
 
 #include "commonlib/PathFactory.h"
+#include "commonlib/UserFile.h"
 #include "cl_internal.h"
+#include "damagedfile.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -11,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
@@ -34,6 +37,7 @@ std::mutex g_lock;
 std::set<std::string> g_secrets;  // absolute native paths
 std::string g_keyCache;
 std::string g_keyFolder;
+struct stat g_keyStat {};  // the key file the cache was read from: another one is read again
 
 std::string Absolute(const std::string& native)
 {
@@ -45,42 +49,145 @@ std::string Absolute(const std::string& native)
     return std::string(cwd) + "/" + native;
 }
 
+// The key file: a header, the 32 key bytes and their CRC-32 (little-endian), so a damaged
+// key is told from a good one. A file of just 32 bytes is a key of an earlier release.
+const char kKeyMagic[8] = {'V', 'X', 'S', 'K', 'E', 'Y', '1', '\n'};
+constexpr size_t kKeyFileSize = 8 + kKey + 4;
+
+bool KeyFromFile(const std::string& bytes, std::string& key)
+{
+    if (bytes.size() == kKey) {
+        key = bytes;
+        return true;
+    }
+    if (bytes.size() != kKeyFileSize || !HasMagic(bytes, kKeyMagic))
+        return false;
+    const unsigned int crc = CCodeFile::crc_32(bytes.data() + 8, kKey);
+    for (size_t i = 0; i < 4; ++i)
+        if (static_cast<unsigned char>(bytes[8 + kKey + i]) != ((crc >> (8 * i)) & 0xffu))
+            return false;
+    key = bytes.substr(8, kKey);
+    return true;
+}
+
+std::string KeyFileBytes(const unsigned char (&key)[kKey])
+{
+    std::string bytes(kKeyMagic, 8);
+    bytes.append(reinterpret_cast<const char*>(key), kKey);
+    const unsigned int crc = CCodeFile::crc_32(key, kKey);
+    for (size_t i = 0; i < 4; ++i)
+        bytes += char((crc >> (8 * i)) & 0xffu);
+    return bytes;
+}
+
+bool StartsSealed(const std::string& native)
+{
+    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char head[8];
+    const bool sealed = ::read(fd, head, sizeof head) == ssize_t(sizeof head) && std::memcmp(head, kSealMagic, 8) == 0;
+    ::close(fd);
+    return sealed;
+}
+
+// The files sealed with a key that no longer reads: no key opens them again, so they go
+// aside with it (the private folder's, the users' proxy settings, the secrets known).
+// Under g_lock.
+void SetAsideSealedFiles(const std::string& privateFolder)
+{
+    std::set<std::string> files;
+    auto scan = [&](const std::string& folder, const char* pszOnly) {
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir)
+            return;
+        while (dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            // Copies set aside earlier stay as they are.
+            if (name != "." && name != ".." && (!pszOnly || name == pszOnly) && name.find(".damaged-") == std::string::npos)
+                files.insert(folder + "/" + name);
+        }
+        ::closedir(dir);
+    };
+    scan(privateFolder, nullptr);
+    std::string home = Native(CPathFactory::GetAppPath().GetString());
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    const std::string users = home + "/users";
+    if (DIR* dir = ::opendir(users.c_str())) {
+        while (dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..")
+                scan(users + "/" + name + "/config", "ProxyInfo.xml");
+        }
+        ::closedir(dir);
+    }
+    // Only this installation's: the key is the home folder's.
+    for (const std::string& secret : g_secrets)
+        if (secret.rfind(home + "/", 0) == 0 && secret.find(".damaged-") == std::string::npos)
+            files.insert(secret);
+    for (const std::string& file : files) {
+        struct stat st;
+        if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && StartsSealed(file))
+            platform::sys::SetAsideDamagedFile(commonlib::detail::Wide(file).c_str());
+    }
+}
+
 // The installation's sealing key: made once (32 random bytes), kept owner-only
-// in the private folder. Two processes racing agree: the first link wins.
+// in the private folder. Two processes racing agree: the first link wins. A key file
+// that does not read is set aside with the files it sealed, and a new key made.
 bool SealKey(std::string& key)
 {
     std::string folder = Native(CPathFactory::GetPrivatePath().GetString());
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
     std::lock_guard<std::mutex> guard(g_lock);
-    if (!g_keyCache.empty() && g_keyFolder == folder) {
+    const std::string path = folder + "/seal.key";
+    struct stat st;
+    const bool present = ::lstat(path.c_str(), &st) == 0;
+    auto same = [&](const struct stat& a) {
+        return a.st_dev == st.st_dev && a.st_ino == st.st_ino && a.st_size == st.st_size &&
+               a.st_mtim.tv_sec == st.st_mtim.tv_sec && a.st_mtim.tv_nsec == st.st_mtim.tv_nsec;
+    };
+    if (!g_keyCache.empty() && g_keyFolder == folder && present && same(g_keyStat)) {
         key = g_keyCache;
         return true;
     }
+    auto remember = [&](const std::string& found) {
+        g_keyCache = found;
+        g_keyFolder = folder;
+        ::lstat(path.c_str(), &g_keyStat);
+        key = found;
+        return true;
+    };
     commonlib::detail::MakeFolders(folder);
     ::chmod(folder.c_str(), 0700);
-    std::string path = folder + "/seal.key";
-    std::string bytes;
-    if (!commonlib::detail::ReadRawFile(path, bytes)) {
-        unsigned char fresh[kKey];
-        if (RAND_bytes(fresh, int(kKey)) != 1)
-            return false;
-        std::string tmp = path + ".new" + std::to_string(::getpid());
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return false;
-        bool ok = ::write(fd, fresh, kKey) == ssize_t(kKey) && ::fsync(fd) == 0;
-        ::close(fd);
-        if (ok && ::link(tmp.c_str(), path.c_str()) != 0 && errno != EEXIST)
-            ok = false;
-        ::unlink(tmp.c_str());
-        if (!ok || !commonlib::detail::ReadRawFile(path, bytes))
-            return false;
+    std::string bytes, found;
+    if (present) {
+        if (commonlib::detail::ReadRawFile(path, bytes) && KeyFromFile(bytes, found))
+            return remember(found);
+        SetAsideSealedFiles(folder);
+        if (platform::sys::SetAsideDamagedFile(commonlib::detail::Wide(path).c_str(),
+                                               platform::sys::FileNoticeKind::NewSealKey)
+                .empty())
+            return false;  // it stays: nothing can be sealed until it is gone
     }
-    if (bytes.size() != kKey)
+    unsigned char fresh[kKey];
+    if (RAND_bytes(fresh, int(kKey)) != 1)
         return false;
-    g_keyCache = bytes;
-    g_keyFolder = folder;
-    key = bytes;
-    return true;
+    const std::string freshFile = KeyFileBytes(fresh);
+    std::string tmp = path + ".new" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, freshFile.data(), freshFile.size()) == ssize_t(freshFile.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (ok && ::link(tmp.c_str(), path.c_str()) != 0 && errno != EEXIST)
+        ok = false;
+    ::unlink(tmp.c_str());
+    if (!ok || !commonlib::detail::ReadRawFile(path, bytes) || !KeyFromFile(bytes, found))
+        return false;
+    return remember(found);
 }
 
 bool Seal(const std::string& plain, std::string& out)
@@ -256,6 +363,10 @@ bool CCodeFile::WritePlainFile(LPCWSTR path, const std::string& bytes)
         return false;
     std::string native = Native(path);
     if (IsSecretNative(native)) {
+        // One sealed under another key, or damaged, is kept before the new one goes there.
+        std::string raw, plain;
+        if (commonlib::detail::ReadRawFile(native, raw) && HasMagic(raw, kSealMagic) && !Unseal(raw, plain))
+            platform::sys::SetAsideDamagedFile(path);
         std::string sealed;
         return Seal(bytes, sealed) && WriteNative(native, sealed, true);
     }
@@ -385,4 +496,75 @@ BOOL CCodeFile::DeCodeString(const char* text, int length, char* out, int& outLe
         out[plain.size()] = '\0';
     outLength = int(plain.size());
     return TRUE;
+}
+
+// ---- the user's files -------------------------------------------------------------------------
+
+namespace {
+
+enum class ERead { Loaded, Missing, Unreadable };
+
+ERead ReadWhole(LPCWSTR path, std::string& bytes)
+{
+    bytes.clear();
+    if (!path || !*path)
+        return ERead::Missing;
+    const std::string native = Native(path);
+    struct stat st;
+    if (native.empty() || ::lstat(native.c_str(), &st) != 0)
+        return ERead::Missing;
+    std::string raw;
+    if (!commonlib::detail::ReadRawFile(native, raw))
+        return ERead::Unreadable;
+    if (HasMagic(raw, kSealMagic))
+        return Unseal(raw, bytes) ? ERead::Loaded : ERead::Unreadable;
+    if (HasMagic(raw, kScrambleMagic)) {
+        bytes = Scramble(raw.substr(8));
+        return ERead::Loaded;
+    }
+    bytes.swap(raw);
+    return ERead::Loaded;
+}
+
+}  // namespace
+
+EUserFile ReadUserFile(LPCWSTR path, std::string& bytes)
+{
+    switch (ReadWhole(path, bytes)) {
+    case ERead::Loaded:
+        return EUserFile::Loaded;
+    case ERead::Missing:
+        return EUserFile::Missing;
+    case ERead::Unreadable:
+        break;
+    }
+    platform::sys::SetAsideDamagedFile(path);
+    return EUserFile::Damaged;
+}
+
+EUserFile LoadUserFile(LPCWSTR path, const std::function<bool(const std::string& bytes)>& parse)
+{
+    std::string bytes;
+    const EUserFile state = ReadUserFile(path, bytes);
+    if (state != EUserFile::Loaded || !parse || parse(bytes))
+        return state;
+    platform::sys::SetAsideDamagedFile(path);
+    return EUserFile::Damaged;
+}
+
+EUserFile ReadShippedFile(LPCWSTR path, const std::function<bool(const std::string& bytes)>& parse)
+{
+    std::string bytes;
+    switch (ReadWhole(path, bytes)) {
+    case ERead::Missing:
+        return EUserFile::Missing;
+    case ERead::Loaded:
+        if (!parse || parse(bytes))
+            return EUserFile::Loaded;
+        break;
+    case ERead::Unreadable:
+        break;
+    }
+    platform::sys::TellShippedFileDamaged(path);
+    return EUserFile::Damaged;
 }

@@ -2,7 +2,9 @@
 #include "commonlib/PathFactory.h"
 
 #include "commonlib/CodeFile.h"
+#include "commonlib/UserFile.h"
 #include "cl_internal.h"
+#include "damagedfile.h"
 #include "afxres.h"
 
 #include <cstdio>
@@ -57,7 +59,7 @@ std::string ExeFolder()
     return exe.substr(0, exe.rfind('/'));
 }
 
-std::string HomeRoot()
+std::string HomeRootUnregistered()
 {
     {
         std::lock_guard<std::mutex> guard(g_rootsLock);
@@ -70,6 +72,20 @@ std::string HomeRoot()
         return TrimSlash(v) + "/vexa";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : "/tmp") + "/.local/share/vexa";
+}
+
+// The home folder; the layer learns it, so a failed save of a file there is told.
+std::string HomeRoot()
+{
+    std::string root = HomeRootUnregistered();
+    static std::mutex s_lock;
+    static std::string s_registered;
+    std::lock_guard<std::mutex> guard(s_lock);
+    if (root != s_registered) {
+        s_registered = root;
+        platform::sys::SetUserFilesRoot(Wide(root));
+    }
+    return root;
 }
 
 std::string ResourceRoot()
@@ -109,8 +125,10 @@ uint64_t BytesHash(const std::string& bytes)
 SeedRecord ReadSeedRecord(const std::string& home)
 {
     SeedRecord record;
+    // The program's own marker: its text needs no care, but a folder in its place (or
+    // one that cannot be read) is moved aside so the marker can be written again.
     std::string text;
-    if (!commonlib::detail::ReadRawFile(home + "/" + kSeedRecordName, text))
+    if (ReadUserFile(Wide(home + "/" + kSeedRecordName).c_str(), text) != EUserFile::Loaded)
         return record;
     size_t pos = 0;
     while (pos < text.size()) {

@@ -3,6 +3,7 @@
 #include "commonlib/XmlHelper.h"
 
 #include "commonlib/CodeFile.h"
+#include "commonlib/UserFile.h"
 #include "cl_internal.h"
 
 #include "damagedfile.h"
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 using commonlib::detail::Utf8;
 using commonlib::detail::Wide;
@@ -75,20 +77,37 @@ bool LoadTiXmlDoc(TiXmlDocument& doc, const char* path)
     return LoadTiXmlDoc(doc, path ? Wide(path).c_str() : nullptr);
 }
 
-EUserXml LoadUserXmlDoc(TiXmlDocument& doc, LPCWSTR path)
+EUserXml LoadUserXmlDoc(TiXmlDocument& doc, LPCWSTR path, const char* pszKind)
 {
-    if (LoadTiXmlDoc(doc, path))
-        return EUserXml::Loaded;
-    if (!path || !*path || ::GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
-        return EUserXml::Missing;
-    // The loader stops at a NUL: what comes before it may still read.
-    std::string bytes;
-    if (!doc.RootElement() && CCodeFile::ReadPlainFile(path, bytes) && bytes.find('\0') != std::string::npos) {
-        bytes.resize(bytes.find('\0'));
-        LoadTiXmlDocFromText(doc, bytes);
-    }
-    platform::sys::SetAsideDamagedFile(path);
-    return EUserXml::Damaged;
+    doc.Clear();
+    doc.ClearError();
+    const EUserFile state = LoadUserFile(path, [&](const std::string& bytes) {
+        // The loader stops at a NUL: what comes before it may still read.
+        const size_t nul = bytes.find('\0');
+        if (nul != std::string::npos) {
+            LoadTiXmlDocFromText(doc, bytes.substr(0, nul));
+            return false;
+        }
+        if (!LoadTiXmlDocFromText(doc, bytes))
+            return false;
+        if (!pszKind || IsXmlDataKind(doc, pszKind))
+            return true;
+        doc.Clear();  // another kind of document: nothing of it is ours
+        return false;
+    });
+    if (path)
+        doc.SetValue(Utf8(path));
+    if (state != EUserFile::Loaded && !doc.Error())
+        doc.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+    return state;
+}
+
+bool IsXmlDataKind(const TiXmlDocument& doc, const char* pszKind)
+{
+    const TiXmlElement* pRoot = doc.RootElement();
+    const char* pszData = pRoot ? pRoot->Attribute(GetXmlRootElementAttrData()) : nullptr;
+    return pRoot && std::strcmp(pRoot->Value(), GetXmlRootElement()) == 0 && pszData && pszKind &&
+           std::strcmp(pszData, pszKind) == 0;
 }
 
 std::string TiXmlDocToString(const TiXmlDocument& doc)

@@ -6,6 +6,7 @@
 #include "commonlib/HotKey.h"
 #include "commonlib/Pelling.h"
 #include "commonlib/XmlHelper.h"
+#include "commonlib/UserFile.h"
 #include "damagedfile.h"
 #include "quotemodel/QuoteTypes.h"
 
@@ -322,12 +323,21 @@ bool CIndexContentXml::Load(const CString& path, bool userFile, bool saveOnChang
     m_path = path;
     m_saveOnChange = saveOnChange;
     std::string bytes;
-    if (!ReadFileToString(path.GetString(), bytes)) {
-        if (!userFile || ::GetFileAttributesW(path.GetString()) != INVALID_FILE_ATTRIBUTES) return false;
-        TiXmlDocument none;  // a missing user store is an empty one
+    if (!userFile) return ReadFileToString(path.GetString(), bytes) && LoadFromText(bytes);
+    // The user's store: a missing one is empty; one there that cannot be read (no
+    // permission, a folder in its place) is set aside and the user told.
+    switch (ReadUserFile(path.GetString(), bytes)) {
+    case EUserFile::Loaded: break;
+    case EUserFile::Missing: {
+        TiXmlDocument none;
         return Parse(none), true;
     }
-    if (!userFile) return LoadFromText(bytes);
+    case EUserFile::Damaged: {
+        TiXmlDocument none;
+        Parse(none);
+        return false;
+    }
+    }
     // The text is read once and repaired like any export file (unquoted group names) before it
     // is judged: only a store that still does not parse is set aside (and the user told) before
     // anything is written in its place; what precedes a NUL may still read.

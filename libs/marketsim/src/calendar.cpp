@@ -147,9 +147,11 @@ TradingCalendar::TradingCalendar(CalendarId id) {
 }
 
 const TradingCalendar& TradingCalendar::Get(CalendarId id) {
-    static const TradingCalendar china(CalendarId::China);
-    static const TradingCalendar hongKong(CalendarId::HongKong);
-    return id == CalendarId::HongKong ? hongKong : china;
+    // Never destroyed: a market's worker that still runs while the process exits keeps reading
+    // them after the static destructors.
+    static const TradingCalendar* const china = new TradingCalendar(CalendarId::China);
+    static const TradingCalendar* const hongKong = new TradingCalendar(CalendarId::HongKong);
+    return id == CalendarId::HongKong ? *hongKong : *china;
 }
 
 bool TradingCalendar::IsTradingDay(Date d) const { return std::binary_search(days_.begin(), days_.end(), d); }

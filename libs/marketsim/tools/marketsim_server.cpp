@@ -2,10 +2,15 @@
 //
 //   marketsim-server [--host ADDR] [--port N] [--time "YYYY-MM-DD HH:MM"] [--speed X]
 //                    [--push-ms N] [--seed N] [--synthetic N] [--name TEXT]
+//                    [--accounts FILE] [--no-guests] [--max-queued-mib N] [--max-client-queued-mib N]
+//   marketsim-server --accounts FILE --set-password NAME     (the password on standard input)
 //
 // Listens on ADDR (default 127.0.0.1) and port N (default 0: the system picks one), prints
 // "listening on ADDR:PORT" once it serves, and serves until SIGINT or SIGTERM. Without --time
-// the market starts at VEXA_MARKET_TIME, else now.
+// the market starts at VEXA_MARKET_TIME, else now. Logins: the accounts of FILE need their
+// passwords; any other name is a guest unless --no-guests. --set-password adds or replaces an
+// account of FILE (its first line of standard input is the password) and exits.
+#include "centerhub/AccountStore.h"
 #include "centerhub/QuoteServer.h"
 
 #include <marketsim/calendar.h>
@@ -14,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -39,7 +45,9 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: marketsim-server [--host ADDR] [--port N] [--time \"YYYY-MM-DD HH:MM\"] [--speed X]\n"
-                 "                        [--push-ms N] [--seed N] [--synthetic N] [--name TEXT]\n");
+                 "                        [--push-ms N] [--seed N] [--synthetic N] [--name TEXT]\n"
+                 "                        [--accounts FILE] [--no-guests] [--max-queued-mib N] [--max-client-queued-mib N]\n"
+                 "       marketsim-server --accounts FILE --set-password NAME   (password on standard input)\n");
     return 2;
 }
 
@@ -50,9 +58,14 @@ int main(int argc, char** argv)
     T_QuoteServerConfig config;
     std::string host = "127.0.0.1";
     int port = 0;
+    std::string setPassword;
     config.m_iStartTime = ParseTime(std::getenv("VEXA_MARKET_TIME"));
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--no-guests") {
+            config.m_bGuestAllowed = false;
+            continue;
+        }
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if (!v)
             return Usage();
@@ -75,8 +88,31 @@ int main(int argc, char** argv)
             config.m_uSyntheticTotal = size_t(std::strtoull(v, nullptr, 10));
         else if (a == "--name")
             config.m_StrName = v;
+        else if (a == "--accounts")
+            config.m_StrAccountFile = v;
+        else if (a == "--set-password")
+            setPassword = v;
+        else if (a == "--max-queued-mib" && std::atoi(v) > 0)
+            config.m_uMaxTotalOutput = size_t(std::atoi(v)) << 20;
+        else if (a == "--max-client-queued-mib" && std::atoi(v) > 0)
+            config.m_uMaxClientOutput = size_t(std::atoi(v)) << 20;
         else
             return Usage();
+    }
+    if (!setPassword.empty()) {
+        if (config.m_StrAccountFile.empty())
+            return Usage();
+        std::string password;
+        std::getline(std::cin, password);
+        if (!password.empty() && password.back() == '\r')
+            password.pop_back();
+        CAccountStore store(CString(CA2W(config.m_StrAccountFile.c_str(), CP_UTF8)));
+        if (password.empty() || !store.SetAccount(CString(CA2W(setPassword.c_str(), CP_UTF8)), CString(CA2W(password.c_str(), CP_UTF8)))) {
+            std::fprintf(stderr, "marketsim-server: cannot set the password of %s in %s\n", setPassword.c_str(),
+                         config.m_StrAccountFile.c_str());
+            return 1;
+        }
+        return 0;
     }
     if (port < 0 || port > 65535)
         return Usage();

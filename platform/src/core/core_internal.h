@@ -33,6 +33,19 @@ private:
     HWND m_hwnd;
 };
 
+// The same for a Qt dialog the layer runs as a common dialog (the file dialogs): kept on top,
+// and activated in place of the windows it disables when one of them is clicked.
+class ForeignModalScope {
+public:
+    explicit ForeignModalScope(QWidget* dialog);
+    ~ForeignModalScope();
+    ForeignModalScope(const ForeignModalScope&) = delete;
+    ForeignModalScope& operator=(const ForeignModalScope&) = delete;
+
+private:
+    QWidget* m_dialog;
+};
+
 // True for a live window of ours; otherwise sets ERROR_INVALID_WINDOW_HANDLE, the
 // way every call that takes a window handle fails (the same look-up as the core's).
 bool CheckWindow(HWND hwnd);

@@ -254,6 +254,7 @@ struct DispatchGuard {                      // marks "running a window procedure
     int savedLevel;
 };
 bool InsideOurPoll();
+int ProcDepth();  // how many window procedures run on this thread
 // Hooks on the queue (hooks.cpp): true when a keyboard or mouse hook drops the
 // input message being taken; then the WH_GETMESSAGE hooks on what is handed out.
 bool InputHooksInstalled();
@@ -294,6 +295,7 @@ void CaretWindowDestroyed(Window* w);       // the caret goes with its window, o
 // ---- widgets (widget.cpp) ----------------------------------------------------------------
 WndWidget* CreateWidget(Window* w, QWidget* parentWidget, Qt::WindowFlags flags);
 void KeepModalOnTop(Window* raised);  // after a top-level window was raised or shown (input.cpp)
+bool ActivateModalInstead(Window* disabled);  // a disabled window was activated: its modal box is
 void DestroyWidgetLater(Window* w);
 void DeleteWidgetLater(QWidget* widget);  // the same rule for a Qt widget of ours that goes
 void FlushGraveyard();

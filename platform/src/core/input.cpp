@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPixmap>
+#include <QPointer>
 
 #include <algorithm>
 #include <chrono>
@@ -575,6 +576,7 @@ void RaiseOwnedWindows(Window* pOwner)
 namespace platform::core {
 namespace {
 std::vector<HWND> g_modalWindows;  // innermost last
+std::vector<QPointer<QWidget>> g_foreignModals;  // innermost last
 
 bool InTreeOf(Window* t, Window* pOwner)
 {
@@ -598,10 +600,55 @@ ModalScope::~ModalScope()
         g_modalWindows.erase(std::next(it).base());
 }
 
+ForeignModalScope::ForeignModalScope(QWidget* dialog) : m_dialog(dialog)
+{
+    g_foreignModals.emplace_back(dialog);
+}
+
+ForeignModalScope::~ForeignModalScope()
+{
+    for (auto it = g_foreignModals.rbegin(); it != g_foreignModals.rend(); ++it)
+        if (it->data() == m_dialog) {
+            g_foreignModals.erase(std::next(it).base());
+            break;
+        }
+}
+
+namespace {
+QWidget* ShownForeignModal()
+{
+    for (auto it = g_foreignModals.rbegin(); it != g_foreignModals.rend(); ++it)
+        if (*it && (*it)->isVisible())
+            return it->data();
+    return nullptr;
+}
+} // namespace
+
+bool ActivateModalInstead(Window* disabled)
+{
+    // As Windows answers a click on a window that a modal box disabled: the box takes the
+    // activation (and the keys) instead.
+    if (QWidget* q = ShownForeignModal()) {
+        q->raise();
+        q->activateWindow();
+        return true;
+    }
+    for (auto it = g_modalWindows.rbegin(); it != g_modalWindows.rend(); ++it)
+        if (Window* m = PeekHandle(*it); m && m->widget && (m->style & WS_VISIBLE) && m != disabled) {
+            SetActiveWindow(RootOf(m)->hwnd);
+            return true;
+        }
+    return false;
+}
+
 void KeepModalOnTop(Window* raised)
 {
-    if (g_modalWindows.empty())
+    if (g_modalWindows.empty() && g_foreignModals.empty())
         return;
+    if (QWidget* q = ShownForeignModal()) {
+        q->raise();
+        return;
+    }
     Window* inner = nullptr;
     for (auto it = g_modalWindows.rbegin(); it != g_modalWindows.rend() && !inner; ++it)
         if (Window* m = PeekHandle(*it); m && m->widget && (m->style & WS_VISIBLE))

@@ -73,6 +73,7 @@ thread_local bool t_inPoll = false;
 // above it: events Qt delivers synchronously inside our calls (hiding a window
 // activates another) must not run posted messages in the middle of the caller.
 thread_local int t_ownLevel = 0;
+thread_local int t_procDepth = 0;  // window procedures (and timer procedures) running
 int g_foreignDrainDepth = 0;
 
 int LoopLevel()
@@ -552,12 +553,15 @@ DispatchGuard::DispatchGuard() : saved(t_inPoll), savedLevel(t_ownLevel)
 {
     t_inPoll = false;
     t_ownLevel = QCoreApplication::instance() ? LoopLevel() : 0;
+    ++t_procDepth;
 }
 DispatchGuard::~DispatchGuard()
 {
     t_inPoll = saved;
     t_ownLevel = savedLevel;
+    --t_procDepth;
 }
+int ProcDepth() { return t_procDepth; }
 bool InsideOurPoll() { return t_inPoll; }
 
 void PostInput(const MSG& msg, const QString& text, QEvent* original, QObject* target)

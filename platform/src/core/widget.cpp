@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform::core {
@@ -23,7 +24,18 @@ namespace {
 
 int t_eventDepth = 0;
 thread_local int t_qtDepth = 0;
-std::vector<QPointer<QWidget>> g_graveyard;
+// Widgets of destroyed windows, each with the depth of dispatch (Qt's deliveries, our window
+// procedures) it went at: a frame of that depth or above may still hold it.
+struct Buried {
+    QPointer<QWidget> widget;
+    int level;
+};
+std::vector<Buried> g_graveyard;
+
+int DispatchLevel()
+{
+    return t_qtDepth + t_eventDepth + ProcDepth();
+}
 
 bool InputBlocked(Window* w)
 {
@@ -283,6 +295,8 @@ bool WndWidget::event(QEvent* e)
         // Nor an answer to the program's own request once the program has activated another.
         if (m_window && m_window->skipShowActivation)
             m_window->skipShowActivation = false;
+        else if (m_window && isWindow() && (m_window->style & WS_DISABLED) && ActivateModalInstead(m_window))
+            ;
         else if (m_window && isWindow() && TakeAskedActivation(m_window->hwnd))
             ;
         else if (m_window && isWindow() && GetActiveWindow() != m_window->hwnd && !(m_window->exStyle & WS_EX_NOACTIVATE))
@@ -558,7 +572,7 @@ void DestroyWidgetLater(Window* w)
     widget->detachWindow();
     widget->hide();
     w->widget = nullptr;
-    g_graveyard.emplace_back(widget);
+    g_graveyard.push_back({widget, DispatchLevel()});
     FlushGraveyard();
 }
 
@@ -567,19 +581,25 @@ void DeleteWidgetLater(QWidget* widget)
     if (!widget)
         return;
     widget->hide();
-    g_graveyard.emplace_back(widget);
+    g_graveyard.push_back({widget, DispatchLevel()});
     FlushGraveyard();
 }
 
 void FlushGraveyard()
 {
-    // Only outside every delivery of Qt's: a window destroyed from its own focus, activation,
-    // mouse or key handler is still on Qt's stack until Qt's dispatch returns.
-    if (t_eventDepth != 0 || t_qtDepth != 0)
-        return;
-    // Deleting a parent deletes its children too; the guarded pointers see that.
+    // A widget goes once the dispatch it went in is over, as Qt's deferred deletes do: a
+    // window destroyed from its own focus, activation, mouse or key handler, or by what its
+    // window procedure called, is still on the stack until that returns.
+    const int now = DispatchLevel();
     std::vector<QPointer<QWidget>> dead;
-    dead.swap(g_graveyard);
+    auto keep = std::remove_if(g_graveyard.begin(), g_graveyard.end(), [&](Buried& b) {
+        if (now != 0 && b.level <= now)
+            return false;
+        dead.push_back(b.widget);
+        return true;
+    });
+    g_graveyard.erase(keep, g_graveyard.end());
+    // Deleting a parent deletes its children too; the guarded pointers see that.
     for (auto& p : dead)
         if (p)
             delete p.data();

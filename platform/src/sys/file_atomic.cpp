@@ -1,6 +1,8 @@
 // AtomicWriteFile: the one way the program replaces a user's file.
 #include "file_internal.h"
 
+#include "damagedfile.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -75,15 +77,44 @@ bool AtomicWriteFile(LPCWSTR path, const void* data, size_t size)
     return fs::ReplaceFileContent(path, data, size, true);
 }
 
+namespace fs {
+namespace {
+// A user's file that could not be replaced is told (once), unless the caller tells itself.
+bool SaveFailed(LPCWSTR path)
+{
+    const DWORD err = GetLastError();
+    if (!SaveFailureToldByCaller::Active() && IsUserFilePath(path))
+        TellFileNotSaved(path);
+    SetLastError(err);
+    return false;
+}
+}  // namespace
+}  // namespace fs
+
 }  // namespace platform::sys
+
+namespace {
+bool ReplaceFileContentOnce(LPCWSTR path, const void* data, size_t size, bool durable);
+}
 
 bool platform::sys::fs::ReplaceFileContent(LPCWSTR path, const void* data, size_t size, bool durable)
 {
+    return ReplaceFileContentOnce(path, data, size, durable) || SaveFailed(path);
+}
+
+namespace {
+bool ReplaceFileContentOnce(LPCWSTR path, const void* data, size_t size, bool durable)
+{
+    using namespace platform::sys::fs;
     std::string target = NativePath(path);
     if (target.empty())
         return Fail(ERROR_PATH_NOT_FOUND);
     struct stat st;
     bool exists = stat(target.c_str(), &st) == 0;
+    // A folder standing where a user's file belongs is kept aside (the user told), so the
+    // file can be written.
+    if (exists && S_ISDIR(st.st_mode) && IsUserFilePath(path) && !SetAsideDamagedFile(path).empty())
+        exists = false;
     if (exists) {
         if (S_ISDIR(st.st_mode) || IsReadOnlyMode(st.st_mode))
             return Fail(ERROR_ACCESS_DENIED);
@@ -131,3 +162,4 @@ bool platform::sys::fs::ReplaceFileContent(LPCWSTR path, const void* data, size_
     }
     return true;
 }
+}  // namespace

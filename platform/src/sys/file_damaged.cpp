@@ -1,5 +1,6 @@
 // SetAsideDamagedFile: a user's file that failed to load is kept, under a new name
-// next to it, before any default is written in its place.
+// next to it, before any default is written in its place; and the other notices about
+// the user's files (a shipped file that does not read, a file that could not be saved).
 #include "damagedfile.h"
 
 #include "file_internal.h"
@@ -21,8 +22,10 @@ namespace {
 struct DamagedState {
     std::mutex lock;
     std::vector<DamagedFileNotice> pending;
-    std::set<std::wstring> toldInPlace;  // files that could not be moved: told once per run
+    // Told once per run: files that could not be moved, shipped files, failed saves.
+    std::set<std::pair<std::wstring, FileNoticeKind>> toldOnce;
     DamagedFileListener listener;
+    std::string userRoot;  // native, no trailing '/'
 };
 
 DamagedState& DamagedFiles()
@@ -32,6 +35,7 @@ DamagedState& DamagedFiles()
 }
 
 std::atomic<int64_t> g_damagedFileTime{0};
+thread_local int t_callerTellsSaveFailures = 0;
 
 // "YYYYMMDD-HHMMSS" in the market's local time.
 std::string DamagedStamp()
@@ -70,6 +74,36 @@ bool MoveNoReplace(const std::string& from, const std::string& to)
     return rename(from.c_str(), to.c_str()) == 0;
 }
 
+// A folder is moved aside only where a file belongs: under a name with a '.' in it
+// ("x.xml", ".seeded"), never a folder of the home's own tree.
+bool IsFileLikeName(const std::string& native)
+{
+    const std::string base = BaseNameOf(native);
+    return !base.empty() && base != "." && base != ".." && base.find('.') != std::string::npos;
+}
+
+// Records the notice unless one for the file and kind is pending (or, with `oncePerRun`,
+// was ever recorded), then calls the listener.
+void Record(DamagedFileNotice notice, bool oncePerRun)
+{
+    DamagedFileListener listener;
+    {
+        DamagedState& s = DamagedFiles();
+        std::lock_guard<std::mutex> guard(s.lock);
+        bool known = false;
+        for (const DamagedFileNotice& n : s.pending)
+            known = known || (n.file == notice.file && n.kind == notice.kind);
+        if (oncePerRun)
+            known = !s.toldOnce.insert({notice.file, notice.kind}).second || known;
+        if (known)
+            return;
+        s.pending.push_back(std::move(notice));
+        listener = s.listener;
+    }
+    if (listener)
+        listener();
+}
+
 std::string AbsoluteNative(const std::string& native)
 {
     if (!native.empty() && native[0] == '/')
@@ -85,7 +119,7 @@ std::string AbsoluteNative(const std::string& native)
 
 namespace platform::sys {
 
-std::wstring SetAsideDamagedFile(LPCWSTR path)
+std::wstring SetAsideDamagedFile(LPCWSTR path, FileNoticeKind kind)
 {
     using namespace fs;
     const std::string native = NativePath(path);
@@ -94,7 +128,7 @@ std::wstring SetAsideDamagedFile(LPCWSTR path)
         SetLastError(native.empty() ? ERROR_PATH_NOT_FOUND : PathErrno(errno, native));
         return std::wstring();
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (S_ISDIR(st.st_mode) && !IsFileLikeName(native)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return std::wstring();
     }
@@ -109,28 +143,60 @@ std::wstring SetAsideDamagedFile(LPCWSTR path)
         else if ((err = errno) != EEXIST)
             break;
     }
-
-    DamagedFileNotice notice{FromUtf8(file), FromUtf8(copy)};
-    DamagedFileListener listener;
-    {
-        DamagedState& s = DamagedFiles();
-        std::lock_guard<std::mutex> guard(s.lock);
-        bool known = false;
-        for (const DamagedFileNotice& n : s.pending)
-            known = known || n.file == notice.file;
-        if (copy.empty())
-            known = !s.toldInPlace.insert(notice.file).second || known;
-        if (!known) {
-            s.pending.push_back(notice);
-            listener = s.listener;
-        }
-    }
-    if (listener)
-        listener();
+    // A file that could not be moved is told once per run; one moved, each time.
+    Record(DamagedFileNotice{FromUtf8(file), FromUtf8(copy), kind}, copy.empty());
     if (copy.empty())
         SetLastError(ErrnoToWin32(err ? err : EEXIST));
-    return notice.copy;
+    return FromUtf8(copy);
 }
+
+void TellShippedFileDamaged(LPCWSTR path)
+{
+    const std::string native = fs::NativePath(path);
+    if (!native.empty())
+        fs::Record(DamagedFileNotice{fs::FromUtf8(fs::AbsoluteNative(native)), std::wstring(), FileNoticeKind::Shipped},
+                   true);
+}
+
+void TellFileNotSaved(LPCWSTR path)
+{
+    const std::string native = fs::NativePath(path);
+    if (!native.empty())
+        fs::Record(DamagedFileNotice{fs::FromUtf8(fs::AbsoluteNative(native)), std::wstring(), FileNoticeKind::NotSaved},
+                   true);
+}
+
+void SetUserFilesRoot(const std::wstring& root)
+{
+    std::string native = root.empty() ? std::string() : fs::AbsoluteNative(fs::NativePath(root.c_str()));
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    fs::DamagedState& s = fs::DamagedFiles();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.userRoot = native;
+}
+
+bool IsUserFilePath(LPCWSTR path)
+{
+    const std::string native = path && *path ? fs::AbsoluteNative(fs::NativePath(path)) : std::string();
+    if (native.empty())
+        return false;
+    auto under = [&](const std::string& root) {
+        return !root.empty() && native.size() > root.size() && native.compare(0, root.size(), root) == 0 &&
+               native[root.size()] == '/';
+    };
+    std::string root;
+    {
+        fs::DamagedState& s = fs::DamagedFiles();
+        std::lock_guard<std::mutex> guard(s.lock);
+        root = s.userRoot;
+    }
+    return under(root) || under(fs::UserConfigDir());
+}
+
+SaveFailureToldByCaller::SaveFailureToldByCaller() { ++fs::t_callerTellsSaveFailures; }
+SaveFailureToldByCaller::~SaveFailureToldByCaller() { --fs::t_callerTellsSaveFailures; }
+bool SaveFailureToldByCaller::Active() { return fs::t_callerTellsSaveFailures > 0; }
 
 std::vector<DamagedFileNotice> TakeDamagedFileNotices()
 {

@@ -153,9 +153,24 @@ bool IniBytesIntact(std::string_view bytes, const IniDoc& doc)
     return text.find(L'\0') == std::wstring::npos && platform::text::EncodeCodePage(doc.codePage, text) == body;
 }
 
+// A file cut short: its last line has no line end and is no whole line (a section
+// without its closing bracket, text without '='). The program's files always end a line.
+bool IniCutShort(const IniDoc& doc)
+{
+    if (doc.finalEol || doc.lines.empty())
+        return false;
+    const IniLine& last = doc.lines.back();
+    return last.kind == IniLine::Bare ||
+           (last.kind == IniLine::Section && TrimIni(last.text).back() != L']');
+}
+
 // What could be read of a damaged file, as plain UTF-8 without NULs.
 void SalvageIni(IniDoc* doc)
 {
+    if (IniCutShort(*doc)) {
+        doc->lines.pop_back();  // the part line is no entry
+        doc->finalEol = true;
+    }
     for (IniLine& line : doc->lines) {
         std::wstring text = line.text;
         text.erase(std::remove(text.begin(), text.end(), L'\0'), text.end());
@@ -196,11 +211,21 @@ std::shared_ptr<const IniDoc> LoadIni(const std::string& path)
     if (it != g_iniCache.end() && SameFile(*it->second, st))
         return it->second;
     std::string bytes;
-    if (!ReadWholeFile(path, &bytes))
+    if (!ReadWholeFile(path, &bytes)) {
+        // Something there that does not read (a folder in its place, no permission): kept
+        // aside, so the file can be written again.
+        const DWORD err = GetLastError();
+        if (err != ERROR_FILE_NOT_FOUND && err != ERROR_PATH_NOT_FOUND) {
+            std::wstring wide = FromUtf8(path);
+            SetAsideDamagedFile(wide.c_str());
+        }
+        SetLastError(err);
+        g_iniCache.erase(path);
         return nullptr;
+    }
     auto doc = std::make_shared<IniDoc>();
     ParseIni(bytes, doc.get());
-    if (!IniBytesIntact(bytes, *doc)) {
+    if (!IniBytesIntact(bytes, *doc) || IniCutShort(*doc)) {
         // Kept aside first; what could be read then takes its place.
         std::wstring wide = FromUtf8(path);
         if (!SetAsideDamagedFile(wide.c_str()).empty()) {

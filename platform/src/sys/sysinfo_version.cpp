@@ -174,20 +174,22 @@ BOOL GetVersionExW(LPOSVERSIONINFOW info)
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
     }
-    bool ex = info->dwOSVersionInfoSize == sizeof(OSVERSIONINFOEXW);
-    info->dwMajorVersion = version_ns::kMajor;
-    info->dwMinorVersion = version_ns::kMinor;
-    info->dwBuildNumber = version_ns::kBuild;
-    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
-    std::memset(info->szCSDVersion, 0, sizeof info->szCSDVersion);
-    if (ex) {
-        auto* e = reinterpret_cast<LPOSVERSIONINFOEXW>(info);
-        e->wServicePackMajor = 0;
-        e->wServicePackMinor = 0;
-        e->wSuiteMask = VER_SUITE_SINGLEUSERTS;
-        e->wProductType = VER_NT_WORKSTATION;
-        e->wReserved = 0;
-    }
+    // The caller's structure is either type (the EX one begins with the other's fields): it is
+    // filled by a copy, which the compiler sees as writing whatever type the caller then reads.
+    // Stores through one struct type into the other are taken as not aliasing, so an inlined
+    // call (VerifyVersionInfoW's) read back the zeros it had put there.
+    OSVERSIONINFOEXW v{};
+    v.dwOSVersionInfoSize = info->dwOSVersionInfoSize;
+    v.dwMajorVersion = version_ns::kMajor;
+    v.dwMinorVersion = version_ns::kMinor;
+    v.dwBuildNumber = version_ns::kBuild;
+    v.dwPlatformId = VER_PLATFORM_WIN32_NT;
+    v.wServicePackMajor = 0;
+    v.wServicePackMinor = 0;
+    v.wSuiteMask = VER_SUITE_SINGLEUSERTS;
+    v.wProductType = VER_NT_WORKSTATION;
+    v.wReserved = 0;
+    std::memcpy(static_cast<void*>(info), &v, v.dwOSVersionInfoSize);
     return TRUE;
 }
 

@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QMenu>
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,9 @@
 #include <QWebEngineView>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -42,6 +46,86 @@ namespace {
 std::string U8(const QString& Str)
 {
     return Str.toStdString();
+}
+
+// The page functions as the host accepts them, whatever the page's script did: the name and
+// the argument kinds each may send ("|"-separated shapes; "" is a message without arguments).
+// The same table as kBindScript's; a page that talks to the channel directly gets no more.
+struct T_PageFunction {
+    const char* pszName;
+    const char* pszShapes;
+};
+const T_PageFunction kPageFunctions[] = {
+    {"ThirdLoginRsp", "TT"},      {"ReLoginPC", "|T"},         {"UserNicknameModify", "T"},
+    {"SelcetModelType", "T"},     {"NativeOpenCfm", "T|TT|TIT"}, {"linkageWebTrend", "ITT"},
+    {"queryIndustry", "T"},       {"queryUserInfoByWeb", ""},  {"queryuserblockInfo", ""},
+    {"addUserStock", "TTB"},      {"ToLogin", ""},             {"OpenOutWeb", "T"},
+    {"Register", ""},             {"ErrorBack", ""},           {"ShowWebDlg", "TTT"},
+    {"CloseWebDlg", ""},          {"DownloadTrade", "T"},      {"CloseOnlineServDlg", ""},
+    {"OnlineIme", "|T"},          {"executeNative", "T"},      {"callNativeCallback", "T"},
+    {"ChangeChooseStockModle", "TT"}, {"OpenWebCfm", "TT"},    {"ChangeStockDecision", "T"},
+    {"ChangeQuantitative", "T"},  {"FaceImageDownload", "T"},  {"NativeSelectStock", "T"},
+};
+
+bool IsShapeOf(const char* pszShapes, const std::string& strKinds)
+{
+    for (const char* p = pszShapes;;) {
+        const char* pEnd = std::strchr(p, '|');
+        const size_t n = pEnd ? size_t(pEnd - p) : std::strlen(p);
+        if (n == strKinds.size() && std::strncmp(p, strKinds.data(), n) == 0)
+            return true;
+        if (!pEnd)
+            return false;
+        p = pEnd + 1;
+    }
+}
+
+// Whether (name, kinds, values) is a call of the table: a known name, one of its shapes, and
+// each value of its kind (a text a string, an integer a whole number of 32 bits, a boolean).
+bool IsPageFunctionCall(const std::string& strName, const std::string& strKinds, const QVariantList& aValues)
+{
+    if (qsizetype(strKinds.size()) != aValues.size())
+        return false;
+    const T_PageFunction* pRow = nullptr;
+    for (const T_PageFunction& Row : kPageFunctions)
+        if (strName == Row.pszName)
+            pRow = &Row;
+    if (!pRow || !IsShapeOf(pRow->pszShapes, strKinds))
+        return false;
+    for (size_t i = 0; i < strKinds.size(); ++i) {
+        const QVariant& v = aValues[qsizetype(i)];
+        const int iType = v.metaType().id();
+        switch (strKinds[i]) {
+        case 'T':
+            if (iType != QMetaType::QString)
+                return false;
+            break;
+        case 'I': {
+            bool bOk = false;
+            const double f = v.toDouble(&bOk);
+            if (iType == QMetaType::QString || iType == QMetaType::Bool || !bOk || f != double(qint64(f)) ||
+                f < -2147483648.0 || f > 2147483647.0)
+                return false;
+            break;
+        }
+        case 'B':
+            if (iType != QMetaType::Bool)
+                return false;
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// A page's text for the log: printable ASCII, cut short.
+std::string LogText(const QString& Str)
+{
+    std::string s;
+    for (QChar c : Str.left(40))
+        s += (c.unicode() >= 0x20 && c.unicode() < 0x7F && c != QLatin1Char('"')) ? char(c.unicode()) : '?';
+    return s;
 }
 
 // The page functions and the arguments each sends. A shape per accepted argument count
@@ -208,6 +292,7 @@ public:
 
 private:
     CefView* m_pView;
+    int m_iRefusalsTold = 0;  // a page that keeps sending is not told about for ever
 };
 
 // The page of a view: refuses outside protocols and hands new windows to the client.
@@ -245,6 +330,12 @@ public:
         pChannel->registerObject(QStringLiteral("vexaBridge"), m_pBridge);
         m_pPage->setWebChannel(pChannel);
         m_pPage->scripts().insert(BindScript());
+        // The engine draws and takes input in a child widget of its own: its mouse presses
+        // and keys are the user's.
+        installEventFilter(this);
+        for (QObject* pChild : children())
+            if (pChild->isWidgetType())
+                pChild->installEventFilter(this);
 
         connect(m_pPage, &QWebEnginePage::loadStarted, this, [this] {
             m_bLoading = true;
@@ -322,8 +413,38 @@ public:
             pClient->OnPageCreated(m_iId);
     }
     ICefPageClient* Client() const { return m_pClient; }
+    bool TakeUserInput(double fWithinSeconds) override
+    {
+        if (!m_bInputUntaken)
+            return false;
+        const std::chrono::duration<double> age = std::chrono::steady_clock::now() - m_LastInput;
+        m_bInputUntaken = false;
+        return age.count() <= fWithinSeconds;
+    }
 
 protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        switch (pEvent->type()) {
+        case QEvent::ChildAdded:
+            if (pWatched == this) {
+                QObject* pChild = static_cast<QChildEvent*>(pEvent)->child();
+                if (pChild && pChild->isWidgetType())
+                    pChild->installEventFilter(this);
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+            m_LastInput = std::chrono::steady_clock::now();
+            m_bInputUntaken = true;
+            break;
+        default:
+            break;
+        }
+        return QWebEngineView::eventFilter(pWatched, pEvent);
+    }
+
     // A drag the client refuses never reaches the page: ignored on entering, the view gets
     // neither its moves nor its drop.
     void dragEnterEvent(QDragEnterEvent* pEvent) override
@@ -407,14 +528,24 @@ private:
     ICefPageClient* m_pClient = nullptr;
     const int m_iId;
     bool m_bLoading = false;
+    std::chrono::steady_clock::time_point m_LastInput;
+    bool m_bInputUntaken = false;
 };
 
 void PageBridge::send(const QString& StrName, const QString& StrKinds, const QVariantList& aValues,
                       const QString& StrFrameOrigin)
 {
     ICefPageClient* pClient = m_pView->Client();
-    if (!pClient || StrKinds.size() != aValues.size())
+    if (!pClient)
         return;
+    if (!IsPageFunctionCall(U8(StrName), U8(StrKinds), aValues)) {
+        if (m_iRefusalsTold < 20) {
+            ++m_iRefusalsTold;
+            std::fprintf(stderr, "[vexa] page message \"%s\" (%s) refused: not a page function of the program\n",
+                         LogText(StrName).c_str(), LogText(StrKinds).c_str());
+        }
+        return;
+    }
     std::vector<T_CefMessageArg> aArgs;
     for (qsizetype i = 0; i < StrKinds.size(); ++i) {
         T_CefMessageArg arg;

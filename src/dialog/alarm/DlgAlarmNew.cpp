@@ -8,6 +8,7 @@
 #include "commonlib/NumberFormat.h"
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/GridCell.h"
+#include "commonlib/UserFile.h"
 #include "damagedfile.h"
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/KLine.h"
@@ -584,8 +585,8 @@ void CDlgAlarmNew::LoadAlarmRecords()
     if (StrFile.IsEmpty() || !m_Grid.GetSafeHwnd())
         return;
     std::string strText;
-    if (!ReadFileToString(StrFile.GetString(), strText))
-        return;  // no log yet
+    if (ReadUserFile(StrFile.GetString(), strText) != EUserFile::Loaded)
+        return;  // no log yet, or set aside (the user told)
     std::vector<std::vector<CString>> aRows;
     if (!RecordsFromJson(strText, aRows)) {
         // Kept for the user, never written over: the next save starts a new log.

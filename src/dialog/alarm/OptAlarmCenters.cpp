@@ -7,6 +7,7 @@
 #include "centerhub/IoViewListner.h"
 #include "commonlib/FileUtil.h"
 #include "commonlib/XmlHelper.h"
+#include "commonlib/UserFile.h"
 #include "damagedfile.h"
 #include "indicalc/FormulaLib.h"
 #include "quotemodel/Market.h"
@@ -45,7 +46,7 @@ void PlayOptionAlarmSound(unsigned uType, CAbsCenterManager* pCenter)
 bool LoadOptSettings(const CString& StrPath, const char* pszKind, TiXmlDocument& Doc)
 {
     std::string strText;
-    if (StrPath.IsEmpty() || !ReadFileToString(StrPath.GetString(), strText))
+    if (StrPath.IsEmpty() || ReadUserFile(StrPath.GetString(), strText) != EUserFile::Loaded)
         return false;
     Doc.Parse(strText.c_str(), nullptr, TIXML_ENCODING_UTF8);
     const TiXmlElement* pRoot = Doc.RootElement();

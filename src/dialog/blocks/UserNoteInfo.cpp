@@ -6,13 +6,13 @@
 #include "commonlib/CodeConvert.h"
 #include "commonlib/GmtTime.h"
 #include "commonlib/PathFactory.h"
+#include "commonlib/UserFile.h"
 #include "winfile.h"
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -132,32 +132,37 @@ void CUserNoteInfoManager::GetUserNotesHeaderArray(const CMerchKey& Key, std::ve
     const CString StrPath = GetUserNoteHeaderPath(Key);
     if (StrPath.IsEmpty())
         return;
-    std::ifstream In(FsPath(StrPath), std::ios::binary);
-    if (!In)
-        return;
-    unsigned char Head[12];
-    if (!In.read(reinterpret_cast<char*>(Head), sizeof Head) || std::memcmp(Head, kMagic, 4) != 0)
-        return;
-    const int32_t iCount = int32_t(GetU32(Head + 4));
-    const uint32_t uRecordSize = GetU32(Head + 8);
-    if (uRecordSize < uint32_t(kRecordSize) || uRecordSize > (1u << 20))
-        return;
-    std::vector<unsigned char> Record(uRecordSize);
-    for (int32_t i = 0; i < iCount; ++i) {
-        if (!In.read(reinterpret_cast<char*>(Record.data()), std::streamsize(uRecordSize)))
-            break;
-        T_UserNoteInfo Note;
-        Note.m_MerchKey = Key;
-        Note.m_uUniqueId = GetU32(&Record[0]);
-        // Read unsigned: a time past 2038 stays in the future.
-        Note.m_Time = CGmtTime(int64_t(GetU32(&Record[4])));
-        Note.m_eWeather = E_UserNoteWeather(int32_t(GetU32(&Record[8])));
-        wchar_t Title[kTitleUnits + 1] = {};
-        for (int u = 0; u < kTitleUnits; ++u)
-            Title[u] = wchar_t(Record[12 + 2 * u] | (Record[13 + 2 * u] << 8));
-        Note.m_StrTitle = Title;
-        aNotes.push_back(Note);
-    }
+    // A list that does not read whole is set aside (the user told); the notes read before
+    // the damage stay listed and are written back as the merchandise's list.
+    const EUserFile eState = LoadUserFile(StrPath, [&](const std::string& Bytes) {
+        const auto* p = reinterpret_cast<const unsigned char*>(Bytes.data());
+        if (Bytes.size() < 12 || std::memcmp(p, kMagic, 4) != 0)
+            return false;
+        const int32_t iCount = int32_t(GetU32(p + 4));
+        const uint32_t uRecordSize = GetU32(p + 8);
+        if (iCount < 0 || uRecordSize < uint32_t(kRecordSize) || uRecordSize > (1u << 20))
+            return false;
+        size_t uAt = 12;
+        for (int32_t i = 0; i < iCount; ++i, uAt += uRecordSize) {
+            if (Bytes.size() - uAt < uRecordSize)
+                return false;  // cut short
+            const unsigned char* Record = p + uAt;
+            T_UserNoteInfo Note;
+            Note.m_MerchKey = Key;
+            Note.m_uUniqueId = GetU32(&Record[0]);
+            // Read unsigned: a time past 2038 stays in the future.
+            Note.m_Time = CGmtTime(int64_t(GetU32(&Record[4])));
+            Note.m_eWeather = E_UserNoteWeather(int32_t(GetU32(&Record[8])));
+            wchar_t Title[kTitleUnits + 1] = {};
+            for (int u = 0; u < kTitleUnits; ++u)
+                Title[u] = wchar_t(Record[12 + 2 * u] | (Record[13 + 2 * u] << 8));
+            Note.m_StrTitle = Title;
+            aNotes.push_back(Note);
+        }
+        return uAt == Bytes.size();
+    });
+    if (eState == EUserFile::Damaged && !aNotes.empty())
+        WriteUserNoteHeader(aNotes);
     m_mapNotes.SetAt(Key, aNotes);
 }
 
@@ -354,12 +359,11 @@ unsigned long CUserNoteInfoManager::ReadUserNoteContent(T_UserNoteInfo& Note)
     const CString StrPath = GetUserNoteContentPath(Note.m_MerchKey, Note.m_uUniqueId);
     if (StrPath.IsEmpty())
         return 0;
-    std::ifstream In(FsPath(StrPath), std::ios::binary);
-    if (!In)
+    // Any bytes are text; a file there that cannot be read is set aside (the user told).
+    std::string Bytes;
+    if (ReadUserFile(StrPath, Bytes) != EUserFile::Loaded)
         return 0;
-    std::string Bytes(kMaxContentBytes, '\0');
-    In.read(Bytes.data(), std::streamsize(Bytes.size()));
-    const size_t nRead = size_t(In.gcount());
+    const size_t nRead = std::min(Bytes.size(), kMaxContentBytes);
     if (nRead == 0) {
         Note.m_StrContent.Empty();
         return 0;

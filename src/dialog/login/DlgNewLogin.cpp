@@ -1,4 +1,5 @@
 #include "dialog/login/DlgNewLogin.h"
+#include "dialog/login/LoginSupport.h"
 
 #include "app/AppNotices.h"
 #include "app/AppServices.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <filesystem>
 #include <memory>
 
@@ -244,13 +246,13 @@ BOOL CDlgNewLogin::OnInitDialog()
     if (!center)
         SetStatusText(L"行情服务暂不可用");
 
-    // Unattended runs (screenshots, demonstrations) name a user to log in with by password;
-    // without VEXA_LOGIN_PASSWORD the name stands in for it (a guest's password is not checked).
-    if (const char* user = std::getenv("VEXA_LOGIN_USER"); user && *user && center) {
-        const char* pwd = std::getenv("VEXA_LOGIN_PASSWORD");
+    // Unattended runs (tests, screenshots) log in as the guest VEXA_LOGIN_USER names, without
+    // a password; a name that is an account waits for the user in the window.
+    if (const CString StrGuest = UnattendedGuestName(center); !StrGuest.IsEmpty()) {
         OnPasswordMode();
-        SetDlgItemText(IDC_USER, CString(CA2W(user, CP_UTF8)));
-        SetDlgItemText(IDC_PASSWORD, CString(CA2W(pwd && *pwd ? pwd : user, CP_UTF8)));
+        SetDlgItemText(IDC_USER, StrGuest);
+        SetDlgItemText(IDC_PASSWORD, CString());
+        m_bUnattendedGuest = true;
         KillTimer(kTimerAutoLogin);
         PostMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN, BN_CLICKED), 0);
     }
@@ -553,6 +555,7 @@ void CDlgNewLogin::DoLogin()
     m_StrAccount.Trim();
     m_StrPassword.Trim();
     m_StrCode.Trim();
+    const bool bUnattendedGuest = std::exchange(m_bUnattendedGuest, false);
     if (m_byLoginType == 0) {
         if (m_byCodeMode && (m_StrAccount.IsEmpty() || m_StrCode.IsEmpty())) {
             SetStatusText(L"请输入手机号/验证码");
@@ -560,7 +563,7 @@ void CDlgNewLogin::DoLogin()
         }
         if (!CheckPhoneNumber())
             return;
-    } else if (m_StrAccount.IsEmpty() || m_StrPassword.IsEmpty()) {
+    } else if (m_StrAccount.IsEmpty() || (m_StrPassword.IsEmpty() && !bUnattendedGuest)) {
         SetStatusText(L"请输入手机号/密码");
         return;
     }

@@ -128,6 +128,7 @@ private:
     int m_iShowScToolBar = 0;
     BYTE m_byLoginType = 1;   // 1 password mode, 0 phone mode
     BYTE m_byCodeMode = 1;    // phone mode: 1 send the typed code, 0 use the stored phone token
+    bool m_bUnattendedGuest = false;  // the next login is the unattended guest's: no password
     bool m_bVoiceFieldShown = false;
     bool m_bClientReuse = true;
     bool m_bAutoLoginScheduled = false;

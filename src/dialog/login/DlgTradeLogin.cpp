@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -310,12 +311,13 @@ BOOL CDlgTradeLogin::OnInitDialog()
     if (!center)
         SetStatus(L"行情服务暂不可用", true);
 
-    // Unattended runs log in by password to the quote service, as with the quote login.
-    if (const char* user = std::getenv("VEXA_LOGIN_USER"); user && *user && center) {
-        const char* pwd = std::getenv("VEXA_LOGIN_PASSWORD");
+    // Unattended runs log in to the quote service as the guest VEXA_LOGIN_USER names, without
+    // a password, as with the quote login.
+    if (const CString StrGuest = UnattendedGuestName(center); !StrGuest.IsEmpty()) {
         SetMode(true);
-        SetDlgItemText(IDC_USER, CString(CA2W(user, CP_UTF8)));
-        SetDlgItemText(IDC_PASSWORD, CString(CA2W(pwd && *pwd ? pwd : user, CP_UTF8)));
+        SetDlgItemText(IDC_USER, StrGuest);
+        SetDlgItemText(IDC_PASSWORD, CString());
+        m_bUnattendedGuest = true;
         KillTimer(kTimerAutoLogin);
         m_bAutoLoginScheduled = false;
         OnLoginButton();
@@ -913,7 +915,8 @@ void CDlgTradeLogin::StartLogin(bool bGuest)
     ResetStatus();
     if (!IsIdleState(center->GetLoginState()))
         return;
-    if (!bGuest && (m_StrAccount.IsEmpty() || m_StrPassword.IsEmpty())) {
+    const bool bUnattendedGuest = std::exchange(m_bUnattendedGuest, false);
+    if (!bGuest && (m_StrAccount.IsEmpty() || (m_StrPassword.IsEmpty() && !bUnattendedGuest))) {
         SetStatus(L"请输入账号/密码", true);
         return;
     }

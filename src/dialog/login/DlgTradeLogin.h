@@ -171,6 +171,7 @@ private:
     bool m_bLoginPending = false;
     bool m_bStatusError = false;
     bool m_bAutoLoginScheduled = false;
+    bool m_bUnattendedGuest = false;  // the next login is the unattended guest's: no password
     // "行情+交易": the trade login's outcome, and the markets waiting for it.
     enum E_Trade { ETradeNone, ETradeRunning, ETradeDone, ETradeFailed };
     E_Trade m_eTrade = ETradeNone;

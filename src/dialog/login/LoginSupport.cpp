@@ -6,8 +6,23 @@
 #include "commonlib/Json.h"
 #include "afx.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <thread>
+
+CString UnattendedGuestName(const CAbsCenterManager* pCenter)
+{
+    const char* pszUser = std::getenv("VEXA_LOGIN_USER");
+    if (!pCenter || !pszUser || !*pszUser)
+        return CString();
+    CString StrUser(CA2W(pszUser, CP_UTF8));
+    StrUser.Trim();
+    if (StrUser.IsEmpty() || !pCenter->IsGuestName(StrUser)) {
+        std::fprintf(stderr, "[vexa] VEXA_LOGIN_USER is not a guest of this login: the login window waits\n");
+        return CString();
+    }
+    return StrUser;
+}
 
 bool IsValidPhoneNumber(const CString& StrNumber)
 {

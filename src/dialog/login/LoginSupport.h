@@ -13,6 +13,12 @@ class CAbsCenterManager;
 // center manager; other messages are left alone.
 void ForwardLoginCenterMessage(CAbsCenterManager& Center, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
+// The unattended login of test and demonstration runs (VEXA_LOGIN_USER): the name when the
+// login takes it as a guest (no stored account of that name, guests allowed), else empty. It
+// logs in without a password: none is read from the environment or made up from the name,
+// so the window is never bypassed for an account, here or on a quote server.
+CString UnattendedGuestName(const CAbsCenterManager* pCenter);
+
 // Eleven digits, the first 1 and the second 3 to 9, and nothing else.
 bool IsValidPhoneNumber(const CString& StrNumber);
 

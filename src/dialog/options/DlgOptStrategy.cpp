@@ -9,6 +9,7 @@
 #include "commonlib/NumberFormat.h"
 #include "commonlib/PathFactory.h"
 #include "commonlib/UrlParser.h"
+#include "commonlib/UserFile.h"
 #include "damagedfile.h"
 #include "app/PlexarApp.h"
 #include "dialog/options/OptJson.h"
@@ -447,8 +448,8 @@ void CDlgOptStrategy::LoadStrategyFile()
     m_mapWinLoss.clear();
     m_aCustom.clear();
     std::string strText;
-    if (!ReadFileToString(m_StrFilePath.GetString(), strText))
-        return;  // none yet
+    if (ReadUserFile(m_StrFilePath.GetString(), strText) != EUserFile::Loaded)
+        return;  // none yet, or set aside (the user told)
     if (!ReadStrategyText(strText)) {
         // Kept for the user, never written over: the next close writes a new file.
         m_mapWinLoss.clear();

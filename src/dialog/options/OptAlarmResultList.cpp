@@ -2,6 +2,7 @@
 
 #include "commonlib/FileUtil.h"
 #include "ctrlpack/GridCell.h"
+#include "commonlib/UserFile.h"
 #include "damagedfile.h"
 #include "dialog/alarm/AlarmFormularCdts.h"
 #include "quotemodel/GmtTime.h"
@@ -195,8 +196,8 @@ void COptAlarmResultList::LoadResults(const CString& StrPath, int64_t tNow)
     if (StrPath.IsEmpty() || !m_Grid.GetSafeHwnd())
         return;
     std::string strText;
-    if (!ReadFileToString(StrPath.GetString(), strText))
-        return;  // none yet
+    if (ReadUserFile(StrPath.GetString(), strText) != EUserFile::Loaded)
+        return;  // none yet, or set aside (the user told)
     std::vector<std::string> aKeys;
     for (const T_OptResultColumn& Col : m_aColumns)
         aKeys.push_back(Col.m_pszKey);

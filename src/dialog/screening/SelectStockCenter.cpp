@@ -88,52 +88,6 @@ bool SscSameCode(const std::wstring& strCode, const CString& StrCode)
     return std::wstring_view(StrCode.GetString(), size_t(StrCode.GetLength())) == strCode;
 }
 
-// Gives the merchandise's finance record its stored file (formula mode); nothing when the file
-// is missing, empty, too long, unreadable, or the same the record took last. pRunFolder/iRunEpoch:
-// the finance folder of this run and its epoch (null/0 outside a run): a record taken from that
-// folder in that epoch is current without a look at the file.
-void SscTakeFinanceFile(CAbsCenterManager* pSource, CMerch* pMerch, const std::string* pRunFolder, uint64_t iRunEpoch)
-{
-    SscFinanceTaken Last;
-    {
-        std::lock_guard<std::mutex> Guard(g_SscFinanceLock);
-        auto it = g_SscFinanceTaken.find(pMerch);
-        if (it != g_SscFinanceTaken.end())
-            Last = it->second;
-    }
-    const bool bSameRecord = Last.pRecord && Last.pRecord == pMerch->m_pFinanceData &&
-                             Last.iMarketId == pMerch->GetMarketId() && SscSameCode(Last.strCode, pMerch->GetCode());
-    if (bSameRecord && iRunEpoch != 0 && Last.iEpoch == iRunEpoch && pRunFolder && *pRunFolder == Last.strFolderUtf8)
-        return;
-    CString StrPath;
-    if (!pSource->GetOffLineFilePath(1, pMerch->GetMarketId(), pMerch->GetCode(), StrPath) || StrPath.IsEmpty())
-        return;
-    const std::string strPathUtf8 = CStringA(CW2A(StrPath, CP_UTF8)).GetString();
-    std::string strFolder = SscFolderOf(strPathUtf8);
-    // The epoch first: the file looked at after its folder was (any later change moves it).
-    const uint64_t iEpoch = COffLineReadRun::FolderEpoch(strFolder);
-    int64_t iModified = 0, iSize = -1;
-    if (!COffLineReadRun::FileStamp(strPathUtf8, iModified, iSize))
-        return;
-    const auto Remember = [&](const CFinanceDataNew* pRecord) {
-        std::lock_guard<std::mutex> Guard(g_SscFinanceLock);
-        g_SscFinanceTaken[pMerch] = SscFinanceTaken{std::move(strFolder), pMerch->GetMarketId(),
-                                                    std::wstring(pMerch->GetCode().GetString()), iModified, iSize,
-                                                    iEpoch, pRecord};
-    };
-    if (bSameRecord && Last.strFolderUtf8 == strFolder && Last.iModified == iModified && Last.iSize == iSize) {
-        Remember(Last.pRecord);  // the same file: kept for this epoch
-        return;
-    }
-    std::vector<char> aBytes;
-    if (!SscReadFinanceBytes(strPathUtf8, aBytes))
-        return;
-    CFinanceDataNew* pRecord = pMerch->GetOrCreateFinanceData();
-    if (!pRecord->ProcessData(aBytes.data(), int(aBytes.size())))
-        return;
-    Remember(pRecord);
-}
-
 // The last point of a named output line of a formula over the day bars.
 bool SscIndicatorValue(const wchar_t* pszFormula, const char* pszLine, const char* pszLineLower, const CKLineArray& aBars,
                        float& fValue)
@@ -208,6 +162,18 @@ void CSelectStockCenter::SetConditionRequest(const T_ConditionSelectRequest& Req
 void CSelectStockCenter::Start()
 {
     Stop();
+    // What the worker needs of the merchandise's shared data, copied here on the UI thread,
+    // which writes it when replies arrive.
+    m_mapRunMerchs.clear();
+    if (m_iMode == EMFormula)
+        for (const CMerch* pMerch : m_FormulaReq.m_aMerchs) {
+            if (!pMerch)
+                continue;
+            T_RunMerch& Run = m_mapRunMerchs[pMerch];
+            if (m_FormulaReq.m_iCycle == ENTIDay)
+                Run.aWeights.Copy(pMerch->m_aWeightDatas);
+            Run.pFinanceRecord = pMerch->m_pFinanceData;
+        }
     m_iStop.store(0);
     m_bRunDone.store(false);
     m_Thread = std::thread([this] {
@@ -225,18 +191,100 @@ void CSelectStockCenter::Stop()
     m_iStop.store(1);
     if (m_Thread.joinable())
         m_Thread.join();
+    ApplyRunFinance();
 }
 
 void CSelectStockCenter::Wait()
 {
     if (m_Thread.joinable())
         m_Thread.join();
+    ApplyRunFinance();
 }
 
 void CSelectStockCenter::GetResult(CSelectMerchSet& aResult)
 {
-    CLockSingleGuard Guard(m_ResultLock);
-    aResult = m_aResult;
+    {
+        CLockSingleGuard Guard(m_ResultLock);
+        aResult = m_aResult;
+    }
+    ApplyRunFinance();
+}
+
+void CSelectStockCenter::ApplyRunFinance()
+{
+    // The merchandise's records are the UI thread's: another thread leaves them for it.
+    if (std::this_thread::get_id() != m_OwnerThread)
+        return;
+    std::vector<T_RunFinance> aTaken;
+    {
+        std::lock_guard<std::mutex> Guard(m_RunFinanceLock);
+        aTaken.swap(m_aRunFinance);
+    }
+    for (T_RunFinance& f : aTaken) {
+        CMerch* pMerch = f.pMerch;
+        const CFinanceDataNew* pRecord = pMerch->m_pFinanceData;
+        if (!f.bSameFile) {
+            CFinanceDataNew* pNew = pMerch->GetOrCreateFinanceData();
+            if (!pNew->ProcessData(f.aBytes.data(), int(f.aBytes.size())))
+                continue;
+            pRecord = pNew;
+        }
+        std::lock_guard<std::mutex> Guard(g_SscFinanceLock);
+        g_SscFinanceTaken[pMerch] = SscFinanceTaken{std::move(f.strFolderUtf8), pMerch->GetMarketId(),
+                                                    std::wstring(pMerch->GetCode().GetString()), f.iModified, f.iSize,
+                                                    f.iEpoch, pRecord};
+    }
+}
+
+// Reads the merchandise's stored finance file for its record (formula mode); nothing when the
+// file is missing, empty, too long, unreadable, malformed, or the same the record took last.
+// In a run, the record known is the one Start saw, and what was read waits for the UI thread.
+void CSelectStockCenter::TakeFinanceFile(CMerch* pMerch)
+{
+    const std::string* pRunFolder = m_bInRun ? &m_strRunFinanceFolder : nullptr;
+    const uint64_t iRunEpoch = m_bInRun ? m_iRunFinanceEpoch : 0;
+    const void* pRecordNow = pMerch->m_pFinanceData;
+    if (m_bInRun) {
+        const auto it = m_mapRunMerchs.find(pMerch);
+        pRecordNow = it == m_mapRunMerchs.end() ? nullptr : it->second.pFinanceRecord;
+    }
+    SscFinanceTaken Last;
+    {
+        std::lock_guard<std::mutex> Guard(g_SscFinanceLock);
+        auto it = g_SscFinanceTaken.find(pMerch);
+        if (it != g_SscFinanceTaken.end())
+            Last = it->second;
+    }
+    const bool bSameRecord = Last.pRecord && Last.pRecord == pRecordNow && Last.iMarketId == pMerch->GetMarketId() &&
+                             SscSameCode(Last.strCode, pMerch->GetCode());
+    if (bSameRecord && iRunEpoch != 0 && Last.iEpoch == iRunEpoch && pRunFolder && *pRunFolder == Last.strFolderUtf8)
+        return;
+    CString StrPath;
+    if (!m_pDataSource->GetOffLineFilePath(1, pMerch->GetMarketId(), pMerch->GetCode(), StrPath) || StrPath.IsEmpty())
+        return;
+    T_RunFinance Taken;
+    Taken.pMerch = pMerch;
+    const std::string strPathUtf8 = CStringA(CW2A(StrPath, CP_UTF8)).GetString();
+    Taken.strFolderUtf8 = SscFolderOf(strPathUtf8);
+    // The epoch first: the file looked at after its folder was (any later change moves it).
+    Taken.iEpoch = COffLineReadRun::FolderEpoch(Taken.strFolderUtf8);
+    if (!COffLineReadRun::FileStamp(strPathUtf8, Taken.iModified, Taken.iSize))
+        return;
+    Taken.bSameFile = bSameRecord && Last.strFolderUtf8 == Taken.strFolderUtf8 && Last.iModified == Taken.iModified &&
+                      Last.iSize == Taken.iSize;  // kept for this epoch
+    if (!Taken.bSameFile) {
+        if (!SscReadFinanceBytes(strPathUtf8, Taken.aBytes))
+            return;
+        CFinanceDataNew Check;  // a file that does not read leaves the record as it is
+        if (!Check.ProcessData(Taken.aBytes.data(), int(Taken.aBytes.size())))
+            return;
+    }
+    {
+        std::lock_guard<std::mutex> Guard(m_RunFinanceLock);
+        m_aRunFinance.push_back(std::move(Taken));
+    }
+    if (!m_bInRun)
+        ApplyRunFinance();  // a test of one merchandise on the requester's thread
 }
 
 void CSelectStockCenter::Post(const CString& StrText, int iKind)
@@ -320,13 +368,17 @@ bool CSelectStockCenter::TestFormulaMerch(CMerch* pMerch)
     // from them (no copies of a merchandise's whole history on the way).
     CKLineArray aAdjusted;
     const CKLineArray* pBars = &aBars;
-    if (Req.m_iCycle == ENTIDay && pMerch->m_aWeightDatas.GetSize() > 0 &&
-        CMerchKLineNode::WeightKLine(pMerch, aBars, pMerch->m_aWeightDatas, EKTBDay, true, aAdjusted))
+    // In a run, the rights as Start copied them (the UI thread writes the merchandise's own).
+    static const CWeightDataArray s_aNoWeights;
+    const CWeightDataArray* pWeights = &pMerch->m_aWeightDatas;
+    if (m_bInRun) {
+        const auto it = m_mapRunMerchs.find(pMerch);
+        pWeights = it == m_mapRunMerchs.end() ? &s_aNoWeights : &it->second.aWeights;
+    }
+    if (Req.m_iCycle == ENTIDay && pWeights->GetSize() > 0 &&
+        CMerchKLineNode::WeightKLine(pMerch, aBars, *pWeights, EKTBDay, true, aAdjusted))
         pBars = &aAdjusted;
-    if (m_bInRun)
-        SscTakeFinanceFile(m_pDataSource, pMerch, &m_strRunFinanceFolder, m_iRunFinanceEpoch);
-    else
-        SscTakeFinanceFile(m_pDataSource, pMerch, nullptr, 0);
+    TakeFinanceFile(pMerch);
 
     if (!HasRecentTradingDay(pMerch))
         return false;

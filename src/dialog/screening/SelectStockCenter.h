@@ -9,7 +9,10 @@
 //
 // Threads: construction, the Set operations, Start, Stop, GetResult and destruction on the
 // requester's (UI) thread; the run on the worker. A run holds the result lock from start to
-// end, so GetResult during a run waits for its end.
+// end, so GetResult during a run waits for its end. The worker never touches what the UI
+// thread writes into the merchandise (rights, finance records): Start copies the rights for
+// the run, and the finance records the run read reach their merchandise on the requester's
+// thread, when it takes the result, stops or waits for the run.
 #pragma once
 
 #include "afx.h"
@@ -17,6 +20,7 @@
 #include "commonlib/GmtTime.h"
 #include "commonlib/Thread.h"
 #include "dialog/alarm/AlarmFormularCdts.h"
+#include "quotemodel/Merch.h"
 #include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/RealtimePrice.h"
 
@@ -24,6 +28,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -106,6 +111,9 @@ public:
     void Wait();
     // The last run's selection (replaces the set's contents); waits while a run goes on.
     void GetResult(CSelectMerchSet& aResult);
+    // Gives the merchandise the finance records the last run read (the requester's thread;
+    // GetResult, Stop and Wait do it too).
+    void ApplyRunFinance();
 
     int GetMode() const { return m_iMode; }
     bool IsStopped() const { return m_iStop.load() != 0; }
@@ -138,7 +146,27 @@ private:
     bool HasRecentTradingDay(const CMerch* pMerch);
     // The formula's runner in this run, compiled once.
     CFormulaSeriesRunner* RunnerFor(const CFormularContent* pFormula);
+    // The finance file of the merchandise, when its record is to take it (worker).
+    void TakeFinanceFile(CMerch* pMerch);
 
+public:
+    // A finance file the run read for a merchandise, and what it knew of the file.
+    struct T_RunFinance {
+        CMerch* pMerch = nullptr;
+        std::vector<char> aBytes;
+        std::string strFolderUtf8;
+        int64_t iModified = 0;
+        int64_t iSize = -1;
+        uint64_t iEpoch = 0;
+        bool bSameFile = false;  // the file the record took last: nothing to give it
+    };
+    // What the run knew of a merchandise when it started (copies the UI thread made).
+    struct T_RunMerch {
+        CWeightDataArray aWeights;
+        const void* pFinanceRecord = nullptr;  // the merchandise's finance record then
+    };
+
+private:
     std::atomic<int> m_iStop{1};
     std::atomic<bool> m_bRunDone{true};
     CAbsCenterManager* m_pDataSource = nullptr;
@@ -158,6 +186,10 @@ private:
     // The bar flags and a formula's window points, kept from one merchandise to the next.
     CArray<int, int> m_aRunFlags;
     std::vector<float> m_aRunPoints;
+    std::map<const CMerch*, T_RunMerch> m_mapRunMerchs;  // made by Start, read by the worker
+    std::mutex m_RunFinanceLock;
+    std::vector<T_RunFinance> m_aRunFinance;             // the worker's, given out on the UI thread
+    const std::thread::id m_OwnerThread = std::this_thread::get_id();
     LockSingle m_ResultLock;
     std::thread m_Thread;
 };

@@ -6,6 +6,7 @@
 #include "commonlib/FileUtil.h"
 #include "commonlib/Json.h"
 #include "commonlib/PathFactory.h"
+#include "commonlib/UserFile.h"
 #include "damagedfile.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -102,7 +103,7 @@ bool CRecentMerchList::SaveToFile(const CString& StrPath) const
 void CRecentMerchList::LoadFromFile(const CString& StrPath, const CMerchManager* pMerchs, __time64_t tNow)
 {
     std::string bytes;
-    if (StrPath.IsEmpty() || !ReadFileToString(StrPath, bytes))
+    if (StrPath.IsEmpty() || ReadUserFile(StrPath, bytes) != EUserFile::Loaded)
         return;
     Json::Value root;
     Json::Reader reader;

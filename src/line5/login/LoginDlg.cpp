@@ -24,6 +24,7 @@
 #include "winfile.h"
 
 #include <cstdlib>
+#include <utility>
 
 using namespace DuiLib;
 
@@ -597,6 +598,7 @@ BOOL CLoginDlg::OnInitDialog()
     if (!hUI || !::IsWindow(hUI)) {
         m_pUI = nullptr;  // a window that failed to build has deleted its object
     } else {
+        m_hUI = hUI;
         MoveSkinWindow(CRect(0, 0, 800, 424));
     }
     MoveWindow(0, 0, 0, 0);
@@ -661,16 +663,15 @@ BOOL CLoginDlg::OnInitDialog()
         ::SetWindowTextW(m_pUI->GetHWND(), app->m_pszAppName);
     OnPageShown(iType);
 
-    // Unattended runs (screenshots, demonstrations) name a user to log in with by password;
-    // without VEXA_LOGIN_PASSWORD the name stands in for it (a guest's password is not checked).
-    if (const char* user = std::getenv("VEXA_LOGIN_USER"); user && *user && m_pUI && CenterManager()) {
-        const char* pwd = std::getenv("VEXA_LOGIN_PASSWORD");
+    // Unattended runs (tests, screenshots) log in as the guest VEXA_LOGIN_USER names, without
+    // a password; a name that is an account waits for the user in the window.
+    if (const CString StrGuest = m_pUI ? UnattendedGuestName(CenterManager()) : CString(); !StrGuest.IsEmpty()) {
         KillTimer(kTimerAutoLogin);
         T_UsersInfo u;
-        u.m_StrUserName = CString(CA2W(user, CP_UTF8));
-        u.m_StrPassword = CString(CA2W(pwd && *pwd ? pwd : user, CP_UTF8));
+        u.m_StrUserName = StrGuest;
         m_pUI->FillFromUser(u);
         m_pUI->CollectInput();
+        m_bUnattendedGuest = true;
         StartLogin();
     }
     return FALSE;
@@ -712,13 +713,14 @@ void CLoginDlg::OnDestroy()
     if (CAbsCenterManager* center = CenterManager(); center && center->GetNotifyWnd() == m_hWnd)
         center->SetNotifyWnd(nullptr);
     UnregisterJsBridgeWindow(static_cast<CWnd*>(this));
-    if (m_pUI) {
+    // The skinned window is owned by the dialog, so destroying the dialog may have destroyed it
+    // (and its object, on its last message) before this message: then it is not touched.
+    if (m_pUI && ::IsWindow(m_hUI)) {
         m_pUI->Detach();
-        const HWND h = m_pUI->GetHWND();
-        m_pUI = nullptr;
-        if (::IsWindow(h))
-            ::DestroyWindow(h);
+        ::DestroyWindow(m_hUI);
     }
+    m_pUI = nullptr;
+    m_hUI = nullptr;
     CDialog::OnDestroy();
 }
 
@@ -759,7 +761,8 @@ void CLoginDlg::StartLogin()
     if (!CLoginDlgBase<CDialog>::IsIdleState(center->GetLoginState()))
         return;
     const int iType = m_pUI->GetLoginType();
-    if (iType == 0 && (m_pUI->GetUser().IsEmpty() || m_pUI->GetPassword().IsEmpty())) {
+    const bool bUnattendedGuest = std::exchange(m_bUnattendedGuest, false);
+    if (iType == 0 && (m_pUI->GetUser().IsEmpty() || (m_pUI->GetPassword().IsEmpty() && !bUnattendedGuest))) {
         SetPrompt(LgConvertTS(L"请输入手机号/密码"));
         return;
     }

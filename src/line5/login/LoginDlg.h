@@ -188,12 +188,14 @@ private:
     void JoinMarketWorker();
 
     CLoginDlgUI* m_pUI = nullptr;
+    HWND m_hUI = nullptr;  // m_pUI's window: when it is gone, so is the object
     bool m_bAutoLogin = false;
     std::vector<T_UsersInfo> m_aUsers;
     int m_iServerIndex = 0;
     CString m_StrServerAddr;
     int m_iCodeKind = 0;
     bool m_bTimerLogin = false;
+    bool m_bUnattendedGuest = false;  // the next login is the unattended guest's: no password
     std::vector<T_LoginServer> m_aServers;
     bool m_bQrSessionActive = false;
     std::string m_strQrSession;

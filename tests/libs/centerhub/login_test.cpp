@@ -162,6 +162,8 @@ TEST_F(Login, AcceptanceFollowsTheAccountStoreAndTheGuestSetting)
         {L"bob", L"wrong", FALSE},
         {L"bob", L"s3cret", TRUE},
     };
+    // Without guests no name is one (the unattended login of test runs waits then).
+    EXPECT_FALSE(m->IsGuestName(L"mallory"));
     for (const auto& k : cases) {
         g_received.clear();
         EXPECT_EQ(m->Login(k.user, k.password), k.accepted) << CStringA(k.user).GetString();
@@ -189,6 +191,10 @@ TEST_F(Login, GuestsNeedTheirOwnNameButNeverAStoredOne)
     EXPECT_EQ(store.Check(L"bob", L"", true), CAccountStore::ECRBadPassword);
     EXPECT_EQ(store.Check(L"bob", L"s3cret", false), CAccountStore::ECRAccepted);
     EXPECT_EQ(store.Check(L"  ", L"", true), CAccountStore::ECREmptyUser);
+    CAbsCenterManager* m = Start(c);
+    EXPECT_TRUE(m->IsGuestName(L"carol"));
+    EXPECT_FALSE(m->IsGuestName(L"bob")) << "a stored name is never a guest's";
+    EXPECT_FALSE(m->IsGuestName(L" "));
     // The store keeps digests, never the password.
     wchar_t buf[256] = {};
     GetPrivateProfileStringW(L"Accounts", L"bob", L"", buf, 256, c.m_StrAccountFile);

@@ -3,6 +3,7 @@
 // garbage from another client.
 #include "centerhub_test_util.h"
 
+#include "centerhub/AccountStore.h"
 #include "centerhub/BlockConfig.h"
 #include "centerhub/OptimizeServer.h"
 #include "centerhub/QuoteServer.h"
@@ -76,6 +77,7 @@ struct Posted {
     WPARAM w;
 };
 std::vector<Posted> g_posted;
+std::vector<CString> g_authTexts;  // the texts of UM_CENTER_AUTH_MESSAGE
 CAbsCenterManager* g_pManager = nullptr;
 // The manual choice as the user makes it in its dialog: the servers it was shown, the last first.
 std::vector<UINT> g_shownPorts;
@@ -84,6 +86,8 @@ LRESULT CALLBACK NotifyProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 {
     if (msg < 0x600 || msg > 0x660)
         return DefWindowProcW(h, msg, w, l);
+    if (msg == UM_CENTER_AUTH_MESSAGE && w)
+        g_authTexts.push_back(*reinterpret_cast<CString*>(w));
     if ((msg == UM_CENTER_PROGRESS_TEXT || msg == UM_CENTER_AUTH_MESSAGE) && w)
         delete reinterpret_cast<CString*>(w);
     g_posted.push_back({msg, w});
@@ -209,7 +213,8 @@ protected:
         DestroyWindow(m_hWnd);
     }
     // A manager over the servers of the file, logged in (false when the login failed).
-    bool LogIn(const std::string& serverInfo, const std::string& folder, int connectMs = 2000, int linkMs = 3000)
+    bool LogIn(const std::string& serverInfo, const std::string& folder, int connectMs = 2000, int linkMs = 3000,
+               const wchar_t* password = L"")
     {
         T_CenterConfig c = ManualConfig(10, 0, 7, folder);
         c.m_bManualClock = false;
@@ -222,7 +227,7 @@ protected:
         if (!g_pManager)
             return false;
         g_pManager->SetNotifyWnd(m_hWnd);
-        if (!g_pManager->Login(L"alice", L""))
+        if (!g_pManager->Login(L"alice", password))
             return false;
         return WaitFor([] { return g_pManager->GetLoginState() == ELSLoggedIn || g_pManager->GetLoginState() == ELSFailed; }) &&
                g_pManager->GetLoginState() == ELSLoggedIn;
@@ -699,6 +704,27 @@ TEST_F(QuoteServerTest, TheServerProcessOutlivesGarbageAndServesItsOtherClients)
 
 // A client of an older protocol (records without the opening auction's figures) is refused at
 // login and served nothing; one of the current protocol is served on the same server.
+// An account of the server logs in with its password only; the server's reason reaches the user.
+TEST_F(QuoteServerTest, TheServersAccountNeedsItsPassword)
+{
+    const std::string accounts = TestFolder("remote-account") + "/server-accounts.ini";
+    ASSERT_TRUE(CAccountStore(CString(accounts.c_str())).SetAccount(L"alice", L"s3cret"));
+    T_QuoteServerConfig config = ServerConfig();
+    config.m_StrAccountFile = accounts;
+    CQuoteServer server(config);
+    const int port = server.Listen("127.0.0.1", 0);
+    ASSERT_TRUE(port && server.Start());
+    const std::string info = WriteServerInfo("remote-account", {port});
+    g_authTexts.clear();
+    EXPECT_FALSE(LogIn(info, "remote-account-1", 1000, 2000, L"guess"));
+    ASSERT_FALSE(g_authTexts.empty());
+    EXPECT_GE(g_authTexts.back().Find(L"用户名或密码错误"), 0);
+    m_pHolder.reset();
+    g_posted.clear();
+    ASSERT_TRUE(LogIn(info, "remote-account-2", 1000, 2000, L"s3cret"));
+    EXPECT_TRUE(M()->IsConnected());
+}
+
 TEST_F(QuoteServerTest, AnOlderProtocolIsRefusedAtLogin)
 {
     CQuoteServer server(ServerConfig());

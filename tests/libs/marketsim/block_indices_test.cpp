@@ -15,7 +15,7 @@ using namespace mstest;
 TEST(MarketsimBlockIndices, EverySectorConceptAndRegionBlockHasItsOwnIndex) {
     const Universe u = Universe::Embedded();
     std::set<std::string> codes;
-    int perKind[4] = {};
+    int perKind[int(BlockKind::Curated) + 1] = {};
     for (const Block& b : u.Blocks()) {
         SCOPED_TRACE(b.name);
         const int i = u.FindBlockIndex(b.id);

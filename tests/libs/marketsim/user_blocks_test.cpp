@@ -147,3 +147,68 @@ TEST(MarketsimUserBlocks, HeldAnswers)
     desk.ReleaseAnswers();
     EXPECT_EQ(got.back(), std::make_pair(3, UserBlockVerdict::Agreed));
 }
+
+// A server's desk keeps to its limits: a copy or request beyond them is refused and changes
+// nothing; only merchandise of the universe is kept, once a block; ids from a copy never push
+// the desk's own ids past their range; users without a link make room and are forgotten.
+TEST(MarketsimUserBlocks, LimitsOfAServersDesk)
+{
+    const MerchKey a(1, "600000"), b(1001, "000001"), unknown(1, "999999");
+    UserBlockLimits limits;
+    limits.maxUsers = 2;
+    limits.maxBlocksPerUser = 3;
+    limits.maxMerchsPerUser = 3;
+    limits.maxMerchsTotal = 4;
+    limits.maxNameBytes = 12;
+    UserBlockDesk desk(&U(), kDefault);
+    desk.SetLimits(limits);
+    desk.Attach("alice");
+
+    // Unknown codes and repeats are left out; an id at the top of the range is not kept.
+    ASSERT_TRUE(desk.Mirror("alice", {ServerBlock{kDefault, -1, {a, unknown, a, b}}, ServerBlock{"观察", INT32_MAX, {}}}));
+    auto blocks = desk.Blocks("alice");
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].merchs, (std::vector<MerchKey>{a, b}));
+    EXPECT_GT(blocks[1].id, 0);
+    EXPECT_LT(blocks[1].id, 1 << 30);
+    EXPECT_EQ(desk.MerchCount(), 2u);
+
+    const struct {
+        const char* what;
+        std::vector<ServerBlock> copy;
+    } refusedCopies[] = {
+        {"four blocks", {ServerBlock{kDefault, -1, {}}, ServerBlock{"1", -1, {}}, ServerBlock{"2", -1, {}}, ServerBlock{"3", -1, {}}}},
+        {"four members", {ServerBlock{kDefault, -1, {a, b}}, ServerBlock{"观察", -1, {MerchKey(1, "600004"), MerchKey(1, "600009")}}}},
+        {"a long name", {ServerBlock{kDefault, -1, {}}, ServerBlock{"名字太长的板块", -1, {}}}},
+    };
+    for (const auto& c : refusedCopies) {
+        EXPECT_FALSE(desk.Mirror("alice", c.copy)) << c.what;
+        EXPECT_EQ(desk.Blocks("alice")[0].merchs, (std::vector<MerchKey>{a, b})) << c.what;
+    }
+    EXPECT_EQ(Ask(desk, Req(UserBlockOp::AddBlock, "名字太长的板块")), UserBlockVerdict::OverLimit);
+    EXPECT_EQ(Ask(desk, Req(UserBlockOp::AddBlock, "短线")), UserBlockVerdict::Agreed);
+    EXPECT_EQ(Ask(desk, Req(UserBlockOp::AddBlock, "长线")), UserBlockVerdict::OverLimit);  // a fourth block
+    EXPECT_EQ(Ask(desk, Req(UserBlockOp::AddMerchs, "短线", {}, {MerchKey(1, "600004")})), UserBlockVerdict::Agreed);
+    EXPECT_EQ(Ask(desk, Req(UserBlockOp::AddMerchs, "短线", {}, {MerchKey(1, "600009")})), UserBlockVerdict::OverLimit);
+
+    // Over every user: bob may take one member more; the desk holds two users at most.
+    desk.Attach("bob");
+    EXPECT_TRUE(desk.Mirror("bob", {ServerBlock{kDefault, -1, {a}}}));
+    EXPECT_FALSE(desk.Mirror("bob", {ServerBlock{kDefault, -1, {a, b}}}));
+    EXPECT_EQ(desk.MerchCount(), 4u);
+    EXPECT_FALSE(desk.Mirror("carol", {ServerBlock{kDefault, -1, {}}})) << "both users have links";
+    EXPECT_EQ(desk.UserCount(), 2u);
+    // bob's link ends: carol takes his place, and what he held is free again.
+    desk.Detach("bob", 100);
+    desk.Attach("carol");
+    EXPECT_TRUE(desk.Mirror("carol", {ServerBlock{kDefault, -1, {}}}));
+    EXPECT_EQ(desk.UserCount(), 2u);
+    EXPECT_EQ(desk.MerchCount(), 3u);
+    // A user without a link is forgotten once idle long enough.
+    desk.Detach("alice", 200);
+    desk.Detach("carol", 210);
+    EXPECT_EQ(desk.DropIdle(250, 60), 0u);
+    EXPECT_EQ(desk.DropIdle(265, 60), 1u);
+    EXPECT_EQ(desk.Blocks("carol").size(), 1u);
+    EXPECT_EQ(desk.MerchCount(), 0u);
+}

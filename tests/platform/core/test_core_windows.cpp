@@ -283,6 +283,54 @@ TEST_F(Core, WindowClosedByItsDeactivationOutlivesQtsActivationPass)
     EXPECT_FALSE(childWidget);
 }
 
+TEST_F(Core, WindowClosedFromItsChildsProcedureKeepsItsWidgetsUntilTheProcedureReturns)
+{
+    // A key in a list view closes its dialog (Alt+F4 through the default procedure): the list
+    // view's own code still runs after the dialog went, and its Qt widgets must still be there.
+    HWND dialog = top(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND child = CreateWindowExW(0, TestClass(), L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, dialog, HMENU(1),
+                                 nullptr, nullptr);
+    ASSERT_TRUE(child);
+    static QPointer<QWidget> s_childWidget;
+    static bool s_aliveAfterClose;
+    s_childWidget = platform::core::WindowWidget(child);
+    s_aliveAfterClose = false;
+    g_override = [](HWND h, UINT m, WPARAM, LPARAM, bool* handled) -> LRESULT {
+        if (m == WM_KEYDOWN && GetParent(h)) {
+            DestroyWindow(GetParent(h));
+            s_aliveAfterClose = !s_childWidget.isNull();
+            *handled = true;
+        }
+        return 0;
+    };
+    SendMessageW(child, WM_KEYDOWN, VK_F4, 0);
+    g_override = nullptr;
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(s_aliveAfterClose);
+    pt::Pump();
+    EXPECT_TRUE(s_childWidget.isNull());
+}
+
+TEST_F(Core, ActivatingAWindowItsModalBoxDisabledActivatesTheBox)
+{
+    // As Windows answers a click on the owner of a modal box: the box takes the activation,
+    // and with it the keys.
+    HWND owner = top(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND box = CreateWindowExW(0, TestClass(), L"", WS_POPUP | WS_VISIBLE, 50, 50, 200, 100, owner, nullptr, nullptr,
+                               nullptr);
+    made.push_back(box);
+    ASSERT_TRUE(box);
+    SetActiveWindow(box);
+    EnableWindow(owner, FALSE);
+    {
+        platform::core::ModalScope modal(box);
+        QApplication::setActiveWindow(platform::core::WindowWidget(owner));
+        pt::Pump();
+        EXPECT_EQ(GetActiveWindow(), box);
+    }
+    EnableWindow(owner, TRUE);
+}
+
 TEST_F(Core, PostedMessagesFromWorkerArriveOnUiThreadInOrder)
 {
     HWND h = top();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using systest::TempFolder;
 using namespace platform::sys;
 
@@ -101,6 +103,70 @@ TEST(DamagedFile, AFileThatCannotBeMovedStaysAndIsToldOnce)
     EXPECT_FALSE(HasDamagedFileNotices());
 }
 
+// A folder standing where a file belongs goes aside with what it holds, so the file can be
+// written again; a folder of the home's own tree (a name without a '.') is never moved.
+TEST(DamagedFile, AFolderInAFilesPlaceIsMovedAsideButNoFolderOfTheTree)
+{
+    DamagedScope scope;
+    TempFolder t;
+    t.Write("users/u/config/marks.xml/inside.txt", "held");
+    EXPECT_EQ(SetAsideDamagedFile(t.w("users/u/config/marks.xml").c_str()), t.w(std::string("users/u/config/marks.xml") + kStamp));
+    EXPECT_EQ(t.Read(std::string("users/u/config/marks.xml") + kStamp + "/inside.txt"), "held");
+    EXPECT_FALSE(t.Exists("users/u/config/marks.xml"));
+    EXPECT_EQ(TakeDamagedFileNotices().size(), 1u);
+    for (const char* folder : {"users/u/config", "users/u", "users/u/config/"}) {
+        EXPECT_EQ(SetAsideDamagedFile(t.w(folder).c_str()), L"") << folder;
+        EXPECT_TRUE(t.Exists("users/u/config")) << folder;
+    }
+    EXPECT_FALSE(HasDamagedFileNotices());
+}
+
+// A replacement that fails in the user's folders is told once per file; one elsewhere, or one
+// whose caller tells the user itself, is not. A folder in a user's file's place is moved aside
+// by the write.
+TEST(DamagedFile, AFailedSaveOfAUsersFileIsToldOnce)
+{
+    DamagedScope scope;
+    TempFolder home, elsewhere;
+    SetUserFilesRoot(home.w());
+    struct RootReset {
+        ~RootReset() { SetUserFilesRoot(std::wstring()); }
+    } reset;
+    home.Write("users/u/config/kept.xml", "old");
+    elsewhere.Write("kept.xml", "old");
+    for (const TempFolder* t : {&home, &elsewhere})
+        ::chmod((*t)("kept.xml").c_str(), 0444), ::chmod((*t)("users/u/config/kept.xml").c_str(), 0444);
+    EXPECT_TRUE(IsUserFilePath(home.w("users/u/config/kept.xml").c_str()));
+    EXPECT_FALSE(IsUserFilePath(elsewhere.w("kept.xml").c_str()));
+
+    EXPECT_FALSE(AtomicWriteFile(elsewhere.w("kept.xml").c_str(), std::string_view("new")));
+    EXPECT_FALSE(HasDamagedFileNotices());
+    {
+        SaveFailureToldByCaller told;
+        EXPECT_FALSE(AtomicWriteFile(home.w("users/u/config/kept.xml").c_str(), std::string_view("new")));
+    }
+    EXPECT_FALSE(HasDamagedFileNotices());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(AtomicWriteFile(home.w("users/u/config/kept.xml").c_str(), std::string_view("new")));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << "the write's own reason stays";
+    }
+    std::vector<DamagedFileNotice> notices = TakeDamagedFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, FileNoticeKind::NotSaved);
+    EXPECT_EQ(notices[0].file, home.w("users/u/config/kept.xml"));
+    EXPECT_EQ(home.Read("users/u/config/kept.xml"), "old");
+    AtomicWriteFile(home.w("users/u/config/kept.xml").c_str(), std::string_view("new"));
+    EXPECT_FALSE(HasDamagedFileNotices()) << "told once a run";
+
+    home.Write("users/u/config/blocks.xml/inside.txt", "held");
+    ASSERT_TRUE(AtomicWriteFile(home.w("users/u/config/blocks.xml").c_str(), std::string_view("<XMLDATA/>")));
+    EXPECT_EQ(home.Read("users/u/config/blocks.xml"), "<XMLDATA/>");
+    EXPECT_EQ(home.Read(std::string("users/u/config/blocks.xml") + kStamp + "/inside.txt"), "held");
+    notices = TakeDamagedFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, FileNoticeKind::Damaged);
+}
+
 TEST(DamagedFile, DamagedRegistryStoreIsKeptAsideBeforeAFreshOneIsWritten)
 {
     DamagedScope scope;
@@ -138,7 +204,10 @@ TEST(DamagedFile, GarbledIniIsKeptAsideAndWhatReadsStays)
     } cases[] = {
         {"nul.ini", "[Main]\r\nkey=value\r\n" + std::string(4, '\0') + "junk\r\n", true},
         {"bytes.ini", "[Main]\r\nkey=value\r\n\xFF\xFE\x80\x81\xFE\r\n", true},
+        {"cut.ini", "[Main]\r\nkey=value\r\nmo", true},
+        {"cutsection.ini", "[Main]\r\nkey=value\r\n[Ma", true},
         {"plain.ini", "[Main]\r\nkey=value\r\n", false},
+        {"noend.ini", "[Main]\r\nkey=value", false},
         {"gbk.ini", "[Main]\r\nkey=value\r\nname=\xD6\xD0\xCE\xC4\r\n", false},
         {"utf16.ini", std::string("\xFF\xFE[\0M\0a\0i\0n\0]\0\n\0k\0e\0y\0=\0v\0a\0l\0u\0e\0", 34), false},
     };

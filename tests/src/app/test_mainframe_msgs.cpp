@@ -169,7 +169,11 @@ protected:
         return true;
     }
     void WriteLog(const CString& s) override { logLines.push_back(U8(s)); }
+    double ShellClockSeconds() const override { return clock; }
     void ShowToast(const CString& s) override { Note("toast " + U8(s)); }
+
+public:
+    double clock = 1000;  // the desktop opens' clock, moved by the tests
     bool RunCfmNameDlg(CString&) override
     {
         Note("page-name-dialog");
@@ -603,8 +607,19 @@ TEST_F(MsgsFixture, CommandsTouchingTheUserRunOnlyForTheServicePages)
     EXPECT_TRUE(frame->log.empty());
 }
 
+// A page whose clicks and address the test sets.
+struct ClickedPage : CJsBridgePage {
+    CString url;
+    bool clicked = false;
+    CString GetPageUrl() const override { return url; }
+    bool TakeUserInput(double) override { return std::exchange(clicked, false); }
+};
+
 TEST_F(MsgsFixture, OnlyWebAddressesGoToTheDesktop)
 {
+    ClickedPage service;
+    service.url = kServicePage;
+    const int serviceId = CJsBridgeRegistry::Instance()->RegisterPage(nullptr, &service);
     struct Case {
         const wchar_t* url;
         bool opened;
@@ -627,12 +642,13 @@ TEST_F(MsgsFixture, OnlyWebAddressesGoToTheDesktop)
         for (bool viaPage : {true, false}) {
             frame->shellOpened.clear();
             frame->logLines.clear();
+            frame->clock += 60;  // the limit of a few a minute is not what this checks
             if (viaPage) {
-                T_CefFunctionCall* call = Call("OpenExplorer", L"https://elsewhere.example.net/");
+                T_CefFunctionCall* call = Call("OpenExplorer");
                 call->m_StrExplorerUrl = c.url;
                 frame->Send(UM_JsCall, 0, LPARAM(call));
             } else {
-                frame->Send(UM_OpenOnlineIme, 0, LPARAM(c.url));
+                frame->Send(UM_OpenOnlineIme, WPARAM(serviceId), LPARAM(c.url));
             }
             EXPECT_EQ(frame->shellOpened.size(), c.opened ? 1u : 0u) << U8(c.url) << (viaPage ? " page" : " ime");
             EXPECT_EQ(frame->logLines.size(), c.opened ? 0u : 1u) << U8(c.url);
@@ -643,6 +659,99 @@ TEST_F(MsgsFixture, OnlyWebAddressesGoToTheDesktop)
     frame->shellOpened.clear();
     EXPECT_EQ(frame->Send(UM_OpenOnlineIme, 0, 0), 0);
     EXPECT_TRUE(frame->shellOpened.empty());
+    CJsBridgeRegistry::Instance()->UnregisterPage(&service);
+}
+
+// Another site's page reaches the desktop only as the user's answer to it (one click, one
+// address); no page more than a few times a minute, which the log tells once.
+TEST_F(MsgsFixture, PagesReachTheDesktopOnlyFromTheServiceOrAfterAClickAndAFewAMinute)
+{
+    ClickedPage other, service;
+    other.url = L"https://elsewhere.example.net/";
+    service.url = kServicePage;
+    CJsBridgeRegistry* registry = CJsBridgeRegistry::Instance();
+    const int otherId = registry->RegisterPage(nullptr, &other), serviceId = registry->RegisterPage(nullptr, &service);
+    const CString target = L"https://www.example.com/";
+    enum Way { kExplorer, kIme, kImeFromSubFrame };
+    struct Step {
+        const char* what;
+        Way way;
+        bool fromService, clicked;
+        double wait;  // seconds before the step
+        bool opened;
+    };
+    const Step steps[] = {
+        {"another site, no click", kExplorer, false, false, 60, false},
+        {"another site, no click (ime)", kIme, false, false, 0, false},
+        {"another site after a click", kExplorer, false, true, 0, true},
+        {"the same click again", kExplorer, false, false, 0, false},
+        {"a click, then the ime", kIme, false, true, 0, true},
+        {"a sub-frame of the service (ime)", kImeFromSubFrame, true, false, 0, false},
+        {"the service's page", kExplorer, true, false, 0, true},
+        {"a fourth within the minute", kExplorer, true, false, 10, false},
+        {"a fifth, clicked", kIme, true, true, 10, false},
+        {"the minute over", kExplorer, true, false, 40, true},
+    };
+    size_t told = 0;
+    for (const Step& st : steps) {
+        frame->shellOpened.clear();
+        frame->clock += st.wait;
+        ClickedPage& page = st.fromService ? service : other;
+        page.clicked = st.clicked;
+        const size_t lines = frame->logLines.size();
+        if (st.way == kExplorer) {
+            T_CefFunctionCall* call = Call("OpenExplorer", page.url);
+            call->m_StrExplorerUrl = target;
+            call->m_bAfterUserInput = registry->TakeUserInput(st.fromService ? serviceId : otherId, 3);
+            frame->Send(UM_JsCall, 0, LPARAM(call));
+        } else {
+            frame->Send(UM_OpenOnlineIme, st.way == kIme ? WPARAM(st.fromService ? serviceId : otherId) : 0,
+                        LPARAM(target.GetString()));
+        }
+        EXPECT_EQ(frame->shellOpened.size(), st.opened ? 1u : 0u) << st.what;
+        told += frame->logLines.size() - lines;
+        if (!st.opened && frame->logLines.size() > lines) {
+            EXPECT_NE(frame->logLines.back().find("refused"), std::string::npos) << st.what;
+        }
+    }
+    // Refusals of the first kind are told each; the limit once for its minute.
+    EXPECT_EQ(told, 5u);
+    registry->UnregisterPage(&other);
+    registry->UnregisterPage(&service);
+}
+
+// Pages and dialogs a page asks for show web addresses and the program's own pages, never a
+// file or a script.
+TEST_F(MsgsFixture, PagesShowOnlyWebAddressesAndTheProgramsOwnPages)
+{
+    struct Address {
+        const wchar_t* url;
+        bool shown;
+    };
+    const Address addresses[] = {
+        {L"https://svc.example.com/w", true}, {L"alias://zhengu", true},  {L"file:///etc/passwd", false},
+        {L"FILE:///etc/passwd", false},       {L"javascript:alert(1)", false}, {L"/etc/passwd", false},
+        {L"data:text/html,<b>x</b>", false},  {L"alias://", false},        {L"https://a.example.com/\nx", false},
+    };
+    const struct {
+        const char* content;
+        std::function<void(T_CefFunctionCall&, const CString&)> fill;
+    } calls[] = {
+        {"OpenWebCfm", [](T_CefFunctionCall& c, const CString& u) { c.m_StrWebCfmName = L"WangYe"; c.m_StrWebCfmUrl = u; }},
+        {"ShowWebDlg", [](T_CefFunctionCall& c, const CString& u) { c.SetWebDialog(u, 794, 567); }},
+        {"ShowNewspaper", [](T_CefFunctionCall& c, const CString& u) { c.m_StrNewsTitle = L"快讯"; c.m_StrNewsUrl = u; }},
+        {"SwitchFixUrl", [](T_CefFunctionCall& c, const CString& u) { c.m_StrFixUrl = u; }},
+    };
+    for (const auto& call : calls)
+        for (const Address& a : addresses) {
+            frame->log.clear();
+            frame->logLines.clear();
+            T_CefFunctionCall* c = Call(call.content, L"https://elsewhere.example.net/");
+            call.fill(*c, a.url);
+            frame->Send(UM_JsCall, 0, LPARAM(c));
+            EXPECT_EQ(frame->log.size(), a.shown ? 1u : 0u) << call.content << " " << U8(a.url);
+            EXPECT_EQ(frame->logLines.size(), a.shown ? 0u : 1u) << call.content << " " << U8(a.url);
+        }
 }
 
 TEST_F(MsgsFixture, SkinReapplyReachesOneViewOrAllWithTheFaceScheme)

@@ -605,7 +605,7 @@ TEST_F(PageFilesTest, ActivePageQueriesAndItsSave)
     CCfmManager& manager = CCfmManager::Instance();
     EXPECT_TRUE(manager.HasUser());
     WritePage(PublicFolder(), L"Sys.cfm");
-    WritePage(UserFolder(), L"Mine.cfu", "version=\"1.0\"");
+    WritePage(UserFolder(), L"Mine.cfu");
     manager.RescanCfmFiles();
 
     struct Row {

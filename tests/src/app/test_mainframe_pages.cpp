@@ -4,6 +4,7 @@
 // blank pages following a maximised page, the split lock of system pages, page names,
 // the views asked to refresh, and the title-bar and menu commands.
 #include "app/session_support.h"
+#include "damagedfile.h"
 #include "app/AppServices.h"
 #include "app/CfmManager.h"
 #include "app/NamedPages.h"
@@ -216,6 +217,7 @@ protected:
         fs::create_directories(home);
         const CString resources = CPathFactory::GetResourcePath();
         CPathFactory::SetRootsForTest(CString(home.c_str()), resources);
+        platform::sys::TakeDamagedFileNotices();  // none of another test's files
 
         CString error;
         center = apptest::OpenOfflineSession(app, kUser, error);
@@ -231,6 +233,7 @@ protected:
         platform::sys::SetAtomicWriteFault(-1);
         apptest::CloseFrame(app, frame);
         apptest::EndHomeSession(center, home);
+        platform::sys::TakeDamagedFileNotices();
     }
 
     CString UserFolder() const { return CPathFactory::GetPrivateWorkspacePath(kUser); }
@@ -979,8 +982,9 @@ TEST_F(PagesTest, DamagedPageOpensWhatCanBeReadAndKeepsItsFileUntilSaved)
         bool listedAgain;  // the folders are read again after the damage
         bool opens;        // otherwise moved aside, no frame
         bool wholeAfterSave = true;  // the file the user saved reads whole
+        bool setAsideByScan = false;  // the scan keeps it aside and lists what it could read
     } cases[] = {
-        {"cut short", good.substr(0, good.find("<IoViewManager") + 5), true, true},
+        {"cut short", good.substr(0, good.find("<IoViewManager") + 5), true, true, true, true},
         {"cut short before the layout", head, false, false},
         {"wrong root element", "<?xml version=\"1.0\"?><Workspace>" + view + "</Workspace>", false, false},
         {"wrong element", page("GroupId=\"1\" showCmd=\"1\"",
@@ -1009,6 +1013,20 @@ TEST_F(PagesTest, DamagedPageOpensWhatCanBeReadAndKeepsItsFileUntilSaved)
             manager.RescanCfmFiles();
         ASSERT_TRUE(manager.QueryCfm(name, nullptr));
         const size_t boxes = notices.boxes.size();
+        // What the page file holds now: the damaged bytes, or what the scan could read of them
+        // (the damaged file then kept aside, the user told with the page's opening).
+        const std::string onDisk = ReadAll(file);
+        std::string copy;
+        for (const auto& e : fs::directory_iterator(fs::path(U8(UserFolder()))))
+            if (e.path().filename().string().rfind(U8(name) + ".cfm.damaged-", 0) == 0)
+                copy = e.path().string();
+        EXPECT_EQ(!copy.empty(), c.setAsideByScan);
+        if (c.setAsideByScan) {
+            EXPECT_EQ(ReadAll(CString(CA2W(copy.c_str(), CP_UTF8))), c.bytes);
+            EXPECT_NE(onDisk, c.bytes);
+        } else {
+            EXPECT_EQ(onDisk, c.bytes);
+        }
 
         const bool opened = frame->OpenCfmPage(name);
         platform::test::Pump();
@@ -1020,7 +1038,6 @@ TEST_F(PagesTest, DamagedPageOpensWhatCanBeReadAndKeepsItsFileUntilSaved)
             EXPECT_EQ(manager.FindCfmFrame(name), nullptr);
             EXPECT_FALSE(manager.QueryCfm(name, nullptr));
             EXPECT_FALSE(Exists(file));
-            std::string copy;
             for (const auto& e : fs::directory_iterator(fs::path(U8(UserFolder()))))
                 if (e.path().filename().string().rfind(U8(name) + ".cfm.damaged-", 0) == 0)
                     copy = e.path().string();
@@ -1032,23 +1049,28 @@ TEST_F(PagesTest, DamagedPageOpensWhatCanBeReadAndKeepsItsFileUntilSaved)
         CMPIChildFrame* opened1 = manager.FindCfmFrame(name);
         ASSERT_NE(opened1, nullptr);
         EXPECT_TRUE(opened1->IsLayoutIncomplete());
-        EXPECT_EQ(notices.boxes.back(), L"页面文件部分内容无法读取,已打开可读取的部分。");
+        if (c.setAsideByScan) {
+            EXPECT_NE(notices.boxes.back().find(std::wstring(file.GetString())), std::wstring::npos);
+            EXPECT_NE(notices.boxes.back().find(fs::path(copy).filename().wstring()), std::wstring::npos);
+        } else {
+            EXPECT_EQ(notices.boxes.back(), L"页面文件部分内容无法读取,已打开可读取的部分。");
+        }
         EXPECT_NE(opened1->GetWindow(GW_CHILD), nullptr);
 
         // Closing through the manager with saving, or closing every page, keeps the file.
         EXPECT_EQ(manager.CloseCfmFrames(name, TRUE, FALSE), 1);
         platform::test::Pump();
-        EXPECT_EQ(ReadAll(file), c.bytes);
+        EXPECT_EQ(ReadAll(file), onDisk);
         ASSERT_TRUE(frame->OpenCfmPage(name));
         EXPECT_EQ(notices.boxes.size(), boxes + 2);
         Command(CMainFrame::PageCmd::CloseAllPages);
-        EXPECT_EQ(ReadAll(file), c.bytes);
+        EXPECT_EQ(ReadAll(file), onDisk);
 
         // Saved by the user, the file is written and then reads whole.
         ASSERT_TRUE(frame->OpenCfmPage(name));
         ASSERT_EQ(notices.boxes.size(), boxes + 3);
         Command(CMainFrame::PageCmd::SavePage);
-        EXPECT_NE(ReadAll(file), c.bytes);
+        EXPECT_NE(ReadAll(file), onDisk);
         Command(CMainFrame::PageCmd::CloseAllPages);
         if (c.wholeAfterSave) {
             ASSERT_TRUE(frame->OpenCfmPage(name));

@@ -33,6 +33,7 @@
 #include "dialog/login/DlgKlineFiles.h"
 #include "dialog/news/DlgAdvertise.h"
 #include "config/ConfigManager.h"
+#include "damagedfile.h"
 #include "platform_test.h"
 #include "toolbar/OpenCfmPage.h"
 
@@ -507,6 +508,54 @@ TEST_F(WorkspaceTest, ReadingRebuildsTheOrderMaximisesAndPlacesTheWindowOnce)
     EXPECT_EQ(frame->ReadWorkspaceXml(CString((UserWorkspaceFolder() / "missing.wsp").c_str())), 0);
     EXPECT_FALSE(frame->IsRestoringLayout());
     EXPECT_EQ(Pages().size(), open);
+}
+
+// No page is lost through a workspace: a page whose layout cannot be written makes the whole
+// save fail, with nothing written; a page that cannot be made from the file leaves the other
+// pages open, the user told, and the file kept aside when it is next written.
+TEST_F(WorkspaceTest, APageThatCannotBeWrittenOrMadeIsNeverDropped)
+{
+    const std::string view = "<PlexarView><IoViewManager/></PlexarView>";
+    const std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" "
+                             "data=\"WorkSpace\"><MainFrame WindowCounts=\"2\">"
+                             "<ChildFrame cfmname=\"null\" zindex=\"0\" GroupId=\"1\">" + view + "</ChildFrame>"
+                             "<ChildFrame cfmname=\"null\" zindex=\"1\" GroupId=\"1\"><Unknown/></ChildFrame>"
+                             "</MainFrame></XMLDATA>";
+    const fs::path path = UserWorkspaceFolder() / "Lost.wsp";
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    platform::sys::TakeDamagedFileNotices();
+    frame->CloseAllChildFrames();
+    ASSERT_EQ(frame->ReadWorkspaceXml(CString(path.c_str())), 1);
+    platform::test::Pump();
+    EXPECT_EQ(Pages().size(), 1u);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], L"工作区文件部分内容无法读取,已打开可读取的部分。");
+    EXPECT_EQ(ReadAll(path), text);
+
+    // A page frame without a layout to write: nothing is written, the save says so.
+    CMPIChildFrame* empty = CMPIDocTemplate::CreateMPIChildFrame(app.m_pDocTemplate, CMainFrame::kFrameResource);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(frame->WriteWorkspaceXml(CString(path.c_str()), L"lost"));
+    EXPECT_FALSE(frame->SaveWorkspace(CString(), CString(path.c_str())));
+    EXPECT_EQ(boxes.texts.back(), L"工作区保存失败,原文件未改动!");
+    EXPECT_EQ(ReadAll(path), text);
+    EXPECT_FALSE(platform::sys::HasDamagedFileNotices());
+    empty->DestroyWindow();
+    platform::test::Pump();
+
+    // Written again, the file read in part goes aside first, with the page it still held.
+    ASSERT_TRUE(frame->WriteWorkspaceXml(CString(path.c_str()), L"lost"));
+    const auto notices = platform::sys::TakeDamagedFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(fs::path(notices[0].file), path);
+    EXPECT_EQ(ReadAll(fs::path(notices[0].copy)), text);
+    CXmlDocument doc;
+    ASSERT_TRUE(doc.LoadFile(CString(path.c_str())));
+    EXPECT_EQ(GetXmlAttrInt(doc.RootElement()->FirstChildElement("MainFrame"), "WindowCounts"), 1);
+    // Once written whole, it is the user's file again: the next write replaces it.
+    ASSERT_TRUE(frame->WriteWorkspaceXml(CString(path.c_str()), L"lost"));
+    EXPECT_FALSE(platform::sys::HasDamagedFileNotices());
 }
 
 // A read-only workspace keeps its bytes: saving it (33477) or saving another layout under its

@@ -128,9 +128,13 @@ TEST_F(WorkspaceListTest, DamagedWorkspacePageAndPageRecordFilesAreKeptAside)
     const std::string badData = "<XMLDATA data=\"CfmManagerData\"><KeyedCfm key=\"k1\" cfm=\"good\"/><KeyedCfm key=";
     Write(Private("ula") / "good.wsp", Wsp("FileShowName=\"fine\""));
     Write(Private("ula") / "bad.wsp", badWsp);
-    Write(Private("ula") / "good.cfm", "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"ChildFrame\"><ChildFrame/></XMLDATA>");
-    // A page file without a version is none the program wrote: kept on disk, not listed.
-    const std::string unversioned = "<XMLDATA app=\"plexar\" data=\"ChildFrame\"><ChildFrame/></XMLDATA>";
+    Write(Private("ula") / "good.cfm",
+          "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"ChildFrame\"><ChildFrame><PlexarView/></ChildFrame></XMLDATA>");
+    // A page file without a version, or without a layout, is none the program wrote: kept
+    // aside too, not listed.
+    const std::string unversioned = "<XMLDATA app=\"plexar\" data=\"ChildFrame\"><ChildFrame><PlexarView/></ChildFrame></XMLDATA>";
+    const std::string empty = "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"ChildFrame\"><ChildFrame/></XMLDATA>";
+    Write(Private("ula") / "empty.cfm", empty);
     Write(Private("ula") / "plain.cfm", unversioned);
     Write(Private("ula") / "bad.cfm", badCfm);
     Write(Private("ula") / "CfmManager.xml", badData);
@@ -143,7 +147,7 @@ TEST_F(WorkspaceListTest, DamagedWorkspacePageAndPageRecordFilesAreKeptAside)
     EXPECT_TRUE(CCfmManager::Instance().QueryCfm(L"good", nullptr));
     EXPECT_FALSE(CCfmManager::Instance().QueryCfm(L"bad", nullptr));
     EXPECT_FALSE(CCfmManager::Instance().QueryCfm(L"plain", nullptr));
-    EXPECT_TRUE(fs::exists(Private("ula") / "plain.cfm"));
+    EXPECT_FALSE(CCfmManager::Instance().QueryCfm(L"empty", nullptr));
     EXPECT_EQ(CCfmManager::Instance().GetKeyedCfm(L"k1"), CString(L"good"));
     CCfmManager::Instance().SetUserFolder(L"");
 
@@ -154,10 +158,14 @@ TEST_F(WorkspaceListTest, DamagedWorkspacePageAndPageRecordFilesAreKeptAside)
         copies[fs::path(n.file).filename().string()] =
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    EXPECT_EQ(copies, (std::map<std::string, std::string>{
-                          {"bad.wsp", badWsp}, {"bad.cfm", badCfm}, {"CfmManager.xml", badData}}));
+    EXPECT_EQ(copies, (std::map<std::string, std::string>{{"bad.wsp", badWsp},
+                                                          {"bad.cfm", badCfm},
+                                                          {"CfmManager.xml", badData},
+                                                          {"plain.cfm", unversioned},
+                                                          {"empty.cfm", empty}}));
     EXPECT_FALSE(fs::exists(Private("ula") / "bad.wsp"));
     EXPECT_FALSE(fs::exists(Private("ula") / "bad.cfm"));
+    EXPECT_FALSE(fs::exists(Private("ula") / "plain.cfm"));
 }
 
 TEST_F(WorkspaceListTest, FindByPathTable)

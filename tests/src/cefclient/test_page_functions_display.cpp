@@ -17,6 +17,8 @@
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QWidget>
 
@@ -190,6 +192,58 @@ TEST_F(PageFunctions, EveryFrameCallsWithTheArgumentsEachFunctionSends)
     // A sub-frame has the functions too, and its calls come from the same browser.
     ASSERT_TRUE(Run("document.getElementById('sub').contentWindow.callNativeCallback('from-sub')", 1));
     EXPECT_EQ(wnd.handler->messages.back(), "callNativeCallback(T:from-sub)");
+}
+
+// The host holds to the table of page functions itself: a page that talks to the channel
+// directly gets no other name, shape or kind of value through.
+TEST_F(PageFunctions, TheHostRefusesWhatIsNotAPageFunction)
+{
+    ASSERT_TRUE(Run("new QWebChannel(qt.webChannelTransport, function (ch) { var b = ch.objects.vexaBridge;"
+                    " b.send('ExitApp', 'T', ['x'], ''); b.send('BrowerIdentifier', '', [], '');"
+                    " b.send('nativeopencfm', 'T', ['a'], ''); b.send('NativeOpenCfm', 'TIT', ['a', '3', 'b'], '');"
+                    " b.send('NativeOpenCfm', 'TTTT', ['a', 'b', 'c', 'd'], ''); b.send('addUserStock', 'TTB', ['c', 'm', 'yes'], '');"
+                    " b.send('linkageWebTrend', 'ITT', [2.5, 'c', 'd'], ''); b.send('OpenWebCfm', 'TT', ['x'], '');"
+                    " b.send('executeNative', 'T', [{}], ''); b.send('OnlineIme', 'I', [5], '');"
+                    " b.send('NativeOpenCfm', 'TIT', ['a', 3, 'b'], ''); })",
+                    1));
+    // Let anything else that was to come arrive.
+    for (int i = 0; i < 20; ++i)
+        platform::test::PumpUntil([](void*) { return false; }, nullptr, 5);
+    EXPECT_EQ(wnd.handler->messages, (std::vector<std::string>{"NativeOpenCfm(T:a,I:3,T:b)"}));
+}
+
+// A click or a key on the page is the user's input, taken once; a page's script makes none.
+TEST_F(PageFunctions, TheUsersClickCountsOnce)
+{
+    ICefPage* page = wnd.GetClientHandler()->GetBrowser();
+    ASSERT_NE(page, nullptr);
+    wnd.LoadHtml("document.body.dispatchEvent(new MouseEvent('mousedown', {bubbles: true}));"
+                 "document.body.click(); document.title = 'scripted'");
+    ASSERT_TRUE(PumpUntil([&] { return !main.Starting("title scripted").empty(); }, 30));
+    EXPECT_FALSE(page->TakeUserInput(3));
+    // The press as the window system hands it: to the engine's widget inside the view.
+    QWidget* view = page->Widget();
+    QWidget* engine = view->focusProxy();
+    ASSERT_NE(engine, nullptr);
+    const auto Press = [&] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 100), engine->mapToGlobal(QPointF(100, 100)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(engine, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(100, 100), engine->mapToGlobal(QPointF(100, 100)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(engine, &release);
+    };
+    Press();
+    EXPECT_TRUE(page->TakeUserInput(3));
+    EXPECT_FALSE(page->TakeUserInput(3));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+    QCoreApplication::sendEvent(engine, &key);
+    EXPECT_TRUE(page->TakeUserInput(3));
+    // An old input no longer counts.
+    Press();
+    for (int i = 0; i < 20; ++i)
+        platform::test::PumpUntil([](void*) { return false; }, nullptr, 5);
+    EXPECT_FALSE(page->TakeUserInput(0));
 }
 
 TEST_F(PageFunctions, KeysOutsideEditFieldsGoToTheMainWindow)

@@ -16,6 +16,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -139,14 +140,19 @@ TEST_F(Session, TokensWithoutAUserAreKeptAndOneFileFailingLeavesTheOther)
 
     CString error;
     ASSERT_TRUE(center->OfflineLogin(L"webuser", error)) << U8(error);
-    fs::create_directories(file);  // the first file's place cannot take a file
+    // The first file cannot be replaced: it is read-only.
+    std::ofstream(file, std::ios::binary) << "old";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_TRUE(data->OnWebTokens(Parse("{\"scToken\":\"sc-9\"}"), 0));
-    EXPECT_TRUE(fs::is_directory(file));
+    {
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old");
+    }
     std::string plain;
     ASSERT_TRUE(CCodeFile::ReadPlainFile(CHttpExtendDataManager::GetPhoneTokenFilePath(), plain));
     EXPECT_EQ(Parse(plain.c_str())["scToken"].asString(), "sc-9");
     EXPECT_EQ(Parse(plain.c_str())["token"].asString(), "kept-for-later");
-    fs::remove_all(file);
+    fs::remove(file);
 }
 
 TEST_F(Session, CookiesGoOnlyToServiceHostsInTokenOrder)

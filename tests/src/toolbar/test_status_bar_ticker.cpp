@@ -991,6 +991,10 @@ TEST_F(StatusBarTest, ConnectionTextAndNoticesWithTheirCounters)
     EXPECT_EQ(bar->balloons[0].icon, 3);
     bar->ShowUnstableNotice();
     EXPECT_EQ(bar->balloons.size(), 1u);  // promptnet is 0 in the shipped configuration
+    // A server that serves again (after a failover) takes the reconnection notice away.
+    ASSERT_FALSE(bar->GetStatusText().IsEmpty());
+    bar->ClearReconnectNotice();
+    EXPECT_TRUE(bar->GetStatusText().IsEmpty());
 
     // Losses are not announced while the bar is stopped.
     bar->Stop();

@@ -234,6 +234,13 @@ public:
     // the reason, state 3, FALSE.
     virtual BOOL Login(const CString& StrUser, const CString& StrPassword) = 0;
     virtual void SetGuestLogin(bool bGuest) = 0;
+    // Whether Login would take this name as a guest: guests are allowed and no stored account
+    // has the name.
+    virtual bool IsGuestName(const CString& StrUser) const
+    {
+        (void)StrUser;
+        return false;
+    }
     virtual void SetAuthUser(auth::iGatepassUser* pUser) = 0;
     // ---- the line-5 program's login ----
     // Line-5 numbering of the login messages: 0x653 configuration received, 0x64F refused

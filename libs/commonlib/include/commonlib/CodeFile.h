@@ -3,7 +3,9 @@
 // Encoded files. EnCodeFile/DeCodeFile work on a file in place, in one of two ways:
 //  - secret files (the user-info file, proxy settings, anything passed to
 //    RegisterSecretFile) are sealed: AES-256-GCM with a per-installation key (32
-//    random bytes made once, kept owner-only in the private folder). A secret
+//    random bytes made once, kept owner-only in the private folder with a check
+//    sum; a key file that does not read is set aside with every file it sealed and
+//    a new key made, and the user is told to log in again). A secret
 //    file is never written in clear: commonlib's writers (SaveTiXmlDoc,
 //    SaveXmlFile, SaveToFile) seal it as they write, commonlib's readers
 //    (LoadTiXmlDoc, ReadFileToString) open it sealed, and DeCodeFile leaves it
@@ -63,6 +65,7 @@ public:
     // The plain bytes of a file, unsealed or unscrambled as needed; false when it
     // cannot be read or a sealed file does not open (wrong key, damaged).
     static bool ReadPlainFile(LPCWSTR path, std::string& bytes);
-    // Replaces a file atomically with `bytes`, sealed when the path is secret.
+    // Replaces a file atomically with `bytes`, sealed when the path is secret (a sealed
+    // file there that does not open is set aside first: it may be another key's).
     static bool WritePlainFile(LPCWSTR path, const std::string& bytes);
 };

@@ -10,6 +10,7 @@
 // Files the program writes are UTF-8 and declare encoding="utf-8".
 #pragma once
 
+#include "commonlib/UserFile.h"
 #include "wintypes.h"
 
 #include <string>
@@ -42,14 +43,17 @@ bool LoadTiXmlDocFromText(TiXmlDocument& doc, const std::string& text);
 
 // ---- the user's files ---------------------------------------------------------------------
 // For the files under the home folder whose loaders fall back to a default (the
-// user's blocks, settings, schemes, workspaces, pages...). A file that exists but
-// cannot be read (a sealed file that does not open) or is not well formed is
-// damaged: it is moved aside and the user told (platform::sys::SetAsideDamagedFile)
-// before the caller can write anything in its place, and `doc` keeps what parsed
-// before the damage, so the caller keeps what it can read (doc.RootElement() may
-// be null).
-enum class EUserXml { Loaded, Missing, Damaged };
-EUserXml LoadUserXmlDoc(TiXmlDocument& doc, LPCWSTR path);
+// user's blocks, settings, schemes, workspaces, pages...), by the rule of
+// commonlib/UserFile.h: a file that exists but cannot be read (no permission, a
+// folder in its place, a sealed file that does not open), is not well formed or,
+// with `pszKind`, is not an XMLDATA document of that kind is damaged: it is moved
+// aside and the user told before the caller can write anything in its place, and
+// `doc` keeps what parsed before the damage (nothing of a document of another kind),
+// so the caller keeps what it can read (doc.RootElement() may be null).
+using EUserXml = EUserFile;
+EUserXml LoadUserXmlDoc(TiXmlDocument& doc, LPCWSTR path, const char* pszKind = nullptr);
+// Whether the root is <XMLDATA data="kind">.
+bool IsXmlDataKind(const TiXmlDocument& doc, const char* pszKind);
 
 // ---- saving --------------------------------------------------------------------------------
 // The document as TinyXML prints it (indented, values escaped); a missing

@@ -10,6 +10,7 @@
 #include "core/core_internal.h"
 #include "gdi/gdi_internal.h"
 
+#include <QPointer>
 #include <QAbstractItemDelegate>
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -178,9 +179,10 @@ private:
     std::vector<uint16_t> odState_;  // LVS_OWNERDATA: states kept by the control
     int odCount_ = 0;
     HWND header_ = nullptr;
-    LvView* view_ = nullptr;
-    LvModel* model_ = nullptr;
-    LvDelegate* delegate_ = nullptr;
+    // Guarded: the widgets go with the window's, which may be before the control.
+    QPointer<LvView> view_;
+    QPointer<LvModel> model_;
+    QPointer<LvDelegate> delegate_;
     HIMAGELIST images_[4] = {nullptr, nullptr, nullptr, nullptr};
     COLORREF bk_ = GetSysColor(COLOR_WINDOW);
     COLORREF text_ = GetSysColor(COLOR_WINDOWTEXT);
@@ -354,7 +356,7 @@ void LvView::scrollContentsBy(int dx, int dy)
 
 ListView::~ListView()
 {
-    if (view_)
+    if (view_ && model_ && delegate_)
         view_->detach(model_, delegate_);
     if (!(Style() & LVS_SHAREIMAGELISTS))
         for (HIMAGELIST& il : images_)

@@ -7,6 +7,7 @@
 #include "core/core_internal.h"
 #include "gdi/gdi_internal.h"
 
+#include <QPointer>
 #include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
 #include <QFontMetrics>
@@ -127,9 +128,10 @@ public:
 private:
     std::unordered_map<uintptr_t, std::unique_ptr<Node>> nodes_;
     uintptr_t nextHandle_ = 0x40000;
-    TvView* view_ = nullptr;
-    TvModel* model_ = nullptr;
-    TvDelegate* delegate_ = nullptr;
+    // Guarded: the widgets go with the window's, which may be before the control.
+    QPointer<TvView> view_;
+    QPointer<TvModel> model_;
+    QPointer<TvDelegate> delegate_;
     Node* caret_ = nullptr;
     Node* dropHilite_ = nullptr;
     HIMAGELIST images_ = nullptr;
@@ -304,7 +306,7 @@ void TvView::drawRow(QPainter* p, const QStyleOptionViewItem& opt, const QModelI
 
 TreeView::~TreeView()
 {
-    if (view_) {
+    if (view_ && model_ && delegate_) {
         view_->detach();
         delegate_->detach();
         model_->detach();

@@ -93,6 +93,7 @@ bool RunQtDialog(QDialog* dlg, HWND owner)
         PostThreadMessageW(thread, WM_NULL, 0, 0);  // wakes GetMessage
     });
     dlg->setWindowModality(Qt::NonModal);
+    platform::core::ForeignModalScope modal(dlg);
     dlg->show();
     dlg->raise();
     dlg->activateWindow();

@@ -5,6 +5,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/FileUtil.h"
 #include "commonlib/PathFactory.h"
+#include "commonlib/UserFile.h"
 #include "damagedfile.h"
 #include "dialog/statistics/profitloss/DlgProfitLossAdd.h"
 #include "dialog/statistics/profitloss/RecordIo.h"
@@ -161,8 +162,8 @@ void CDlgProfitLoss::LoadRecordFile()
     if (StrPath.IsEmpty())
         return;
     std::string Bytes;
-    if (!ReadFileToString(StrPath.GetString(), Bytes) || Bytes.empty())
-        return;  // none yet
+    if (ReadUserFile(StrPath.GetString(), Bytes) != EUserFile::Loaded || Bytes.empty())
+        return;  // none yet, or set aside (the user told)
     CMemFile File(reinterpret_cast<BYTE*>(Bytes.data()), UINT(Bytes.size()));
     plrecord::RecordReadFailed() = false;
     File.SeekToBegin();
@@ -196,6 +197,7 @@ bool CDlgProfitLoss::SaveRecordFile()
     const int iSlash = std::max(StrPath.ReverseFind(L'/'), StrPath.ReverseFind(L'\\'));
     if (iSlash > 0)
         ::SHCreateDirectoryExW(nullptr, StrPath.Left(iSlash), nullptr);
+    platform::sys::SaveFailureToldByCaller Told;  // the box below says it
     const bool bOk = platform::sys::AtomicWriteFile(StrPath.GetString(), pData, size_t(uLength));
     free(pData);
     if (bOk) {

@@ -6,6 +6,7 @@
 #include "commonlib/ImageUtil.h"
 #include "commonlib/PathFactory.h"
 #include "commonlib/XmlHelper.h"
+#include "damagedfile.h"
 #include "ctrlpack/FontFactory.h"
 #include "dialog/statistics/trade/DlgTradeSetting.h"
 #include "dialog/statistics/trade/DlgTradeSettingData.h"
@@ -181,7 +182,7 @@ bool CDlgTradeSetup::SaveTradeConfig()
         SetXmlAttrW(e, "sha256", Item.sha256);
         pTrade->LinkEndChild(e);
     }
-    if (!SaveTiXmlDoc(Doc, StrPath.GetString())) {
+    if (platform::sys::SaveFailureToldByCaller Told; !SaveTiXmlDoc(Doc, StrPath.GetString())) {
         TipsMessage(L"交易设置保存失败！", MB_ICONERROR);
         return false;
     }

@@ -264,7 +264,8 @@ TEST_F(AlarmSettingPage, FormulaMenusBlocksPeriodsAndState)
     auto first = page.GetFormulaMenuMap().begin();
     ASSERT_NE(first, page.GetFormulaMenuMap().end());
     const CString StrName = first->second->name;
-    page.OnFormulaMenuCommand(first->first);
+    const UINT nFirstCmd = first->first;  // the map is built anew with each menu
+    page.OnFormulaMenuCommand(nFirstCmd);
     EXPECT_TRUE(page.GetPendingBlocks().empty());
     EXPECT_EQ(list.GetItemText(0, 1), StrName);
     EXPECT_EQ(list.GetItemText(0, 3), CString(L"5分鐘"));
@@ -279,7 +280,7 @@ TEST_F(AlarmSettingPage, FormulaMenusBlocksPeriodsAndState)
         }
     EXPECT_EQ(nChecked, 1);
     // Choosing the checked one would leave the alarm empty: refused.
-    page.OnFormulaMenuCommand(first->first);
+    page.OnFormulaMenuCommand(nFirstCmd);
     EXPECT_EQ(list.GetItemText(0, 1), StrName);
 
     // The period menu, in its order; choosing sets the period.

@@ -17,6 +17,8 @@
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 
+#include "winfile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -488,11 +490,8 @@ TEST_F(NoteDialogs, FailedDiaryChangesAreTold)
     pad.OnWrite();
     pad.OnWrite();
     ASSERT_EQ(pad.GetList().GetCount(), 2);
-    // The list file cannot be replaced any more: a folder with a file stands in its place.
-    const std::filesystem::path header(std::wstring(CUserNoteInfoManager::GetUserNoteHeaderPath(key).GetString()));
-    const std::filesystem::path saved = header.string() + ".kept";
-    std::filesystem::rename(header, saved);
-    std::filesystem::create_directories(header / "x");
+    // Nothing can be written any more (a full disk).
+    platform::sys::SetAtomicWriteFault(0);
     const struct Case {
         void (TestNotePad::*action)();
         const wchar_t* told;
@@ -507,9 +506,8 @@ TEST_F(NoteDialogs, FailedDiaryChangesAreTold)
         EXPECT_EQ(NoteTitles(pad.GetNotes()), (std::vector<CString>{L"甲", L"乙"}));
         EXPECT_EQ(pad.GetList().GetCount(), 2);
     }
+    platform::sys::SetAtomicWriteFault(-1);
     // The first note's text is still there for the list that names it.
-    std::filesystem::remove_all(header);
-    std::filesystem::rename(saved, header);
     CUserNoteInfoManager::Instance().ResetForTest();
     std::vector<T_UserNoteInfo> notes;
     CUserNoteInfoManager::Instance().GetUserNotesHeaderArray(key, notes);

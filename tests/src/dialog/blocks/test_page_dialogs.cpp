@@ -91,7 +91,8 @@ protected:
         std::ofstream out(dir / (name + ".cfm"), std::ios::binary);
         out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
             << "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"ChildFrame\" showname=\"" << show << "\" secret=\""
-            << secret << "\" fromSystem=\"" << fromSystem << "\"/>\n";
+            << secret << "\" fromSystem=\"" << fromSystem
+            << "\"><ChildFrame><PlexarView><IoViewManager/></PlexarView></ChildFrame></XMLDATA>\n";
     }
     CWinApp app{L"vexatest"};
     fs::path home, systemDir, userDir;

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -76,6 +78,11 @@ public:
     void SetRequestStage(int s) override { calls.push_back("stage " + std::to_string(s)); }
     void ResetAttempt() override { calls.push_back("reset"); }
     void SetAuthPending(int p) override { calls.push_back("pending " + std::to_string(p)); }
+    std::vector<std::wstring> accounts;  // names the login does not take as guests
+    bool IsGuestName(const CString& u) const override
+    {
+        return !u.IsEmpty() && std::find(accounts.begin(), accounts.end(), u.GetString()) == accounts.end();
+    }
 };
 
 class ScriptAuth : public CAuthClientHolder {
@@ -407,6 +414,35 @@ TEST_F(LoginDialog, NothingStartsWithoutWhatTheModeNeeds)
         Click(h, CDlgNewLogin::IDC_LOGIN);
     });
     EXPECT_EQ(auth.calls.back(), "code 13900000000/4321");
+}
+
+// The unattended login of test runs (VEXA_LOGIN_USER) is a guest's, without a password: a
+// password in the environment is not taken, and a name that is an account waits for the user.
+TEST_F(LoginDialog, TheUnattendedLoginIsAGuestsWithoutAPassword)
+{
+    Servers(1);
+    center.accounts = {L"ann"};
+    ::setenv("VEXA_LOGIN_PASSWORD", "secret", 1);
+    const struct {
+        const char* user;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"guest", {"init 10.0.0.0", "login guest/"}},
+        {"ann", {}},
+    };
+    for (const auto& c : cases) {
+        ::setenv("VEXA_LOGIN_USER", c.user, 1);
+        auth.calls.clear();
+        center.state = ELSIdle;
+        CDlgNewLogin dlg(nullptr, nullptr);
+        Run(dlg, [&](CDlgNewLogin&, HWND h) {
+            platform::test::Pump();  // the login the dialog posted to itself
+            EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_PASSWORD)), "") << c.user;
+        });
+        EXPECT_EQ(auth.calls, c.calls) << c.user;
+    }
+    ::unsetenv("VEXA_LOGIN_USER");
+    ::unsetenv("VEXA_LOGIN_PASSWORD");
 }
 
 TEST_F(LoginDialog, ComponentThatCannotStartSaysWhyAndEndsTheAttempt)

@@ -772,7 +772,9 @@ TEST_F(OptWindowsFixture, BothWindowsInBothSkins)
         CDlgOptMonitor* monitor = MonitorWindow();
         ASSERT_NE(alarm, nullptr);
         ASSERT_NE(monitor, nullptr);
-        frame->OptAlarmSysNotify(WPARAM(new std::vector<T_OptAlarmContract>(records)), LPARAM(records.size()));
+        // As the alarm worker hands them over (a list the frame takes only when posted this way).
+        ASSERT_TRUE(CDlgOptAlarm::PostRecordList(frame->GetSafeHwnd(), records.data(), int(records.size())));
+        pt::Pump();
         for (CMerch* m : options)
             monitor->OnMerchAlarm(m, L"", 2, -1);
         monitor->TakeChosenMonths({{L"TST", 20261230}, {L"TST", 20270128}});

@@ -603,6 +603,69 @@ TEST_F(SelectStockCenterTest, ResultWaitsForTheRunAndStopLeavesAfterTheCurrentMe
     }
 }
 
+// Replies keep arriving on the UI thread while a run goes on (rights and finance of the very
+// merchandise screened): the run screens on the rights as they were when it started, and the
+// finance files it read reach the records on the UI thread afterwards. Under ThreadSanitizer
+// (VEXA_TSAN) this is also the check that the worker and the UI thread share nothing unguarded.
+TEST_F(SelectStockCenterTest, RepliesDuringARunNeitherRaceNorChangeIt)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("ssc-race-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root);
+    const std::filesystem::path file = root / "fin";
+    FILE* f = std::fopen(file.string().c_str(), "wb");
+    std::fputs("w10=100\n", f);
+    std::fclose(f);
+    std::vector<CMerch*> merchs;
+    for (int i = 0; i < 60; ++i) {
+        wchar_t code[16];
+        std::swprintf(code, 16, L"61%04d", i);
+        merchs.push_back(Merch(code, {1, 1, 1}));
+        store.finance[code] = file.wstring();
+    }
+    // A 10-for-10 bonus after the last bar halves the earlier prices: closes of 11 fall below 8.
+    CWeightDataArray bonus;
+    CWeightData w;
+    w.m_TimeCurrent = SscDay(20261231);
+    w.m_fBonusRatio = 1.0f;
+    bonus.Add(w);
+    auto above = SscFormula(L"ABOVE", L"X:C>8;");
+    T_FormulaSelectRequest r = Request({}, {above.get()}, 0, 0);
+    for (CMerch* p : merchs)
+        r.m_aMerchs.insert(p);
+    const std::string reply = "w10=5\n";
+
+    for (bool bRightsAtStart : {true, false}) {
+        SCOPED_TRACE(bRightsAtStart);
+        for (CMerch* p : merchs)
+            p->m_aWeightDatas.Copy(bRightsAtStart ? bonus : CWeightDataArray());
+        CSelectStockCenter engine(nullptr, &store);
+        engine.SetFormulaRequest(r);
+        store.Hold();
+        engine.Start();
+        // As the center manager does when a K-line page's rights and finance answers arrive.
+        int rounds = 0;
+        while (!engine.IsRunDone()) {
+            for (CMerch* p : merchs) {
+                p->m_aWeightDatas.Copy(rounds % 2 ? bonus : CWeightDataArray());
+                p->GetOrCreateFinanceData()->ProcessData(reply.data(), int(reply.size()));
+            }
+            if (++rounds == 3)
+                store.Release();
+        }
+        engine.Stop();
+        CSelectMerchSet result;
+        engine.GetResult(result);
+        EXPECT_EQ(result.size(), bRightsAtStart ? 0u : merchs.size());
+        // The first run gives each record the file it read, on this thread; the second finds the
+        // file the record took already and leaves the answer that came since.
+        for (CMerch* p : merchs) {
+            ASSERT_NE(p->m_pFinanceData, nullptr);
+            EXPECT_EQ(p->m_pFinanceData->GetWord(10), bRightsAtStart ? 100.f : 5.f);
+        }
+    }
+    std::filesystem::remove_all(root);
+}
+
 TEST(CustomCdtCellText, NameSignValueAndUnit)
 {
     struct Case {

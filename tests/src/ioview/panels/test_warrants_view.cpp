@@ -41,7 +41,8 @@ TEST(WarrantsView, PicturesInBothSkins)
             view.OnVDataLinkMerchUpdate(stock);
             ASSERT_EQ(view.GetList().aAll.GetSize(), 2);
             CMerch* call = view.GetList().aAll[0];
-            for (int i = 0; i < 200 && !(call->m_pRealtimePrice && call->m_pFinanceData && !call->m_pFinanceData->IsEmpty() &&
+            // Up to 10 s: the sanitized build on a loaded machine answers many times slower.
+            for (int i = 0; i < 1000 && !(call->m_pRealtimePrice && call->m_pFinanceData && !call->m_pFinanceData->IsEmpty() &&
                                          stock->m_pRealtimePrice);
                  ++i) {
                 pt::Pump();
