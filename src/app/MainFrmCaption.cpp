@@ -325,12 +325,15 @@ void CMainFrame::DrawCaption()
     HDC hdcWnd = ::GetWindowDC(m_hWnd);
     if (!hdcWnd)
         return;
-    HDC hdcMem = ::CreateCompatibleDC(hdcWnd);
-    HBITMAP hBmp = ::CreateCompatibleBitmap(hdcWnd, W, H);
-    HGDIOBJ hOldBmp = ::SelectObject(hdcMem, hBmp);
     CRect rcClient;
     GetClientRect(&rcClient);
     rcClient.OffsetRect(B, kCapBarH + B);
+    // The picture holds the band above the client area (the bar and the top border); the
+    // borders beside and below the client area are plain strips drawn straight on the window.
+    const int iBand = std::clamp(int(rcClient.top), 1, H);
+    HDC hdcMem = ::CreateCompatibleDC(hdcWnd);
+    HBITMAP hBmp = ::CreateCompatibleBitmap(hdcWnd, W, iBand);
+    HGDIOBJ hOldBmp = ::SelectObject(hdcMem, hBmp);
     ::ExcludeClipRect(hdcWnd, rcClient.left, rcClient.top, rcClient.right, rcClient.bottom);
     ::SetBkMode(hdcMem, TRANSPARENT);
     RECT rcClip{};
@@ -338,8 +341,15 @@ void CMainFrame::DrawCaption()
     auto visible = [&](const CRect& rc) { return !bClip || CRect().IntersectRect(rc, CRect(rcClip)); };
 
     auto finish = [&](bool bCopy) {
-        if (bCopy)
-            ::BitBlt(hdcWnd, 0, 0, W, H, hdcMem, 0, 0, SRCCOPY);
+        if (bCopy) {
+            ::BitBlt(hdcWnd, 0, 0, W, iBand, hdcMem, 0, 0, SRCCOPY);
+            if (HBRUSH hBorder = ::CreateSolidBrush(CFaceScheme::Instance()->GetSysColor(ESCBorder))) {
+                const RECT aStrips[] = {{0, iBand, B, H}, {W - B, iBand, W, H}, {0, std::max(iBand, H - B), W, H}};
+                for (const RECT& rc : aStrips)
+                    ::FillRect(hdcWnd, &rc, hBorder);
+                ::DeleteObject(hBorder);
+            }
+        }
         ::SelectClipRgn(hdcWnd, nullptr);
         ::SelectObject(hdcMem, hOldBmp);
         ::DeleteObject(hBmp);

@@ -37,6 +37,7 @@
 #include "ioview/chart/CloudIndexCurves.h"
 #include "ioview/warzone/WarZoneCloudClient.h"
 #include "quotemodel/Language.h"
+#include "toolbar/StatusBarEx.h"
 
 #include <cstdlib>
 #include <vector>
@@ -441,6 +442,35 @@ BOOL CPlexarApp::PreTranslateMessage(MSG* pMsg)
         }
     }
     return CWinThread::PreTranslateMessage(pMsg);
+}
+
+namespace {
+constexpr ULONGLONG kBackgroundIdleMs = 500;
+ULONGLONG g_tLastIdleRound = 0;  // when a message last started a round of idle work
+bool g_bIdleRoundOwed = false;   // a background message skipped one since
+}  // namespace
+
+BOOL CPlexarApp::IsIdleMessage(MSG* pMsg)
+{
+    if (!CWinApp::IsIdleMessage(pMsg))
+        return FALSE;
+    // A round of idle work updates the command UI of every window. The status bar's heartbeat
+    // (eighteen ticks a second) starts one only when a round is owed; timers and the
+    // program's posted messages (the market's pushes reaching this thread) start at most
+    // two a second, and what they skip is owed to the next of them or to the heartbeat.
+    // Input and everything else start one at once.
+    const bool bHeartbeat = pMsg->message == WM_TIMER && pMsg->wParam == CStatusBarEx::kTimerHeartbeat;
+    const bool bBackground = pMsg->message == WM_TIMER || (pMsg->message >= WM_APP && pMsg->message < 0xC000);
+    const ULONGLONG tNow = ::GetTickCount64();
+    if (bBackground) {
+        if (tNow - g_tLastIdleRound < kBackgroundIdleMs || (bHeartbeat && !g_bIdleRoundOwed)) {
+            g_bIdleRoundOwed = g_bIdleRoundOwed || !bHeartbeat;
+            return FALSE;
+        }
+    }
+    g_tLastIdleRound = tNow;
+    g_bIdleRoundOwed = false;
+    return TRUE;
 }
 
 BOOL CPlexarApp::OnIdle(LONG lCount)

@@ -63,6 +63,7 @@ public:
     int ExitInstance() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnIdle(LONG lCount) override;
+    BOOL IsIdleMessage(MSG* pMsg) override;
 
     void SetWorkingDirectory();
     BOOL StartGdiPlus();

@@ -590,17 +590,15 @@ void CPlexarView::DrawBorder()
         return;
     CRect inner = rc;
     inner.DeflateRect(1, 1);
-    // Only the one-pixel ring: the manager's window owns the inside.
+    // Only the one-pixel ring: the manager's window owns the inside. Four strips, each pixel
+    // drawn once: straight on the window (a picture of the whole view for them costs its size).
     const int iSaved = dc.SaveDC();
     dc.ExcludeClipRect(inner);
-    {
-        CMemDC mem(&dc, &rc);
-        const COLORREF clr = CSkinManager::Ins()->GetOneColor(24);
-        mem.FillSolidRect(CRect(rc.left, rc.top, rc.right, rc.top + 1), clr);
-        mem.FillSolidRect(CRect(rc.left, rc.bottom - 1, rc.right, rc.bottom), clr);
-        mem.FillSolidRect(CRect(rc.left, rc.top, rc.left + 1, rc.bottom), clr);
-        mem.FillSolidRect(CRect(rc.right - 1, rc.top, rc.right, rc.bottom), clr);
-    }  // the buffer reaches the window here, through the ring's clip
+    const COLORREF clr = CSkinManager::Ins()->GetOneColor(24);
+    dc.FillSolidRect(CRect(rc.left, rc.top, rc.right, rc.top + 1), clr);
+    dc.FillSolidRect(CRect(rc.left, rc.bottom - 1, rc.right, rc.bottom), clr);
+    dc.FillSolidRect(CRect(rc.left, rc.top, rc.left + 1, rc.bottom), clr);
+    dc.FillSolidRect(CRect(rc.right - 1, rc.top, rc.right, rc.bottom), clr);
     dc.RestoreDC(iSaved);
 }
 

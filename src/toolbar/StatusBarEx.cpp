@@ -296,8 +296,28 @@ void CStatusBarEx::RecalcLayout()
 
 // ---- painting ------------------------------------------------------------------------------------------
 
+CString CStatusBarEx::DrawnState()
+{
+    CString StrState;
+    CPlexarDoc* pDoc = Document();
+    const bool bAlarm = pDoc && pDoc->m_pAbsCenterManager && pDoc->m_pAlarmCenter && pDoc->m_pAlarmCenter->GetAlarmFlag();
+    StrState.Format(L"%d|%d|%d|%d|%d|%d", m_iCurrentGroup, m_iSignalLevel, m_bQuoteConnected ? 1 : 0, bAlarm ? 1 : 0,
+                    m_rcEdit.left, m_rcEdit.right);
+    if (m_iCurrentGroup >= 0 && m_iCurrentGroup < 4)
+        for (int i = 0; i < 4; ++i) {
+            const T_StatusArea& Slot = m_aSlots[m_iCurrentGroup * 4 + i];
+            CString StrSlot;
+            StrSlot.Format(L"|%d,%d,%d,%s,%s,%s,%s", Slot.m_rect.left, Slot.m_rect.right, Slot.m_bHovered ? 1 : 0,
+                           Slot.m_StrName.GetString(), Slot.m_StrPrice.GetString(), Slot.m_StrChange.GetString(),
+                           Slot.m_StrPercent.GetString());
+            StrState += StrSlot;
+        }
+    return StrState;
+}
+
 void CStatusBarEx::OnPaint()
 {
+    m_StrPainted = DrawnState();
     CPaintDC dc(this);
     CRect rc;
     GetClientRect(&rc);
@@ -567,7 +587,14 @@ void CStatusBarEx::OnHeartbeat()
         RebuildTicker();
         m_iTickerTicks = kTickerRebuildTicks;
     }
-    InvalidateBarRegions();
+    // Repainted when what it shows changed, not on every tick: an unchanged bar costs nothing.
+    if (DrawnState() != m_StrPainted)
+        InvalidateBarRegions();
+    // The hand over a hovered slot, as its paint sets it.
+    if (m_iCurrentGroup >= 0 && m_iCurrentGroup < 4)
+        for (int i = 0; i < 4; ++i)
+            if (const T_StatusArea& Slot = m_aSlots[m_iCurrentGroup * 4 + i]; Slot.m_bHovered && Slot.m_hCursor)
+                ::SetCursor(Slot.m_hCursor);
 }
 
 void CStatusBarEx::OnTimer(UINT_PTR nIDEvent)

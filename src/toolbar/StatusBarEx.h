@@ -131,6 +131,8 @@ public:
     void AttendTickerMerchs(const CArray<CMerch*, CMerch*>& aMerchs);
     void RotateGroup();
     void OnHeartbeat();
+    // What the bar paints, as text: the heartbeat repaints only when it changed.
+    CString DrawnState();
     void OpenTickerChart(int iSlot);
 
     // Listens to the document's alarm centres (again when a centre came after Start).
@@ -239,6 +241,7 @@ private:
     std::map<int, int> m_mapNoticeCounts;
     std::map<int, T_MarketRecord> m_mapLatestRecords;  // by market id
     CString m_StrStatus;
+    CString m_StrPainted;  // DrawnState() at the last paint
     // Only a list file that says so is read only: the user's own changes are saved.
     bool m_bReadOnly = false;
     bool m_bDirty = false;   // the user changed the list since it was last saved

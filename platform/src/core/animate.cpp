@@ -125,18 +125,18 @@ void DefaultPrint(Window* w, HDC hdc, LPARAM flags)
     const HWND hwnd = w->hwnd;
     const int saved = SaveDC(hdc);
     if ((flags & PRF_NONCLIENT) && w->client != QRect(QPoint(0, 0), w->rect.size())) {
-        // The frame as the window draws it, around the client area.
-        Send(w, WM_NCPAINT, 1, 0);
+        // The frame as the window draws it, around the client area (painted for the picture:
+        // AnimateWindow pictures a window before it shows).
+        const QImage frame = PaintedPicture(w, true, false);
         w = PeekHandle(hwnd);
         if (!w) {
             RestoreDC(hdc, saved);
             return;
         }
-        platform::gdi::FlushImage(&w->buffer);
         if (QPainter* p = platform::gdi::ActivePainter(hdc)) {
             p->save();
             p->setClipRegion(QRegion(QRect(QPoint(0, 0), w->rect.size())) - QRegion(w->client), Qt::IntersectClip);
-            p->drawImage(0, 0, w->buffer);
+            p->drawImage(0, 0, frame);
             p->restore();
         }
     }

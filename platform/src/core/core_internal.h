@@ -50,6 +50,12 @@ private:
 // way every call that takes a window handle fails (the same look-up as the core's).
 bool CheckWindow(HWND hwnd);
 
+// What a parent shows behind its child, painted into the child's DC `hdc` (logical (0,0) at
+// the child's client origin): the parent's WM_ERASEBKGND and WM_PAINT for that part, drawn
+// into `hdc` instead of onto the parent (the parent's own pixels there are the child's, as
+// on the screen). False when the parent cannot paint now (it is painting already).
+bool PaintParentBehind(HWND child, HDC hdc);
+
 // The pseudo module handle of this process (HINSTANCE of the program).
 HINSTANCE ModuleHandle();
 

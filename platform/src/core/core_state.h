@@ -3,9 +3,9 @@
 // One Window record per HWND; HWND values are table handles (slot + generation),
 // so a destroyed window's handle is refused instead of dangling. Every Window has
 // one WndWidget (a QWidget) covering the whole window rectangle, non-client area
-// included; the client area is a rectangle inside it. Each window keeps a back
-// buffer (QImage) that WM_PAINT and GetDC draw into; the widget's paintEvent only
-// copies the buffer to the screen.
+// included; the client area is a rectangle inside it. WM_PAINT and GetDC draw into the
+// top-level window's surface (a QImage), each window clipped to the part of it that
+// shows (surface.cpp); the widget's paintEvent only copies the surface to the screen.
 #pragma once
 
 #include "wintypes.h"
@@ -78,7 +78,25 @@ struct Window {
 
     QPointer<WndWidget> widget;
     QPointer<QWidget> hosted;    // a Qt widget serving as the client area (standard controls)
-    QImage buffer;               // whole window, window coordinates
+    // A top-level window's surface (its pixels and its children's), or the pixels of a window
+    // that keeps its own (surface.cpp); window coordinates. Null while nothing needs it.
+    QImage buffer;
+    bool ownPixels = false;      // pixels of its own that no WM_PAINT makes (UpdateLayeredWindow)
+    // Surface bookkeeping (surface.cpp). A top-level window's layout generation moves on
+    // whenever a window of its tree moves, shows, hides, restacks or changes shape.
+    uint64_t layoutGen = 0;
+    uint64_t settledGen = 0;
+    // Where the window is in its top-level's surface, for the layout generation placeGen.
+    uint64_t placeGen = 0;
+    int placeKind = 0;
+    Window* placeTop = nullptr;
+    QPoint placeOffset;
+    QRegion placeVisible;        // window coordinates
+    bool placeCovered = false;   // nothing of it shows, its own children left aside
+    // What of it the surface showed when the layout was last settled.
+    bool shown = false;
+    QPoint shownOffset;
+    QRegion shownVisible;
 
     QRegion update;              // client coordinates
     bool eraseNeeded = false;
@@ -175,10 +193,45 @@ QRegion NonZeroAlphaRegion(const QImage& image);
 // ---- painting (paint.cpp) ------------------------------------------------------------
 void InvalidateClient(Window* w, const QRegion& rgn, bool erase);
 void PaintNow(Window* w);                   // NC + client paint if pending, synchronously
-void ResizeBuffer(Window* w, QSize newSize, bool keepContent);
 void ScheduleScreenUpdate(Window* w, const QRect& windowRect);
 void ScheduleScreenUpdate(Window* w, const QRegion& windowRegion);
 void DetachDCs(Window* w);
+// Whether some window may need WM_PAINT or WM_NCPAINT: set by whatever invalidates or uncovers,
+// cleared by the loop once a look through every window found none (so an idle loop does not
+// walk the windows on every turn).
+void NotePaintPending();
+bool PaintMayBePending();
+void NoPaintPending();
+// The window as it paints itself, on an image of its own size (WM_NCPAINT for the frame,
+// WM_PAINT for the client area, its DCs drawing there): a picture of a window that does not
+// show, or not wholly. Its update region stays as it is.
+QImage PaintedPicture(Window* w, bool frame, bool client);
+// While a picture of windows is taken for a test (platform::test's captures), windows that
+// show only in part are painted whole for it.
+bool TakingPicture();
+struct PictureScope {
+    PictureScope();
+    ~PictureScope();
+};
+
+// ---- surfaces (surface.cpp) --------------------------------------------------------------
+struct Surface {
+    QImage* image = nullptr;     // null: nothing of the window shows and it has no pixels
+    QPoint offset;               // the window's origin in the image
+    QRegion visible;             // what of the window the image holds, window coordinates
+    bool shared = false;         // the top-level's surface
+};
+Surface WindowSurface(Window* w);
+// A widget of a window tree moved, was shown or hidden, restacked or changed its shape.
+void MarkLayoutChanged(QWidget* widget);
+// Tells the windows what the layout changes since the last call uncovered (they paint it).
+void SettleSurfaces();
+void ReleaseSurface(Window* top);           // the top-level window was hidden
+void ResizeBuffer(Window* w, QSize newSize, bool keepContent);
+// The window is on a shown surface and nothing of it shows (covered by what lies above it or cut
+// off by its parents; its own children left aside): the loop does not
+// paint it until something of it shows again (the layout change then uncovers it).
+bool ShowsNothing(Window* w);
 
 // ---- queue (queue.cpp) --------------------------------------------------------------
 uint64_t NowMs();                           // GetTickCount64 clock (test offset included)

@@ -440,6 +440,7 @@ LRESULT DefWindowProcW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NCACTIVATE:
         if ((w->style & WS_CAPTION) == WS_CAPTION) {
             w->ncPaintNeeded = true;
+            NotePaintPending();
             ScheduleScreenUpdate(w, QRect(0, 0, w->rect.width(), w->rect.height()));
         }
         return TRUE;
@@ -467,6 +468,7 @@ LRESULT DefWindowProcW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
             w->widget->setWindowTitle(QString::fromWCharArray(w->text.c_str(), qsizetype(w->text.size())));
         if ((w->style & WS_CAPTION) == WS_CAPTION && (w->style & WS_VISIBLE)) {
             w->ncPaintNeeded = true;
+            NotePaintPending();
             ScheduleScreenUpdate(w, QRect(0, 0, w->rect.width(), w->rect.height()));
         }
         return TRUE;
@@ -534,6 +536,7 @@ LRESULT DefWindowProcW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         } else if (ht == HTCLOSE || ht == HTMAXBUTTON || ht == HTMINBUTTON) {
             w->ncPressedHit = ht;
             w->ncPaintNeeded = true;
+            NotePaintPending();
             ScheduleScreenUpdate(w, QRect(0, 0, w->rect.width(), w->rect.height()));
         }
         return 0;
@@ -543,6 +546,7 @@ LRESULT DefWindowProcW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         w->ncPressedHit = 0;
         if (pressed) {
             w->ncPaintNeeded = true;
+            NotePaintPending();
             ScheduleScreenUpdate(w, QRect(0, 0, w->rect.width(), w->rect.height()));
         }
         if (pressed && pressed == int(wParam)) {
@@ -708,6 +712,7 @@ LRESULT DefWindowProcW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
             }
         } else if (w->redrawOff) {
             w->redrawOff = false;
+            NotePaintPending();  // what was invalidated meanwhile paints now
             w->style |= WS_VISIBLE;
         }
         return 0;

@@ -123,6 +123,7 @@ void ApplyWidgetGeometry(Window* w)
     if (w->parent)
         g.translate(w->parent->client.topLeft());
     w->widget->applyGeometry(g);
+    MarkLayoutChanged(w->widget);  // Qt holds back the events of a hidden widget
 }
 
 bool IsMouseOverNc(Window* w, QPoint windowPt)
@@ -203,6 +204,7 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         bool full = frameChanged || (w->cls->style & (CS_HREDRAW | CS_VREDRAW));
         ResizeBuffer(w, newRect.size(), !full);
         w->ncPaintNeeded = true;
+        NotePaintPending();
         if (!(flags & SWP_NOREDRAW)) {
             QRegion inval(0, 0, w->client.width(), w->client.height());
             if (!full && oldClient.topLeft() == w->client.topLeft())
@@ -646,28 +648,48 @@ int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* scroll, const RECT* cl
     QRect area = scroll ? FromRECT(*scroll) : QRect(0, 0, w->client.width(), w->client.height());
     if (clip)
         area &= FromRECT(*clip);
-    // Move the pixels in the back buffer, then invalidate what was uncovered.
+    // Move the pixels on the window's surface, then invalidate what was uncovered and what
+    // came from a part of the area that did not show (under a child or another window).
     QRect src = area.translated(w->client.topLeft());
-    if (!w->buffer.isNull() && !src.isEmpty()) {
-        // In place, row by row in the order that never reads a row already written (memmove
-        // takes care of a row's own overlap): no copy of the area.
+    const Surface surface = WindowSurface(w);
+    QRegion unseen;  // client coordinates
+    if (surface.image && !surface.image->isNull() && !src.isEmpty()) {
         const QRect dst = src.translated(dx, dy) & src;
-        const QRect from = dst.translated(-dx, -dy);
-        uchar* bits = w->buffer.bits();
-        const qsizetype bpl = w->buffer.bytesPerLine();
-        const size_t bytes = size_t(dst.width()) * 4;
-        const auto Move = [&](int y) {
-            memmove(bits + (dst.top() + y) * bpl + dst.left() * 4, bits + (from.top() + y) * bpl + from.left() * 4, bytes);
-        };
-        if (dy <= 0)
-            for (int y = 0; y < dst.height(); ++y)
-                Move(y);
-        else
-            for (int y = dst.height() - 1; y >= 0; --y)
-                Move(y);
+        const QRegion shows = surface.visible & QRegion(src);
+        QImage& image = *surface.image;
+        if (shows == QRegion(src) && QRect(QPoint(0, 0), image.size()).contains(src.translated(surface.offset))) {
+            // In place, row by row in the order that never reads a row already written (memmove
+            // takes care of a row's own overlap): no copy of the area.
+            const QRect to = dst.translated(surface.offset);
+            const QRect from = to.translated(-dx, -dy);
+            uchar* bits = image.bits();
+            const qsizetype bpl = image.bytesPerLine();
+            const size_t bytes = size_t(to.width()) * 4;
+            const auto Move = [&](int y) {
+                memmove(bits + (to.top() + y) * bpl + to.left() * 4, bits + (from.top() + y) * bpl + from.left() * 4, bytes);
+            };
+            if (dy <= 0)
+                for (int y = 0; y < to.height(); ++y)
+                    Move(y);
+            else
+                for (int y = to.height() - 1; y >= 0; --y)
+                    Move(y);
+        } else if (!shows.isEmpty()) {
+            // Only what shows moves, and only onto what shows.
+            const QRegion moved = shows.translated(dx, dy) & shows;
+            if (!moved.isEmpty()) {
+                platform::gdi::FlushImage(&image);
+                const QImage from = image.copy(src.translated(surface.offset));
+                QPainter p(&image);
+                p.setCompositionMode(QPainter::CompositionMode_Source);
+                p.setClipRegion(moved.translated(surface.offset));
+                p.drawImage(src.topLeft() + surface.offset + QPoint(dx, dy), from);
+            }
+            unseen = ((QRegion(dst) & shows) - moved).translated(-w->client.topLeft());
+        }
         ScheduleScreenUpdate(w, src);
     }
-    QRegion uncovered = QRegion(area) - QRegion(area.translated(dx, dy) & area);
+    QRegion uncovered = (QRegion(area) - QRegion(area.translated(dx, dy) & area)) | unseen;
     // Pending invalid parts move with the contents.
     if (!w->update.isEmpty()) {
         QRegion moved = (w->update & QRegion(area)).translated(dx, dy) & QRegion(area);

@@ -141,6 +141,10 @@ void ApplyWindowShape(Window* w)
     w->shaped = shaped;
     if (!w->widget)
         return;
+    struct Marked {
+        QWidget* widget;
+        ~Marked() { MarkLayoutChanged(widget); }  // what shows of it (and below it) changed
+    } marked{w->widget};
     if (!shaped)
         w->widget->clearMask();
     else if (shape.isEmpty())
@@ -239,6 +243,7 @@ BOOL UpdateLayeredWindow(HWND hWnd, HDC, POINT* pptDst, SIZE* psize, HDC hdcSrc,
         ChooseSurface(w);
         platform::gdi::FlushImage(&w->buffer);
         w->buffer = ShowsAlpha(w) ? pixels : OpaquePixels(pixels);
+        w->ownPixels = true;  // no WM_PAINT makes them again: kept while hidden too
         w->update = QRegion();
         w->ncPaintNeeded = false;
         ApplyWindowShape(w);

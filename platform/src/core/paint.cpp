@@ -1,4 +1,4 @@
-// Update regions, WM_PAINT/WM_NCPAINT/WM_ERASEBKGND and DCs on window back buffers.
+// Update regions, WM_PAINT/WM_NCPAINT/WM_ERASEBKGND and DCs on the windows' surfaces.
 #include "core_state.h"
 #include "gdi/gdi_internal.h"
 #include "widget.h"
@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -29,6 +30,28 @@ struct PaintNowFrame {
 };
 std::vector<PaintNowFrame> g_paintNow;
 
+// A window's painting redirected onto another image (PaintParentBehind, PaintedPicture): its
+// DCs draw there, and BeginPaint hands out `region` and leaves the window's update region alone.
+struct PaintRedirect {
+    Window* window;
+    QImage* target;
+    QPoint origin;       // the window's origin in the image
+    QRegion clip;        // image coordinates
+    QRegion region;      // client coordinates, what BeginPaint paints
+    std::function<void(const QRect&)> onDirty;
+    bool begun = false;
+};
+std::vector<PaintRedirect> g_redirects;
+int g_pictures = 0;
+
+PaintRedirect* RedirectOf(Window* w)
+{
+    for (auto it = g_redirects.rbegin(); it != g_redirects.rend(); ++it)
+        if (it->window == w)
+            return &*it;
+    return nullptr;
+}
+
 void NoteValidated(Window* w)
 {
     for (PaintNowFrame& f : g_paintNow)
@@ -38,24 +61,40 @@ void NoteValidated(Window* w)
 
 HDC MakeWindowDC(Window* w, bool whole, const QRegion& clipClient, bool paint)
 {
-    if (w->buffer.isNull() || w->buffer.size() != w->rect.size())
-        ResizeBuffer(w, w->rect.size(), true);
-    QPoint origin = whole ? QPoint(0, 0) : w->client.topLeft();
     QRegion clip;
     if (whole)
         clip = QRegion(0, 0, w->rect.width(), w->rect.height());
     else
         clip = clipClient.translated(w->client.topLeft()) & QRegion(w->client);
+    if (PaintRedirect* r = RedirectOf(w)) {
+        clip = clip.translated(r->origin) & r->clip;
+        if (clip.isEmpty())
+            clip = QRegion(-2, -2, 1, 1);
+        const QPoint origin = r->origin + (whole ? QPoint(0, 0) : w->client.topLeft());
+        HDC hdc = platform::gdi::CreateImageDC(r->target, origin, clip, r->onDirty);
+        if (hdc)
+            g_openDCs[hdc] = OpenDC{w, paint};
+        return hdc;
+    }
+    // A window nothing of which shows draws nowhere, as on Windows.
+    static QImage nowhere(1, 1, QImage::Format_RGB32);
+    const Surface s = WindowSurface(w);
+    QImage* target = s.image ? s.image : &nowhere;
+    QPoint origin = s.offset + (whole ? QPoint(0, 0) : w->client.topLeft());
+    clip = s.image ? clip & s.visible : QRegion();
     if (clip.isEmpty()) {
         // An empty clip would mean "whole image" to the GDI layer: clip to nothing visible instead.
         clip = QRegion(-2, -2, 1, 1);
+    } else {
+        clip.translate(s.offset);
     }
     HWND hwnd = w->hwnd;
+    const QPoint offset = s.offset;
     // The DC reports the box around what it drew; nothing lands outside its clip (a paint
     // DC's is the update region, often many cells apart).
-    HDC hdc = platform::gdi::CreateImageDC(&w->buffer, origin, clip, [hwnd, clip](const QRect& r) {
+    HDC hdc = platform::gdi::CreateImageDC(target, origin, clip, [hwnd, clip, offset](const QRect& r) {
         if (Window* win = PeekHandle(hwnd))
-            ScheduleScreenUpdate(win, clip.rectCount() > 1 ? clip & r : QRegion(r));
+            ScheduleScreenUpdate(win, (clip.rectCount() > 1 ? clip & r : QRegion(r)).translated(-offset));
     });
     if (hdc)
         g_openDCs[hdc] = OpenDC{w, paint};
@@ -73,19 +112,23 @@ void SendNcPaint(Window* w)
 
 } // namespace
 
-void ResizeBuffer(Window* w, QSize size, bool keepContent)
+namespace {
+bool g_paintPending = true;
+} // namespace
+
+void NotePaintPending()
 {
-    size = size.expandedTo(QSize(1, 1));
-    if (w->buffer.size() == size)
-        return;
-    platform::gdi::FlushImage(&w->buffer);
-    QImage fresh(size, QImage::Format_RGB32);
-    fresh.fill(Qt::white);
-    if (keepContent && !w->buffer.isNull()) {
-        QPainter p(&fresh);
-        p.drawImage(0, 0, w->buffer);
-    }
-    w->buffer = fresh;
+    g_paintPending = true;
+}
+
+bool PaintMayBePending()
+{
+    return g_paintPending;
+}
+
+void NoPaintPending()
+{
+    g_paintPending = false;
 }
 
 void ScheduleScreenUpdate(Window* w, const QRect& r)
@@ -112,6 +155,7 @@ void InvalidateClient(Window* w, const QRegion& rgn, bool erase)
     if (r.isEmpty())
         return;
     w->update |= r;
+    NotePaintPending();
     if (erase)
         w->eraseNeeded = true;
     ScheduleScreenUpdate(w, r.translated(w->client.topLeft()));
@@ -121,6 +165,7 @@ void PaintNow(Window* w)
 {
     if (w->painting)
         return;
+    SettleSurfaces();
     HWND h = w->hwnd;
     SendNcPaint(w);
     if (!HandleAlive(h))
@@ -144,7 +189,7 @@ void DetachDCs(Window* w)
 {
     for (auto it = g_openDCs.begin(); it != g_openDCs.end();) {
         if (it->second.window == w) {
-            platform::gdi::FlushImage(&w->buffer);
+            platform::gdi::FlushImage(platform::gdi::DCTargetImage(it->first));
             // The DC stays valid for ReleaseDC/EndPaint but no longer reaches the window.
             platform::gdi::DestroyImageDC(it->first);
             it = g_openDCs.erase(it);
@@ -152,6 +197,87 @@ void DetachDCs(Window* w)
             ++it;
         }
     }
+}
+
+bool PaintParentBehind(HWND child, HDC hdc)
+{
+    Window* c = PeekHandle(child);
+    Window* p = c ? c->parent : nullptr;
+    QImage* target = hdc ? platform::gdi::DCTargetImage(hdc) : nullptr;
+    if (!p || !target || target->isNull() || p->painting || RedirectOf(p))
+        return false;
+    const QPoint childOrigin = platform::gdi::DCImageOffset(hdc);
+    // The child's client origin in the parent's window coordinates.
+    const QPoint at = p->client.topLeft() + c->rect.topLeft() + c->client.topLeft();
+    QRegion clip = platform::gdi::DCClipRegion(hdc);
+    const QRect childArea(childOrigin, c->client.size());
+    clip = clip.isEmpty() ? QRegion(childArea) : (clip & childArea);
+    if (clip.isEmpty())
+        return true;
+    PaintRedirect r;
+    r.window = p;
+    r.target = target;
+    r.origin = childOrigin - at;
+    r.clip = clip;
+    r.region = clip.translated(-r.origin - p->client.topLeft());
+    const Surface s = WindowSurface(c);
+    if (s.image == target) {
+        const QPoint offset = s.offset;
+        r.onDirty = [child, offset](const QRect& box) {
+            if (Window* win = PeekHandle(child))
+                ScheduleScreenUpdate(win, QRegion(box.translated(-offset)));
+        };
+    }
+    HWND parent = p->hwnd;
+    g_redirects.push_back(r);
+    Send(p, WM_PAINT);
+    const bool begun = g_redirects.back().begun;
+    if (!begun && HandleAlive(parent)) {
+        // A window procedure that does not paint with BeginPaint: its background at least.
+        if (HDC dc = MakeWindowDC(p, false, r.region, false)) {
+            Send(p, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+            ReleaseDC(parent, dc);
+        }
+    }
+    g_redirects.pop_back();
+    return true;
+}
+
+QImage PaintedPicture(Window* w, bool frame, bool client)
+{
+    QImage picture(w->rect.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    if (RedirectOf(w) || w->painting)
+        return picture;  // asked while it paints
+    PaintRedirect r;
+    r.window = w;
+    r.target = &picture;
+    r.clip = QRegion(picture.rect());
+    r.region = QRegion(0, 0, w->client.width(), w->client.height());
+    const HWND h = w->hwnd;
+    g_redirects.push_back(r);
+    if (frame && w->client != QRect(QPoint(0, 0), w->rect.size()))
+        Send(w, WM_NCPAINT, 1, 0);
+    if (client && HandleAlive(h))
+        Send(w, WM_PAINT);
+    g_redirects.pop_back();
+    platform::gdi::FlushImage(&picture);
+    return picture;
+}
+
+bool TakingPicture()
+{
+    return g_pictures > 0;
+}
+
+PictureScope::PictureScope()
+{
+    ++g_pictures;
+}
+
+PictureScope::~PictureScope()
+{
+    --g_pictures;
 }
 
 } // namespace platform::core
@@ -164,6 +290,18 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT ps)
     if (!w || !ps)
         return nullptr;
     *ps = PAINTSTRUCT{};
+    if (PaintRedirect* r = RedirectOf(w); r && !r->begun) {
+        r->begun = true;
+        w->painting = true;
+        const QRegion region = r->region;
+        HDC hdc = MakeWindowDC(w, false, region, true);
+        ps->hdc = hdc;
+        const QRect b = region.boundingRect();
+        ps->rcPaint = RECT{LONG(b.left()), LONG(b.top()), LONG(b.left() + b.width()), LONG(b.top() + b.height())};
+        ps->fErase = Send(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
+        return hdc;
+    }
+    WindowSurface(w);  // a surface made now uncovers the window: before its update region is taken
     if (w->ncPaintNeeded) {
         w->ncPaintNeeded = false;
         if (w->client != QRect(0, 0, w->rect.width(), w->rect.height()))
@@ -347,8 +485,10 @@ BOOL RedrawWindow(HWND hWnd, const RECT* update, HRGN updateRgn, UINT flags)
         QRegion tr = (t == w) ? r : QRegion(0, 0, t->client.width(), t->client.height());
         if (flags & RDW_INVALIDATE)
             InvalidateClient(t, tr, (flags & RDW_ERASE) != 0);
-        if (flags & RDW_FRAME)
+        if (flags & RDW_FRAME) {
             t->ncPaintNeeded = true;
+            NotePaintPending();
+        }
         if (flags & RDW_VALIDATE) {
             NoteValidated(t);
             t->update -= tr;
@@ -373,6 +513,7 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT rect, BOOL erase)
     Window* w = FromHandle(hWnd);
     if (!w)
         return FALSE;
+    SettleSurfaces();
     QRect b = w->update.boundingRect();
     if (rect)
         *rect = RECT{LONG(b.left()), LONG(b.top()), LONG(b.left() + b.width()), LONG(b.top() + b.height())};

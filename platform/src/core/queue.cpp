@@ -96,6 +96,11 @@ struct Timer {
 };
 std::vector<Timer> g_timers;
 UINT_PTR g_nextThreadTimerId = 1;
+// The window a look at the queue (PM_NOREMOVE) found to paint: GetMessage hands its WM_PAINT
+// out even when Qt painted the window meanwhile (its paintEvent runs the window's paint), so
+// that a loop that peeked a message does not wait for the next one.
+HWND g_peekedPaint = nullptr;
+
 // Windows handed WM_PAINT while a timer was due and waiting behind them.
 std::vector<HWND> g_paintedWhileTimerDue;
 
@@ -209,7 +214,7 @@ bool FindPaintWindow(HWND filter, Window* w, HWND& out)
 {
     if (!(w->style & WS_VISIBLE) || w->redrawOff)
         return false;
-    if ((w->ncPaintNeeded || !w->update.isEmpty()) && WindowMatches(filter, w->hwnd)) {
+    if ((w->ncPaintNeeded || !w->update.isEmpty()) && WindowMatches(filter, w->hwnd) && !ShowsNothing(w)) {
         out = w->hwnd;
         return true;
     }
@@ -367,13 +372,20 @@ bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove, bool gene
                 break;
             }
     HWND paint = nullptr;
-    if (InRange(WM_PAINT, lo, hi))
-        for (Window* w : TopLevelWindows())
-            if (FindPaintWindow(filter, w, paint))
-                break;
+    if (InRange(WM_PAINT, lo, hi)) {
+        SettleSurfaces();  // what layout changes uncovered is invalid now
+        if (PaintMayBePending()) {
+            for (Window* w : TopLevelWindows())
+                if (FindPaintWindow(filter, w, paint))
+                    break;
+            if (!paint && !filter)
+                NoPaintPending();
+        }
+    }
     const bool paintedAgain = paint && timer &&
         std::find(g_paintedWhileTimerDue.begin(), g_paintedWhileTimerDue.end(), paint) != g_paintedWhileTimerDue.end();
     if (paint && !paintedAgain) {
+        g_peekedPaint = doRemove ? nullptr : paint;
         *out = MSG{};
         out->hwnd = paint;
         out->message = WM_PAINT;
@@ -754,6 +766,7 @@ BOOL GetMessageW(LPMSG msg, HWND hWnd, UINT lo, UINT hi)
         return -1;
     FlushGraveyard();
     auto handOut = [msg] {
+        g_peekedPaint = nullptr;
         GetMessageHooks(msg, true);
         RecordCurrent(*msg);
         return msg->message != WM_QUIT;
@@ -769,6 +782,14 @@ BOOL GetMessageW(LPMSG msg, HWND hWnd, UINT lo, UINT hi)
         ScreenshotIdleCheck();
         if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE))
             return handOut();
+        if (g_peekedPaint && HandleAlive(g_peekedPaint) && WindowMatches(hWnd, g_peekedPaint) &&
+            InRange(WM_PAINT, lo, hi)) {
+            *msg = MSG{};
+            msg->hwnd = g_peekedPaint;
+            msg->message = WM_PAINT;
+            msg->time = DWORD(NowMs());
+            return handOut();
+        }
         uint64_t due = EarliestTimerDue();
         if (due != UINT64_MAX && g_timerWake) {
             uint64_t now = NowMs();

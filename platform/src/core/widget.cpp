@@ -1,4 +1,4 @@
-// Qt events -> window messages, and the back buffer -> screen.
+// Qt events -> window messages, and the window's surface -> screen.
 #include "widget.h"
 
 #include "application.h"
@@ -143,7 +143,8 @@ void WndWidget::paintEvent(QPaintEvent* e)
     if (!w)
         return;
     const QRegion region = e->region();
-    if (!w->redrawOff && (w->ncPaintNeeded || !w->update.isEmpty())) {
+    SettleSurfaces();  // what layout changes uncovered is painted now too
+    if (!w->redrawOff && (w->ncPaintNeeded || !w->update.isEmpty()) && WindowSurface(w).image) {
         // What the window paints inside `region` is copied below: it is not scheduled again.
         m_screenPaint = &region;
         PaintNow(w);
@@ -151,15 +152,27 @@ void WndWidget::paintEvent(QPaintEvent* e)
     }
     if (!m_window)
         return;
+    const Surface s = WindowSurface(w);
     QPainter p(this);
-    if (w->buffer.isNull()) {
-        p.fillRect(e->rect(), Qt::white);
-        return;
+    const QRegion shown = s.image ? (region & s.visible) : QRegion();
+    const QRegion missing = region - shown;
+    const bool picture = !missing.isEmpty() && (!s.image || TakingPicture());
+    if (picture) {
+        // A picture asked of a window that does not show (QWidget::grab), or of the parts of
+        // one that are covered or cut off: it paints them for the picture.
+        const QImage painted = PaintedPicture(w, true, true);
+        if (!m_window)
+            return;
+        for (const QRect& r : missing)
+            p.drawImage(r, painted, r);
     }
-    if (w->buffer.hasAlphaChannel())
-        p.setCompositionMode(QPainter::CompositionMode_Source);  // a layered window's own alpha
-    for (const QRect& r : region)
-        p.drawImage(r, w->buffer, r);
+    if (s.image) {
+        if (s.image->hasAlphaChannel())
+            p.setCompositionMode(QPainter::CompositionMode_Source);  // a layered window's own alpha
+        for (const QRect& r : picture ? shown : region)
+            p.drawImage(r, *s.image, r.translated(s.offset));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     PaintCaret(w, p);
     StartupTracePainted(w);
 }
@@ -241,6 +254,7 @@ bool WndWidget::event(QEvent* e)
         e->accept();
         return true;
     case QEvent::Show:
+        MarkLayoutChanged(this);
         // The screen's colormap (see x11_colormap.cpp). Sent once the native window exists,
         // before it is mapped; a native window Qt makes anew (a child made top-level again)
         // comes through here again.
@@ -251,8 +265,19 @@ bool WndWidget::event(QEvent* e)
         return QWidget::event(e);
     case QEvent::Resize:
     case QEvent::Move:
+        MarkLayoutChanged(this);
         if (!m_applying && m_window && isWindow())
             geometryFromQt();
+        return QWidget::event(e);
+    case QEvent::Hide:
+        MarkLayoutChanged(this);
+        if (m_window && isWindow() && !e->spontaneous())
+            ReleaseSurface(m_window);  // shown again, it paints anew (not merely minimised)
+        return QWidget::event(e);
+    case QEvent::ZOrderChange:
+    case QEvent::ParentAboutToChange:
+    case QEvent::ParentChange:
+        MarkLayoutChanged(this);
         return QWidget::event(e);
     case QEvent::WindowStateChange:
         if (m_window && isWindow()) {

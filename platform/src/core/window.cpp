@@ -570,7 +570,6 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         return nullptr;
     RecalcNonClient(w, true);
     ApplyWidgetGeometry(w);
-    ResizeBuffer(w, w->rect.size(), false);
     if (Send(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         if (HandleAlive(self))
             DestroyWindow(self);
@@ -989,7 +988,9 @@ HWND GetWindow(HWND hWnd, UINT cmd)
     if (!w)
         return nullptr;
     const std::vector<Window*>& sib = w->parent ? w->parent->children : g_topLevels;
-    auto it = std::find(sib.begin(), sib.end(), w);
+    // Looked for only where the answer needs it (a walk over the siblings with GW_HWNDNEXT
+    // would look for each again).
+    const auto it = (cmd == GW_HWNDNEXT || cmd == GW_HWNDPREV) ? std::find(sib.begin(), sib.end(), w) : sib.end();
     // Top-level z-order is not ours to know exactly; creation order stands in for it.
     bool topFirst = w->parent != nullptr;
     switch (cmd) {

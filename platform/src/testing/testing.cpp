@@ -439,6 +439,7 @@ bool RenderToPng(HWND hwnd, const std::string& path)
     Window* w = PeekHandle(hwnd);
     if (!w || !w->widget)
         return false;
+    PictureScope picture;
     QImage img = w->widget->grab().toImage();
     QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
     return img.save(QString::fromStdString(path), "PNG");
@@ -449,6 +450,7 @@ COLORREF RenderedPixel(HWND hwnd, int x, int y)
     Window* w = PeekHandle(hwnd);
     if (!w || !w->widget)
         return CLR_INVALID;
+    PictureScope picture;
     QImage img = w->widget->grab(QRect(x, y, 1, 1)).toImage();
     if (img.isNull())
         return CLR_INVALID;
@@ -487,6 +489,7 @@ Capture CaptureWindow(HWND hwnd)
     Window* w = PeekHandle(hwnd);
     if (!w || !w->widget)
         return Capture();
+    PictureScope picture;
     return CaptureImage(w->widget->grab().toImage());
 }
 

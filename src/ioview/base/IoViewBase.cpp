@@ -134,7 +134,8 @@ int CIoViewBase::OnCreate(LPCREATESTRUCT lpCreateStruct)
     InitialIoViewFace(this);
     m_pKeyThrottle = std::make_unique<CKeyRepeatFilter>(100, 200);
     m_pKeyThrottle->RegisterKeys({VK_PRIOR, VK_NEXT});
-    SetTimer(kTimerIgnoredReq, kTimerIgnoredReqMs, nullptr);
+    m_bIgnoredReqTimerOn = true;
+    ArmIgnoredReqTimer();
     PostMessage(kMsgFromXmlDone, 0, 0);
     return 0;
 }
@@ -159,6 +160,25 @@ void CIoViewBase::OnTimer(UINT_PTR nIDEvent)
         OnVDataForceUpdate();
     }
     CControlBase::OnTimer(nIDEvent);
+}
+
+LRESULT CIoViewBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // A view that shows again (it paints, it is shown or placed) asks again for what it was
+    // refused while it could not ask.
+    if (message == WM_PAINT || message == WM_SHOWWINDOW || message == WM_WINDOWPOSCHANGED)
+        ArmIgnoredReqTimer();
+    const LRESULT lResult = CControlBase::WindowProc(message, wParam, lParam);
+    if (message == WM_TIMER && wParam == kTimerIgnoredReq && m_hWnd && m_bIgnoredReqTimerArmed) {
+        // Whatever the view's OnTimer did with the tick (a hidden view may ignore it): nothing
+        // waits any more, or the view cannot ask yet. The timer rests until a request is
+        // dropped again or the view shows again, instead of ticking meanwhile.
+        KillTimer(kTimerIgnoredReq);
+        m_bIgnoredReqTimerArmed = false;
+        if (m_bHasIgnoreLastViewDataReq && IsNowCanReqData())
+            ArmIgnoredReqTimer();  // refused again while it may ask: once more
+    }
+    return lResult;
 }
 
 BOOL CIoViewBase::OnEraseBkgnd(CDC*)

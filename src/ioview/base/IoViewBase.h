@@ -168,9 +168,10 @@ public:
     int GetLastPluginRequestId() const { return m_iLastPluginRequestId; }
     // The view's timer repeats a dropped request; nothing is kept to resend here.
     DWORD RequestLastIgnoredReqData() { return 0; }
-    void SetHasIgnoreLastViewDataReqFlag(DWORD bFlag) { m_bHasIgnoreLastViewDataReq = bFlag ? TRUE : FALSE; }
+    void SetHasIgnoreLastViewDataReqFlag(DWORD bFlag);
     BOOL GetHasIgnoreLastViewDataReqFlag() const { return m_bHasIgnoreLastViewDataReq; }
-    // Kills the repeat timer and, with bRestart, starts it again.
+    // Kills the repeat timer and, with bRestart, starts it again. The timer ticks only while
+    // a dropped request waits: an idle view has no timer running.
     void SetKillerTimer(DWORD bRestart);
     // The formula library's formula of that name; null when there is none.
     virtual CFormularContent* GetFomular(const CString& StrName) const;
@@ -299,6 +300,7 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnPaint();
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnMsgFromXmlDone(WPARAM wParam, LPARAM lParam);
     afx_msg void OnPostToMainFrame(UINT nID);
@@ -319,6 +321,9 @@ protected:
     BOOL m_bLockRedraw = FALSE;
     BOOL m_bActive = FALSE;
     BOOL m_bHasIgnoreLastViewDataReq = FALSE;
+    bool m_bIgnoredReqTimerOn = false;     // the repeat timer runs (SetKillerTimer)
+    bool m_bIgnoredReqTimerArmed = false;  // ... and ticks, a dropped request waiting
+    void ArmIgnoredReqTimer();
     int m_iLastPluginRequestId = -1;
     BOOL m_bShowGridLine = FALSE;
     std::unique_ptr<CKeyRepeatFilter> m_pKeyThrottle;

@@ -27,7 +27,7 @@ DWORD CIoViewBase::DoRequestViewData(CMmiCommBase& Req, DWORD bForce, DWORD bRem
         return 1;
     }
     if (bRememberIgnored)
-        m_bHasIgnoreLastViewDataReq = TRUE;
+        SetHasIgnoreLastViewDataReqFlag(TRUE);
     return 0;
 }
 
@@ -39,7 +39,7 @@ DWORD CIoViewBase::DoRequestViewData(CMmiQuotePluginBase& Req, DWORD bForce, DWO
         return 1;
     }
     if (bRememberIgnored)
-        m_bHasIgnoreLastViewDataReq = TRUE;
+        SetHasIgnoreLastViewDataReqFlag(TRUE);
     return 0;
 }
 
@@ -64,8 +64,24 @@ void CIoViewBase::SetKillerTimer(DWORD bRestart)
     if (!m_hWnd)
         return;
     KillTimer(kTimerIgnoredReq);
-    if (bRestart)
+    m_bIgnoredReqTimerArmed = false;
+    m_bIgnoredReqTimerOn = bRestart != 0;
+    ArmIgnoredReqTimer();
+}
+
+void CIoViewBase::SetHasIgnoreLastViewDataReqFlag(DWORD bFlag)
+{
+    m_bHasIgnoreLastViewDataReq = bFlag ? TRUE : FALSE;
+    ArmIgnoredReqTimer();
+}
+
+void CIoViewBase::ArmIgnoredReqTimer()
+{
+    // Once: setting it again would put its tick off each time.
+    if (m_hWnd && m_bIgnoredReqTimerOn && m_bHasIgnoreLastViewDataReq && !m_bIgnoredReqTimerArmed) {
         SetTimer(kTimerIgnoredReq, kTimerIgnoredReqMs, nullptr);
+        m_bIgnoredReqTimerArmed = true;
+    }
 }
 
 BOOL CIoViewBase::IsNowCanReqData()
@@ -103,7 +119,7 @@ void CIoViewBase::ForceUpdateVisibleIoView()
     if (m_hWnd && IsWindowVisible())
         OnVDataForceUpdate();
     else
-        m_bHasIgnoreLastViewDataReq = TRUE;
+        SetHasIgnoreLastViewDataReqFlag(TRUE);
 }
 
 BOOL CIoViewBase::IsAttendData(CMerch* pMerch, E_DataServiceType eDataServiceType)

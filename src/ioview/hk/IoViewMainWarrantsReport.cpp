@@ -426,8 +426,9 @@ void CIoViewMainWarrantsReport::OnVDataLinkMainMerchPage(int iStart, int iSortKe
     }
     m_Grid.Refresh();
     UpdatePageBar();
-    if (m_hWnd)
-        SetTimer(kTimerExcel, 500, nullptr);  // every cell filled anew: the live workbook follows
+    // Every cell filled anew: the live workbook follows, when there is one (no timer without).
+    if (m_hWnd && FindGridWorkbook(CLanguage::GetInistance().TranslateText(L"IoViewMainWarrantsReport_1_0", L"认股证主商品")))
+        SetTimer(kTimerExcel, 500, nullptr);
 }
 
 void CIoViewMainWarrantsReport::RebuildRows()

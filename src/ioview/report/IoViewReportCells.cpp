@@ -4,6 +4,8 @@
 #include "ioview/report/IoViewReport.h"
 #include "ioview/price/MerchFieldReader.h"
 
+#include "export/GridWorkbook.h"
+
 #include "commonlib/NumberFormat.h"
 #include "ctrlpack/GridCellBase.h"
 #include "ctrlpack/GridCellSys.h"
@@ -460,7 +462,8 @@ void CIoViewReport::UpdateGridCells(bool bAll, CMerch* pMerch, bool bFlash, cons
                                            pPushFlags, iLastRow);
         if (bAll) {
             m_pGrid->Refresh();
-            if (m_hWnd)
+            // The live workbook follows the grid half a second later; no timer without one.
+            if (const T_BlockDesc* pDesc = GetCurTabBlockDesc(); m_hWnd && pDesc && FindGridWorkbook(pDesc->m_StrBlockName))
                 SetTimer(kTimerExcel, 500, nullptr);
         } else if (bWidened) {
             m_pGrid->Refresh();

@@ -5,6 +5,8 @@
 
 #include "winerror.h"
 
+#include "core/core_internal.h"
+
 #include "gdi/gdi_internal.h"
 
 #include <QCollator>
@@ -82,6 +84,10 @@ void PaintParentBackground(HWND hwnd, HDC hdc)
 {
     HWND parent = GetParent(hwnd);
     if (!parent)
+        return;
+    // The parent's pixels under the control are the control's own on the screen: the parent
+    // paints that part into the control's DC. A parent busy painting: what shows there now.
+    if (platform::core::PaintParentBehind(hwnd, hdc))
         return;
     RECT rc;
     GetClientRect(hwnd, &rc);
