@@ -84,7 +84,7 @@ struct CbbcSetup : benchsupport::CBenchSession {
         view = new CIoViewCBBCReport;
         view->SetCenterManager(center);
         CreateChild(*view, kWidth, kHeight);
-        view->SetLinkMerch(hsi);
+        view->RequestLinkedContracts(hsi);
         for (int i = 0; i < 100 && view->GetList().aAll.GetSize() < count; ++i) {
             center->WaitWorkerIdle(60000);
             pt::Pump();

@@ -171,6 +171,7 @@ public:
     // The window that receives WM_BUSINESS_FUTURE; null: the application's main window
     // at the moment a request is posted.
     void SetFutureWindow(HWND hWnd) { m_hFutureWnd = hWnd; }
+    HWND GetFutureWindow() const { return m_hFutureWnd.load(); }
 
     // Queues the request on its center; dropped when the center does not exist or does
     // not accept the task id. The outcome reaches the owner only through the handlers.

@@ -251,6 +251,17 @@ class Soak:
             s.main_id, s.main = mine[0][0], mine[0][2]
         return [w[2] for w in shown if w[0] != s.main_id and w[2][2] >= 8 and w[2][3] >= 8]
 
+    def caption_x(self):
+        """Where the check clicks the caption: between the clock's (i) and the user's button, or,
+        with the main window dragged partly off the screen, on the caption's free stretch right
+        of the menu tabs that still shows."""
+        mx, _, mw, _ = self.s.main
+        x = mw - 250
+        if 0 <= mx + x < e2e.SCREEN[0]:
+            return x
+        lo, hi = max(900, -mx), min(mw - 300, e2e.SCREEN[0] - mx)
+        return (lo + hi) // 2 if lo < hi else x
+
     def place(self, popups):
         """A place to click, from the main window's top-left corner: on a pop-up most of the
         time one shows (often in its lowest third, where a dialog's buttons are; nearly always
@@ -337,7 +348,7 @@ class Soak:
             # to the main window once its caption is clicked, between the clock's (i) and the
             # user's button, which keep their place from the right edge however wide it is.
             self.popups()
-            self.act("click", "at %d 20" % (s.main[2] - 250), "check")
+            self.act("click", "at %d 20" % self.caption_x(), "check")
             self.idle(0.5 * s.slow)
             before = s.screenshot()
             if self.args.verbose:

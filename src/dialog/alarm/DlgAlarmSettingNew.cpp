@@ -99,6 +99,7 @@ ON_NOTIFY(NM_CLICK, CDlgAlarmSettingNew::IDC_PRICE_LIST, &CDlgAlarmSettingNew::O
 ON_NOTIFY(NM_CLICK, CDlgAlarmSettingNew::IDC_FORMULA_LIST, &CDlgAlarmSettingNew::OnNotifyFormulaClick)
 ON_NOTIFY(NM_DBLCLK, CDlgAlarmSettingNew::IDC_PRICE_LIST, &CDlgAlarmSettingNew::OnNotifyDblClick)
 ON_NOTIFY(NM_DBLCLK, CDlgAlarmSettingNew::IDC_FORMULA_LIST, &CDlgAlarmSettingNew::OnNotifyDblClick)
+ON_COMMAND_RANGE(55700, 56101, &CDlgAlarmSettingNew::OnFormulaMenuCommand)
 END_MESSAGE_MAP()
 
 CDlgAlarmSettingNew::CDlgAlarmSettingNew(CWnd* pParent, CAbsCenterManager* pCenter) : CDialog(IDD, pParent)
@@ -583,11 +584,11 @@ void CDlgAlarmSettingNew::ShowMerch(CMerch* pMerch, int iViewType)
         pFrame->ShowMerchInPage(pMerch->GetMarketId(), pMerch->GetCode(), iViewType);
 }
 
-UINT CDlgAlarmSettingNew::TrackMenu(CMenu& Menu)
+void CDlgAlarmSettingNew::TrackMenu(CNewMenu& Menu)
 {
     CPoint pt;
     ::GetCursorPos(&pt);
-    return UINT(Menu.TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN, pt.x, pt.y, this));
+    Menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_VERTICAL, pt.x, pt.y, this);
 }
 
 bool CDlgAlarmSettingNew::ChooseSoundFile(CString& StrPath)
@@ -910,10 +911,8 @@ void CDlgAlarmSettingNew::OpenFormulaMenu(int iRow, int iColumn)
     } else {
         return;
     }
-    const UINT nChosen = TrackMenu(Menu);
+    TrackMenu(Menu);
     Menu.DestroyMenu();
-    if (nChosen)
-        OnFormulaMenuCommand(nChosen);
 }
 
 void CDlgAlarmSettingNew::OnFormulaMenuCommand(UINT nId)

@@ -18,6 +18,7 @@
 class CAbsCenterManager;
 class CAlarmCenterNew;
 class CFormularContent;
+class CNewMenu;
 class CMerch;
 struct T_Block;
 
@@ -91,7 +92,7 @@ public:
     // Clicks as the lists report them.
     void OnClickPriceList(int iRow, int iColumn);
     void OnClickFormulaList(int iRow, int iColumn);
-    void OnFormulaMenuCommand(UINT nId);
+    afx_msg void OnFormulaMenuCommand(UINT nId);
     void ApplyAlarmType();
 
     // CViewDataListner
@@ -112,8 +113,8 @@ protected:
     // A value refused (negative, lower break not below the upper): a warning box.
     virtual void ShowRefusal(const CString& StrText);
     virtual void ShowMerch(CMerch* pMerch, int iViewType);
-    // A built menu at the cursor; the chosen command or 0.
-    virtual UINT TrackMenu(CMenu& Menu);
+    // A built menu at the cursor, skinned; the chosen command reaches the page as a WM_COMMAND.
+    virtual void TrackMenu(CNewMenu& Menu);
     virtual bool ChooseSoundFile(CString& StrPath);
 
     BOOL OnInitDialog() override;

@@ -11,6 +11,7 @@
 #include "dialog/blocks/DlgBlockSet.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
+#include "quotemodel/UtilTool.h"
 
 namespace block_dialogs {
 
@@ -23,7 +24,7 @@ CMerchManager* AppMerchManager()
 
 CString MerchShownName(const CMerch* pMerch)
 {
-    return pMerch ? LgConvertTS(pMerch->m_MerchInfo.m_StrMerchCnName) : CString();
+    return CUtilTool::GetMerchNameUseLanguage(pMerch, 0);
 }
 
 bool CreateBlockImageList(CImageList& List)

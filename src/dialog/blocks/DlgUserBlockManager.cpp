@@ -152,6 +152,14 @@ CString CDlgUserBlockManager::StoredNameOf(HTREEITEM hItem) const
     return it == m_mapNames.end() ? CString() : it->second;
 }
 
+HTREEITEM CDlgUserBlockManager::FindItemByShownName(const CString& StrShown) const
+{
+    for (HTREEITEM h = m_Tree.GetRootItem(); h; h = m_Tree.GetNextSiblingItem(h))
+        if (m_Tree.GetItemText(h) == StrShown)
+            return h;
+    return nullptr;
+}
+
 HTREEITEM CDlgUserBlockManager::FindItemByStoredName(const CString& StrStored) const
 {
     for (HTREEITEM h = m_Tree.GetRootItem(); h; h = m_Tree.GetNextSiblingItem(h))
@@ -262,7 +270,7 @@ void CDlgUserBlockManager::OnBtnAddGroup()
     // The dialog takes what the user typed in the interface's script; the store keeps it so.
     StrName = LgConvertTS(StrName);
     StrName.Trim();
-    if (FindItemByStoredName(StrName))
+    if (FindItemByShownName(StrName))
         return;
     const HWND hWnd = GetSafeHwnd();
     if (SendRequest([&](CBlockConfig* p) { return p->SyncAddUserBlockToSvr(StrName, hWnd); }))
@@ -271,7 +279,7 @@ void CDlgUserBlockManager::OnBtnAddGroup()
 
 LRESULT CDlgUserBlockManager::OnAddGroupResp(WPARAM wParam, LPARAM lParam)
 {
-    if (!IsMyAnswer(lParam) || !wParam || FindItemByStoredName(m_StrPendingName))
+    if (!IsMyAnswer(lParam) || !wParam || FindItemByShownName(m_StrPendingName))
         return 0;
     CAbsCenterManager* pCenter = Center();
     CLoginUser* pUser = pCenter ? pCenter->GetCurrentUser() : nullptr;
@@ -355,7 +363,7 @@ void CDlgUserBlockManager::OnBtnDelGroup()
     if (!pBlock)
         return;
     CString StrAsk;
-    StrAsk.Format(LgConvertTS(L"确定要删除板块[%s]吗?"), LgConvertTS(StrStored).GetString());
+    StrAsk.Format(Tr(L"DlgAddToBlock_209_0", L"您确认删除板块[%s]？"), LgConvertTS(StrStored).GetString());
     if (TipsMessageBox(StrAsk, nullptr, MB_YESNO, false) != IDYES)
         return;
     const int iServerId = pBlock->m_iServerId;

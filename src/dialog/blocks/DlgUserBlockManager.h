@@ -94,6 +94,7 @@ protected:
     bool IsMyAnswer(LPARAM lParam);
     void ShowBlock(HTREEITEM hItem);
     void UpdateGroupButtons(HTREEITEM hItem);
+    HTREEITEM FindItemByShownName(const CString& StrShown) const;
     HTREEITEM FindItemByStoredName(const CString& StrStored) const;
     // The stored name kept beside a tree item; empty for none.
     CString StoredNameOf(HTREEITEM hItem) const;

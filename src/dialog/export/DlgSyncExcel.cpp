@@ -1,4 +1,6 @@
 #include "dialog/export/DlgSyncExcel.h"
+#include "ctrlpack/NewMenu.h"
+#include "line5/Line5Program.h"
 
 #include "quotemodel/Merch.h"
 #include "quotemodel/UtilTool.h"
@@ -105,12 +107,29 @@ void CDlgSyncExcel::UpdateTitle()
 
 UINT CDlgSyncExcel::TrackRemoveMenu(CPoint ptScreen)
 {
-    CMenu Menu;
-    Menu.CreatePopupMenu();
-    Menu.AppendMenu(MF_STRING, kCmdRemove, L"删除选中商品或板块");
-    UINT nCmd = Menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, ptScreen.x, ptScreen.y, this);
-    Menu.DestroyMenu();
+    CNewMenu Skinned;
+    CMenu Plain;
+    CMenu& Menu = IsLine5Program() ? static_cast<CMenu&>(Skinned) : Plain;
+    if (&Menu == &Skinned) {
+        Skinned.CreatePopupMenu();
+        Skinned.AppendMenu(MF_STRING, kCmdRemove, L"删除选中商品或板块");
+    } else {
+        Plain.CreatePopupMenu();
+        Plain.AppendMenu(MF_STRING, kCmdRemove, L"删除选中商品或板块");
+    }
+    const UINT nCmd = TrackMenu(Menu, ptScreen);
+    if (&Menu == &Skinned)
+        Skinned.DestroyMenu();
+    else
+        Plain.DestroyMenu();
     return nCmd;
+}
+
+UINT CDlgSyncExcel::TrackMenu(CMenu& Menu, CPoint ptScreen)
+{
+    if (auto* pSkinned = dynamic_cast<CNewMenu*>(&Menu))
+        return UINT(pSkinned->TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, ptScreen.x, ptScreen.y, this));
+    return UINT(Menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, ptScreen.x, ptScreen.y, this));
 }
 
 void CDlgSyncExcel::OnTreeRClick(NMHDR*, LRESULT* pResult)

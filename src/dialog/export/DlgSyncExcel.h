@@ -31,8 +31,10 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    // The pop-up menu's choice at the point (tests answer it).
-    virtual UINT TrackRemoveMenu(CPoint ptScreen);
+    // The pop-up menu's choice at the point: the line-5 program's menu is the skinned one.
+    UINT TrackRemoveMenu(CPoint ptScreen);
+    // Tracks the built menu, its choice returned (tests answer it).
+    virtual UINT TrackMenu(CMenu& Menu, CPoint ptScreen);
     afx_msg void OnTreeRClick(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 

@@ -42,6 +42,8 @@ void CDrawnButtonDialog::DrawButtons(CDC& dc, const CRect& rcClip)
 
 void CDrawnButtonDialog::OnMouseMove(UINT nFlags, CPoint point)
 {
+    if (!m_Hover.fnRedraw)
+        m_Hover.fnRedraw = [this](int iId) { return ButtonRedraw(iId); };
     m_Hover.Move(m_hWnd, m_mapButtons, HitButton(point));
     CDialog::OnMouseMove(nFlags, point);
 }
@@ -56,7 +58,7 @@ void CDrawnButtonDialog::OnLButtonDown(UINT nFlags, CPoint point)
 {
     const int iId = HitButton(point);
     if (iId != -1)
-        m_mapButtons[iId].LButtonDown(TRUE);
+        m_mapButtons[iId].LButtonDown(ButtonRedraw(iId));
     CDialog::OnLButtonDown(nFlags, point);
 }
 
@@ -64,7 +66,7 @@ void CDrawnButtonDialog::OnLButtonUp(UINT nFlags, CPoint point)
 {
     const int iId = HitButton(point);
     if (iId != -1) {
-        m_mapButtons[iId].LButtonUp(TRUE);
+        m_mapButtons[iId].LButtonUp(ButtonRedraw(iId));
         return;
     }
     CDialog::OnLButtonUp(nFlags, point);

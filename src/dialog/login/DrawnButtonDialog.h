@@ -18,6 +18,8 @@ public:
 protected:
     // The button under the point, -1 for none: by default a created, enabled one.
     virtual int HitButton(CPoint point) const;
+    // The argument a button's hover, leave, press and release take (TRUE by default).
+    virtual BOOL ButtonRedraw(int iId) const { (void)iId; return TRUE; }
     // Paints the client area through a memory bitmap of its size: Draw paints the bitmap
     // (rc the client area, rcClip the box of what needs painting). Nothing for an empty area.
     void PaintBuffered(CPaintDC& dc, const std::function<void(CDC& Mem, const CRect& rc, const CRect& rcClip)>& Draw);

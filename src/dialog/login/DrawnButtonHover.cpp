@@ -12,17 +12,17 @@ void CDrawnButtonHover::Move(HWND hWnd, std::map<int, CNCButton>& mapButtons, in
     if (iNow == m_iHover)
         return;
     if (auto it = mapButtons.find(m_iHover); it != mapButtons.end())
-        it->second.MouseLeave(TRUE);
+        it->second.MouseLeave(RedrawOf(m_iHover));
     m_iHover = iNow;
     if (auto it = mapButtons.find(m_iHover); it != mapButtons.end())
-        it->second.MouseHover(TRUE);
+        it->second.MouseHover(RedrawOf(m_iHover));
 }
 
 void CDrawnButtonHover::Leave(std::map<int, CNCButton>& mapButtons)
 {
     m_bTracking = false;
     if (auto it = mapButtons.find(m_iHover); it != mapButtons.end())
-        it->second.MouseLeave(TRUE);
+        it->second.MouseLeave(RedrawOf(m_iHover));
     m_iHover = -1;
 }
 

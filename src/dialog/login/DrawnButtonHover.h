@@ -5,10 +5,14 @@
 #include "afx.h"
 #include "ctrlpack/NCButton.h"
 
+#include <functional>
 #include <map>
 
 class CDrawnButtonHover {
 public:
+    // The argument each button's hover and leave take (the library's redraw flag): TRUE for
+    // every button unless a dialog says otherwise.
+    std::function<BOOL(int)> fnRedraw;
     // The mouse moved over hWnd and is now over button iNow (-1: none).
     void Move(HWND hWnd, std::map<int, CNCButton>& mapButtons, int iNow);
     // The mouse left the window (WM_MOUSELEAVE).
@@ -20,6 +24,7 @@ public:
     static void Draw(Gdiplus::Graphics& g, std::map<int, CNCButton>& mapButtons, const CRect& rcClip);
 
 private:
+    BOOL RedrawOf(int iId) const { return fnRedraw ? fnRedraw(iId) : TRUE; }
     int m_iHover = -1;
     bool m_bTracking = false;
 };

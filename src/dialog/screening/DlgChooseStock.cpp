@@ -417,6 +417,8 @@ void CDlgChooseStock::ResetParamView()
 
 bool CDlgChooseStock::ApplyPendingParams(CFormularContent& Formula)
 {
+    // In index order up to the first value out of its range, which is told; the typed values
+    // stay pending for a correction.
     for (int i = 0; i < kFormulaMaxParams; ++i) {
         if (!m_bPending[i])
             continue;
@@ -427,11 +429,8 @@ bool CDlgChooseStock::ApplyPendingParams(CFormularContent& Formula)
             ShowTip(s);
             return false;
         }
+        Formula.defaultValTemp[i] = f;
     }
-    // Checked whole first, so a refusal leaves the formula as it was.
-    for (int i = 0; i < kFormulaMaxParams; ++i)
-        if (m_bPending[i])
-            Formula.defaultValTemp[i] = m_fPending[i];
     ClearPending();
     return true;
 }
@@ -468,9 +467,8 @@ void CDlgChooseStock::OnAddCondition()
     if (!m_pChosenFormula || m_Conditions.Contains(m_pChosenFormula->name))
         return;
     std::unique_ptr<CFormularContent> pCopy(m_pChosenFormula->Clone());
-    // A typed value outside its range leaves the list as it was.
-    if (!ApplyPendingParams(*pCopy))
-        return;
+    // A typed value outside its range is told; the copy goes in with the values before it.
+    ApplyPendingParams(*pCopy);
     CFormularContent* pKept = pCopy.get();
     if (!m_Conditions.Insert(std::move(pCopy)))
         return;
@@ -713,8 +711,11 @@ void CDlgChooseStock::StartRun()
     T_FormulaSelectRequest Req;
     BuildRequest(Req);
     if (!m_pEngine || !Req.IsValid()) {
-        // Nothing can run (no engine, a cycle the engine does not take): the dialog stays idle.
-        ShowTip(ChooseStockText(L"dlgchoosestock_850_0", L"请设置正确的时间."));
+        // Nothing can run: a day the engine cannot take, else no engine or a cycle it does not
+        // take. The dialog stays idle.
+        const bool bDates = m_pEngine && Req.m_iUseDateRange && (Req.m_iStartTime <= 0 || Req.m_iEndTime <= 0);
+        ShowTip(bDates ? ChooseStockText(L"dlgchoosestock_850_0", L"请设置正确的时间.")
+                       : ChooseStockText(L"", L"无法开始选股."));
         return;
     }
     m_iSelectedCount = 0;
@@ -736,15 +737,16 @@ void CDlgChooseStock::EnableForRun(bool bRunning)
             p->EnableWindow(bRunning ? FALSE : TRUE);
 }
 
-void CDlgChooseStock::AskStop()
+bool CDlgChooseStock::AskStop()
 {
     if (!m_iRunning)
-        return;
+        return false;
     if (Ask(ChooseStockText(L"dlgchoosestock_377_0", L"是否停止选股?"), CString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
+        return false;
     // The worker still posts its end message; the dialog finishes on it.
     if (m_pEngine)
         m_pEngine->Stop();
+    return true;
 }
 
 void CDlgChooseStock::ResetProgress()
@@ -792,6 +794,15 @@ void CDlgChooseStock::HandleNotice(CString* pText, LPARAM lKind)
 }
 
 void CDlgChooseStock::Finish()
+{
+    FinishRun();
+    if (m_bCloseWhenIdle) {
+        m_bCloseWhenIdle = false;
+        PostMessage(WM_CLOSE);
+    }
+}
+
+void CDlgChooseStock::FinishRun()
 {
     if (IsIconic())
         ShowWindow(SW_RESTORE);
@@ -923,10 +934,10 @@ BOOL CDlgChooseStock::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
         if (m_iRunning) {
-            if (Ask(ChooseStockText(L"dlgchoosestock_377_0", L"是否停止选股?"), CString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
-                return TRUE;
-            if (m_pEngine)
-                m_pEngine->Stop();
+            // Stopped: the dialog closes once the run's end has been handled.
+            if (AskStop())
+                m_bCloseWhenIdle = true;
+            return TRUE;
         }
         PostMessage(WM_CLOSE);
         return TRUE;
@@ -952,8 +963,9 @@ void CDlgChooseStock::OnDestroy()
 void CDlgChooseStock::OnClose()
 {
     if (m_iRunning) {
-        AskStop();
-        return;  // closes once the end message has been handled and the user closes again
+        if (AskStop())
+            m_bCloseWhenIdle = true;  // closes once the end message has been handled
+        return;
     }
     EndDialog(IDCANCEL);
 }

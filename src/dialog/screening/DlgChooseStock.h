@@ -163,10 +163,12 @@ private:
     void FillConditionList();
     void ResetProgress();
     void StartRun();
-    void AskStop();
+    // Whether the user asked to stop the run (and the engine was told).
+    bool AskStop();
     // One UM_SELECT_STOCK: a step, or the end (then the finish).
     void HandleNotice(CString* pText, LPARAM lKind);
     void Finish();
+    void FinishRun();
     void FinishToServer(const CSelectMerchSet& aResult);
     void ShowFiledBlock();
     void EnableForRun(bool bRunning);
@@ -176,6 +178,7 @@ private:
     int m_iLoading = 0;
     CString m_StrCurrentScheme;
     int m_iRunning = 0;
+    bool m_bCloseWhenIdle = false;  // closing was asked during a run: close once it has ended
     CFormulaLib* m_pFormulaLib = nullptr;
     std::unique_ptr<CSelectStockCenter> m_pEngine;
     CFormularContent* m_pChosenFormula = nullptr;  // the library's; not owned

@@ -231,7 +231,7 @@ CString UserFilePath(const CString& StrUserName)
     return CPathFactory::GetSelectStockPrivatePath(StrUserName) + L"selstock.xml";
 }
 
-CString SchemeName(const CString& StrTyped) { return CLanguage::ConvertTS(StrTyped, TRUE); }
+CString SchemeName(const CString& StrTyped) { return CLanguage::ConvertTS(StrTyped, FALSE); }
 
 bool ParseWholeNumber(const char* psz, int64_t& iValue)
 {

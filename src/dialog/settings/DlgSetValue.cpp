@@ -56,7 +56,7 @@ CString CDlgSetValue::RefusalText() const
 
 void CDlgSetValue::ShowRefusal(const CString& StrText)
 {
-    TipsMessageBoxEx(GetSafeHwnd(), StrText);
+    TipsMessageBoxEx(GetSafeHwnd(), StrText, nullptr, MB_ICONQUESTION);
 }
 
 void CDlgSetValue::OnOK()

@@ -15,6 +15,7 @@
 #include "ctrlpack/TabSplitWnd.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
+#include "ioview/panels/IoViewNews.h"
 #include "stores/WrapView.h"
 #include "quotemodel/Language.h"
 #include "toolbar/CfmPage.h"
@@ -285,7 +286,11 @@ void CMPIChildFrame::OnNcLButtonDblClk(UINT, CPoint) {}
 
 BOOL CMPIChildFrame::OnNcActivate(BOOL bActive)
 {
-    // News views take no notice of the page's activation: nothing to pass on.
+    // Every news view of the page hears of it (they take no notice today).
+    for (CIoViewManager* pManager : GetIoViewManagers())
+        for (int i = 0; i < pManager->GetIoViewCount(); ++i)
+            if (auto* pNews = dynamic_cast<CIoViewNews*>(pManager->GetIoView(i)))
+                pNews->OnChildFrameNcActivate(bActive);
     return CMDIChildWnd::OnNcActivate(bActive);
 }
 

@@ -110,14 +110,18 @@ int CompareKLineList(const CKLine* pHeld, int iHeld, const CKLine* pNew, int iNe
     return c < 0 ? -2 : c > 0 ? 2 : 0;
 }
 
-std::vector<std::pair<int, int>> PlaceTimeLabels(const std::vector<T_TimeLabel>& aLabels, int iLeft, int iRight)
+std::vector<std::pair<int, int>> PlaceTimeLabels(const std::vector<T_TimeLabel>& aLabels, int iLeft, int iRight,
+                                                 ELabelOrder eOrder)
 {
     std::vector<std::pair<int, int>> aPlaced(aLabels.size(), {1, 0});
     std::vector<size_t> aOrder(aLabels.size());
     for (size_t i = 0; i < aOrder.size(); ++i)
         aOrder[i] = i;
-    std::stable_sort(aOrder.begin(), aOrder.end(),
-                     [&](size_t a, size_t b) { return aLabels[a].iPriority < aLabels[b].iPriority; });
+    if (eOrder == ELabelOrder::ByPriority)
+        std::stable_sort(aOrder.begin(), aOrder.end(),
+                         [&](size_t a, size_t b) { return aLabels[a].iPriority < aLabels[b].iPriority; });
+    else
+        std::stable_sort(aOrder.begin(), aOrder.end(), [&](size_t a, size_t b) { return aLabels[a].x < aLabels[b].x; });
     std::vector<std::pair<int, int>> aFree = {{iLeft, iRight}};
     for (size_t i : aOrder) {
         const T_TimeLabel& l = aLabels[i];

@@ -69,12 +69,15 @@ struct T_TimeLabel {
     UINT uiFormat = 0;
     int iPriority = 0;
 };
-// Places the labels, most important first, in the free stretches of [iLeft, iRight]: each
-// takes its text and 5 pixels on either side and is drawn only when it fits in one free
-// stretch, which is then split (pieces of 10 pixels or less are dropped). The rectangles'
-// left and right of the labels drawn, parallel to aLabels; a left above the right for a
-// label left out.
-std::vector<std::pair<int, int>> PlaceTimeLabels(const std::vector<T_TimeLabel>& aLabels, int iLeft, int iRight);
+// Which label takes its room first on a crowded axis: the most important (the trend view's) or
+// the leftmost (the K-line and spread views').
+enum class ELabelOrder { ByPriority, LeftToRight };
+// Places the labels in that order in the free stretches of [iLeft, iRight]: each takes its text
+// and 5 pixels on either side and is drawn only when it fits in one free stretch, which is then
+// split (pieces of 10 pixels or less are dropped). The rectangles' left and right of the labels
+// drawn, parallel to aLabels; a left above the right for a label left out.
+std::vector<std::pair<int, int>> PlaceTimeLabels(const std::vector<T_TimeLabel>& aLabels, int iLeft, int iRight,
+                                                 ELabelOrder eOrder);
 
 // Rows of the spread's value axis: curve height / row height + 1, rounded down to even.
 int MainAxisRowCount(int iCurveHeight, int iRowHeight);

@@ -364,7 +364,7 @@ void CIoViewKLineArbitrage::OnDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iK
     if (pChart == m_pRegionMain && iKind == EDNBeforeCurves)
         DrawRegionExtraYLines(pDC, pChart);
     if (pChart == m_pRegionXAxis && iKind == EDNBeforeCurves && m_pRegionMain) {
-        // Labels by priority where they fit: one that would overlap a placed one is left out.
+        // Labels from left to right where they fit: one that would overlap a placed one is left out.
         CFont* pOld = pDC->SelectObject(GetIoViewFontObject(ESFSmall));
         const std::vector<CAxisDivide>& aX = m_pRegionMain->GetXDivides();
         std::vector<arbtrend::T_TimeLabel> aLabels;
@@ -373,7 +373,8 @@ void CIoViewKLineArbitrage::OnDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iK
                                d.m_DivideText1.m_uiTextAlign, d.m_iPriority});
         const CRect rcAxis = m_pRegionXAxis->GetRectView();
         const auto aPlaced = arbtrend::PlaceTimeLabels(aLabels, m_pRegionMain->GetRectCurves().left - 5,
-                                                       m_pRegionMain->GetRectCurves().right + 5);
+                                                       m_pRegionMain->GetRectCurves().right + 5,
+                                                       arbtrend::ELabelOrder::LeftToRight);
         for (size_t i = 0; i < aPlaced.size() && i < aX.size(); ++i)
             if (aPlaced[i].first < aPlaced[i].second) {
                 pDC->_DrawLine(aX[i].m_iPosPixel, rcAxis.top, aX[i].m_iPosPixel, rcAxis.top + 3,

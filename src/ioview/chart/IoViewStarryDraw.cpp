@@ -206,8 +206,6 @@ void CIoViewStarry::InitGrids()
     m_SelGrid.SetColumnWidth(0, kPanelWidth);
     if (CGridCellBase* pCell = m_SelGrid.GetDefaultCell(FALSE, FALSE))
         pCell->SetFont(GetIoViewFont(E_SysFont(1)));
-    if (CGridCellBase* pCell = m_ListGrid.GetDefaultCell(FALSE, FALSE))
-        pCell->SetFont(GetIoViewFont(E_SysFont(1)));
     m_ListGrid.EnableSelection(TRUE);
     m_ListGrid.SetListMode(TRUE);
     m_ListGrid.SetSingleRowSelection(TRUE);
@@ -782,8 +780,7 @@ void CIoViewStarry::DrawOverlay(int x, int y)
                 rcX.OffsetRect(m_rcXAxis.right - rcX.right, 0);
             CRect rcY(m_rcYAxis.right - szY.cx - 10, s.y, m_rcYAxis.right, s.y + szY.cy + 5);
             dc.SetBkMode(TRANSPARENT);
-            // White on the blue boxes: the white skin's text colour is too dark to read there.
-            dc.SetTextColor(RGB(255, 255, 255));
+            dc.SetTextColor(GetIoViewColor(E_SysColor(1)));
             dc.FillSolidRect(rcX, kStarryBoxBlue);
             dc.DrawText(StrX, rcX, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
             dc.FillSolidRect(rcY, kStarryBoxBlue);

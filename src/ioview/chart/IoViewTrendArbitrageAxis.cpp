@@ -390,7 +390,8 @@ void CIoViewTrendArbitrage::PaintTimeLabels(CMemDCEx* pDC)
                            d.m_DivideText1.m_uiTextAlign, d.m_iPriority});
     const CRect rcAxis = m_pRegionXAxis->GetRectCurves();
     const auto aPlaced = arbtrend::PlaceTimeLabels(aLabels, m_pRegionMain->GetRectCurves().left - 5,
-                                                   m_pRegionMain->GetRectCurves().right + 5);
+                                                   m_pRegionMain->GetRectCurves().right + 5,
+                                                   arbtrend::ELabelOrder::ByPriority);
     for (size_t i = 0; i < aPlaced.size(); ++i)
         if (aPlaced[i].first < aPlaced[i].second)
             pDC->_DrawText(aX[i].m_DivideText1.m_StrText, CRect(aPlaced[i].first, rcAxis.top, aPlaced[i].second,

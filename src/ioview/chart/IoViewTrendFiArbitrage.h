@@ -162,6 +162,11 @@ private:
     void CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides);
     int AxisRowHeight(CDC* pDC);
     void PaintVerticalLines(CMemDCEx* pDC, const CRect& rc, int iTop);
+    // The value axes as wide as the labels they show need.
+    void MeasureValueAxes();
+    std::vector<CAxisDivide> MainAxisDivides() const;
+    std::vector<CAxisDivide> SubAxisDivides() const;
+    CString MainRightAxisText(const CAxisDivide& d);
     void PaintMainAxisLabels(CMemDCEx* pDC, CChartRegion* pAxis, bool bLeft, int h);
     void PaintSubAxisLabels(CMemDCEx* pDC, CChartRegion* pAxis, bool bLeft, int h);
     void PaintTimeLabels(CMemDCEx* pDC);

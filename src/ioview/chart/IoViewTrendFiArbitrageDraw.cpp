@@ -81,6 +81,9 @@ void CIoViewTrendFiArbitrage::CreateRegion()
 
 void CIoViewTrendFiArbitrage::SplitRegion()
 {
+    // Inside another view the chart shows no right value axis.
+    if (ParentIsIoView())
+        m_iEnableRightY = 0;
     CIoViewChart::SplitRegion();
     UpdateGDIObject();
 }
@@ -100,20 +103,78 @@ int CIoViewTrendFiArbitrage::AddSubRegion(unsigned long ulFromXml, unsigned long
     return iResult;
 }
 
+void CIoViewTrendFiArbitrage::MeasureValueAxes()
+{
+    if (!m_hWnd || !m_pRegionMain)
+        return;
+    // The labels sit 3 pixels inside the axis and 10 off the plot: the width their text needs.
+    CClientDC dc(this);
+    CFont* pOld = dc.SelectObject(GetIoViewFontObject(ESFSmall));
+    auto measure = [&](CChartRegion* pAxis, const std::vector<CString>& aTexts) {
+        int w = 0;
+        for (const CString& Str : aTexts)
+            w = std::max<int>(w, dc.GetTextExtent(Str).cx);
+        if (pAxis && w > 0)
+            pAxis->m_iAxisTextMaxWidth = w + 16;
+    };
+    const std::vector<CAxisDivide> aMain = MainAxisDivides();
+    std::vector<CString> aLeft, aRight;
+    for (size_t i = 0; i < aMain.size(); ++i) {
+        aLeft.push_back(aMain[i].m_DivideText1.m_StrText);
+        if (i > 0)
+            aRight.push_back(MainRightAxisText(aMain[i]));
+    }
+    measure(m_pRegionLeftY, aLeft);
+    measure(m_pRegionRightY, aRight);
+    if (m_SubRegions.GetSize() > 0) {
+        std::vector<CString> aSubLeft, aSubRight;
+        for (const CAxisDivide& d : SubAxisDivides()) {
+            aSubLeft.push_back(d.m_DivideText1.m_StrText);
+            aSubRight.push_back(d.m_DivideText2.m_StrText);
+        }
+        measure(m_SubRegions[0].m_pSubRegionYLeft, aSubLeft);
+        measure(m_SubRegions[0].m_pSubRegionYRight, aSubRight);
+    }
+    dc.SelectObject(pOld);
+}
+
+std::vector<CAxisDivide> CIoViewTrendFiArbitrage::MainAxisDivides() const
+{
+    const std::vector<CAxisDivide>& aOwn = m_pRegionMain->GetYDivides();
+    std::vector<CAxisDivide> aY(aOwn.begin(), aOwn.end());
+    if (aY.empty())
+        for (INT_PTR i = 0; i < m_aMainAxisDivide.GetSize(); ++i)
+            aY.push_back(m_aMainAxisDivide[i]);
+    return aY;
+}
+
+std::vector<CAxisDivide> CIoViewTrendFiArbitrage::SubAxisDivides() const
+{
+    CChartRegion* pSub = m_SubRegions.GetSize() > 0 ? m_SubRegions[0].m_pSubRegionMain : nullptr;
+    std::vector<CAxisDivide> aY;
+    if (pSub)
+        aY.assign(pSub->GetYDivides().begin(), pSub->GetYDivides().end());
+    if (aY.empty())
+        for (INT_PTR i = 0; i < m_aSubAxisDivide.GetSize(); ++i)
+            aY.push_back(m_aSubAxisDivide[i]);
+    return aY;
+}
+
+CString CIoViewTrendFiArbitrage::MainRightAxisText(const CAxisDivide& d)
+{
+    // Leg 2's price at the division's height, from its own reference.
+    CChartCurve* pLeg2 = m_pRegionMain->GetCurveNum() > 1 ? m_pRegionMain->GetCurve(1) : nullptr;
+    CChartCurve* pDep = m_pRegionMain->GetDependentCurve();
+    float fBase2 = 0, fAxis = 0;
+    if (!pLeg2 || !pDep || !GetCurvePriceBase(pLeg2, fBase2) ||
+        !pDep->RegionYToAxisY(d.m_iPosPixel - m_pRegionMain->GetRectView().top, fAxis))
+        return CString();
+    return FiLimited(fBase2 * (1.0f + fAxis / 100.0f), FiDecimals(m_pLeg2), GetYLeftShowCharWidth(0) - 1);
+}
+
 void CIoViewTrendFiArbitrage::UpdateAxisSize(unsigned long ulRelayout)
 {
-    // The left axis is also as wide as the trading day's date in the corner below it.
-    T_MerchNodeUserData* pMain = m_MerchParamArray.IsEmpty() ? nullptr : m_MerchParamArray[0];
-    if (m_hWnd && m_pRegionLeftY && pMain && pMain->m_TrendTradingDayInfo.m_bInit) {
-        CClientDC dc(this);
-        CFont* pOld = dc.SelectObject(GetIoViewFontObject(ESFSmall));
-        const int w =
-            dc.GetTextExtent(CIoViewExpTrend::CornerDateText(pMain->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen))
-                .cx +
-            6;
-        dc.SelectObject(pOld);
-        m_pRegionLeftY->m_iAxisTextMaxWidth = std::max(m_pRegionLeftY->m_iAxisTextMaxWidth, w);
-    }
+    MeasureValueAxes();
     CIoViewChart::UpdateAxisSize(ulRelayout);
     if (m_SubRegions.GetSize() > 0) {
         const T_SubRegionParam& Sub = m_SubRegions[0];
@@ -123,6 +184,11 @@ void CIoViewTrendFiArbitrage::UpdateAxisSize(unsigned long ulRelayout)
                 p->SetBottomSkip(20);
             }
     }
+    if (m_pRegionMain)
+        m_pRegionMain->SetLeftSkip(0);
+    for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
+        if (m_SubRegions[i].m_pSubRegionMain)
+            m_SubRegions[i].m_pSubRegionMain->SetLeftSkip(0);
 }
 
 void CIoViewTrendFiArbitrage::DoFromXml()
@@ -212,8 +278,9 @@ void CIoViewTrendFiArbitrage::CreateSpreadCurves()
                 m_pSpreadData->m_pKLinesShow->SetUserData(m_pSpreadData);
             }
             pCurve->AttatchNodes(m_pSpreadData->m_pKLinesShow);
-        } else if (k.iKey == kCurveZero) {
-            // A line of its own: one node at the left, valued 0.
+        } else {
+            // Sequences of their own: the zero level's single node; the maximum's and minimum's
+            // stay empty (their lines are drawn over the region, the curves carry the titles).
             CNodeSequence* pNodes = CreateNodes();
             pNodes->SetUserData(m_pSpreadData);
             m_aOwnSpreadNodes.emplace_back(pNodes);
@@ -628,27 +695,12 @@ void CIoViewTrendFiArbitrage::PaintMainAxisLabels(CMemDCEx* pDC, CChartRegion* p
     if (!pAxis)
         return;
     // The left axis reads in leg 1's prices, the right one in leg 2's at the same height.
-    const std::vector<CAxisDivide>& aOwn = m_pRegionMain->GetYDivides();
-    std::vector<CAxisDivide> aY(aOwn.begin(), aOwn.end());
-    if (aY.empty())
-        for (INT_PTR i = 0; i < m_aMainAxisDivide.GetSize(); ++i)
-            aY.push_back(m_aMainAxisDivide[i]);
-    CChartCurve* pLeg2 = m_pRegionMain->GetCurveNum() > 1 ? m_pRegionMain->GetCurve(1) : nullptr;
-    float fBase2 = 0;
-    const bool bLeg2 = pLeg2 && GetCurvePriceBase(pLeg2, fBase2);
-    CChartCurve* pDep = m_pRegionMain->GetDependentCurve();
-    const int iDec2 = FiDecimals(m_pLeg2), iMaxLen = GetYLeftShowCharWidth(0) - 1;
+    const std::vector<CAxisDivide> aY = MainAxisDivides();
     CRect rcArea = pAxis->GetRectCurves();
     rcArea.DeflateRect(3, 3);
     for (size_t i = bLeft ? 0 : 1; i < aY.size(); ++i) {
         const CAxisDivide& d = aY[i];
-        CString Str = bLeft ? d.m_DivideText1.m_StrText : CString();
-        if (!bLeft) {
-            float fAxis = 0;
-            if (!bLeg2 || !pDep || !pDep->RegionYToAxisY(d.m_iPosPixel - m_pRegionMain->GetRectView().top, fAxis))
-                continue;
-            Str = FiLimited(fBase2 * (1.0f + fAxis / 100.0f), iDec2, iMaxLen);
-        }
+        const CString Str = bLeft ? d.m_DivideText1.m_StrText : MainRightAxisText(d);
         if (Str.IsEmpty())
             continue;
         CRect rc(rcArea.left + (bLeft ? 0 : 10), d.m_iPosPixel - h / 2, rcArea.right - (bLeft ? 10 : 0),
@@ -665,11 +717,7 @@ void CIoViewTrendFiArbitrage::PaintSubAxisLabels(CMemDCEx* pDC, CChartRegion* pA
     CChartRegion* pSub = m_SubRegions.GetSize() > 0 ? m_SubRegions[0].m_pSubRegionMain : nullptr;
     if (!pAxis || !pSub)
         return;
-    const std::vector<CAxisDivide>& aOwn = pSub->GetYDivides();
-    std::vector<CAxisDivide> aY(aOwn.begin(), aOwn.end());
-    if (aY.empty())
-        for (INT_PTR i = 0; i < m_aSubAxisDivide.GetSize(); ++i)
-            aY.push_back(m_aSubAxisDivide[i]);
+    std::vector<CAxisDivide> aY = SubAxisDivides();
     // The zero label first, then the others where they still fit.
     std::stable_sort(aY.begin(), aY.end(),
                      [](const CAxisDivide& a, const CAxisDivide& b) { return a.m_iLevel < b.m_iLevel; });
@@ -682,7 +730,7 @@ void CIoViewTrendFiArbitrage::PaintSubAxisLabels(CMemDCEx* pDC, CChartRegion* pA
     CPlexarDoc* pDoc = FiDoc();
     int x = 0, y = 0;
     if (!bLeft && pDoc && pDoc->m_bRealtimePriceLineOn && LatestSpreadPoint(pSub, x, y)) {
-        const int hh = pSub->m_iAxisTextHeight + 2;
+        const int hh = pSub->m_iAxisTextHeight;
         const int w = std::max(pDC->GetTextExtent(GetLatestSpreadText()).cx, pDC->GetTextExtent(GetPercentSpreadText()).cx) + 5;
         if (fiarb::PlaceSpreadTags(pSub->GetRectCurves(), x, y, w, hh).bOverlap) {
             const fiarb::T_SpreadTags Tags = fiarb::PlaceSpreadAxisTags(pAxis->GetRectView(), y, hh);
@@ -731,7 +779,8 @@ void CIoViewTrendFiArbitrage::PaintTimeLabels(CMemDCEx* pDC)
                            d.m_DivideText1.m_uiTextAlign, d.m_iPriority});
     const CRect rcAxis = m_pRegionXAxis->GetRectCurves();
     const auto aPlaced = arbtrend::PlaceTimeLabels(aLabels, m_pRegionMain->GetRectCurves().left - 5,
-                                                   m_pRegionMain->GetRectCurves().right + 5);
+                                                   m_pRegionMain->GetRectCurves().right + 5,
+                                                   arbtrend::ELabelOrder::LeftToRight);
     for (size_t i = 0; i < aPlaced.size(); ++i)
         if (aPlaced[i].first < aPlaced[i].second && !aX[i].m_DivideText1.m_StrText.IsEmpty())
             pDC->_DrawText(aX[i].m_DivideText1.m_StrText,
@@ -842,7 +891,7 @@ void CIoViewTrendFiArbitrage::DrawLatestSpreadTag(CMemDCEx* pDC, CChartRegion* p
     pDC->SelectObject(pOldBrush);
     const CString StrValue = GetLatestSpreadText(), StrPercent = GetPercentSpreadText();
     const int w = std::max(pDC->GetTextExtent(StrValue).cx, pDC->GetTextExtent(StrPercent).cx) + 5;
-    const int hh = pSub->m_iAxisTextHeight + 2;
+    const int hh = pSub->m_iAxisTextHeight;
     const fiarb::T_SpreadTags Tags = fiarb::PlaceSpreadTags(rc, x, y, w, hh);
     m_iTagOverlap = Tags.bOverlap ? 1 : 0;
     if (!Tags.bShown)
@@ -858,7 +907,7 @@ void CIoViewTrendFiArbitrage::DrawLatestSpreadAxisTag(CMemDCEx* pDC, CChartRegio
     if (!pAxis || !m_iTagOverlap || !pSub || !LatestSpreadPoint(pSub, x, y))
         return;
     const CRect rc = pAxis->GetRectView();
-    const int hh = pSub->m_iAxisTextHeight + 2;
+    const int hh = pSub->m_iAxisTextHeight;
     const fiarb::T_SpreadTags Tags = fiarb::PlaceSpreadAxisTags(rc, y, hh);
     if (!Tags.bShown)
         return;

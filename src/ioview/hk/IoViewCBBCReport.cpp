@@ -639,7 +639,7 @@ LRESULT CIoViewCBBCReport::OnHotKeyChosen(WPARAM wParam, LPARAM)
     if (!m_pAbsCenterManager->GetMerchManager()->FindMerch(pKey->m_StrParam, pKey->m_iMarketId, pMerch) || !pMerch)
         return 0;
     if (GetMerchKind(pMerch) != ERTWarrantHk)
-        SetLinkMerch(pMerch);
+        RequestLinkedContracts(pMerch);
     return 1;
 }
 
@@ -651,7 +651,7 @@ LRESULT CIoViewCBBCReport::OnHotKeyRelease(WPARAM, LPARAM)
 
 // ---- the list -------------------------------------------------------------------------------------
 
-void CIoViewCBBCReport::SetLinkMerch(CMerch* pMerch)
+void CIoViewCBBCReport::RequestLinkedContracts(CMerch* pMerch)
 {
     if (!pMerch)
         return;
@@ -1282,7 +1282,7 @@ bool CIoViewCBBCReport::FromXml(TiXmlElement* pElement)
     if (m_pAbsCenterManager && !StrCode.IsEmpty() &&
         m_pAbsCenterManager->GetMerchManager()->FindMerch(StrCode, iMarketId, pMerch) && pMerch &&
         GetMerchKind(pMerch) != ERTWarrantHk)
-        SetLinkMerch(pMerch);
+        RequestLinkedContracts(pMerch);
     return true;
 }
 

@@ -63,7 +63,7 @@ public:
 
     // ---- the list
     // Takes a new underlying: list and filter reset, its linked merchandise asked for.
-    void SetLinkMerch(CMerch* pMerch);
+    void RequestLinkedContracts(CMerch* pMerch);
     CMerch* GetUnderlying() const { return m_pMerchUnderlying; }
     const T_WarrantList& GetList() const { return m_List; }
     // Realtime prices of the visible contracts (and five more) and of the underlying.

@@ -183,6 +183,7 @@ int CIoViewOptionsReport::FindColumnByType(int iType) const
 void CIoViewOptionsReport::GetOptionCellItem(const T_OptionLine& line, int iType, GV_ITEM& item)
 {
     item.strText.Empty();
+    const UINT nFormatIn = item.nFormat;
     const bool bPut = iType > 200;
     const int iBase = bPut ? iType - kPutOffset : iType;
     CMerch* pMerch = bPut ? line.pMerchPut : line.pMerchCall;
@@ -273,6 +274,10 @@ void CIoViewOptionsReport::GetOptionCellItem(const T_OptionLine& line, int iType
         }
         break;
     case kStrikeType: {
+        if (bPut) {  // the strike has no put column
+            item.nFormat = nFormatIn;
+            break;
+        }
         item.nFormat = kOptionsCentre;
         Str = OptionsPrice(line.fStrike, iDec);
         float fAtm = 0.0f;
@@ -371,6 +376,7 @@ void CIoViewOptionsReport::GetOptionCellItem(const T_OptionLine& line, int iType
             Str = OptionsPrice(pPrice->m_fPriceNew * float(m_OptionChain.m_iMultiplier), iDec);
         break;
     default:
+        item.nFormat = nFormatIn;  // a column this view knows nothing of keeps its alignment
         break;
     }
     if (!Str.IsEmpty())
@@ -516,7 +522,7 @@ void CIoViewOptionsReport::UpdateUnderlyingRow(CMerch* pMerch, int iRow)
             if (!OptionsIsZero(rp.GetSellPrice(0)))
                 Str = priceText(rp.GetSellPrice(0));
             break;
-        case 7: Str = Float2DelvoString2(true, rp.m_fVolumeTotal, 0, true, false); break;
+        case 7: Str = Float2DelvoString2(m_bShortShow != FALSE, rp.m_fVolumeTotal, 0, true, false); break;
         case 8: Str = priceText(fBase); break;
         case 9: Str = changeText(rp.m_fPriceNew, fBase); break;
         case 10:

@@ -234,11 +234,19 @@ double COptionPriceModel::NormalPdf(double x)
     return std::exp(-x * x / 2) * kOptPdfScale;
 }
 
-// Full double precision (the polynomial approximations err by up to 1e-7, which shows in the
-// prices of index options quoted in the tens of thousands).
+// Abramowitz and Stegun 26.2.17 (within 7.5e-8), with the asymptotic tail below -7 where the
+// polynomial loses its relative precision.
 double COptionPriceModel::NormalCdf(double x)
 {
-    return 0.5 * std::erfc(-x / std::sqrt(2.0));
+    if (x < -7)
+        return NormalPdf(x) / std::sqrt(x * x + 1);
+    if (x > 7)
+        return 1 - NormalCdf(-x);
+    const double t = 1 / (1 + 0.2316419 * std::fabs(x));
+    const double P =
+        1 - NormalPdf(x) * t *
+                (0.31938153 + t * (-0.356563782 + t * (1.781477937 + t * (-1.821255978 + t * 1.330274429))));
+    return x > 0 ? P : 1 - P;
 }
 
 double COptionPriceModel::BlackScholesPrice(double S, double K, double r, double q, double sigma, double T,

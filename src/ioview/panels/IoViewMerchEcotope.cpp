@@ -271,24 +271,32 @@ void CIoViewMerchEcotope::OnVDataOriginMerchByWarrant(CMerch* pOrigin, CMerch* p
         m_pGrid->Refresh();
 }
 
+std::vector<CIoViewBase*> CIoViewMerchEcotope::CellViews(const std::vector<CIoViewBase*>& aAll) const
+{
+    std::vector<CIoViewBase*> aViews;
+    const CWnd* pParent = GetParent();
+    const CWnd* pCell = pParent ? pParent->GetParent() : nullptr;
+    if (!pCell)
+        return aViews;
+    for (CIoViewBase* p : aAll) {
+        const CWnd* pp = p ? p->GetParent() : nullptr;
+        if (pp && pp->GetParent() == pCell)
+            aViews.push_back(p);
+    }
+    return aViews;
+}
+
 void CIoViewMerchEcotope::MoveSiblingsToUnderlying()
 {
     if ((m_iKind != EKWarrant && m_iKind != EKOption) || !m_pUnderlying)
         return;
     CMerch* pUnder = m_pUnderlying;
-    const CWnd* pParent = GetParent();
-    const CWnd* pCell = pParent ? pParent->GetParent() : nullptr;
-    std::vector<CIoViewBase*> aViews;
-    if (CMainFrame* pMain = CMainFrame::GetGlobal()) {
-        for (INT_PTR i = 0; i < pMain->m_aIoViews.GetSize(); ++i) {
-            CIoViewBase* p = pMain->m_aIoViews[i];
-            const CWnd* pp = p ? p->GetParent() : nullptr;
-            if (p && p != this && pCell && pp && pp->GetParent() == pCell)
-                aViews.push_back(p);
-        }
-    }
-    // This view keeps its warrant or option, so its link to the underlying stays.
-    for (CIoViewBase* p : aViews)
+    std::vector<CIoViewBase*> aAll;
+    if (CMainFrame* pMain = CMainFrame::GetGlobal())
+        for (INT_PTR i = 0; i < pMain->m_aIoViews.GetSize(); ++i)
+            aAll.push_back(pMain->m_aIoViews[i]);
+    // The whole cell, this view too, turns to the underlying.
+    for (CIoViewBase* p : CellViews(aAll))
         p->OnVDataMerchChanged(pUnder->GetMarketId(), pUnder->GetCode(), pUnder);
 }
 
@@ -335,7 +343,7 @@ void CIoViewMerchEcotope::OnCellClicked(int iRow, int iCol)
         break;
     case EABullBear:
         if (auto* p = DYNAMIC_DOWNCAST(CIoViewCBBCReport, targetOf(L"nxz", 33426)))
-            p->SetLinkMerch(pMerch);
+            p->RequestLinkedContracts(pMerch);
         break;
     case EAOptions:
         if (auto* p = DYNAMIC_DOWNCAST(CIoViewOptionsReport, targetOf(L"xgqq", 33382)))
@@ -459,6 +467,21 @@ void CIoViewMerchEcotope::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
     Invalidate();
 }
 
+CString CIoViewMerchEcotope::ToXml()
+{
+    // The merchandise (both attributes empty without one) and the relation id, always.
+    TiXmlElement Element(GetXmlElementValue());
+    Element.SetAttribute(GetXmlElementAttrIoViewType(), std::string(CW2A(GetIoViewXmlName(), CP_UTF8)).c_str());
+    Element.SetAttribute(GetXmlElementAttrMerchCode(),
+                         m_pMerchXml ? std::string(CW2A(m_pMerchXml->GetCode(), CP_UTF8)).c_str() : "");
+    if (m_pMerchXml)
+        Element.SetAttribute(GetXmlElementAttrMarketId(), m_pMerchXml->GetMarketId());
+    else
+        Element.SetAttribute(GetXmlElementAttrMarketId(), "");
+    Element.SetAttribute(GetXmlElementAttrRelativeID(), std::string(CW2A(GetRelativeID(), CP_UTF8)).c_str());
+    return FinishIoViewXml(Element);
+}
+
 bool CIoViewMerchEcotope::FromXml(TiXmlElement* pElement)
 {
     if (!pElement || !pElement->Value() || std::strcmp(pElement->Value(), GetXmlElementValue()) != 0)
@@ -469,6 +492,8 @@ bool CIoViewMerchEcotope::FromXml(TiXmlElement* pElement)
     m_pMerchXml = nullptr;
     if (!FromXmlSimple(pElement))
         return false;
+    // The fonts of the element are the ones now in use.
+    CFaceScheme::Instance()->SetNowUseFonts(m_aIoViewFont);
     CMerch* pMerch = m_pMerchXml;
     m_pMerchXml = nullptr;
     if (pMerch)

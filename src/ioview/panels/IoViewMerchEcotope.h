@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 class CGridCtrl;
 struct T_OptionSeries;
@@ -36,7 +37,7 @@ public:
     bool UiNotifyUpdate() override;
     void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
     bool FromXml(TiXmlElement* pElement) override;
-    CString ToXml() override { return ToXmlSimple(); }
+    CString ToXml() override;
     CString GetDefaultXML() override { return CString(); }
     void SetChildFrameTitle() override {}
 
@@ -70,6 +71,13 @@ protected:
     virtual int GetToday() const;
     // The views of this view's page cell move to the underlying.
     void MoveSiblingsToUnderlying();
+
+public:
+    // The views of the list in the same page cell as this one (their parents' parent is this
+    // view's parent's parent), this view among them.
+    std::vector<CIoViewBase*> CellViews(const std::vector<CIoViewBase*>& aAll) const;
+
+protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnPaint();

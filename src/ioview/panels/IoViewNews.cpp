@@ -302,7 +302,6 @@ void CIoViewNews::NavigateTo(const CString& StrUrl, BOOL bForce)
     if (!bForce && NewsResolved(StrUrl) == NewsResolved(m_StrPageUrl) && !m_StrPageUrl.IsEmpty())
         return;
     m_StrPageUrl = StrUrl;
-    m_bPageUrlSet = true;
     m_wndCef.Navigate(NewsBrowserUrl(StrUrl));
     if (m_hWnd) {
         LayoutBrowser();
@@ -324,9 +323,7 @@ bool CIoViewNews::FromXml(TiXmlElement* pElement)
     const char* pszType = pElement->Attribute(GetXmlElementAttrIoViewType());
     if (!pszType || std::strcmp(pszType, kNewsXmlName) != 0)
         return false;
-    CMerch* pBefore = m_pMerchXml;
     FromXmlSimple(pElement);  // tab names, colours and fonts
-    m_pMerchXml = pBefore;
 
     // "LocationUrl" of older layouts is not used.
     if (pElement->Attribute("CustomUrl"))
@@ -351,6 +348,7 @@ bool CIoViewNews::FromXml(TiXmlElement* pElement)
     // The merchandise: the element's, else the one the view's group shows, else the first
     // there is; none without a code.
     const CString StrCode = NewsAttr(pElement, GetXmlElementAttrMerchCode());
+    m_pMerchXml = nullptr;
     if (!StrCode.IsEmpty()) {
         const char* pszMarket = pElement->Attribute(GetXmlElementAttrMarketId());
         const int iMarketId = pszMarket ? std::atoi(pszMarket) : 0;

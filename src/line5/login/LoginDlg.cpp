@@ -5,6 +5,8 @@
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "app/Workspace.h"
+#include "business/BusinessCenter.h"
+#include "business/BusinessFuture.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/Gatepass.h"
 #include "cefclient/ClientApp.h"
@@ -515,7 +517,10 @@ BEGIN_MESSAGE_MAP(CLoginDlg, CDialog)
     ON_MESSAGE(UM_MARKETS_INITIALISED, &CLoginDlg::OnMarketsInitialised)
     ON_MESSAGE(UM_PAGE_CALL, &CLoginDlg::OnPageCall)
     ON_MESSAGE(CJsBridgeRegistry::kCallMessage, &CLoginDlg::OnPageCall)
+    ON_REGISTERED_MESSAGE(CLoginDlg::s_uMsgBusinessFuture, &CLoginDlg::OnBusinessFuture)
 END_MESSAGE_MAP()
+
+UINT CLoginDlg::s_uMsgBusinessFuture = zvq_bussiness::GetBusinessFutureMessage();
 
 CLoginDlg::CLoginDlg() : CDialog(IDD, nullptr) {}
 
@@ -627,6 +632,7 @@ BOOL CLoginDlg::OnInitDialog()
     SetPrompt(CString());
     if (CAbsCenterManager* center = CenterManager())
         center->SetNotifyWnd(m_hWnd);
+    zvq_bussiness::CBusinessCenterMap::Instance().SetFutureWindow(m_hWnd);
     if (m_pUI)
         m_pUI->CollectInput();
 
@@ -649,13 +655,15 @@ BOOL CLoginDlg::OnInitDialog()
         gp->SetIdList({12, 10});
     }
 
-    if (HICON hIcon = static_cast<HICON>(::LoadImageW(nullptr, CPathFactory::GetImageMainIcon32Path(), IMAGE_ICON, 0,
-                                                       0, LR_LOADFROMFILE | LR_DEFAULTSIZE))) {
+    HICON hIcon = static_cast<HICON>(::LoadImageW(nullptr, CPathFactory::GetImageMainIcon32Path(), IMAGE_ICON, 0, 0,
+                                                  LR_LOADFROMFILE | LR_DEFAULTSIZE));
+    if (!hIcon)
+        hIcon = ::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCE(128));
+    if (hIcon) {
         SetIcon(hIcon, TRUE);
         SetIcon(hIcon, FALSE);
-    } else if (HICON hRes = ::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCE(128))) {
-        SetIcon(hRes, TRUE);
-        SetIcon(hRes, FALSE);
+        // The class's too, so the task bar shows the program's icon for the login window.
+        ::SetClassLongPtrW(m_hWnd, GCLP_HICON, LONG_PTR(hIcon));
     }
     if (app->m_pszAppName)
         SetWindowText(app->m_pszAppName);
@@ -713,6 +721,8 @@ void CLoginDlg::OnDestroy()
     if (CAbsCenterManager* center = CenterManager(); center && center->GetNotifyWnd() == m_hWnd)
         center->SetNotifyWnd(nullptr);
     UnregisterJsBridgeWindow(static_cast<CWnd*>(this));
+    if (zvq_bussiness::CBusinessCenterMap::Instance().GetFutureWindow() == m_hWnd)
+        zvq_bussiness::CBusinessCenterMap::Instance().SetFutureWindow(nullptr);
     // The skinned window is owned by the dialog, so destroying the dialog may have destroyed it
     // (and its object, on its last message) before this message: then it is not touched.
     if (m_pUI && ::IsWindow(m_hUI)) {
@@ -944,6 +954,13 @@ LRESULT CLoginDlg::OnConfigReceived(WPARAM, LPARAM)
             ::PostMessageW(hWnd, UM_MARKETS_INITIALISED, 0, 0);
     });
     return bOld ? 1 : 0;
+}
+
+LRESULT CLoginDlg::OnBusinessFuture(WPARAM, LPARAM lParam)
+{
+    // The worker keeps the future and waits until its handlers have run here.
+    zvq_bussiness::DispatchPostedFuture(lParam);
+    return 0;
 }
 
 LRESULT CLoginDlg::OnMarketsInitialised(WPARAM, LPARAM)

@@ -173,6 +173,10 @@ protected:
     afx_msg LRESULT OnQrExpired(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMarketsInitialised(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPageCall(WPARAM wParam, LPARAM lParam);
+    // A business task's completion: its handlers run here while the dialog takes the tasks'
+    // answers (no main window exists before the login ends).
+    afx_msg LRESULT OnBusinessFuture(WPARAM wParam, LPARAM lParam);
+    static UINT s_uMsgBusinessFuture;
     DECLARE_MESSAGE_MAP()
 
 private:

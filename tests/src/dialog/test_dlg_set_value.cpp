@@ -3,6 +3,7 @@
 #include "dialog/settings/DlgSetValue.h"
 
 #include "afx.h"
+#include "app/AppServices.h"
 #include "platform_test.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,33 @@ TEST_F(DlgSetValue, ValuesAreRefusedAgainstTheBound)
             EXPECT_EQ(Dlg.aRefusals[0], c.pszRefusal);
         }
     }
+}
+
+// The refusal itself: the program's message box with the question icon.
+TEST_F(DlgSetValue, TheRefusalIsAQuestionBox)
+{
+    struct Box {
+        std::wstring text;
+        int type = -1;
+    };
+    std::vector<Box> boxes;
+    auto old = app_services::SetTipsBoxSink(
+        [&](HWND, std::wstring text, std::wstring, int type, bool, std::wstring) {
+            boxes.push_back({text, type});
+            return IDOK;
+        });
+    CDlgSetValue Dlg(nullptr, false);
+    Dlg.m_fBound = 0.0f;
+    Dlg.m_iBoundMode = CDlgSetValue::EBMMinimum;
+    const int r = RunDialog(Dlg, [&](HWND h) {
+        ::SetDlgItemTextW(h, CDlgSetValue::IDC_EDIT_VALUE, L"-0.001");
+        Click(h, IDOK);
+    });
+    app_services::SetTipsBoxSink(old);
+    EXPECT_EQ(r, IDCANCEL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"请输入大于等于0.000的值");
+    EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONQUESTION);
 }
 
 TEST_F(DlgSetValue, OkReturnsTheBoxState)

@@ -976,7 +976,7 @@ public:
     void ShowToast(const CString&) override {}
     void ShowRefusal(const CString& StrText) override { refusals.push_back(StrText.GetString()); }
     void ShowMerch(CMerch*, int) override {}
-    UINT TrackMenu(CMenu&) override { return 0; }
+    void TrackMenu(CNewMenu&) override {}
 };
 
 class AlarmPage : public ::testing::Test {

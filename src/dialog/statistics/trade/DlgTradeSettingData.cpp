@@ -167,16 +167,19 @@ BOOL CDlgTradeSettingData::OnInitDialog()
     const CSize szLogin = Size(m_pBtnLogin.get(), 3, 50, 24);
     const CRect rcLogin(CPoint(rcDefault.right + 6, 81), szLogin);
     Add(IDB_LOGIN, L"登录", m_pBtnLogin.get(), 3, rcLogin, Gdiplus::Color(0, 0, 109, 255));
-    // The texts in pixels of the card: the tag above the logo, the program name under the
-    // broker's.
-    if (m_StaticTag.GetSafeHwnd())
-        m_StaticTag.MoveWindow(6, 12, 34, 17);
-    if (m_StaticName.GetSafeHwnd())
-        m_StaticName.MoveWindow(62, 54, kWidth - 62 - 6, 16);
     if (m_Progress.GetSafeHwnd()) {
         m_Progress.MoveWindow(0, rcLogin.bottom + 10 > kHeight - 5 ? kHeight - 5 : rcLogin.bottom + 10, kWidth, 5);
         m_Progress.ShowWindow(SW_HIDE);
     }
+    // The two texts at their template places, at the card's own scale (its 120 x 77 units are
+    // the 180 x 116 pixels): here the template's font has taller units and would put the
+    // program name over the buttons.
+    auto Place = [](CWnd& Wnd, int x, int y, int cx, int cy) {
+        if (Wnd.GetSafeHwnd())
+            Wnd.MoveWindow(x * 3 / 2, y * 3 / 2, cx * 3 / 2, cy * 3 / 2);
+    };
+    Place(m_StaticTag, 43, 8, 22, 10);
+    Place(m_StaticName, 43, 36, 78, 8);
     SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return TRUE;
 }

@@ -113,6 +113,8 @@ private:
     void FetchLogo();
     void StopLogo();
     int HitButton(CPoint point) const override;
+    // The delete button has a single look: its hover and press repaint nothing.
+    BOOL ButtonRedraw(int iId) const override { return iId == IDB_DELETE ? FALSE : TRUE; }
     void UpdateButtonStates();
     void DrawCard(CDC& dc, const CRect& rcClip);
 

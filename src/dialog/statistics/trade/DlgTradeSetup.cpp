@@ -280,10 +280,9 @@ void CDlgTradeSetup::SortCards()
 
 void CDlgTradeSetup::RefreshPage()
 {
+    // The page stays where it is, also when a deletion emptied it: it then shows the add card
+    // alone and 上一页 leads back.
     SortCards();
-    const int iPages = GetPageCount();
-    if (m_iCurPage >= iPages)
-        m_iCurPage = iPages - 1;
     LayoutCards();
     UpdatePageButtons();
     for (CDlgTradeSettingData* pCard : m_aCards)

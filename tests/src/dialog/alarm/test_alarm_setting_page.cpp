@@ -73,12 +73,19 @@ public:
     void ShowRefusal(const CString& StrText) override { aRefusals.push_back(StrText.GetString()); }
     std::vector<std::wstring> aRefusals;
     void ShowMerch(CMerch* pMerch, int iViewType) override { aShown.emplace_back(pMerch, iViewType); }
-    UINT TrackMenu(CMenu& Menu) override
+    // The choice arrives as a real menu's does: a WM_COMMAND posted to the page.
+    void TrackMenu(CNewMenu& Menu) override
     {
         aMenus.clear();
-        if (auto* p = dynamic_cast<CNewMenu*>(&Menu))
-            CollectMenu(*p, L"");
-        return nMenuChoice;
+        CollectMenu(Menu, L"");
+        if (nMenuChoice)
+            PostMessage(WM_COMMAND, MAKEWPARAM(WORD(nMenuChoice), 0), 0);
+    }
+    bool bOwnerDrawn = true;
+    void ClickFormula(int iRow, int iColumn)
+    {
+        OnClickFormulaList(iRow, iColumn);
+        pt::Pump();
     }
     void CollectMenu(CNewMenu& m, const std::wstring& prefix)
     {
@@ -91,6 +98,7 @@ public:
                 CollectMenu(*pSub, prefix + Str.GetString() + L"/");
                 continue;
             }
+            bOwnerDrawn = bOwnerDrawn && (state & MF_OWNERDRAW);
             aMenus.push_back(prefix + Str.GetString() + ((state & MF_CHECKED) ? L" [x]" : L"") + L" #" +
                              std::to_wstring(::GetMenuItemID(h, i)));
         }
@@ -249,15 +257,15 @@ TEST_F(AlarmSettingPage, FormulaMenusBlocksPeriodsAndState)
     CListCtrl& list = page.FormulaList();
     // The block menu of the "+" row.
     page.nMenuChoice = CDlgAlarmSettingNew::kCmdBlockFirst + 1;
-    page.OnClickFormulaList(0, 0);
+    page.ClickFormula(0, 0);
     EXPECT_EQ(page.aMenus, (std::vector<std::wstring>{L"自选股 #55701", L"银行 #55702"}));
     EXPECT_EQ(Column(list, 0), (std::vector<std::wstring>{L"银行", L"+"}));
-    page.OnClickFormulaList(1, 0);  // the same block again: nothing
+    page.ClickFormula(1, 0);  // the same block again: nothing
     EXPECT_EQ(page.GetPendingBlocks().size(), 1u);
 
     // The formula menu of the pending block: condition formulas by group, none checked.
     page.nMenuChoice = 0;
-    page.OnClickFormulaList(0, 1);
+    page.ClickFormula(0, 1);
     ASSERT_FALSE(page.aMenus.empty());
     for (const std::wstring& s : page.aMenus)
         EXPECT_EQ(s.find(L"[x]"), std::wstring::npos) << s;
@@ -271,7 +279,7 @@ TEST_F(AlarmSettingPage, FormulaMenusBlocksPeriodsAndState)
     EXPECT_EQ(list.GetItemText(0, 3), CString(L"5分鐘"));
     EXPECT_EQ(list.GetItemText(0, 4), CString(L"停用"));
     // Its menu now checks exactly that formula.
-    page.OnClickFormulaList(0, 1);
+    page.ClickFormula(0, 1);
     int nChecked = 0;
     for (const std::wstring& s : page.aMenus)
         if (s.find(L"[x]") != std::wstring::npos) {
@@ -285,17 +293,18 @@ TEST_F(AlarmSettingPage, FormulaMenusBlocksPeriodsAndState)
 
     // The period menu, in its order; choosing sets the period.
     page.nMenuChoice = CDlgAlarmSettingNew::kCmdPeriodFirst + 5;
-    page.OnClickFormulaList(0, 3);
+    page.ClickFormula(0, 3);
     EXPECT_EQ(page.aMenus, (std::vector<std::wstring>{L"1分鐘 #56001", L"5分鐘 #56003", L"15分鐘 #56004",
                                                       L"30分鐘 #56005", L"1小時 #56006", L"日線 #56002"}));
     EXPECT_EQ(list.GetItemText(0, 3), CString(L"1小時"));
-    page.OnClickFormulaList(0, 4);
+    page.ClickFormula(0, 4);
     EXPECT_EQ(list.GetItemText(0, 4), CString(L"启用"));
     CFormularAlarms::FormularAlarmMap map;
     centre.GetFormularMap(map);
     ASSERT_EQ(map.size(), 1u);
     EXPECT_EQ(map.begin()->second.m_iEnable, 1);
     EXPECT_EQ(map.begin()->second.m_iPeriod, 5);
+    EXPECT_TRUE(page.bOwnerDrawn) << "every entry of the menus skinned";
 }
 
 TEST_F(AlarmSettingPage, BlockLimitRefusedWithAMessage)

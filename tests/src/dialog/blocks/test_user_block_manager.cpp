@@ -199,6 +199,28 @@ TEST_F(ManagerFixture, TraditionalScriptShowsConvertedNamesAndSendsStoredOnes)
     ChooseInSpirit(EHKTMerch, 1001, L"000001");
     EXPECT_EQ(StoreRows(L"自选股").size(), 1u);
     EXPECT_EQ(Rows().size(), 1u);
+
+    // A new block named as one shows is no new block, whichever script it was typed in.
+    for (const wchar_t* typed : {L"自选股", L"自選股"}) {
+        dlg->answerName = typed;
+        dlg->Click(CDlgUserBlockManager::IDC_ADD_GROUP);
+        pt::Pump();
+        EXPECT_EQ(StoreNames(), (std::vector<std::wstring>{L"自选股", L"重點"})) << typed;
+    }
+}
+
+// The rows show each merchandise's name in the interface's language.
+TEST_F(ManagerFixture, RowsShowTheNamesInTheInterfacesLanguage)
+{
+    CMerch* pFirst = Store()->GetBlock(L"观察")->m_aMerchs[0];
+    const CString StrEnBefore = pFirst->m_MerchInfo.m_StrMerchEnName;
+    pFirst->m_MerchInfo.m_StrMerchEnName = L"First Holding";
+    CLanguage::GetInistance().SetLanguageType(ELTEnglish);
+    Open();
+    Select(L"观察");
+    ASSERT_FALSE(Rows().empty());
+    EXPECT_EQ(Rows()[0], L"First Holding");
+    pFirst->m_MerchInfo.m_StrMerchEnName = StrEnBefore;
 }
 
 // Two stored names that show alike in traditional script stay two blocks: each tree item
@@ -412,7 +434,8 @@ TEST_F(ManagerFixture, GroupButtonsAndTheServersVerdicts)
     boxAnswer = IDNO;
     dlg->Click(CDlgUserBlockManager::IDC_DEL_GROUP);
     pt::Pump();
-    EXPECT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], L"您确认删除板块[短线]？");
     EXPECT_EQ(StoreNames().size(), 3u);
     boxAnswer = IDYES;
     dlg->Click(CDlgUserBlockManager::IDC_DEL_GROUP);

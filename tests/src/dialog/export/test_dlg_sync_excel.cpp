@@ -5,7 +5,9 @@
 
 #include "app/PlexarApp.h"
 #include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
+#include "line5/Line5Program.h"
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -123,6 +125,41 @@ TEST_F(DlgSyncExcelTest, RemovalsFollowTheTreeAndTheTitleCounts)
     ASSERT_EQ(edited[0].m_aMerchs.GetSize(), 2);
     EXPECT_EQ(edited[0].m_aMerchs[0], merchs[0]);
     EXPECT_EQ(edited[0].m_aMerchs[1], merchs[2]);
+}
+
+// The removal menu: one item, command 1; the line-5 program's is the skinned, owner-drawn one.
+struct MenuProbe : CDlgSyncExcel {
+    bool skinned = false;
+    UINT state = 0;
+    UINT id = 0;
+    CString text;
+    UINT Track() { return TrackRemoveMenu(CPoint(10, 10)); }
+    UINT TrackMenu(CMenu& Menu, CPoint) override
+    {
+        skinned = dynamic_cast<CNewMenu*>(&Menu) != nullptr;
+        EXPECT_EQ(Menu.GetMenuItemCount(), 1u);
+        state = Menu.GetMenuState(0, MF_BYPOSITION);
+        id = Menu.GetMenuItemID(0);
+        if (auto* p = dynamic_cast<CNewMenu*>(&Menu))
+            p->GetMenuText(0, text, MF_BYPOSITION);
+        else
+            Menu.GetMenuString(0, text, MF_BYPOSITION);
+        return id;
+    }
+};
+
+TEST_F(DlgSyncExcelTest, TheLineFiveProgramsRemovalMenuIsSkinned)
+{
+    for (bool line5 : {false, true}) {
+        SCOPED_TRACE(line5 ? "line 5" : "first program");
+        SetLine5Program(line5);
+        MenuProbe probe;
+        EXPECT_EQ(probe.Track(), UINT(CDlgSyncExcel::kCmdRemove));
+        EXPECT_EQ(probe.skinned, line5);
+        EXPECT_EQ((probe.state & MF_OWNERDRAW) != 0, line5);
+        EXPECT_EQ(probe.text, L"删除选中商品或板块");
+    }
+    SetLine5Program(false);
 }
 
 TEST_F(DlgSyncExcelTest, OnlyAChangedListConfirmedWithOkComesBack)

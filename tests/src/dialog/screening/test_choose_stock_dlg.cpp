@@ -448,34 +448,46 @@ TEST_F(ChooseStockDialog, NineParametersShowFourToAPage)
     EXPECT_EQ(d.Text(CDlgChooseStock::IDC_PARAM_RANGE1), L"(0-100)");
 }
 
-TEST_F(ChooseStockDialog, TypedParametersApplyWholeWhenInRange)
+TEST_F(ChooseStockDialog, TypedParametersApplyInOrderUpToAValueOutOfRange)
 {
     AddNineParameterFormula();
     const struct {
         const char* what;
-        const wchar_t* typed;  // parameter 2
-        bool added;
-        float value;
+        const wchar_t* typed;  // parameter 2, with parameter 1 typed as 7 and parameter 3 as 9
+        float value2;          // parameter 2 of the added copy
+        float value3;
+        bool refused;
     } cases[] = {
-        {"a typed 0 in range is applied", L"0", true, 0},
-        {"a typed number", L"42.5", true, 42.5f},
-        {"nothing typed keeps the default", L"", true, 2},
-        {"above the range", L"250", false, 0},
-        {"not a whole number", L"1.5.2", false, 0},
+        {"a typed 0 in range is applied", L"0", 0, 9, false},
+        {"a typed number", L"42.5", 42.5f, 9, false},
+        {"nothing typed keeps the default", L"", 2, 9, false},
+        // The copy still goes in: parameter 1 applied, parameter 2 and those after it not.
+        {"above the range", L"250", 2, 3, true},
+        {"not a whole number", L"1.5.2", 2, 3, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TestChooseStock& d = Open();
         ASSERT_TRUE(d.ChooseFormula(L"九参数"));
+        d.Type(CDlgChooseStock::IDC_PARAM_EDIT1, L"7");
         d.Type(CDlgChooseStock::IDC_PARAM_EDIT2, c.typed);
+        d.Type(CDlgChooseStock::IDC_PARAM_EDIT3, L"9");
         d.Click(CDlgChooseStock::IDC_ADD);
-        ASSERT_EQ(d.GetConditions().Count(), c.added ? 1 : 0);
-        if (c.added) {
-            EXPECT_FLOAT_EQ(d.GetConditions().At(0)->defaultValTemp[1], c.value);
-            EXPECT_TRUE(d.tips.empty());
-        } else {
+        ASSERT_EQ(d.GetConditions().Count(), 1);
+        EXPECT_FLOAT_EQ(d.GetConditions().At(0)->defaultValTemp[0], 7);
+        EXPECT_FLOAT_EQ(d.GetConditions().At(0)->defaultValTemp[1], c.value2);
+        EXPECT_FLOAT_EQ(d.GetConditions().At(0)->defaultValTemp[2], c.value3);
+        if (c.refused) {
             ASSERT_EQ(d.tips.size(), 1u);
             EXPECT_EQ(d.tips[0], L"第2 个参数非法");
+            // The typed values wait for a correction: mended, an update applies them all.
+            d.SendDlgItemMessage(CDlgChooseStock::IDC_CONDITIONS, LB_SETCURSEL, 0, 0);
+            d.Type(CDlgChooseStock::IDC_PARAM_EDIT2, L"50");
+            d.Click(CDlgChooseStock::IDC_UPDATE);
+            EXPECT_FLOAT_EQ(d.GetConditions().At(0)->defaultValTemp[1], 50);
+            EXPECT_FLOAT_EQ(d.GetConditions().At(0)->defaultValTemp[2], 9);
+        } else {
+            EXPECT_TRUE(d.tips.empty());
         }
         EXPECT_FLOAT_EQ(CFormulaLib::instance()->GetFomular(L"九参数")->defaultValTemp[1], 2) << "the library keeps its values";
         dlg->DestroyWindow();
@@ -525,7 +537,7 @@ TEST_F(ChooseStockDialog, SchemesLoadSaveAndDeleteAsTheirKindAllows)
            "<project prjname=\"无范围\"><flags selCyc=\"0\" blocksrcname=\"无此范围\" blockname=\"选股结果\"/>"
            "<selstockcondition><formulars name=\"均线多头\"/></selstockcondition></project>\n</XMLDATA>";
     TestChooseStock& d = Open();
-    const CString sys = selstock::SchemeName(L"系统方案");
+    const CString sys = L"系統方案";  // scheme names are kept in traditional characters
     ASSERT_EQ(d.GetSchemes().count(sys), 1u);
     EXPECT_EQ(d.GetSchemes().at(sys).m_iSystem, 1);
 
@@ -565,7 +577,7 @@ TEST_F(ChooseStockDialog, SchemesLoadSaveAndDeleteAsTheirKindAllows)
     EXPECT_EQ(d.tips.back(), L"已经存在系统方案，请重新命名.");
     d.names = {L"我的方案"};
     d.Click(CDlgChooseStock::IDC_SAVE_AS);
-    const CString mine = selstock::SchemeName(L"我的方案");
+    const CString mine = L"我的方案";
     ASSERT_EQ(d.GetSchemes().count(mine), 1u);
     EXPECT_EQ(d.GetSchemes().at(mine).m_iSystem, 0);
     EXPECT_EQ(d.GetCurrentScheme(), sys) << "saving does not change the current scheme";
@@ -599,7 +611,7 @@ TEST_F(ChooseStockDialog, SchemesLoadSaveAndDeleteAsTheirKindAllows)
 
     // A range that names nothing loads no merchandise; a period row of 0 leaves the combo.
     d.SelectCombo(CDlgChooseStock::IDC_PERIOD, 4);
-    ASSERT_TRUE(d.ApplySchemeByName(selstock::SchemeName(L"无范围")));
+    ASSERT_TRUE(d.ApplySchemeByName(L"無範圍"));
     EXPECT_TRUE(d.GetMerchs().empty());
     EXPECT_EQ(d.SendDlgItemMessage(CDlgChooseStock::IDC_PERIOD, CB_GETCURSEL, 0, 0), 4);
     EXPECT_EQ(std::wstring(d.CheckInput().GetString()), L"请设置选股商品.");
@@ -670,6 +682,7 @@ TEST_F(ChooseStockDialog, StopAndCloseWaitForTheEndOfTheRun)
     Post(d, L"选股完成", ESSNEnd);
     pt::Pump();
     EXPECT_FALSE(d.IsRunning());
+    EXPECT_TRUE(::IsWindowVisible(d.GetSafeHwnd())) << "stopped from its button, the dialog stays";
     // Escape, once idle, closes without a question.
     const size_t before = d.asked.size();
     MSG key = {d.GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
@@ -677,6 +690,38 @@ TEST_F(ChooseStockDialog, StopAndCloseWaitForTheEndOfTheRun)
     pt::Pump();
     EXPECT_EQ(d.asked.size(), before);
     EXPECT_FALSE(::IsWindowVisible(d.GetSafeHwnd()));
+}
+
+TEST_F(ChooseStockDialog, ClosingDuringARunClosesOnceTheRunHasEnded)
+{
+    const struct {
+        const char* what;
+        bool bKey;
+    } cases[] = {{"the close box", false}, {"Escape", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestChooseStock& d = OpenReady(4, true);
+        d.Click(CDlgChooseStock::IDC_RUN);
+        ASSERT_TRUE(d.IsRunning());
+        const size_t asked = d.asked.size();
+        d.answers = {IDYES};
+        if (c.bKey) {
+            MSG key = {d.GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
+            EXPECT_TRUE(d.PreTranslateMessage(&key));
+        } else {
+            d.SendMessage(WM_CLOSE);
+        }
+        pt::Pump();
+        EXPECT_EQ(d.asked.size(), asked + 1) << "asked once";
+        EXPECT_TRUE(d.GetEngine()->IsStopped());
+        EXPECT_TRUE(::IsWindowVisible(d.GetSafeHwnd())) << "open until the end message";
+        Post(d, L"选股完成", ESSNEnd);
+        pt::Pump();
+        EXPECT_FALSE(d.IsRunning());
+        EXPECT_EQ(d.asked.size(), asked + 1);
+        EXPECT_FALSE(::IsWindowVisible(d.GetSafeHwnd())) << "closed without a second close";
+        dlg->DestroyWindow();
+    }
 }
 
 TEST_F(ChooseStockDialog, EnterWhileRunningAsksAndNoKeepsTheDialog)

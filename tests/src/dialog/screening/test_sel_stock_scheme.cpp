@@ -176,19 +176,21 @@ TEST_F(SelStockSchemeFile, ParametersAreMatchedByNameAndOnesNotListedGetZero)
 TEST_F(SelStockSchemeFile, AUserSchemeReplacesASystemOneOfTheSameName)
 {
     const fs::path pub = home / "pub.xml", user = home / "user.xml";
-    WriteSchemeFileText(pub, SchemeHead() + "<project prjname=\"同名\"><flags selCyc=\"3\"/></project><project prjname=\"只在系统\"/><project prjname=\"均綫選股\"/></XMLDATA>");
+    WriteSchemeFileText(pub, SchemeHead() + "<project prjname=\"同名\"><flags selCyc=\"3\"/></project><project prjname=\"只在系统\"/><project prjname=\"均線選股\"/></XMLDATA>");
     WriteSchemeFileText(user, SchemeHead() + "<project prjname=\"同名\"><flags selCyc=\"4\"/></project>"
                                              "<project prjname=\"均线选股\"><flags selCyc=\"5\"/></project></XMLDATA>");
     CSelStockSchemeMap schemes;
     selstock::ReadFile(CString(pub.c_str()), 1, nullptr, schemes);
     selstock::ReadFile(CString(user.c_str()), 0, nullptr, schemes);
     ASSERT_EQ(schemes.size(), 3u) << "a name in traditional characters is the same scheme";
-    EXPECT_EQ(schemes[L"均线选股"].m_iPeriodIndex, 5);
-    EXPECT_EQ(schemes[L"均线选股"].m_iSystem, 0);
+    // Names are kept in traditional characters.
+    EXPECT_EQ(selstock::SchemeName(L"均线选股"), CString(L"均線選股"));
+    EXPECT_EQ(schemes[L"均線選股"].m_iPeriodIndex, 5);
+    EXPECT_EQ(schemes[L"均線選股"].m_iSystem, 0);
     EXPECT_EQ(schemes[L"同名"].m_iPeriodIndex, 4);
     EXPECT_EQ(schemes[L"同名"].m_iSystem, 0);
     // Names are kept in one script, so both spellings of a name are one scheme.
-    const CString only = selstock::SchemeName(L"只在系统");
+    const CString only = L"只在系統";
     ASSERT_EQ(schemes.count(only), 1u);
     EXPECT_EQ(schemes[only].m_iSystem, 1);
 }

@@ -51,14 +51,13 @@ protected:
         item.lParam = LPARAM(pPage);
         tab.InsertItem(tab.GetItemCount(), &item);
     }
-    // The display area in the tab control's client coordinates.
-    CRect Display(const CRect& margins)
+    // A rectangle in the tab control's client coordinates whose top is given from the bottom of
+    // the tab row (the one figure the control's font decides).
+    CRect BelowRow(int left, int top, int right, int bottom)
     {
-        CRect rc, item;
-        tab.GetClientRect(&rc);
+        CRect item;
         tab.GetItemRect(0, &item);
-        return CRect(rc.left - margins.left, item.bottom + 1 - margins.top, rc.right + margins.right,
-                     rc.bottom + margins.bottom);
+        return CRect(left, item.bottom + top, right, bottom);
     }
     CRect PlacedInTab(CWnd* p)
     {
@@ -80,15 +79,18 @@ protected:
 
 TEST_F(TabWindows, WindowsArePlacedOverTheDisplayArea)
 {
+    // The control's client area is 400 x 300; the display area starts a pixel below the tab row
+    // and each margin pushes its side outwards (a negative one inwards).
     struct Case {
         const char* what;
         std::vector<int> owners;  // 0 the tab control, 1 its parent
         CRect margins;
+        CRect expected;  // top from the tab row's bottom
     } cases[] = {
-        {"children of the tab control", {0, 0}, CRect(0, 0, 0, 0)},
-        {"children of the tab's parent", {1, 1}, CRect(0, 0, 0, 0)},
-        {"both, with margins", {0, 1, 0}, CRect(-1, 0, -3, -3)},
-        {"growing margins", {1}, CRect(4, 2, 6, 8)},
+        {"children of the tab control", {0, 0}, CRect(0, 0, 0, 0), CRect(0, 1, 400, 300)},
+        {"children of the tab's parent", {1, 1}, CRect(0, 0, 0, 0), CRect(0, 1, 400, 300)},
+        {"both, with margins", {0, 1, 0}, CRect(-1, 0, -3, -3), CRect(1, 1, 397, 297)},
+        {"growing margins", {1}, CRect(4, 2, 6, 8), CRect(-4, -1, 406, 308)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,7 +99,7 @@ TEST_F(TabWindows, WindowsArePlacedOverTheDisplayArea)
         for (int o : c.owners)
             AddTab(o);
         tab.LayoutTabWindows(c.margins);
-        const CRect expected = Display(c.margins);
+        const CRect expected = BelowRow(c.expected.left, c.expected.top, c.expected.right, c.expected.bottom);
         for (auto& p : pages)
             EXPECT_EQ(PlacedInTab(p.get()), expected);
     }
@@ -105,7 +107,7 @@ TEST_F(TabWindows, WindowsArePlacedOverTheDisplayArea)
     tab.MoveWindow(10, 10, 300, 200);
     pt::Pump();
     for (auto& p : pages)
-        EXPECT_EQ(PlacedInTab(p.get()), Display(CRect(0, 0, 0, 0)));
+        EXPECT_EQ(PlacedInTab(p.get()), BelowRow(0, 1, 300, 200));
 }
 
 TEST_F(TabWindows, ASelectionShowsOnlyItsTabsWindow)

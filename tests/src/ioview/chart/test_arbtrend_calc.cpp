@@ -386,7 +386,7 @@ TEST(ArbTrendAxis, TimeLabelsNeverOverlap)
         {300, 30, DT_SINGLELINE | DT_VCENTER | DT_RIGHT, 1},
         {400, 30, C, 3},   // outside the axis
     };
-    const auto aPlaced = arbtrend::PlaceTimeLabels(aLabels, -5, 305);
+    const auto aPlaced = arbtrend::PlaceTimeLabels(aLabels, -5, 305, arbtrend::ELabelOrder::ByPriority);
     ASSERT_EQ(aPlaced.size(), aLabels.size());
     const std::pair<int, int> aWant[] = {{-5, 35}, {80, 120}, {1, 0}, {180, 220}, {265, 305}, {1, 0}};
     for (size_t i = 0; i < aPlaced.size(); ++i)
@@ -396,6 +396,25 @@ TEST(ArbTrendAxis, TimeLabelsNeverOverlap)
             if (aPlaced[i].first < aPlaced[i].second && aPlaced[j].first < aPlaced[j].second) {
                 EXPECT_TRUE(aPlaced[i].second <= aPlaced[j].first || aPlaced[j].second <= aPlaced[i].first) << i << j;
             }
+}
+
+TEST(ArbTrendAxis, CrowdedLabelsGoByPriorityOrFromTheLeft)
+{
+    const UINT C = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
+    // A minor label at 90 and a major one at 110, given out of position order: they cannot both show.
+    const std::vector<arbtrend::T_TimeLabel> aLabels = {{110, 30, C, 7}, {90, 30, C, 15}, {200, 30, C, 15}};
+    struct {
+        arbtrend::ELabelOrder eOrder;
+        int iShown;  // which of the two crowding labels shows
+    } const aCases[] = {{arbtrend::ELabelOrder::ByPriority, 0}, {arbtrend::ELabelOrder::LeftToRight, 1}};
+    for (const auto& c : aCases) {
+        const auto aPlaced = arbtrend::PlaceTimeLabels(aLabels, -5, 305, c.eOrder);
+        ASSERT_EQ(aPlaced.size(), 3u);
+        const int iHidden = 1 - c.iShown;
+        EXPECT_LT(aPlaced[size_t(c.iShown)].first, aPlaced[size_t(c.iShown)].second) << c.iShown;
+        EXPECT_GT(aPlaced[size_t(iHidden)].first, aPlaced[size_t(iHidden)].second) << c.iShown;
+        EXPECT_EQ(aPlaced[2], std::make_pair(180, 220)) << c.iShown;
+    }
 }
 
 TEST(ArbTrendRange, SubAxisLevels)

@@ -8,11 +8,13 @@
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
 #include "ioview/chart/IoViewTrendFiArbitrage.h"
+#include "picture_checks.h"
 #include "platform_test.h"
 #include "plotcore/MerchNodeUserData.h"
 #include "plotcore/NodeSequence.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "../plain_test_view.h"
 #include "../trend/tick_test_support.h"
 
 #include <gtest/gtest.h>
@@ -161,8 +163,13 @@ constexpr int kFiChartDay = 20240603;  // a trading Monday
 
 class CFiChartView : public CIoViewTrendFiArbitrage {
 public:
+    using CIoViewChart::m_iEnableRightY;
     using CIoViewChart::m_MerchParamArray;
+    using CIoViewChart::m_pRegionLeftY;
     using CIoViewChart::m_pRegionMain;
+    using CIoViewChart::m_pRegionRightY;
+    using CIoViewChart::m_pRegionXAxis;
+    using CIoViewChart::m_pRegionXAxisLeft;
     using CIoViewChart::m_SubRegions;
     void TrackChartMenu(CNewMenu* pPopup, CPoint ptScreen) override
     {
@@ -282,8 +289,19 @@ TEST_F(FiArbitrageChart, LegsOnePercentAxisSpreadBelowWithItsLinesAndTags)
     ASSERT_NE(pSpread->GetNodes(), nullptr);
     EXPECT_EQ(pSpread->GetNodes()->GetSize(), view->GetSpread().aBars.GetSize()) << "the spread's nodes";
     EXPECT_EQ(view->m_pRegionMain->GetAxisNodeCount(), 243) << "a node per slot of the day";
-    for (int iKey = 1; iKey <= 4; ++iKey)
-        EXPECT_NE(view->GetSpreadCurve(iKey), nullptr) << iKey;
+    // Every key's curve runs over a node sequence of the spread's node data; the maximum's and
+    // minimum's stay empty, the zero level has its one node.
+    for (int iKey = 1; iKey <= 4; ++iKey) {
+        CChartCurve* pCurve = view->GetSpreadCurve(iKey);
+        ASSERT_NE(pCurve, nullptr) << iKey;
+        ASSERT_NE(pCurve->GetNodes(), nullptr) << iKey;
+        EXPECT_EQ(pCurve->GetNodes()->GetUserData(), view->GetSpreadData()) << iKey;
+    }
+    EXPECT_EQ(view->GetSpreadCurve(CIoViewTrendFiArbitrage::kCurveMax)->GetNodes()->GetSize(), 0);
+    EXPECT_EQ(view->GetSpreadCurve(CIoViewTrendFiArbitrage::kCurveZero)->GetNodes()->GetSize(), 1);
+    // The curves start at the regions' left edges.
+    EXPECT_EQ(view->m_pRegionMain->GetLeftSkip(), 0);
+    EXPECT_EQ(view->m_SubRegions[0].m_pSubRegionMain->GetLeftSkip(), 0);
     EXPECT_EQ(view->GetSpreadCurve(5), nullptr);
     EXPECT_EQ(view->GetSpreadCurve(CIoViewTrendFiArbitrage::kCurveMax)->GetTitle(), view->GetSpreadTitle(2));
     // Both legs measured from their own reference on one axis: the left reads in leg 1's prices,
@@ -303,6 +321,11 @@ TEST_F(FiArbitrageChart, LegsOnePercentAxisSpreadBelowWithItsLinesAndTags)
     // The latest spread's tags, in its colour of the percentage spread's sign.
     const T_SpreadTags& Tags = view->GetLastTags();
     EXPECT_FALSE(Tags.rcValue.IsRectEmpty()) << "drawn in the spread's region or on its axis";
+    // Each tag one text line high.
+    const int hh = view->m_SubRegions[0].m_pSubRegionMain->m_iAxisTextHeight;
+    ASSERT_GT(hh, 0);
+    EXPECT_EQ(Tags.rcValue.Height(), hh);
+    EXPECT_EQ(Tags.rcPercent.Height(), hh);
     CString StrLatest;
     StrLatest.Format(L"%0.*f", view->GetLeg1()->m_MerchInfo.m_iSaveDec, double(view->GetSpread().fLatest));
     EXPECT_EQ(view->GetLatestSpreadText(), StrLatest);
@@ -429,6 +452,26 @@ TEST_F(FiArbitrageChart, AThirdMerchandiseStopsTheSpreadAndAFifthIsRefused)
     EXPECT_EQ(view->m_MerchParamArray.GetSize(), 1) << "the main leg stays";
 }
 
+TEST_F(FiArbitrageChart, InsideAnotherViewTheChartHasNoRightAxis)
+{
+    CPlainTestView outer;
+    ASSERT_TRUE(outer.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 640), &parent, 2));
+    CFiChartView inner;
+    inner.SetCenterManager(center);
+    ASSERT_TRUE(inner.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &outer, 3));
+    pt::Pump();
+    ASSERT_NE(inner.m_pRegionRightY, nullptr);
+    EXPECT_EQ(inner.m_iEnableRightY, 0);
+    EXPECT_EQ(inner.m_pRegionRightY->GetRectView().Width(), 0);
+    // The view on its own keeps it.
+    EXPECT_EQ(view->m_iEnableRightY, 1);
+    EXPECT_GT(view->m_pRegionRightY->GetRectView().Width(), 0);
+    inner.DestroyWindow();
+    pt::Pump();
+    inner.SetCenterManager(nullptr);
+    outer.DestroyWindow();
+}
+
 TEST_F(FiArbitrageChart, PicturesOverOneAndFiveDaysInBothSkins)
 {
     const int iOldSkin = CSkinManager::GetSkinType();
@@ -462,6 +505,42 @@ TEST_F(FiArbitrageChart, PicturesOverOneAndFiveDaysInBothSkins)
             const std::string name = std::string("fi_arbitrage_") + std::to_string(iDays) + "d_" +
                                      (iSkin ? "white" : "black") + ".png";
             EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(name)));
+            SCOPED_TRACE(name);
+            const pt::Capture cap = pt::CaptureWindow(view->m_hWnd);
+            const COLORREF bk = view->GetIoViewColor(ESCChartRegion);
+            // The value labels lie whole inside their axes, 10 pixels off the plot.
+            for (CChartRegion* pAxis : {view->m_pRegionLeftY, view->m_pRegionRightY}) {
+                const CRect rcAxis = pAxis->GetRectView();
+                const bool bLeft = pAxis == view->m_pRegionLeftY;
+                // (The plot's frame runs along the axis's inner edge.)
+                const CRect rcInside(rcAxis.left + (bLeft ? 0 : 2), rcAxis.top + 4, rcAxis.right - (bLeft ? 2 : 0),
+                                     rcAxis.bottom - 4);
+                const CRect labels = picture::InkBounds(cap, rcInside, bk);
+                ASSERT_FALSE(labels.IsRectEmpty()) << bLeft;
+                EXPECT_GE(labels.left, rcAxis.left + 2) << bLeft << ": not cut at the axis's outer edge";
+                EXPECT_LE(labels.right, rcAxis.right - 2) << bLeft;
+                if (bLeft) {
+                    EXPECT_LE(labels.right, rcAxis.right - 3 - 10 + 1);
+                } else {
+                    EXPECT_GE(labels.left, rcAxis.left + 3 + 10 - 1);
+                }
+            }
+            // The first time label starts at the plot's left; in one day it reads 09:30.
+            const CRect rcX = view->m_pRegionXAxis->GetRectView();
+            const CRect rcPlot = view->m_pRegionMain->GetRectCurves();
+            const CRect first = picture::InkBounds(cap, CRect(rcPlot.left - 5, rcX.top + 2, rcPlot.left + 60, rcX.bottom), bk);
+            ASSERT_FALSE(first.IsRectEmpty());
+            EXPECT_LE(std::abs(first.left - rcPlot.left), 6);
+            // The spread's maximum and minimum lines, red and green, over the region's width.
+            CChartRegion* pSub = view->m_SubRegions[0].m_pSubRegionMain;
+            const CRect rcSub = pSub->GetRectCurves();
+            EXPECT_GT(picture::CountNear(cap, rcSub, RGB(255, 70, 70)), rcSub.Width() / 2);
+            EXPECT_GT(picture::CountNear(cap, rcSub, RGB(40, 202, 70)), rcSub.Width() / 2);
+            // One day: the corner shows the trading date.
+            if (iDays == 1) {
+                const CRect rcCorner = view->m_pRegionXAxisLeft->GetRectView();
+                EXPECT_GT(picture::CountNear(cap, rcCorner, RGB(125, 124, 129), 60), 10);
+            }
         }
     }
     CSkinManager::Ins()->ChangeSkinType(iOldSkin, CString(), false);

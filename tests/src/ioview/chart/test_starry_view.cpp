@@ -3,6 +3,7 @@
 #include "starry_test_support.h"
 
 #include "centerhub/UserBlockManager.h"
+#include "picture_checks.h"
 
 using namespace starrytest;
 
@@ -52,6 +53,14 @@ TEST_F(StarryView, LayoutOfThePanelTabsAndPlot)
     EXPECT_EQ(v.GetXAxisRect().top, plot.bottom);
     EXPECT_EQ(v.GetXAxisRect().Height(), 25);
     EXPECT_EQ(v.GetYAxisRect(), CRect(0, 10, 62, plot.bottom));
+    // The list and information grids write in face font 0, the selection grid in face font 1.
+    const auto FontOf = [](CGridCtrlSys& g) { return CString(g.GetDefaultCell(FALSE, FALSE)->GetFont()->lfFaceName) +
+                                                     CString(std::to_wstring(g.GetDefaultCell(FALSE, FALSE)->GetFont()->lfHeight).c_str()); };
+    const auto Face = [&](int i) { const LOGFONT* p = v.GetIoViewFont(E_SysFont(i)); return CString(p->lfFaceName) + CString(std::to_wstring(p->lfHeight).c_str()); };
+    ASSERT_NE(Face(0), Face(1));
+    EXPECT_EQ(FontOf(v.GetListGrid()), Face(0));
+    EXPECT_EQ(FontOf(v.GetInfoGrid()), Face(0));
+    EXPECT_EQ(FontOf(v.GetSelGrid()), Face(1));
     // Both tab strips sit below the chart and show their tabs.
     v.GetBlockTabs().GetWindowRect(&rc);
     v.ScreenToClient(&rc);
@@ -273,9 +282,43 @@ TEST_F(StarryView, PicturesLinearLogAndASelectionInBothSkins)
         pt::Pump();
         ASSERT_GT(v.GetStars().size(), 100u);
         const CRect plot = v.GetPlotRect();
-        pt::MouseMove(v.m_hWnd, plot.left + plot.Width() / 3, plot.top + plot.Height() / 3);
+        const CPoint m(plot.left + plot.Width() / 3, plot.top + plot.Height() / 3);
+        pt::MouseMove(v.m_hWnd, m.x, m.y);
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(v.GetParent()->m_hWnd, pt::OutputPath("starry_linear" + suffix)));
+        {
+            const pt::Capture cap = pt::CaptureWindow(v.m_hWnd);
+            const COLORREF text = v.GetIoViewColor(E_SysColor(1));
+            // The cross-hair in the text colour, away from the plot's edges.
+            EXPECT_EQ(cap.at(m.x, plot.top + 3), text);
+            EXPECT_EQ(cap.at(plot.right - 3, m.y), text);
+            // The x value box below the plot: blue, its value in the text colour (no white on it).
+            const CRect box = picture::ColourBounds(cap, CRect(m.x, v.GetXAxisRect().top, m.x + 120, v.GetXAxisRect().bottom), RGB(10, 100, 166));
+            EXPECT_EQ(box.TopLeft(), CPoint(m.x, v.GetXAxisRect().top + 1));
+            EXPECT_GT(box.Width(), 20);
+            EXPECT_GT(picture::CountNear(cap, box, text, 40), 0);
+            if (picture::ColourDistance(text, RGB(255, 255, 255)) > 60) {
+                EXPECT_EQ(picture::CountNear(cap, box, RGB(255, 255, 255), 40), 0);
+            }
+            // Each star off the cross-hair has the fill of its move: rise, unchanged or fall.
+            const COLORREF up = v.GetIoViewColor(E_SysColor(6)), flat = v.GetIoViewColor(E_SysColor(7)),
+                           down = v.GetIoViewColor(E_SysColor(8));
+            int nUp = 0, nDown = 0, nOther = 0;
+            for (const auto& [pMerch, rc] : v.GetStars()) {
+                if (rc.left <= m.x + 1 && rc.right >= m.x - 1)
+                    continue;
+                if (rc.top <= m.y + 1 && rc.bottom >= m.y - 1)
+                    continue;
+                const COLORREF c = cap.at(rc.CenterPoint().x, rc.CenterPoint().y);
+                nUp += c == up;
+                nDown += c == down;
+                nOther += c != up && c != down && c != flat;
+            }
+            EXPECT_GT(nUp, 0);
+            EXPECT_GT(nDown, 0);
+            // Stars overlap, and a later one's outline may cross an earlier one's centre.
+            EXPECT_LT(nOther, int(v.GetStars().size()) / 10);
+        }
 
         v.OnStarryCommand(33605);
         pt::Pump();

@@ -93,7 +93,7 @@ protected:
 
 TEST_F(CbbcView, TheIndexsContractsAreListedUnderItsOwnRow)
 {
-    report.SetLinkMerch(hsi);
+    report.RequestLinkedContracts(hsi);
     ASSERT_TRUE(Listed());
     const auto& list = report.GetList();
     ASSERT_EQ(list.aAll.GetSize(), 3);  // HSI's three contracts of the embedded market
@@ -136,7 +136,7 @@ TEST_F(CbbcView, TheIndexsContractsAreListedUnderItsOwnRow)
 
 TEST_F(CbbcView, HeaderClicksCycleTheSortAndTheCodeRestoresTheOrder)
 {
-    report.SetLinkMerch(hsi);
+    report.RequestLinkedContracts(hsi);
     ASSERT_TRUE(Listed());
     ASSERT_TRUE(Settle([&] {
         for (INT_PTR i = 0; i < report.GetList().aAll.GetSize(); ++i)
@@ -171,7 +171,7 @@ TEST_F(CbbcView, HeaderClicksCycleTheSortAndTheCodeRestoresTheOrder)
 
 TEST_F(CbbcView, TheQueryFiltersByKindCodeAndExpiry)
 {
-    report.SetLinkMerch(hsi);
+    report.RequestLinkedContracts(hsi);
     ASSERT_TRUE(Listed());
     report.GetBeginDate().SetDateNumber(0);  // no bound
     report.GetEndDate().SetDateNumber(0);
@@ -230,7 +230,7 @@ TEST_F(CbbcView, TheSavedElementNamesTheUnderlyingOrNothing)
 
 TEST_F(CbbcView, ASteadyStreamOfPricesStillReSortsFiveSecondsAfterTheFirst)
 {
-    report.SetLinkMerch(hsi);
+    report.RequestLinkedContracts(hsi);
     ASSERT_TRUE(Listed());
     ASSERT_TRUE(Settle([&] {
         for (INT_PTR i = 0; i < report.GetList().aAll.GetSize(); ++i)
@@ -261,7 +261,7 @@ TEST_F(CbbcView, ASteadyStreamOfPricesStillReSortsFiveSecondsAfterTheFirst)
 
 TEST_F(CbbcView, ColumnWidthsTheUserSetAreSavedWithThePageAndKeptAcrossSchemeNotices)
 {
-    report.SetLinkMerch(hsi);
+    report.RequestLinkedContracts(hsi);
     ASSERT_TRUE(Listed());
     CReportScheme* scheme = CReportScheme::Instance();
     auto SchemeWidths = [scheme](int type) {
@@ -307,7 +307,7 @@ TEST_F(CbbcView, ColumnWidthsTheUserSetAreSavedWithThePageAndKeptAcrossSchemeNot
 
 TEST_F(CbbcView, NothingDrawsWhileTheSplitIsTrackedAndAllDrawsAgainAfter)
 {
-    report.SetLinkMerch(hsi);
+    report.RequestLinkedContracts(hsi);
     ASSERT_TRUE(Listed());
     const struct {
         DWORD flag;
@@ -336,7 +336,7 @@ TEST_F(CbbcView, TheSearchEditShowsItsIcon)
 
 TEST_F(CbbcView, EnterOpensOnlyFromAContractRow)
 {
-    report.SetLinkMerch(hsi);
+    report.RequestLinkedContracts(hsi);
     ASSERT_TRUE(Listed());
     CGridCtrlNormalSys& grid = report.GetGrid();
     const int last = grid.GetColumnCount() - 1;

@@ -140,6 +140,21 @@ TEST_F(OptionsCellsTest, QuoteCellsShowTheirFigures)
     }
 }
 
+TEST_F(OptionsCellsTest, AColumnOfNoKnownKindIsEmptyAndKeepsItsAlignment)
+{
+    Price(call).m_fPriceNew = 0.25f;
+    for (int type : {12, 77, 1045, 1077}) {
+        GV_ITEM item;
+        item.nFormat = 0x825;
+        item.crFgClr = RGB(1, 2, 3);
+        item.strText = L"old";
+        view.GetOptionCellItem(line, type, item);
+        EXPECT_EQ(CString(item.strText), CString()) << type;
+        EXPECT_EQ(item.nFormat, 0x825u) << type;
+        EXPECT_EQ(item.crFgClr, view.GetIoViewColor(ESCText)) << type;
+    }
+}
+
 TEST_F(OptionsCellsTest, StrikeCellMarksTheMoneyLine)
 {
     T_OptionChain& chain = view.GetOptionChain();

@@ -236,9 +236,18 @@ TEST(OptionPriceModel, ImpliedVolatility)
 
 TEST(OptionPriceModel, NormalDistribution)
 {
-    EXPECT_DOUBLE_EQ(COptionPriceModel::NormalCdf(0), 0.5);
-    EXPECT_NEAR(COptionPriceModel::NormalCdf(1.96), 0.9750021048517795, 1e-12);
-    EXPECT_NEAR(COptionPriceModel::NormalCdf(-8) / 6.220960574271819e-16, 1.0, 1e-9);
+    // The polynomial's error bound against the exact distribution.
+    const struct {
+        double x, exact;
+    } aPoints[] = {{0, 0.5}, {1.96, 0.9750021048517795}, {-1.0, 0.15865525393145707}, {3.0, 0.9986501019683699},
+                   {-6.5, 4.016000583859e-11}};
+    for (const auto& p : aPoints)
+        EXPECT_NEAR(COptionPriceModel::NormalCdf(p.x), p.exact, 7.5e-8) << p.x;
+    // Below -7 the tail formula n(x) / sqrt(x^2 + 1) (about 0.7 % above the exact 6.22e-16 at -8);
+    // above 7 its complement.
+    EXPECT_DOUBLE_EQ(COptionPriceModel::NormalCdf(-8), COptionPriceModel::NormalPdf(-8) / std::sqrt(65.0));
+    EXPECT_NEAR(COptionPriceModel::NormalCdf(-8) / 6.220960574271819e-16, 1.0074, 1e-3);
+    EXPECT_EQ(COptionPriceModel::NormalCdf(8), 1 - COptionPriceModel::NormalCdf(-8));
     for (double x : {-9.0, -8.0, -3.3, -0.7, 0.25, 1.0, 6.9, 7.1}) {
         EXPECT_NEAR(COptionPriceModel::NormalCdf(x) + COptionPriceModel::NormalCdf(-x), 1.0, 1e-15) << x;
         EXPECT_LE(COptionPriceModel::NormalCdf(x), COptionPriceModel::NormalCdf(x + 0.01)) << x;

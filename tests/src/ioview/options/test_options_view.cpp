@@ -7,6 +7,7 @@
 #include "ioview/report/report_test_support.h"
 
 #include "centerhub/AbsCenterManager.h"
+#include "commonlib/NumberFormat.h"
 #include "ctrlpack/ButtonSTMain.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
@@ -206,6 +207,15 @@ TEST_F(OptionsViewTest, UnderlyingPricesFillTheSummaryRows)
     view.OnVDataRealtimePriceUpdate(hsi);
     EXPECT_EQ(CString(grid.GetItemText(1, 6)), CString(L"25010.00"));
     EXPECT_EQ(CString(grid.GetItemText(1, 9)), CString(L" +110.00"));
+    // The total volume in the view's number units: short with a unit, or the whole figure.
+    s.m_fVolumeTotal = 123456000.0f;
+    view.OnVDataRealtimePriceUpdate(hsi);
+    EXPECT_EQ(CString(grid.GetItemText(1, 7)), Float2DelvoString2(true, 123456000.0, 0, true, false));
+    view.SetShortShow(FALSE);
+    view.OnVDataRealtimePriceUpdate(hsi);
+    EXPECT_EQ(CString(grid.GetItemText(1, 7)), Float2DelvoString2(false, 123456000.0, 0, true, false));
+    EXPECT_NE(Float2DelvoString2(false, 123456000.0, 0, true, false), Float2DelvoString2(true, 123456000.0, 0, true, false));
+    view.SetShortShow(TRUE);
     // The future measures its change from the previous settlement; its premium is over the spot.
     auto& f = Price(future);
     f.m_fPriceNew = 25040.0f, f.m_fPricePrevAvg = 25000.0f, f.m_fPricePrevClose = 24000.0f;

@@ -6,6 +6,7 @@
 
 #include "centerhub/OptionProduct.h"
 #include "ctrlpack/GridCellBase.h"
+#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/GridCtrl.h"
 #include "ctrlpack/SkinManager.h"
 #include "ioview/panels/signals_test_support.h"
@@ -24,12 +25,25 @@ namespace {
 // The view on a fixed day, so the month chosen does not follow the calendar.
 class EcoView : public CIoViewMerchEcotope {
 public:
+    using CIoViewBase::m_aIoViewFont;
     int GetToday() const override { return iToday; }
     int iToday = 20261216;
 };
 
 class EcotopeTest : public SignalsTest {
 protected:
+    // An element read hands its fonts to the face scheme; the other tests keep theirs.
+    void SetUp() override
+    {
+        SignalsTest::SetUp();
+        CFaceScheme::Instance()->GetNowUseFonts(aFacesBefore);
+    }
+    void TearDown() override
+    {
+        CFaceScheme::Instance()->SetNowUseFonts(aFacesBefore);
+        SignalsTest::TearDown();
+    }
+    CFontNode aFacesBefore[ESFCount];
     void Open(EcoView& v, CMerch* pMerch, int cx = 420, int cy = 60)
     {
         ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"F", WS_POPUP | WS_VISIBLE, 0, 0, cx, cy, nullptr, nullptr));
@@ -201,6 +215,65 @@ TEST_F(EcotopeTest, TheElementNamesTheViewAndItsMerchandise)
     EXPECT_FALSE(x.FromXml(e));
     w.SetCenterManager(nullptr);
     Close(v);
+}
+
+// The element written in its order, the relation id always; read back, its fonts are the ones now
+// in use.
+TEST_F(EcotopeTest, TheElementKeepsItsRelationAndHandsItsFontsToTheFace)
+{
+    EcoView v;
+    v.SetRelativeID(CString());
+    std::string written(CW2A(v.ToXml(), CP_UTF8));
+    EXPECT_EQ(written.rfind("<IoView IoViewType=\"IoViewMerchEcotope\" MerchCode=\"\" MakretId=\"\" RelativeId=\"\"", 0), 0u)
+        << written;
+    v.SetRelativeID(L"r7");
+    written = std::string(CW2A(v.ToXml(), CP_UTF8));
+    EXPECT_NE(written.find("RelativeId=\"r7\""), std::string::npos) << written;
+
+    CFaceScheme* pFace = CFaceScheme::Instance();
+    CFontNode aOther[ESFCount];
+    for (int i = 0; i < ESFCount; ++i) {
+        aOther[i] = aFacesBefore[i];
+        aOther[i].m_stLogfont.lfHeight = -40 - i;
+    }
+    pFace->SetNowUseFonts(aOther);
+    TiXmlDocument doc;
+    doc.Parse(written.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    // Made before its element is read, as a page does.
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"F", WS_POPUP, 0, 0, 300, 60, nullptr, nullptr));
+    EcoView w;
+    ASSERT_TRUE(w.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 300, 60), &frame, 9));
+    ASSERT_NE(w.m_aIoViewFont[0].m_stLogfont.lfHeight, 0);
+    ASSERT_TRUE(w.FromXml(doc.RootElement()));
+    EXPECT_EQ(w.GetRelativeID(), CString(L"r7"));
+    for (int i = 0; i < ESFCount; ++i)
+        EXPECT_EQ(pFace->GetNowUseFonts()[i].m_stLogfont.lfHeight, w.m_aIoViewFont[i].m_stLogfont.lfHeight) << i;
+    EXPECT_NE(pFace->GetNowUseFonts()[0].m_stLogfont.lfHeight, -40);
+    w.DestroyWindow();
+    frame.DestroyWindow();
+    pt::Pump();
+}
+
+// A warrant's underlying goes to every view of the page cell, the ecotope view's own included.
+TEST_F(EcotopeTest, TheWholePageCellFollowsTheUnderlying)
+{
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"F", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
+    CWnd cell, otherCell, holder1, holder2, holder3;
+    for (CWnd* p : {&cell, &otherCell})
+        ASSERT_TRUE(p->Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 100, 100), &frame, 1));
+    ASSERT_TRUE(holder1.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 50, 50), &cell, 2));
+    ASSERT_TRUE(holder2.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 50, 50), &cell, 3));
+    ASSERT_TRUE(holder3.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 50, 50), &otherCell, 4));
+    EcoView v, sibling, away;
+    ASSERT_TRUE(v.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 10, 10), &holder1, 5));
+    ASSERT_TRUE(sibling.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 10, 10), &holder2, 6));
+    ASSERT_TRUE(away.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 10, 10), &holder3, 7));
+    const std::vector<CIoViewBase*> aCell = v.CellViews({&away, &sibling, &v});
+    EXPECT_EQ(aCell, (std::vector<CIoViewBase*>{&sibling, &v}));
+    for (CWnd* p : std::initializer_list<CWnd*>{&v, &sibling, &away})
+        p->DestroyWindow();
+    frame.DestroyWindow();
+    pt::Pump();
 }
 
 TEST_F(EcotopeTest, PicturesOfAStockAndAWarrant)

@@ -493,6 +493,25 @@ TEST_F(NewsView, StockNewsFollowsTheMerchandise)
     EXPECT_EQ(info->GetUrl(), infoUrl);
 }
 
+// The element decides the merchandise, and only the element marks the address as configured.
+TEST_F(NewsView, AnElementWithoutACodeLeavesNoMerchandiseAndNavigatingSetsNoAddressMark)
+{
+    CIoViewNews* view = Open(Element("CustomUrl=\"\" IsWebNews=\"0\""));
+    EXPECT_FALSE(view->IsPageUrlSet());
+    view->NavigateTo(L"https://svc.example.com/b", FALSE);
+    EXPECT_EQ(U8(view->GetUrl()), "https://svc.example.com/b");
+    EXPECT_FALSE(view->IsPageUrlSet()) << "set by the element alone";
+
+    CMerch* other = Find(L"000001");
+    ASSERT_NE(other, nullptr);
+    view->OnVDataMerchChanged(other->GetMarketId(), other->GetCode(), other);
+    ASSERT_EQ(view->GetMerchXml(), other);
+    TiXmlDocument Doc;
+    Doc.Parse(Element("IsWebNews=\"1\"").c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ASSERT_TRUE(view->FromXml(Doc.RootElement()));
+    EXPECT_EQ(view->GetMerchXml(), nullptr) << "an element without MerchCode";
+}
+
 // The same address again is shown only when forced; an empty one never.
 TEST_F(NewsView, NavigateToSendsANewAddressOrAForcedOne)
 {

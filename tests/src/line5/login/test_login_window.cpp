@@ -6,6 +6,8 @@
 #include "app/PlexarDoc.h"
 #include "app/session_support.h"
 #include "app/stub_center.h"
+#include "business/BusinessCenter.h"
+#include "business/BusinessFuture.h"
 #include "centerhub/Gatepass.h"
 #include "commonlib/PathFactory.h"
 #include "config/UserInfoFile.h"
@@ -218,6 +220,54 @@ struct LoginWindow : ::testing::Test {
 };
 
 } // namespace
+
+// Before the login ends there is no main window: the dialog runs the business tasks' answers
+// meanwhile, and its class carries the program's icon as the window does.
+TEST_F(LoginWindow, TheWindowRunsBusinessAnswersAndCarriesTheClassIcon)
+{
+    struct Counted : zvq_bussiness::Future<int> {
+        std::atomic<int> runs{0};
+        std::thread::id on;
+        void Dispatch() override
+        {
+            ++runs;
+            on = std::this_thread::get_id();
+        }
+    } future;
+    // The program's icon file: a one-pixel picture is enough to be loaded.
+    static const char kPng[] =
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08"
+        "\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\xda\x63\x64\x60\xf8\x5f\x0f\x00"
+        "\x02\x87\x01\x80\xeb\x47\xba\x92\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+    const fs::path icon = fs::path(U8(CPathFactory::GetImagePath())) / "main_icon32.ico";
+    fs::create_directories(icon.parent_path());
+    std::ofstream(icon, std::ios::binary).write(kPng, sizeof(kPng) - 1);
+    ASSERT_EQ(U8(CPathFactory::GetImageMainIcon32Path()), icon.string());
+    bool handed = false;
+    CLoginDlg dlg;
+    Run(dlg, [&](CLoginDlg& d, CLoginDlgUI&, HWND h) {
+        EXPECT_EQ(zvq_bussiness::CBusinessCenterMap::Instance().GetFutureWindow(), h);
+        const HICON hIcon = d.GetIcon(TRUE);
+        EXPECT_NE(hIcon, nullptr);
+        EXPECT_EQ(HICON(::GetClassLongPtrW(h, GCLP_HICON)), hIcon);
+        std::atomic<bool> stop{false}, done{false};
+        std::thread worker([&] {
+            handed = zvq_bussiness::detail::HandOverFuture(&future, h, stop);
+            done = true;
+        });
+        for (int i = 0; i < 2000 && !done; ++i) {
+            platform::test::Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        stop = true;
+        worker.join();
+    });
+    EXPECT_TRUE(handed);
+    EXPECT_EQ(future.runs.load(), 1);
+    EXPECT_EQ(future.on, std::this_thread::get_id());
+    EXPECT_EQ(zvq_bussiness::CBusinessCenterMap::Instance().GetFutureWindow(), nullptr) << "the main window's again";
+    fs::remove(icon);
+}
 
 TEST_F(LoginWindow, LoginStartsOnlyInAnIdleState)
 {

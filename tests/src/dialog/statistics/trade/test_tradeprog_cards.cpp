@@ -180,6 +180,76 @@ TEST_F(TradeCards, FiveCardsAPageThenTheAddCard)
     }
 }
 
+// The only program of the second page deleted: the page stays, showing the add card alone.
+TEST_F(TradeCards, DeletingTheOnlyCardOfAPageKeepsThatPage)
+{
+    WriteConfig({"P0", "P1", "P2", "P3", "P4", "P5"});
+    auto dlg = Open();
+    CDlgTradeSetup* page = dlg->GetSetupPage();
+    page->SendMessage(WM_COMMAND, CDlgTradeSetup::IDB_NEXT);
+    ASSERT_EQ(page->GetCurrentPage(), 1);
+    answer = IDOK;
+    page->SendMessage(CDlgTradeSettingData::kMsgDeleteCard, WPARAM(page->GetCards()[5]));
+    ASSERT_EQ(page->GetCards().size(), 5u);
+    EXPECT_EQ(page->GetCurrentPage(), 1);
+    for (CDlgTradeSettingData* card : page->GetCards())
+        EXPECT_FALSE(card->IsWindowVisible());
+    CRect rcAdd;
+    page->GetAddCard()->GetWindowRect(&rcAdd);
+    page->ScreenToClient(&rcAdd);
+    EXPECT_EQ(rcAdd.TopLeft(), CPoint(8, 20));
+    EXPECT_TRUE(page->GetButton(CDlgTradeSetup::IDB_PREV)->IsEnable());
+    EXPECT_FALSE(page->GetButton(CDlgTradeSetup::IDB_NEXT)->IsEnable());
+}
+
+// A card's two texts at their template places, the tag beside the logo over the broker's name;
+// the delete button, of one look, repaints nothing as the mouse comes and goes.
+TEST_F(TradeCards, ACardsTextsAndButtons)
+{
+    WriteConfig({"P0"});
+    auto dlg = Open();
+    CDlgTradeSettingData* card = dlg->GetSetupPage()->GetCards()[0];
+    ASSERT_TRUE(card->IsWindowVisible());
+    // The template's units at the card's scale, 1.5 pixels each.
+    const struct {
+        int id;
+        CRect want;
+    } texts[] = {{CDlgTradeSettingData::IDC_TAG, CRect(64, 12, 64 + 33, 12 + 15)},
+                 {CDlgTradeSettingData::IDC_NAME, CRect(64, 54, 64 + 117, 54 + 12)}};
+    for (const auto& t : texts) {
+        const CRect want = t.want;
+        CRect rc;
+        card->GetDlgItem(t.id)->GetWindowRect(&rc);
+        card->ScreenToClient(&rc);
+        EXPECT_EQ(rc, want) << t.id;
+    }
+    CRect rcTag;
+    card->GetDlgItem(CDlgTradeSettingData::IDC_TAG)->GetWindowRect(&rcTag);
+    card->ScreenToClient(&rcTag);
+    EXPECT_GT(rcTag.left, 4 + 45) << "right of the logo";
+    EXPECT_LT(rcTag.bottom, 50) << "above the broker's name";
+    CRect rcName;
+    card->GetDlgItem(CDlgTradeSettingData::IDC_NAME)->GetWindowRect(&rcName);
+    card->ScreenToClient(&rcName);
+    EXPECT_LE(rcName.bottom, card->GetButton(CDlgTradeSettingData::IDB_LOGIN)->GetRect().top) << "above the buttons";
+
+    const struct {
+        int id;
+        bool repaints;
+    } buttons[] = {{CDlgTradeSettingData::IDB_DELETE, false}, {CDlgTradeSettingData::IDB_LOGIN, true}};
+    for (const auto& b : buttons) {
+        card->UpdateWindow();
+        const CPoint pt = card->GetButton(b.id)->GetRect().CenterPoint();
+        // Sent, not queued: the repaint it asks for is still pending when looked at.
+        card->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+        ASSERT_TRUE(card->GetButton(b.id)->IsHover()) << b.id;
+        CRect rcDirty;
+        EXPECT_EQ(::GetUpdateRect(card->GetSafeHwnd(), &rcDirty, FALSE) != FALSE, b.repaints) << b.id;
+        platform::test::MouseMove(card->GetSafeHwnd(), 2, 2);
+        platform::test::Pump();
+    }
+}
+
 TEST_F(TradeCards, TheDefaultFollowsAddsAndDeletes)
 {
     auto dlg = Open();
