@@ -251,16 +251,26 @@ class Soak:
             s.main_id, s.main = mine[0][0], mine[0][2]
         return [w[2] for w in shown if w[0] != s.main_id and w[2][2] >= 8 and w[2][3] >= 8]
 
-    def caption_x(self):
-        """Where the check clicks the caption: between the clock's (i) and the user's button, or,
-        with the main window dragged partly off the screen, on the caption's free stretch right
-        of the menu tabs that still shows."""
-        mx, _, mw, _ = self.s.main
-        x = mw - 250
-        if 0 <= mx + x < e2e.SCREEN[0]:
-            return x
-        lo, hi = max(900, -mx), min(mw - 300, e2e.SCREEN[0] - mx)
-        return (lo + hi) // 2 if lo < hi else x
+    def check_spot(self, popups):
+        """Where the check clicks to give the main window the keys: its caption between the
+        clock's (i) and the user's button, or, with the main window dragged partly off the
+        screen or a tool window over that place, a free stretch of the caption right of the
+        menu tabs that still shows, else a place of the page area that shows."""
+        mx, my, mw, mh = self.s.main
+
+        def free(x, y):
+            sx, sy = mx + x, my + y
+            return (0 <= sx < e2e.SCREEN[0] and 0 <= sy < e2e.SCREEN[1]
+                    and not any(px <= sx < px + pw and py <= sy < py + ph for px, py, pw, ph in popups))
+
+        for x in [mw - 250] + list(range(mw - 300, 900, -20)):
+            if free(x, 20):
+                return x, 20
+        for y in range(mh // 2, 137, -40):
+            for x in range(mw // 2, 8, -40):
+                if free(x, y):
+                    return x, y
+        return mw - 250, 20
 
     def place(self, popups):
         """A place to click, from the main window's top-left corner: on a pop-up most of the
@@ -272,8 +282,11 @@ class Soak:
         for _ in range(50):
             if popups and r.random() < (0.9 if self.held else 0.6):
                 x, y, w, h = r.choice(popups)
-                low = r.random() < (0.7 if self.held else 0.4)  # a dialog's buttons: its lowest third
-                px, py = x - mx + r.randrange(w), y - my + (h - 1 - r.randrange(max(1, h // 3)) if low else r.randrange(h))
+                low = r.random() < (0.9 if self.held else 0.4)  # a dialog's buttons: its lowest third
+                # While it holds the keys, its bottom band, where a box's buttons are (the exit
+                # question's take a third of its band of 60 px).
+                band = min(60, h // 3) if self.held else h // 3
+                px, py = x - mx + r.randrange(w), y - my + (h - 1 - r.randrange(max(1, band)) if low else r.randrange(h))
             else:
                 part = r.choices(["menu", "caption", "tools", "tabs", "page", "sheets", "status"],
                                  [8, 2, 10, 8, 40, 5, 6])[0]
@@ -293,7 +306,8 @@ class Soak:
 
     def random_action(self):
         r = self.rng
-        kind = r.choices(["mouse", "digits", "letters", "code", "key", "ctrl", "close"], [50, 12, 7, 5, 18, 7, 1])[0]
+        weights = [85, 3, 2, 2, 6, 2, 0] if self.held else [50, 12, 7, 5, 18, 7, 1]  # a held window: its buttons
+        kind = r.choices(["mouse", "digits", "letters", "code", "key", "ctrl", "close"], weights)[0]
         if kind == "code":  # a merchandise the market has, picked in the keyboard spirit by Enter
             self.queued.append(("key", "Return"))
             return "type", r.choice(MARKET_CODES)
@@ -347,8 +361,7 @@ class Soak:
             # A floating tool window (即时监察) keeps the keys and stays on Escape: the keys go
             # to the main window once its caption is clicked, between the clock's (i) and the
             # user's button, which keep their place from the right edge however wide it is.
-            self.popups()
-            self.act("click", "at %d 20" % self.caption_x(), "check")
+            self.act("click", "at %d %d" % self.check_spot(self.popups()), "check")
             self.idle(0.5 * s.slow)
             before = s.screenshot()
             if self.args.verbose:

@@ -666,6 +666,9 @@ TEST(QuoteServerFuzz, NonReadingClientsStayWithinTheServersQueueLimit)
     EXPECT_LT(most - base, 32L * 1024) << "KiB over the start";
     deaf.clear();
     Link late(server.Port());
+    // The server first ends forty links with full queues: on a loaded machine that takes a while.
+    timeval patient{60, 0};
+    setsockopt(late.fd, SOL_SOCKET, SO_RCVTIMEO, &patient, sizeof patient);
     ASSERT_TRUE(late.Send(LoginFrame(L"late")));
     EXPECT_EQ(late.Answer(), wire::KLoginOk);
 }

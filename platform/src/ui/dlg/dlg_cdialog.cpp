@@ -1,6 +1,10 @@
 // MFC's CDialog over the dialog manager.
 #include "dlg_internal.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 using platform::res::DialogTemplate;
 
 namespace {
@@ -53,8 +57,17 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : CDialog()
     m_nIDHelp = nIDTemplate;
 }
 
+namespace {
+// Dialogs inside DoModal with the flag each sets as it is deleted: a heap dialog that deletes
+// itself as its window goes (PostNcDestroy) ends DoModal without being read again.
+thread_local std::vector<std::pair<const CDialog*, bool*>> t_modalDialogs;
+}  // namespace
+
 CDialog::~CDialog()
 {
+    for (auto& e : t_modalDialogs)
+        if (e.first == this)
+            *e.second = true;
     if (m_hWnd && ::IsWindow(m_hWnd) && CWnd::FromHandlePermanent(m_hWnd) == this)
         DestroyWindow();
 }
@@ -186,14 +199,26 @@ void CDialog::PostModal()
 INT_PTR CDialog::DoModal()
 {
     HWND hWndParent = PreModal();
-    platform::ui::RunModal(this, hWndParent, [&] { return CreateDialogWindow(CWnd::FromHandle(hWndParent), true); },
-                           m_nFlags, m_nModalResult);
+    const HWND hWndTop = m_hWndTop;
+    bool bDeleted = false;
+    t_modalDialogs.emplace_back(this, &bDeleted);
+    const int nResult = platform::ui::RunModal(
+        this, hWndParent, [&] { return CreateDialogWindow(CWnd::FromHandle(hWndParent), true); }, m_nFlags,
+        m_nModalResult);
+    t_modalDialogs.erase(std::find_if(t_modalDialogs.begin(), t_modalDialogs.end(),
+                                      [&](const auto& e) { return e.second == &bDeleted; }));
+    if (bDeleted) {
+        AfxUnhookWindowCreate();
+        if (::IsWindow(hWndTop))
+            ::EnableWindow(hWndTop, TRUE);
+        return nResult;
+    }
     PostModal();
     return m_nModalResult;
 }
 
-void platform::ui::RunModal(CWnd* pWnd, HWND hWndParent, const std::function<HWND()>& create, UINT& nFlags,
-                            int& nModalResult)
+int platform::ui::RunModal(CWnd* pWnd, HWND hWndParent, const std::function<HWND()>& create, UINT& nFlags,
+                           int& nModalResult)
 {
     bool bEnableParent = false;
     if (hWndParent && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent)) {
@@ -221,8 +246,12 @@ void platform::ui::RunModal(CWnd* pWnd, HWND hWndParent, const std::function<HWN
         ::EnableWindow(hWndParent, TRUE);
     if (hWndParent && ::IsWindow(hWndParent) && (::GetActiveWindow() == pWnd->m_hWnd || !::GetActiveWindow()))
         ::SetActiveWindow(hWndParent);
+    // The window's destruction may delete the object (and nModalResult with it): the result is
+    // read first.
+    const int nResult = nModalResult;
     if (pWnd->m_hWnd)
         pWnd->DestroyWindow();
+    return nResult;
 }
 
 int CDialog::RunModalLoop(DWORD dwFlags)

@@ -55,8 +55,9 @@ bool ModalIdle(HWND dlg, ModalIdleState& state);
 // What DoModal does around a modal window (CDialog's, CPropertySheet's): the
 // owner disabled meanwhile, the window made by `create`, its RunModalLoop run
 // (MLF_SHOWONIDLE), then the window hidden, the owner enabled and active again
-// and the window destroyed. nFlags and nModalResult are the window's.
-void RunModal(CWnd* pWnd, HWND hWndParent, const std::function<HWND()>& create, UINT& nFlags, int& nModalResult);
+// and the window destroyed. nFlags and nModalResult are the window's; the result is returned as it
+// stood before the destruction, which may delete the window's object.
+int RunModal(CWnd* pWnd, HWND hWndParent, const std::function<HWND()>& create, UINT& nFlags, int& nModalResult);
 // The modal loop of CDialog::DoModal (and CPropertySheet's): pumps until the
 // window's modal state ends (EndModalLoop or ::EndDialog), showing it at the
 // first idle moment with MLF_SHOWONIDLE and running the modal hook. nFlags and

@@ -218,6 +218,48 @@ TEST(CDialogModal, OwnerIsDisabledAndReactivated)
 
 namespace {
 
+// A heap dialog that deletes itself as its window goes, run modally by a caller that no longer
+// touches it.
+class CSelfDeletingDlg : public CSettingsDlg {
+public:
+    explicit CSelfDeletingDlg(CWnd* pParent, bool* pDeleted) : CSettingsDlg(pParent), m_pDeleted(pDeleted) {}
+    ~CSelfDeletingDlg() override { *m_pDeleted = true; }
+
+protected:
+    void PostNcDestroy() override
+    {
+        CSettingsDlg::PostNcDestroy();
+        delete this;
+    }
+
+private:
+    bool* m_pDeleted;
+};
+
+} // namespace
+
+TEST(CDialogModal, ADialogThatDeletesItselfReturnsItsResultAndFreesItsOwner)
+{
+    ASSERT_TRUE(pu::RegisterDlgClass(L"#32770"));
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, L"#32770", L"主窗口", WS_POPUP | WS_CAPTION | WS_VISIBLE, 200, 150, 600, 400,
+                               nullptr, nullptr));
+    pt::Pump();
+    bool deleted = false;
+    auto* pDlg = new CSelfDeletingDlg(&owner, &deleted);
+    ModalScript script({[](HWND h) {
+        CDialog* p = DYNAMIC_DOWNCAST(CDialog, CWnd::FromHandlePermanent(h));
+        ASSERT_TRUE(p);
+        p->EndDialog(4321);
+    }});
+    EXPECT_EQ(pDlg->DoModal(), 4321);
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    owner.DestroyWindow();
+}
+
+namespace {
+
 // Pumps as the program's loop does: PreTranslateMessage (IsDialogMessage for dialogs) first.
 void PumpLikeTheApp()
 {
