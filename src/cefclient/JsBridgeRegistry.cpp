@@ -7,7 +7,9 @@
 #include "commonlib/Json.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 
 void CJsBridgePage::CallJsFunction(const CString& StrFunction, const Json::Value& Value)
@@ -104,41 +106,46 @@ std::string CJsBridgeRegistry::BuildNativeCallText(const std::string& strFunctio
 
 namespace {
 
-// Appends the text as the body of a single-quoted script literal; runs of plain bytes go
-// in one piece (answers of hundreds of merchandise are long).
+// Appends the text as the body of a single-quoted script literal, a block at a time through a
+// buffer of its own: answers of hundreds of merchandise are long, and their every key is quoted.
 void AppendEscaped(std::string& strOut, const std::string& strUtf8)
 {
-    const char* p = strUtf8.data();
-    const char* const pEnd = p + strUtf8.size();
-    const char* pRun = p;
-    for (; p < pEnd; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        const char* pszEscape = nullptr;
-        size_t uSkip = 1;
-        switch (c) {
-        case '\\': pszEscape = "\\\\"; break;
-        case '\'': pszEscape = "\\'"; break;
-        case '"': pszEscape = "\\\""; break;
-        case '\r': pszEscape = "\\r"; break;
-        case '\n': pszEscape = "\\n"; break;
-        case 0xE2:
-            // U+2028 and U+2029 end a line inside a script literal.
-            if (pEnd - p >= 3 && static_cast<unsigned char>(p[1]) == 0x80 &&
-                (static_cast<unsigned char>(p[2]) == 0xA8 || static_cast<unsigned char>(p[2]) == 0xA9)) {
-                pszEscape = static_cast<unsigned char>(p[2]) == 0xA8 ? "\\u2028" : "\\u2029";
-                uSkip = 3;
-            }
-            break;
-        default: break;
+    // The letter after the backslash; 2: the first byte of U+2028 or U+2029.
+    static const auto s_aKind = [] {
+        std::array<char, 256> a{};
+        a[size_t('\\')] = '\\', a[size_t('\'')] = '\'', a[size_t('"')] = '"', a[size_t('\r')] = 'r', a[size_t('\n')] = 'n';
+        a[0xE2] = 2;
+        return a;
+    }();
+    char buf[4096];
+    char* q = buf;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(strUtf8.data());
+    const unsigned char* const pEnd = p + strUtf8.size();
+    while (p < pEnd) {
+        if (q > buf + sizeof buf - 8) {
+            strOut.append(buf, q);
+            q = buf;
         }
-        if (!pszEscape)
-            continue;
-        strOut.append(pRun, p);
-        strOut += pszEscape;
-        p += uSkip - 1;
-        pRun = p + 1;
+        const unsigned char c = *p;
+        const char k = s_aKind[c];
+        if (!k) {
+            *q++ = char(c);
+            ++p;
+        } else if (k != 2) {
+            *q++ = '\\';
+            *q++ = k;
+            ++p;
+        } else if (pEnd - p >= 3 && p[1] == 0x80 && (p[2] == 0xA8 || p[2] == 0xA9)) {
+            // U+2028 and U+2029 end a line inside a script literal.
+            std::memcpy(q, p[2] == 0xA8 ? "\\u2028" : "\\u2029", 6);
+            q += 6;
+            p += 3;
+        } else {
+            *q++ = char(c);
+            ++p;
+        }
     }
-    strOut.append(pRun, pEnd);
+    strOut.append(buf, q);
 }
 
 }  // namespace
@@ -146,7 +153,7 @@ void AppendEscaped(std::string& strOut, const std::string& strUtf8)
 std::string CJsBridgeRegistry::EscapeForScriptLiteral(const std::string& strUtf8)
 {
     std::string strOut;
-    strOut.reserve(strUtf8.size() + strUtf8.size() / 8 + 16);
+    strOut.reserve(2 * strUtf8.size() + 16);
     AppendEscaped(strOut, strUtf8);
     return strOut;
 }
@@ -303,7 +310,7 @@ int CJsBridgeRegistry::ExecuteJsText(const CString& StrFunction, const std::stri
     // Built in one buffer: the params text may be large.
     const std::string strHead = BuildNativeCallText(UnicodeToUtf8(StrFunction.GetString()), std::string());
     std::string strScript;
-    strScript.reserve(strParamsJson.size() + strParamsJson.size() / 8 + strHead.size() + 32);
+    strScript.reserve(2 * (strParamsJson.size() + strHead.size()) + 32);  // the most the escapes take
     strScript += "executeJS('";
     AppendEscaped(strScript, strHead.substr(0, strHead.size() - 2));  // up to "params":
     AppendEscaped(strScript, strParamsJson);

@@ -21,6 +21,13 @@ namespace {
 void AppendString(std::string& out, const std::string& strUtf8)
 {
     out += '"';
+    // Most texts need no escape: appended whole.
+    const auto plain = [](char c) { return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20; };
+    if (std::all_of(strUtf8.begin(), strUtf8.end(), plain)) {
+        out += strUtf8;
+        out += '"';
+        return;
+    }
     for (const char c : strUtf8) {
         switch (c) {
         case '"': out += "\\\""; break;
@@ -45,6 +52,10 @@ void AppendString(std::string& out, const std::string& strUtf8)
 void AppendReal(std::string& out, float f)
 {
     const double d = f;
+    if (d == 0 && !std::signbit(d)) {  // the most common value of all
+        out += "0.0";
+        return;
+    }
     if (!std::isfinite(d)) {
         out += "null";
         return;
@@ -82,6 +93,7 @@ using FieldWriter = void (*)(std::string&, const CRealtimePrice&);
 struct T_Field {
     const char* pszKey;
     FieldWriter pfnWrite;
+    std::string strHead;  // the key as written, its colon after it, and the comma before it but for the first
 };
 
 #define REAL_FIELD(Key, Member) {Key, [](std::string& o, const CRealtimePrice& r) { AppendReal(o, r.Member); }}
@@ -149,6 +161,11 @@ const std::vector<T_Field>& Fields()
             ZERO_FIELD("VCMUpperPrice"),
         };
         std::sort(a.begin(), a.end(), [](const T_Field& x, const T_Field& y) { return std::strcmp(x.pszKey, y.pszKey) < 0; });
+        for (size_t i = 0; i < a.size(); ++i) {
+            a[i].strHead = i ? "," : "";
+            AppendString(a[i].strHead, a[i].pszKey);
+            a[i].strHead += ':';
+        }
         return a;
     }();
     return s_aFields;
@@ -162,13 +179,8 @@ const std::vector<T_Field>& Fields()
 void AppendRealtimeObject(std::string& out, const CRealtimePrice& r, const CString* pName, const CString* pCode)
 {
     out += '{';
-    bool bFirst = true;
     for (const T_Field& f : Fields()) {
-        if (!bFirst)
-            out += ',';
-        bFirst = false;
-        AppendString(out, f.pszKey);
-        out += ':';
+        out += f.strHead;
         f.pfnWrite(out, r);
     }
     if (pName && pCode) {

@@ -2,6 +2,7 @@
 #include "feed.h"
 
 #include "text_util.h"
+#include "wire.h"
 
 #include "quotemodel/Merch.h"
 
@@ -953,31 +954,74 @@ PushBatch Feed::PushPass()
         if (!m_Engine.GetQuote(idx, q))
             continue;
         batch.quotes.push_back(MakeRecord(q));
-        if (mask & (EDSTTick | EDSTTimeSale)) {
-            if (m_aTickDay[idx] != q.tradingDay || q.tickCount < m_aTickCount[idx]) {
-                m_aTickDay[idx] = q.tradingDay;
-                m_aTickCount[idx] = 0;
-            }
-            if (q.tickCount > m_aTickCount[idx]) {
-                const auto page = m_Engine.Ticks(q.key, m_aTickCount[idx], q.tickCount - m_aTickCount[idx], 0);
-                m_aTickCount[idx] = q.tickCount;
-                if (!page.ticks.empty()) {
-                    auto resp = std::make_unique<CMmiRespRealtimeTick>();
-                    resp->m_iMarketId = q.key.market;
-                    resp->m_StrMerchCode = FromUtf8(q.key.code);
-                    for (const auto& t : page.ticks)
-                        resp->m_aTicks.Add(TickToCTick(t));
-                    batch.ticks.push_back(std::move(resp));
-                }
-            }
-        }
-        if (!m_mapKLineSubs.empty()) {
-            auto it = m_mapKLineSubs.find(idx);
-            if (it != m_mapKLineSubs.end())
-                KLineTail(idx, it->second, q, batch);
-        }
+        DealsAndBars(idx, mask, q, batch);
     }
     return batch;
+}
+
+bool Feed::PushPass(SharedPush& s, std::string& out, std::uint32_t& count, PushBatch& batch)
+{
+    if (m_uSequence != s.from)
+        return false;
+    m_uSequence = s.sequence;
+    count = 0;
+    if (m_nAttended == 0)
+        return true;
+    CMmiWriter w;
+    for (size_t k = 0; k < s.changed.size(); ++k) {
+        const std::uint32_t idx = s.changed[k];
+        const std::uint32_t mask = idx < m_aAttendMask.size() ? m_aAttendMask[idx] : 0;
+        if (!mask || s.state[k] == SharedPush::KMissing)
+            continue;
+        const bool more = (mask & (EDSTTick | EDSTTimeSale)) || m_mapKLineSubs.count(idx);
+        marketsim::Quote q;
+        if (s.state[k] == SharedPush::KUnread || more) {
+            if (!m_Engine.GetQuote(idx, q)) {
+                s.state[k] = SharedPush::KMissing;
+                continue;
+            }
+        }
+        if (s.state[k] == SharedPush::KUnread) {
+            w.Bytes().swap(s.bytes);
+            const size_t begin = w.Bytes().size();
+            wire::PutQuote(w, MakeRecord(q));
+            s.span[k] = {std::uint32_t(begin), std::uint32_t(w.Bytes().size() - begin)};
+            w.Bytes().swap(s.bytes);
+            s.state[k] = SharedPush::KEncoded;
+        }
+        out.append(s.bytes, s.span[k].first, s.span[k].second);
+        ++count;
+        if (more)
+            DealsAndBars(idx, mask, q, batch);
+    }
+    return true;
+}
+
+void Feed::DealsAndBars(std::uint32_t idx, std::uint32_t mask, const marketsim::Quote& q, PushBatch& batch)
+{
+    if (mask & (EDSTTick | EDSTTimeSale)) {
+        if (m_aTickDay[idx] != q.tradingDay || q.tickCount < m_aTickCount[idx]) {
+            m_aTickDay[idx] = q.tradingDay;
+            m_aTickCount[idx] = 0;
+        }
+        if (q.tickCount > m_aTickCount[idx]) {
+            const auto page = m_Engine.Ticks(q.key, m_aTickCount[idx], q.tickCount - m_aTickCount[idx], 0);
+            m_aTickCount[idx] = q.tickCount;
+            if (!page.ticks.empty()) {
+                auto resp = std::make_unique<CMmiRespRealtimeTick>();
+                resp->m_iMarketId = q.key.market;
+                resp->m_StrMerchCode = FromUtf8(q.key.code);
+                for (const auto& t : page.ticks)
+                    resp->m_aTicks.Add(TickToCTick(t));
+                batch.ticks.push_back(std::move(resp));
+            }
+        }
+    }
+    if (!m_mapKLineSubs.empty()) {
+        auto it = m_mapKLineSubs.find(idx);
+        if (it != m_mapKLineSubs.end())
+            KLineTail(idx, it->second, q, batch);
+    }
 }
 
 }  // namespace centerhub::detail

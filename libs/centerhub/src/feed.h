@@ -40,6 +40,24 @@ struct PushBatch {
     bool Empty() const { return quotes.empty() && ticks.empty() && klines.empty(); }
 };
 
+// One push round of the quote server, shared by its clients: what changed after `from`, found
+// once, and each changed quote's wire bytes, encoded once when a client first attends it.
+struct SharedPush {
+    enum State : std::uint8_t { KUnread, KMissing, KEncoded };
+    std::uint64_t from = 0, sequence = 0;
+    std::vector<std::uint32_t> changed;            // universe indices
+    std::vector<State> state;                      // per entry of changed
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> span;  // per entry: its bytes in `bytes`
+    std::string bytes;
+    void Reset(std::uint64_t fromSequence, std::uint64_t toSequence, std::vector<std::uint32_t> indices)
+    {
+        from = fromSequence, sequence = toSequence, changed = std::move(indices);
+        state.assign(changed.size(), KUnread);
+        span.resize(changed.size());
+        bytes.clear();
+    }
+};
+
 // One attended merchandise: its universe index and the data kinds (E_DataServiceType bits).
 typedef std::vector<std::pair<std::uint32_t, std::uint32_t>> AttendList;
 
@@ -64,6 +82,10 @@ public:
     size_t AttendCount() const { return m_nAttended; }
     // After the clock moved: the attended merchandise that changed.
     PushBatch PushPass();
+    // The same for a feed whose pushes went up to shared.from: the quotes appended to `out` as
+    // their wire bytes (taken from, or first written into, shared), `count` of them; deals and
+    // bars into batch. False, with nothing done, for a feed at another point.
+    bool PushPass(SharedPush& shared, std::string& out, std::uint32_t& count, PushBatch& batch);
     // Forget what was pushed (after the clock was set back).
     void Resync();
     // The record of every market at a minute (its members' counts by the sign of their
@@ -230,6 +252,8 @@ private:
     std::vector<CKLine> MinuteBarsOfDay(std::uint32_t idx, E_KLineTypeBase type, marketsim::Date day);
     std::vector<CKLine> DayBars(std::uint32_t idx, marketsim::Date from, marketsim::Date to);
     void KLineTail(std::uint32_t idx, std::uint32_t types, const marketsim::Quote& q, PushBatch& batch);
+    // A pushed merchandise's new deals (attended with deals) and bars (subscribed).
+    void DealsAndBars(std::uint32_t idx, std::uint32_t mask, const marketsim::Quote& q, PushBatch& batch);
     const marketsim::DaySchedule& Schedule(std::uint32_t idx, marketsim::Date day);
 
     marketsim::Engine& m_Engine;

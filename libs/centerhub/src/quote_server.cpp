@@ -87,6 +87,10 @@ struct CQuoteServer::Impl {
     std::int64_t lastRecordMinute = -1;
     std::vector<std::pair<std::int32_t, T_MarketRecord>> lastRecords;
     std::string pushBuffer;  // reused by every push
+    // The round's changes and their encoded quotes, shared by every client; the sequence the
+    // last round went up to.
+    SharedPush sharedPush;
+    std::uint64_t pushSequence = 0;
     std::unique_ptr<CAccountStore> accounts;
     std::uint64_t guestSerial = 0;
     // What the clients' buffers hold (their capacities: the memory they take).
@@ -723,6 +727,14 @@ void CQuoteServer::Impl::Tick()
         if (!changed.empty())
             records = wire::EncodeRecords(changed);
     }
+    // What changed is found once; each changed quote is encoded once, by the first client that
+    // attends it, and copied for the others. A client that is not at the last round's sequence
+    // (new, or set back) finds its own changes, once.
+    {
+        marketsim::ChangeSet cs = engine->ChangedSince(pushSequence);
+        sharedPush.Reset(pushSequence, cs.sequence, std::move(cs.merchIndices));
+        pushSequence = cs.sequence;
+    }
     for (auto& c : clients) {
         if (!c.loggedIn || c.closing)
             continue;
@@ -737,7 +749,13 @@ void CQuoteServer::Impl::Tick()
         if (Reply news = c.feed->NewsPushPass(); !news.resps.empty())
             Send(c, wire::KReply, wire::EncodeReply(news));
         // Sent also when nothing changed: the client knows the link and the clock are alive.
-        wire::EncodePush(pushBuffer, now, c.feed->PushPass());
+        wire::BeginPush(pushBuffer, now);
+        PushBatch batch;
+        std::uint32_t count = 0;
+        if (c.feed->PushPass(sharedPush, pushBuffer, count, batch))
+            wire::EndPush(pushBuffer, count, batch);
+        else
+            wire::EncodePush(pushBuffer, now, c.feed->PushPass());
         Send(c, wire::KPush, pushBuffer);
         WriteTo(c);
     }

@@ -1,5 +1,7 @@
 #include "wire.h"
 
+#include <cstring>
+
 #include "text_util.h"
 
 #include "plugquote/PluginComm.h"
@@ -186,6 +188,27 @@ void EncodePush(std::string& out, std::int64_t marketTime, const PushBatch& b)
     w.Bytes().reserve(16 + b.quotes.size() * (kMinQuoteBytes + 64));
     w.Put(marketTime);
     PutQuotes(w, b.quotes);
+    PutComms(w, b.ticks);
+    PutComms(w, b.klines);
+    out.swap(w.Bytes());
+}
+
+void BeginPush(std::string& out, std::int64_t marketTime)
+{
+    CMmiWriter w;
+    w.Bytes().swap(out);
+    w.Bytes().clear();
+    w.Put(marketTime);
+    w.Put(std::uint32_t(0));
+    out.swap(w.Bytes());
+}
+
+void EndPush(std::string& out, std::uint32_t quoteCount, const PushBatch& b)
+{
+    CMmiWriter w;
+    w.Put(quoteCount);
+    std::memcpy(out.data() + sizeof(std::int64_t), w.Bytes().data(), sizeof quoteCount);
+    w.Bytes().swap(out);
     PutComms(w, b.ticks);
     PutComms(w, b.klines);
     out.swap(w.Bytes());

@@ -65,6 +65,11 @@ bool DecodeReply(const std::string& payload, const marketsim::Universe& u, Reply
 std::string EncodePush(std::int64_t marketTime, const PushBatch& b);
 // The same into out (its capacity kept: a push every second reuses one buffer).
 void EncodePush(std::string& out, std::int64_t marketTime, const PushBatch& b);
+// The same in two steps, the quotes in between appended as their bytes (PutQuote's, back to
+// back): Begin writes the time and room for the count, End the count and the batch's deals and
+// bars (its quotes are not written).
+void BeginPush(std::string& out, std::int64_t marketTime);
+void EndPush(std::string& out, std::uint32_t quoteCount, const PushBatch& b);
 bool DecodePush(const std::string& payload, const marketsim::Universe& u, std::int64_t& marketTime, PushBatch& out);
 std::string EncodeRecords(const std::vector<std::pair<std::int32_t, T_MarketRecord>>& records);
 bool DecodeRecords(const std::string& payload, std::vector<std::pair<std::int32_t, T_MarketRecord>>& out);

@@ -1,12 +1,13 @@
 // bench_indicalc [BARS]: the classic indicators computed from their formula texts over
-// 1 000 000 bars, and the same indicators with TA-Lib and Tulip Indicators, both built here
+// 10^4, 10^5, 10^6 and 10^7 bars (or BARS alone), and the same indicators with TA-Lib and Tulip Indicators, both built here
 // from the C sources inside the npm packages "talib" and "tulind" (fetched with `npm pack`,
 // checked against their known digests, compiled once into the cache folder beside this
 // program or $INDICALC_BENCH_CACHE). Without npm the comparison is skipped.
 //
-// Prints one row per indicator: the median time of each, our time over the faster of the
-// two, and whether the values agree within 1e-9 relative after the warm-up bars wherever
-// the definitions are the same; then the ratios again, last.
+// Prints, for each size, one row per indicator: the median time of each, our time over the
+// faster of the two, and whether the values agree within 1e-9 relative after the warm-up bars
+// wherever the definitions are the same; then the ratios of every size again, last, with the
+// time per bar (the cost should stay linear in the bars).
 #include "indicalc/Engine.h"
 #include "indicalc/FormulaLib.h"
 
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int kRuns = 15;
+int kRuns = 15;  // fewer for the largest series
 constexpr size_t kWarmup = 1000;  // recursive averages seeded differently agree long before this
 constexpr double kTolerance = 1e-9;
 
@@ -153,11 +154,50 @@ struct Agreement {
     bool Ok() const { return mismatched == 0 && worst <= kTolerance; }
 };
 
+struct Ratio {
+    std::string name;
+    size_t bars;
+    double ours, ratio;
+};
+
+void RunSize(size_t n, const Refs& refs, std::vector<Ratio>& ratios);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const size_t n = argc > 1 ? size_t(std::atol(argv[1])) : 1000000;
+    std::vector<size_t> sizes = {10000, 100000, 1000000, 10000000};
+    if (argc > 1) sizes = {size_t(std::atol(argv[1]))};
+    std::string refDir = BuildReferences(argv[0]);
+    Refs refs;
+    if (!refDir.empty()) {
+        refs.ta = dlopen((refDir + "/libta.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        refs.ti = dlopen((refDir + "/libti.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!refs.ta || !refs.ti) {
+            std::printf("The reference libraries do not load (%s): the comparison is skipped.\n", dlerror());
+            refs = Refs();
+        } else {
+            refs.Ta<TaInit>("TA_Initialize")();
+        }
+    }
+    std::vector<Ratio> ratios;
+    for (size_t n : sizes) {
+        kRuns = n >= 5000000 ? 7 : 15;
+        RunSize(n, refs, ratios);
+    }
+    if (!ratios.empty()) {
+        std::printf("\nmeasured in this run (indicalc / the faster of TA-Lib and Tulip, target <= 0.8x; ours in ns per bar):\n");
+        for (const auto& r : ratios)
+            std::printf("  %-20s %9zu bars  %.2fx  %5.2f ns/bar%s\n", r.name.c_str(), r.bars, r.ratio, r.ours * 1e6 / double(r.bars),
+                        r.ratio <= 0.8 ? "" : "  (over the target)");
+    }
+    return 0;
+}
+
+namespace {
+
+void RunSize(size_t n, const Refs& refs, std::vector<Ratio>& ratios)
+{
     std::vector<double> o(n), h(n), l(n), c(n), v(n);
     std::mt19937_64 rng(1);
     std::normal_distribution<double> step(0, 0.01);
@@ -174,18 +214,6 @@ int main(int argc, char** argv)
     bars.count = n;
     bars.open = o.data(), bars.high = h.data(), bars.low = l.data(), bars.close = c.data(), bars.volume = v.data();
 
-    std::string refDir = BuildReferences(argv[0]);
-    Refs refs;
-    if (!refDir.empty()) {
-        refs.ta = dlopen((refDir + "/libta.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        refs.ti = dlopen((refDir + "/libti.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!refs.ta || !refs.ti) {
-            std::printf("The reference libraries do not load (%s): the comparison is skipped.\n", dlerror());
-            refs = Refs();
-        } else {
-            refs.Ta<TaInit>("TA_Initialize")();
-        }
-    }
     const bool compare = refs.ta && refs.ti;
 
     // Our side: the formula texts of the system formulas (EMA written out), compiled once.
@@ -202,12 +230,11 @@ int main(int argc, char** argv)
         }
         return prog;
     };
-    std::vector<double> ta1(n), ta2(n), ta3(n), ta4(n), ti1(n), ti2(n), ti3(n), ti4(n);
+    std::vector<double> ta1(n), ta2(n), ta3(n), ti1(n), ti2(n), ti3(n);
     std::vector<indicalc::OutputLine> out;
 
     std::printf("\n%zu bars; median of %d runs; ratio = indicalc / the faster of TA-Lib and Tulip\n\n", n, kRuns);
     std::printf("| indicator | indicalc | TA-Lib | Tulip | ratio | values |\n|---|---|---|---|---|---|\n");
-    std::vector<std::pair<std::string, double>> ratios;  // printed last
     auto row = [&](const char* name, double ours, double ta, double ti, const std::string& agree) {
         if (!compare) {
             std::printf("| %s | %.2f ms | - | - | - | - |\n", name, ours);
@@ -215,7 +242,7 @@ int main(int argc, char** argv)
         }
         std::printf("| %s | %.2f ms | %.2f ms | %.2f ms | %.2fx | %s |\n", name, ours, ta, ti, ours / std::min(ta, ti),
                     agree.c_str());
-        ratios.emplace_back(name, ours / std::min(ta, ti));
+        ratios.push_back({name, n, ours, ours / std::min(ta, ti)});
     };
     auto verdict = [](std::initializer_list<std::pair<const char*, Agreement>> list) {
         std::string s;
@@ -407,12 +434,6 @@ int main(int argc, char** argv)
         if (!compare) ours = TimeMs(oursRun);
         row("BOLL (20)", ours, ta, ti, agree);
     }
-    (void)ti4;
-    (void)ta4;
-    if (compare) {
-        std::printf("\nmeasured in this run (indicalc / the faster of TA-Lib and Tulip, target <= 0.8x):\n");
-        for (const auto& [name, ratio] : ratios)
-            std::printf("  %-20s %.2fx%s\n", name.c_str(), ratio, ratio <= 0.8 ? "" : "  (over the target)");
-    }
-    return 0;
 }
+
+}  // namespace

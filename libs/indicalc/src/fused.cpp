@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #ifdef __SSE2__
@@ -211,6 +212,183 @@ void FnBandChain(Ctx& c, Reg& out, const Reg* const* a, int, const Instr& ins)
     if (sum != sum || S[0] != S[0] || S[1] != S[1]) RunParts(c, ins);
 }
 
+// y = a*y + b*v, four values at a time, as the built-in smoothing (SMA, EMA) runs it: the
+// same operations in the same order, so the same bits.
+struct Smoother {
+    double w, a, a2, a3, a4, y = 0;
+    explicit Smoother(double weight) : w(weight), a(1 - weight), a2(a * a), a3(a2 * a), a4(a2 * a2) {}
+    void Four(const double* x, double* o)
+    {
+        const double x0 = x[0], x1 = x[1], x2 = x[2], x3 = x[3];
+        const double y0 = a * y + w * x0;
+        const double y1 = a * y0 + w * x1;
+        const double y2 = a * y1 + w * x2;
+        const double y3 = a4 * y + w * (a3 * x0 + a2 * x1 + a * x2 + x3);
+        o[0] = y0, o[1] = y1, o[2] = y2, o[3] = y3;
+        y = y3;
+    }
+    double One(double v) { return y = a * y + w * v; }
+};
+
+// SMA(X,N,M)'s weight M/N, or -1 when the average is invalid throughout or N, M are series.
+double SmoothWeight(const Reg& N, const Reg& M)
+{
+    if (!N.scalar || !M.scalar || !(N.s > 0) || !(M.s > 0) || M.s > N.s) return -1;
+    return M.s / N.s;
+}
+
+// The window extreme of a clean series, a bar at a time, with the van Herk blocks of k bars
+// the whole-array form uses (the better of the last block's suffix and this block's prefix),
+// so the same values.
+template <int sign>
+struct WindowExtreme {
+    static double Pick(double a, double b) { return sign > 0 ? (a > b ? a : b) : (a < b ? a : b); }
+    size_t k, j;  // j: bar i's place in its block
+    std::vector<double> prev, cur;
+    double prefix = 0;
+    explicit WindowExtreme(size_t period, size_t n)
+        : k(period), j(period - 1), prev(std::min(period, n) + 1), cur(prev.size())
+    {
+    }
+    // Bar i of x (n bars), called for i = 0, 1, ...; at the start of each block its suffix
+    // extremes are taken.
+    double At(const double* x, size_t i, size_t n)
+    {
+        if (++j == k) j = 0;
+        if (j == 0) {
+            std::swap(prev, cur);
+            const size_t e = std::min(n, i + k);
+            double m = x[e - 1];
+            cur[e - 1 - i] = m;
+            for (size_t t = e - 1; t-- > i;) cur[t - i] = m = Pick(m, x[t]);
+            prefix = x[i];
+        } else {
+            prefix = Pick(prefix, x[i]);
+        }
+        if (i < k) return prefix;
+        return Pick(j + 1 == k ? cur[0] : prev[j + 1], prefix);
+    }
+};
+
+// KDJ's chain: R = (X - LLV(L,N)) / (HHV(H,N) - LLV(L,N)) * S; K = SMA(R,N1,M1);
+// D = SMA(K,N2,M2); J = A*K - B*D. args X, L, H, N, S, N1, M1, N2, M2, A, B; outs K, D, J.
+// A block of bars at a time: the stochastic written into K, then smoothed in place while it
+// is in the cache; nothing but the three lines is written.
+void FnStochChain(Ctx& c, Reg& out, const Reg* const* a, int, const Instr& ins)
+{
+    (void)out;
+    const Reg &X = *a[0], &L = *a[1], &H = *a[2];
+    const long k = FixedPeriod(*a[3], 2);
+    const double w1 = SmoothWeight(*a[5], *a[6]), w2 = SmoothWeight(*a[7], *a[8]);
+    const size_t n = c.n;
+    if (X.scalar || L.scalar || H.scalar || k < 0 || !a[4]->scalar || w1 < 0 || w2 < 0 || !a[9]->scalar ||
+        !a[10]->scalar || n == 0)
+        return RunParts(c, ins);
+    const double S = a[4]->s, A = a[9]->s, B = a[10]->s;
+    const double *x = X.p, *lo = L.p, *hi = H.p;
+    double* kk = c.Series(c.regs[ins.outs[0]]);
+    double* dd = c.Series(c.regs[ins.outs[1]]);
+    double* jj = c.Series(c.regs[ins.outs[2]]);
+    WindowExtreme<-1> low(size_t(k), n);
+    WindowExtreme<1> high(size_t(k), n);
+    Smoother sk(w1), sd(w2);
+    bool bad = false, started = false;
+    size_t p = 0;  // the next bar to smooth
+    constexpr size_t kBlock = 512;
+    for (size_t c0 = 0; c0 < n; c0 += kBlock) {
+        const size_t c1 = std::min(n, c0 + kBlock);
+        for (size_t i = c0; i < c1; ++i) {
+            bad |= lo[i] != lo[i] || hi[i] != hi[i];
+            const double l = low.At(lo, i, n), h = high.At(hi, i, n);
+            const double den = h - l;
+            kk[i] = (den == 0 ? NaN : (x[i] - l) / den) * S;
+        }
+        for (; !started && p < c1; ++p) {  // invalid until the first valid value, which seeds both
+            const double v = kk[p];
+            if (v == v) sk.y = sd.y = v, started = true;
+            dd[p] = v;
+            jj[p] = A * v - B * v;
+        }
+        for (; started && p + 4 <= c1; p += 4) {
+            sk.Four(kk + p, kk + p);
+            sd.Four(kk + p, dd + p);
+            for (size_t i = p; i < p + 4; ++i) jj[i] = A * kk[i] - B * dd[i];
+        }
+    }
+    for (; p < n; ++p) {
+        kk[p] = sk.One(kk[p]);
+        dd[p] = sd.One(kk[p]);
+        jj[p] = A * kk[p] - B * dd[p];
+    }
+    // An invalid value after the first stays in the averages (and invalid highs or lows take
+    // another search): the operations one at a time then give the bars their meaning.
+    if (bad || sk.y != sk.y || sd.y != sd.y) RunParts(c, ins);
+}
+
+// An RSI line: D = X - REF(X,R); P = SMA(MAX(D,Z),N1,M1); Q = SMA(ABS(D),N2,M2);
+// line = P / Q * S. args X, R, Z, N1, M1, N2, M2, S; ins.k 1 when MAX reads (Z, D); outs the
+// line. One pass over X, the two averages side by side.
+void FnRsiChain(Ctx& c, Reg& out, const Reg* const* a, int, const Instr& ins)
+{
+    (void)out;
+    const Reg& X = *a[0];
+    const long lag = FixedPeriod(*a[1], 0);
+    const double w1 = SmoothWeight(*a[3], *a[4]), w2 = SmoothWeight(*a[5], *a[6]);
+    if (X.scalar || lag < 0 || !a[2]->scalar || a[2]->s != a[2]->s || w1 < 0 || w2 < 0 || !a[7]->scalar)
+        return RunParts(c, ins);
+    const size_t n = c.n, r = size_t(lag);
+    const double Z = a[2]->s, S = a[7]->s;
+    const bool zFirst = ins.k != 0;
+    const double* x = X.p;
+    double* o = c.Series(c.regs[ins.outs[0]]);
+    auto diff = [&](size_t i) { return i < r ? NaN : x[i] - x[i - r]; };
+    auto up = [&](double d) { return d != d ? NaN : zFirst ? std::max(Z, d) : std::max(d, Z); };
+    auto ratio = [S](double p, double q) { return (q == 0 ? NaN : p / q) * S; };
+    Smoother sp(w1), sq(w2);
+    size_t i = 0;
+    for (; i < n; ++i) {  // invalid until the first valid difference, which seeds both
+        const double d = diff(i);
+        if (d == d) {
+            sp.y = up(d), sq.y = std::fabs(d);
+            o[i++] = ratio(sp.y, sq.y);
+            break;
+        }
+        o[i] = NaN;
+    }
+    // Four bars a step, the two averages side by side (lane 0 the rises, lane 1 the sizes), as
+    // Smoother::Four runs each; an invalid difference leaves the sizes' average invalid.
+    {
+        const V2 W = {sp.w, sq.w}, A1 = {sp.a, sq.a}, A2 = {sp.a2, sq.a2}, A3 = {sp.a3, sq.a3}, A4 = {sp.a4, sq.a4};
+        V2 Y = {sp.y, sq.y};
+        const V2 Sv = {S, S}, zero = {0, 0}, nan = {NaN, NaN};
+        for (; i + 4 <= n; i += 4) {
+            V2 X4[4];
+            for (int t = 0; t < 4; ++t) {
+                const double d = x[i + t] - x[i + t - r];
+                X4[t] = V2{zFirst ? std::max(Z, d) : std::max(d, Z), std::fabs(d)};
+            }
+            const V2 Y0 = A1 * Y + W * X4[0];
+            const V2 Y1 = A1 * Y0 + W * X4[1];
+            const V2 Y2 = A1 * Y1 + W * X4[2];
+            const V2 Y3 = A4 * Y + W * (A3 * X4[0] + A2 * X4[1] + A1 * X4[2] + X4[3]);
+            Y = Y3;
+            const V2 P01 = {Y0[0], Y1[0]}, Q01 = {Y0[1], Y1[1]}, P23 = {Y2[0], Y3[0]}, Q23 = {Y2[1], Y3[1]};
+            // p / q, invalid where q is 0, times S: two bars a division.
+            const V2 R01 = (Q01 == zero ? nan : P01 / Q01) * Sv, R23 = (Q23 == zero ? nan : P23 / Q23) * Sv;
+            std::memcpy(o + i, &R01, sizeof R01);
+            std::memcpy(o + i + 2, &R23, sizeof R23);
+        }
+        sp.y = Y[0], sq.y = Y[1];
+    }
+    for (; i < n; ++i) {
+        const double d = x[i] - x[i - r];
+        o[i] = ratio(sp.One(up(d)), sq.One(std::fabs(d)));
+    }
+    // An invalid value after the first stays in the averages: the operations one at a time
+    // then give the bars their meaning.
+    if (sp.y != sp.y || sq.y != sq.y) RunParts(c, ins);
+}
+
 struct Graph {
     std::vector<Instr>& code;
     std::map<int, size_t> def;          // register -> the instruction writing it
@@ -275,6 +453,127 @@ void FuseChains(std::vector<Instr>& code, const std::vector<int>& lineRegs)
     }
     for (int r : lineRegs) ++g.lineUses[r];
     std::set<size_t> fusedAt;
+
+    // KDJ: J = A*K - B*D, D = SMA(K,..), K = SMA(R,..), R = (X - LO) / (HI - LO) * S with
+    // LO = LLV(L,N), HI = HHV(H,N).
+    const Fn sma = FindBuiltin(L"SMA")->fn, llv = FindBuiltin(L"LLV")->fn, hhv = FindBuiltin(L"HHV")->fn;
+    const Fn div = BinaryOp(OpDiv), fmax = FindBuiltin(L"MAX")->fn, fabs_ = FindBuiltin(L"ABS")->fn;
+    const Fn ref = FindBuiltin(L"REF")->fn;
+    // The product of a `fn` value and another register: the instruction and the other one.
+    auto factor = [&](const Instr& m, Fn fn, int& other) -> const Instr* {
+        if (m.fn != mul || !m.parts.empty() || m.args.size() != 2) return nullptr;
+        for (int side = 0; side < 2; ++side)
+            if (const Instr* f = g.Def(m.args[side], fn); f && m.args[1 - side] != m.args[side]) {
+                other = m.args[1 - side];
+                return f;
+            }
+        return nullptr;
+    };
+    for (size_t i = code.size(); i-- > 0;) {
+        const Instr& jIns = code[i];
+        if (jIns.fn != sub || !jIns.parts.empty() || jIns.args.size() != 2 || g.taken.count(i)) continue;
+        const Instr* aIns = g.Def(jIns.args[0], mul);
+        const Instr* bIns = g.Def(jIns.args[1], mul);
+        int aReg = -1, bReg = -1, sReg = -1;
+        const Instr* kIns = aIns ? factor(*aIns, sma, aReg) : nullptr;
+        const Instr* dIns = bIns ? factor(*bIns, sma, bReg) : nullptr;
+        if (!kIns || !dIns || dIns->args[0] != kIns->dst || kIns == dIns) continue;
+        const Instr* rIns = g.Def(kIns->args[0], mul);
+        const Instr* qIns = rIns ? factor(*rIns, div, sReg) : nullptr;
+        const Instr* numIns = qIns ? g.Def(qIns->args[0], sub) : nullptr;
+        const Instr* denIns = qIns ? g.Def(qIns->args[1], sub) : nullptr;
+        if (!numIns || !denIns || numIns == denIns || numIns->args[1] != denIns->args[1]) continue;
+        const Instr* loIns = g.Def(numIns->args[1], llv);
+        const Instr* hiIns = g.Def(denIns->args[0], hhv);
+        if (!loIns || !hiIns || loIns->args[1] != hiIns->args[1]) continue;
+        std::set<size_t> group;
+        for (const Instr* p : std::initializer_list<const Instr*>{loIns, hiIns, numIns, denIns, qIns, rIns, kIns, dIns, aIns, bIns})
+            group.insert(g.def[p->dst]);
+        group.insert(i);
+        const int K = kIns->dst, D = dIns->dst, J = jIns.dst;
+        bool ok = group.size() == 11 && *group.rbegin() == i && g.ReadLater(K, group, i) && g.ReadLater(D, group, i);
+        for (const Instr* p : std::initializer_list<const Instr*>{loIns, hiIns, numIns, denIns, qIns, rIns, aIns, bIns}) ok = ok && g.OnlyIn(p->dst, group);
+        if (!ok) continue;
+        Instr f;
+        f.fn = FnStochChain;
+        f.args = {numIns->args[0], loIns->args[0], hiIns->args[0], loIns->args[1], sReg,
+                  kIns->args[1],   kIns->args[2],  dIns->args[1],  dIns->args[2], aReg, bReg};
+        f.outs = {K, D, J};
+        for (const Instr* p : std::initializer_list<const Instr*>{loIns, hiIns, numIns, denIns, qIns, rIns, aIns, bIns}) f.inner.push_back(p->dst);
+        Replace(g, group, std::move(f));
+        fusedAt.insert(i);
+    }
+
+    // RSI: lines P / Q * S with P = SMA(MAX(D,Z),..), Q = SMA(ABS(D),..), D = X - REF(X,R).
+    // The lines over one D are taken together when nothing else reads D, its REF, MAX and ABS:
+    // each then computes them itself, in one pass.
+    struct RsiLine {
+        size_t at;
+        const Instr *q, *p, *a;
+        int sReg;
+    };
+    std::map<int, std::vector<RsiLine>> rsi;  // by D
+    std::map<int, std::pair<const Instr*, bool>> rsiUp;  // MAX(D,Z) by its register: D's place
+    for (size_t i = 0; i < code.size(); ++i) {
+        int sReg = -1;
+        if (g.taken.count(i)) continue;
+        const Instr* qIns = factor(code[i], div, sReg);
+        const Instr* pIns = qIns ? g.Def(qIns->args[0], sma) : nullptr;
+        const Instr* aIns = qIns ? g.Def(qIns->args[1], sma) : nullptr;
+        const Instr* upIns = pIns ? g.Def(pIns->args[0], fmax) : nullptr;
+        const Instr* absIns = aIns ? g.Def(aIns->args[0], fabs_) : nullptr;
+        if (!upIns || !absIns || pIns == aIns || upIns->args.size() != 2) continue;
+        const int d = absIns->args[0];
+        const bool zFirst = upIns->args[1] == d;
+        if (upIns->args[zFirst ? 1 : 0] != d || upIns->args[zFirst ? 0 : 1] == d) continue;
+        const Instr* dIns = g.Def(d, sub);
+        const Instr* refIns = dIns ? g.Def(dIns->args[1], ref) : nullptr;
+        if (!refIns || refIns->args[0] != dIns->args[0] || dIns->args[0] == dIns->args[1]) continue;
+        rsi[d].push_back({i, qIns, pIns, aIns, sReg});
+        rsiUp[upIns->dst] = {upIns, zFirst};
+    }
+    for (auto& [d, lines] : rsi) {
+        const Instr* dIns = &code[g.def[d]];
+        const Instr* refIns = &code[g.def[dIns->args[1]]];
+        std::set<size_t> all = {g.def[d], g.def[refIns->dst]};
+        std::set<int> shared = {d, refIns->dst};
+        for (const RsiLine& l : lines) {
+            for (const Instr* p : std::initializer_list<const Instr*>{l.q, l.p, l.a, &code[g.def[l.p->args[0]]],
+                                                                    &code[g.def[l.a->args[0]]]})
+                all.insert(g.def[p->dst]);
+            all.insert(l.at);
+            shared.insert(l.p->args[0]), shared.insert(l.a->args[0]);
+        }
+        bool ok = true;
+        for (int r : shared) ok = ok && g.OnlyIn(r, all);
+        for (const RsiLine& l : lines)
+            for (const Instr* p : std::initializer_list<const Instr*>{l.q, l.p, l.a}) ok = ok && g.OnlyIn(p->dst, all);
+        if (!ok) continue;
+        std::vector<std::pair<size_t, Instr>> fused;
+        for (const RsiLine& l : lines) {
+            const auto& [upIns, zFirst] = rsiUp[l.p->args[0]];
+            const Instr* absIns = &code[g.def[l.a->args[0]]];
+            Instr f;
+            f.fn = FnRsiChain;
+            f.args = {dIns->args[0], refIns->args[1], upIns->args[zFirst ? 0 : 1], l.p->args[1], l.p->args[2],
+                      l.a->args[1],  l.a->args[2],    l.sReg};
+            f.k = zFirst ? 1 : 0;
+            f.dst = code[l.at].dst;
+            f.outs = {f.dst};
+            std::set<size_t> own = {g.def[refIns->dst], g.def[d], g.def[upIns->dst], g.def[absIns->dst],
+                                    g.def[l.p->dst], g.def[l.a->dst], g.def[l.q->dst], l.at};
+            for (size_t k : own) {
+                f.parts.push_back(code[k]);
+                if (k != l.at) f.inner.push_back(code[k].dst);
+            }
+            fused.emplace_back(l.at, std::move(f));
+        }
+        for (size_t k : all) g.taken.insert(k);
+        for (auto& [at, f] : fused) {
+            code[at] = std::move(f);
+            fusedAt.insert(at);
+        }
+    }
 
     // From the end, so that a chain is matched whole before a part of it (MACD's D - E
     // before the (D - E) * K that contains it).

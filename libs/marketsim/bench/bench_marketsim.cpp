@@ -1,11 +1,13 @@
 // Cost of the simulated market. The figure that matters: one second of market time for 5 000
 // merchandise, advancing the clock and collecting the changed quotes, as a push layer would once
-// a second ("core %" = share of one core at one update per second).
+// a second (BM_AdvanceOneSecondAndCollect/5000; "cpu ms" = processor time per simulated second,
+// "core %" = its share of one core at one update per second). BM_AdvanceOneSecondOnly is the
+// clock's advance alone, without the collecting.
 #include <marketsim/engine.h>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 
 using namespace marketsim;
@@ -20,17 +22,24 @@ std::unique_ptr<Engine> MakeEngine(size_t total, UtcSeconds t) {
     return e;
 }
 
-// Share of one core spent per simulated second (the loop's own wall time, measured here).
+// Share of one core spent per simulated second: the thread's processor time over the loop, so
+// that a busy machine's waits do not count.
 class CoreShare {
 public:
-    CoreShare() : start_(std::chrono::steady_clock::now()) {}
+    CoreShare() : start_(ThreadSeconds()) {}
     void Report(benchmark::State& state) const {
-        const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        const double secs = ThreadSeconds() - start_;
         state.counters["core%"] = 100.0 * secs / double(state.iterations());
+        state.counters["cpu ms"] = 1000.0 * secs / double(state.iterations());
     }
 
 private:
-    std::chrono::steady_clock::time_point start_;
+    static double ThreadSeconds() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    }
+    double start_;
 };
 
 void BM_AdvanceOneSecondAndCollect(benchmark::State& state) {

@@ -1136,7 +1136,8 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     std::vector<QPoint> outline;
     QVector<QRect> interior;
     outlineAndInterior(s, &outline, &interior);
-    sortByAngle(r, outline);
+    if (tp.styled())  // only dashes need the pixels in order round the shape
+        sortByAngle(r, outline);
     paintThinShape(dc, p, &tp, r, outline, interior);
     return TRUE;
 }

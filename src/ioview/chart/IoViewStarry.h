@@ -321,6 +321,7 @@ private:
     std::vector<CMerch*> m_aReplace;
     bool m_bRescalePending = false;  // timers started and not yet run
     bool m_bReplacePending = false;
+    bool m_bNextBatchPending = false;  // kTimerNextBatch set by an arrival and not yet run
 
     // Refresh.
     std::vector<CMerch*> m_aQueue;  // front first

@@ -160,6 +160,7 @@ void CIoViewStarry::RequestNextBatch()
 {
     if (m_hWnd)
         KillTimer(kTimerNextBatch);
+    m_bNextBatchPending = false;
     if (!m_pAbsCenterManager)
         return;
     const int64_t now = GetRefreshNow().GetTime();
@@ -248,8 +249,11 @@ void CIoViewStarry::OnVDataRealtimePriceUpdate(CMerch* pMerch)
     m_mapArrivalTimes[pMerch] = GetRefreshNow();
     if (!m_setMembers.count(pMerch))
         return;
-    if (!m_bTimerDriven && m_aSmartAttendMerchs.GetSize() < 3 && m_hWnd)
+    // Set once for a burst of arrivals (a push brings thousands), not again for each.
+    if (!m_bTimerDriven && m_aSmartAttendMerchs.GetSize() < 3 && m_hWnd && !m_bNextBatchPending) {
+        m_bNextBatchPending = true;
         SetTimer(kTimerNextBatch, 150, nullptr);
+    }
     UpdateListRow(pMerch);
     bool bOutside = false;
     CheckRangeChange(pMerch, true, &bOutside);

@@ -1075,3 +1075,63 @@ TEST_F(QuoteServerTest, NewsTitlesContentAndPushesComeOverTheServer)
     EXPECT_EQ(view.pushes[0].m_iIndexID, M()->GetNewsRequestId());
     M()->DelViewListner(&view);
 }
+
+// The server's round shared by its clients: each changed quote encoded once and copied for every
+// feed that attends it gives each feed the push its own pass would (quotes, deals, sequence), and
+// a feed at another point is left to its own pass.
+TEST(QuoteWire, ASharedRoundGivesEachClientItsOwnPush)
+{
+    marketsim::EngineConfig ec;
+    ec.seed = 3;
+    marketsim::Engine engine(ec);
+    engine.SetTime(marketsim::BeijingTime(TradingDay(), 10, 0));
+    const std::uint32_t total = std::uint32_t(engine.GetUniverse().Merchs().size());
+    AttendList everything, some;
+    for (std::uint32_t i = 0; i < total; ++i) {
+        everything.push_back({i, 0});
+        if (i % 3 == 0)
+            some.push_back({i, i % 2 ? std::uint32_t(EDSTPrice) : std::uint32_t(EDSTPrice | EDSTTick)});
+    }
+    // Each attend list twice: one feed on the shared round, one on its own pass.
+    Feed sharedAll(engine), ownAll(engine), sharedSome(engine), ownSome(engine);
+    sharedAll.SetAttends(everything), ownAll.SetAttends(everything);
+    sharedSome.SetAttends(some), ownSome.SetAttends(some);
+    std::uint64_t from = engine.Sequence();
+    SharedPush shared;
+    for (int round = 0; round < 3; ++round) {
+        engine.SetTime(engine.Now() + 5);
+        marketsim::ChangeSet cs = engine.ChangedSince(from);
+        ASSERT_FALSE(cs.merchIndices.empty());
+        shared.Reset(from, cs.sequence, std::move(cs.merchIndices));
+        from = shared.sequence;
+        size_t ticks = 0;
+        for (auto [mine, own] : {std::pair{&sharedAll, &ownAll}, std::pair{&sharedSome, &ownSome}}) {
+            std::string push;
+            wire::BeginPush(push, engine.Now());
+            PushBatch batch;
+            std::uint32_t count = 0;
+            ASSERT_TRUE(mine->PushPass(shared, push, count, batch));
+            wire::EndPush(push, count, batch);
+            const PushBatch expected = own->PushPass();
+            ASSERT_FALSE(expected.quotes.empty());
+            EXPECT_EQ(count, expected.quotes.size());
+            EXPECT_EQ(push, wire::EncodePush(engine.Now(), expected)) << "round " << round;
+            ticks += batch.ticks.size();
+        }
+        if (round > 0) {
+            EXPECT_GT(ticks, 0u);  // the feed attending deals had its own
+        }
+    }
+    // A feed at another point (its own pass went further) finds its own changes.
+    Feed late(engine);
+    late.SetAttends(everything);
+    engine.SetTime(engine.Now() + 5);
+    EXPECT_FALSE(late.PushPass().quotes.empty());
+    marketsim::ChangeSet cs = engine.ChangedSince(from);
+    shared.Reset(from, cs.sequence, std::move(cs.merchIndices));
+    std::string push;
+    PushBatch batch;
+    std::uint32_t count = 0;
+    EXPECT_FALSE(late.PushPass(shared, push, count, batch));
+    EXPECT_TRUE(sharedAll.PushPass(shared, push, count, batch));
+}

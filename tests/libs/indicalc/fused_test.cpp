@@ -1,7 +1,7 @@
-// The one-pass forms of MACD's and BOLL's chains give the values of the operations run one
-// at a time (a line reading an intermediate value keeps the chain apart), on clean series,
-// with invalid leading bars, with invalid or infinite values inside, and with a period
-// given as a series.
+// The one-pass forms of MACD's, BOLL's, KDJ's and RSI's chains give the values of the
+// operations run one at a time (a line reading an intermediate value keeps the chain apart),
+// on clean series, with invalid leading bars, with invalid or infinite values inside, with a
+// flat stretch (a zero range or no change) and with a period given as a series.
 #include "indicalc/Engine.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +56,9 @@ std::vector<Case> Cases()
     auto inf = Walk(203);
     inf[150] = HUGE_VAL;
     cases.push_back({"an infinite value", inf});
+    auto flat = Walk(203);
+    for (size_t i = 60; i < 90; ++i) flat[i] = flat[59];
+    cases.push_back({"a flat stretch", flat});
     cases.push_back({"fewer bars than the window", Walk(11)});
     cases.push_back({"one bar", Walk(1)});
     cases.push_back({"no bars", {}});
@@ -89,6 +92,8 @@ TEST(IndicalcFused, ChainsGiveTheValuesOfTheirOperations)
 {
     const std::vector<ParamDef> macdParams = {{L"SHORT", 12, 2, 200}, {L"LONG", 26, 2, 200}, {L"MID", 9, 2, 200}};
     const std::vector<ParamDef> bollParams = {{L"M", 20, 2, 120}};
+    const std::vector<ParamDef> kdjParams = {{L"N", 9, 1, 100}, {L"M1", 3, 2, 40}, {L"M2", 3, 2, 40}};
+    const std::vector<ParamDef> rsiParams = {{L"N1", 6, 2, 100}, {L"N2", 12, 2, 100}};
     const std::vector<Formula> formulas = {
         {L"DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK;",
          L"DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK;X:EMA(CLOSE,SHORT);",
@@ -104,11 +109,41 @@ TEST(IndicalcFused, ChainsGiveTheValuesOfTheirOperations)
         {L"LB:MA(C,5)-STD(C,5)*1.5;MID:MA(C,5);UB:STD(C,5)*1.5+MID;",
          L"LB:MA(C,5)-STD(C,5)*1.5;MID:MA(C,5);UB:STD(C,5)*1.5+MID;X:STD(C,5);", {}},
         {L"BB:MA(C,1);UP:BB+2*STD(C,1);LO:BB-2*STD(C,1);", L"BB:MA(C,1);UP:BB+2*STD(C,1);LO:BB-2*STD(C,1);X:STD(C,1);", {}},
+        {L"RSV:=(CLOSE-LLV(LOW,N))/(HHV(HIGH,N)-LLV(LOW,N))*100;K:SMA(RSV,M1,1);D:SMA(K,M2,1);J:3*K-2*D;",
+         L"RSV:=(CLOSE-LLV(LOW,N))/(HHV(HIGH,N)-LLV(LOW,N))*100;K:SMA(RSV,M1,1);D:SMA(K,M2,1);J:3*K-2*D;X:RSV;",
+         kdjParams},
+        {L"R:=100*((C-LLV(L,5))/(HHV(H,5)-LLV(L,5)));K:SMA(R,4,2);D:SMA(K,5,1);J:K*2-D*1.5;",
+         L"R:=100*((C-LLV(L,5))/(HHV(H,5)-LLV(L,5)));K:SMA(R,4,2);D:SMA(K,5,1);J:K*2-D*1.5;X:LLV(L,5);", {}},
+        // A window of more bars than the series, and one of a single bar (another search).
+        {L"R:=(C-LLV(L,300))/(HHV(H,300)-LLV(L,300))*100;K:SMA(R,3,1);D:SMA(K,3,1);J:3*K-2*D;",
+         L"R:=(C-LLV(L,300))/(HHV(H,300)-LLV(L,300))*100;K:SMA(R,3,1);D:SMA(K,3,1);J:3*K-2*D;X:R;", {}},
+        {L"R:=(C-LLV(L,1))/(HHV(H,1)-LLV(L,1))*100;K:SMA(R,3,1);D:SMA(K,3,1);J:3*K-2*D;",
+         L"R:=(C-LLV(L,1))/(HHV(H,1)-LLV(L,1))*100;K:SMA(R,3,1);D:SMA(K,3,1);J:3*K-2*D;X:R;", {}},
+        {L"LC:=REF(CLOSE,1);RSI1:SMA(MAX(CLOSE-LC,0),N1,1)/SMA(ABS(CLOSE-LC),N1,1)*100;"
+         L"RSI2:SMA(MAX(CLOSE-LC,0),N2,1)/SMA(ABS(CLOSE-LC),N2,1)*100;",
+         L"LC:=REF(CLOSE,1);RSI1:SMA(MAX(CLOSE-LC,0),N1,1)/SMA(ABS(CLOSE-LC),N1,1)*100;"
+         L"RSI2:SMA(MAX(CLOSE-LC,0),N2,1)/SMA(ABS(CLOSE-LC),N2,1)*100;X:ABS(CLOSE-LC);",
+         rsiParams},
+        {L"U:SMA(MAX(0,C-REF(C,3)),7,2)/SMA(ABS(C-REF(C,3)),5,1)*100;",
+         L"U:SMA(MAX(0,C-REF(C,3)),7,2)/SMA(ABS(C-REF(C,3)),5,1)*100;X:MAX(0,C-REF(C,3));", {}},
+        // A weight over 1: invalid throughout.
+        {L"U:SMA(MAX(C-REF(C,1),0),2,3)/SMA(ABS(C-REF(C,1)),2,1)*100;",
+         L"U:SMA(MAX(C-REF(C,1),0),2,3)/SMA(ABS(C-REF(C,1)),2,1)*100;X:REF(C,1);", {}},
     };
     for (const Case& c : Cases()) {
+        // Highs and lows around the closes (a zero range where the closes stay flat).
+        std::vector<double> high(c.close.size()), low(c.close.size());
+        for (size_t i = 0; i < c.close.size(); ++i) {
+            const double prev = i ? c.close[i - 1] : c.close[i];
+            high[i] = std::max(prev, c.close[i]) + (i % 3 == 0 && c.close[i] != prev ? 0.25 : 0);
+            low[i] = std::min(prev, c.close[i]);
+        }
+        if (!c.close.empty() && c.close[0] == c.close[0]) high[0] += 0.5;
         BarSeries bars;
         bars.count = c.close.size();
         bars.close = c.close.data();
+        bars.high = high.data();
+        bars.low = low.data();
         for (const Formula& f : formulas) {
             const std::string what = std::string(c.what) + ": " + std::string(f.fused, f.fused + wcslen(f.fused));
             auto fused = Eval(f.fused, bars, f.params);
