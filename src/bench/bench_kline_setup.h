@@ -106,10 +106,12 @@ struct Setup : benchsupport::CBenchSession {
     }
     void Push(int i)
     {
+        // The newest bar arrives as the service's answers bring it: merged into the node.
         CMerchKLineNode* pNode = merch->FindMerchKLineNode(EKTBDay);
-        CKLine& k = pNode->m_KLines[pNode->m_KLines.GetSize() - 1];
+        CKLine k = pNode->m_KLines[pNode->m_KLines.GetSize() - 1];
         k.m_fPriceClose += (i & 1) ? 0.01f : -0.01f;
         k.m_fVolume += 100;
+        pNode->MergeKLines(&k, 1);
         view->OnVDataMerchKLineUpdate(merch, EKTBDay);
         // The view's own repaint of a push: its redraw timer, then the paint it asks for.
         view->SendMessage(WM_TIMER, CIoViewChart::kTimerRedrawAsync);
