@@ -59,6 +59,8 @@ inline void FillDailyBars(CMerch* merch, uint64_t uSeed, double fStart, int iBar
 class CBenchKLineView : public CIoViewKLine {
 public:
     int StripBuilds() const { return m_pKlineOutline ? m_pKlineOutline->GetPictureBuilds() : -1; }
+    // Whether the last push repainted only the newest bar's strips (1) or the whole view (0).
+    int NewestOnly() { return RepaintsNewestOnly() ? 1 : 0; }
 };
 
 struct Setup : benchsupport::CBenchSession {
