@@ -46,6 +46,7 @@ void BM_KLinePushLastBar(benchmark::State& state)
     state.counters["shown"] = double(s.view->GetMainData()->m_iShowCountInFullList);
     state.counters["indicators"] = double(s.indexes);
     state.counters["strip_builds"] = double(s.view->StripBuilds());
+    state.counters["newest_only"] = double(s.view->NewestOnly());
     s.Stop();
 }
 BENCHMARK(BM_KLinePushLastBar)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(200)->Unit(benchmark::kMicrosecond);

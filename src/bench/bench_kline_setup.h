@@ -59,6 +59,8 @@ inline void FillDailyBars(CMerch* merch, uint64_t uSeed, double fStart, int iBar
 class CBenchKLineView : public CIoViewKLine {
 public:
     int StripBuilds() const { return m_pKlineOutline ? m_pKlineOutline->GetPictureBuilds() : -1; }
+    // Whether the last push repainted only the newest bar's strips (1) or the whole view (0).
+    int NewestOnly() { return RepaintsNewestOnly() ? 1 : 0; }
 };
 
 struct Setup : benchsupport::CBenchSession {
@@ -106,10 +108,12 @@ struct Setup : benchsupport::CBenchSession {
     }
     void Push(int i)
     {
+        // The newest bar arrives as the service's answers bring it: merged into the node.
         CMerchKLineNode* pNode = merch->FindMerchKLineNode(EKTBDay);
-        CKLine& k = pNode->m_KLines[pNode->m_KLines.GetSize() - 1];
+        CKLine k = pNode->m_KLines[pNode->m_KLines.GetSize() - 1];
         k.m_fPriceClose += (i & 1) ? 0.01f : -0.01f;
         k.m_fVolume += 100;
+        pNode->MergeKLines(&k, 1);
         view->OnVDataMerchKLineUpdate(merch, EKTBDay);
         // The view's own repaint of a push: its redraw timer, then the paint it asks for.
         view->SendMessage(WM_TIMER, CIoViewChart::kTimerRedrawAsync);

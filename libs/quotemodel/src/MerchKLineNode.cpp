@@ -4,6 +4,8 @@
 #include "quotemodel/Civil.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <map>
 #include <vector>
 
@@ -56,12 +58,13 @@ int CMerchKLineNode::MergeKLines(const CKLine* pKLines, int iCount)
 {
     if (!pKLines || iCount <= 0)
         return 0;
-    int changed = 0;
+    int changed = 0, iFrom = INT_MAX;
     for (int k = 0; k < iCount; ++k) {
         const CKLine& bar = pKLines[k];
         const int n = int(m_KLines.GetSize());
         if (n == 0 || m_KLines[n - 1].m_TimeCurrent < bar.m_TimeCurrent) {
             m_KLines.Add(bar);
+            iFrom = std::min(iFrom, n);
             ++changed;
             continue;
         }
@@ -69,14 +72,48 @@ int CMerchKLineNode::MergeKLines(const CKLine* pKLines, int iCount)
         if (i < n && m_KLines[i].m_TimeCurrent == bar.m_TimeCurrent) {
             if (!m_KLines[i].IsSame(bar)) {
                 m_KLines[i] = bar;
+                iFrom = std::min(iFrom, i);
                 ++changed;
             }
         } else {
             m_KLines.InsertAt(i, bar);
+            iFrom = std::min(iFrom, i);
             ++changed;
         }
     }
+    if (changed)
+        NoteChanged(iFrom);
     return changed;
+}
+
+uint64_t CMerchKLineNode::NextStamp()
+{
+    static std::atomic<uint64_t> s_uStamps{0};
+    return ++s_uStamps;
+}
+
+void CMerchKLineNode::NoteChanged(int iFrom)
+{
+    m_uStamp = NextStamp();
+    m_aChanges[m_iChangeCount % kChangeLog] = T_Change{m_uStamp, std::max(0, iFrom)};
+    m_iChangeCount = (m_iChangeCount + 1) % (kChangeLog * 1024);
+}
+
+int CMerchKLineNode::ChangedSince(uint64_t uStamp) const
+{
+    if (uStamp == m_uStamp)
+        return int(m_KLines.GetSize());
+    // Newest first back to the change that gave the reader its stamp.
+    int iFrom = INT_MAX;
+    for (int k = 1; k <= kChangeLog; ++k) {
+        const T_Change& c = m_aChanges[(m_iChangeCount - k + kChangeLog * 1024) % kChangeLog];
+        if (c.uStamp == 0 || c.uStamp < uStamp)
+            return -1;
+        if (c.uStamp == uStamp)
+            return std::min(iFrom, int(m_KLines.GetSize()));
+        iFrom = std::min(iFrom, c.iFrom);
+    }
+    return -1;
 }
 
 // ---- merging --------------------------------------------------------------------------------

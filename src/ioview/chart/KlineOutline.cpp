@@ -135,7 +135,7 @@ void CKlineOutline::SetKLineData(const CArray<CKLine>& aShown, const CArray<CKLi
     bNewestOnly ? RecalcNewestPoint() : RecalcCurve();
 }
 
-void CKlineOutline::SetKLineData(const CArray<CKLine>& aHistory, int iFirst, int iCount)
+void CKlineOutline::SetKLineData(const CArray<CKLine>& aHistory, int iFirst, int iCount, int iSameBefore)
 {
     const int n = int(aHistory.GetSize());
     iFirst = std::clamp(iFirst, 0, n);
@@ -143,16 +143,24 @@ void CKlineOutline::SetKLineData(const CArray<CKLine>& aHistory, int iFirst, int
     m_aShown.SetSize(iCount);
     if (iCount > 0)
         std::memcpy(static_cast<void*>(m_aShown.GetData()), aHistory.GetData() + iFirst, sizeof(CKLine) * size_t(iCount));
-    const bool bNewestOnly = TakeHistory(aHistory.GetData(), n);
+    const bool bNewestOnly = TakeHistory(aHistory.GetData(), n, iSameBefore);
     RecalcLayout();
     bNewestOnly ? RecalcNewestPoint() : RecalcCurve();
 }
 
-bool CKlineOutline::TakeHistory(const CKLine* pHistory, int n)
+bool CKlineOutline::TakeHistory(const CKLine* pHistory, int n, int iSameBefore)
 {
     const int iOld = int(m_aHistory.GetSize());
     if (pHistory == m_aHistory.GetData())
         return iOld > 0;
+    if (iSameBefore > 0 && iSameBefore <= iOld && n >= iOld && n - iSameBefore <= 2) {
+        const bool bNewestOnly = n > 1 && n == iOld && iSameBefore >= n - 1 &&
+                                 m_aHistory[n - 1].m_TimeCurrent == pHistory[n - 1].m_TimeCurrent;
+        m_aHistory.SetSize(n);
+        for (int i = iSameBefore; i < n; ++i)
+            m_aHistory[i] = pHistory[i];
+        return bNewestOnly;
+    }
     // The bars are plain data compared as memory, as the views compare them.
     if (n > 1 && n == iOld && m_aHistory[n - 1].m_TimeCurrent == pHistory[n - 1].m_TimeCurrent &&
         std::memcmp(m_aHistory.GetData(), pHistory, sizeof(CKLine) * size_t(n - 1)) == 0) {

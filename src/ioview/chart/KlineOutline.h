@@ -64,7 +64,9 @@ public:
     void SetKLineData(const CArray<CKLine>& aShown, const CArray<CKLine>& aHistory);
     // The same with history bars iFirst ... iFirst + iCount - 1 shown. A history that differs from
     // the last one only in its newest bar (a push) moves only the curve's newest point.
-    void SetKLineData(const CArray<CKLine>& aHistory, int iFirst, int iCount);
+    // iSameBefore: the caller knows the history's first iSameBefore bars are those it gave last,
+    // so they are neither compared nor copied.
+    void SetKLineData(const CArray<CKLine>& aHistory, int iFirst, int iCount, int iSameBefore = 0);
 
     // ---- queries and actions ----
     bool IsShown() const;
@@ -113,7 +115,7 @@ protected:
     void RecalcLayout();
     void RecalcCurve();
     // Takes the history; true when it differs from the last one in its newest bar at most.
-    bool TakeHistory(const CKLine* pHistory, int n);
+    bool TakeHistory(const CKLine* pHistory, int n, int iSameBefore = 0);
     // After TakeHistory answered true: only the newest point moves, unless the extremes did.
     void RecalcNewestPoint();
     void DrawPicture(CDC& mem, bool bInStrip, bool bOnButton, bool bActive);

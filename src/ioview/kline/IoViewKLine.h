@@ -824,6 +824,13 @@ public:
     // What the last main update did to the bars (0 nothing, 1 only the newest bar changed in
     // place, 3 more), and whether a repaint of the newest bar then shows all that changed.
     int m_iMainPushChange = 3;
+    // The base node and its change stamp the main bars were last taken from: a later push that
+    // the node notes as changing only the newest bar updates the bars in place.
+    const CMerchKLineNode* m_pMainSeenNode = nullptr;
+    uint64_t m_uMainSeenStamp = 0;
+    // The newest-bar update in place; false when the whole series has to be taken again.
+    bool UpdateMainNewestInPlace(T_MerchNodeUserData* pData, const CMerchKLineNode* pNode, int& iChange);
+    void NoteMainSeen(const CMerchKLineNode* pNode);
     bool RepaintsNewestOnly();
     // Asks the service for iCount bars of the node's server kind up to Time; with bKeepUpdate
     // the service pushes the node's bars afterwards.

@@ -403,91 +403,191 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
             pData->m_iShowPosInFullList = pData->m_iShowCountInFullList = 0;
             return 1;
         }
-        // Nothing new: the same bars, no recomputation pending.
-        const int G = int(pNode->m_KLines.GetSize()), I = int(pData->m_aKLinesCompare.GetSize());
-        const bool bSameHistory = I > 1 && G - I >= 0 && G - I < 3 &&
-                                  SameKLines(pNode->m_KLines.GetData(), pData->m_aKLinesCompare.GetData(), I - 1);
-        if (bSameHistory && G == I && SameKLines(pNode->m_KLines.GetData() + I - 1, pData->m_aKLinesCompare.GetData() + I - 1, 1) &&
-            !m_bRecalcSaneHistory && !bForce) {
-            m_iMainPushChange = 0;
-            return 1;
-        }
-
-        // The old merged bars are moved aside, not copied.
-        CArray<CKLine, const CKLine&> aOldMerged(std::move(pData->m_aKLinesFull));
-        const int iOldFirst = pData->m_iShowPosInFullList, iOldCount = pData->m_iShowCountInFullList;
-        // The indicator nodes stay: the indicator update below reuses them for a push.
-        pData->m_aKLinesCompare.RemoveAll();
-        if (pData->m_pKLinesShow)
-            pData->m_pKLinesShow->RemoveAll();
-        pData->m_aKLinesCompare.SetSize(0, 100);
-        pData->m_aKLinesCompare.Copy(pNode->m_KLines);
-
-        // Rights adjustment on a working copy; the raw bars stay as received.
-        CArray<CKLine, const CKLine&> aWork;
-        const E_WeightType eWeight = GetWeightType();
-        if (eWeight == EWTPre || eWeight == EWTAft) {
-            CArray<CKLine, const CKLine&> aAdjusted;
-            if (CMerchKLineNode::WeightKLine(pMerch, pData->m_aKLinesCompare, pMerch->m_aWeightDatas, eKind, eWeight == EWTPre,
-                                             aAdjusted, TRUE, -1))
-                aWork.Copy(aAdjusted);
-            else
-                aWork.Copy(pData->m_aKLinesCompare);
-        } else {
-            aWork.Copy(pData->m_aKLinesCompare);
-        }
-
-        CGmtTime TimeServer;
-        CMarketIOCTimeInfo Info;
-        if (!GetNowServerTime(TimeServer) || !pMerch->m_Market.GetRecentTradingDay(TimeServer, Info, pMerch, 0))
-            return 0;
-        MergeToCycle(pMerch, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
-                     pData->m_iTimeUserMultipleDays, aWork, pData->m_aKLinesFull);
-
-        const int n = int(pData->m_aKLinesFull.GetSize());
-        if (n == 0)
-            return 1;
-        const int V = std::max(1, m_iShowNodeNum - GetKLineSpace());
-        int iCount = std::min(V, n), iFirst = n - iCount;
-        if (!W) {
-            const int f = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(pData->m_aKLinesFull.GetData(), n, TimeFirst);
-            if (f >= 0 && n - f > V) {
-                iFirst = f;
-                iCount = V;
+        // A push the node notes as changing only the newest bar or adding one: the bars are
+        // updated in place, without copying or comparing the history.
+        int iInPlace = 3;
+        const CMerchKLineNode* pSeen = std::exchange(m_pMainSeenNode, nullptr);
+        if (!bForce && pSeen == pNode && UpdateMainNewestInPlace(pData, pNode, iInPlace)) {
+            NoteMainSeen(pNode);
+            if (iInPlace == 0) {
+                m_iMainPushChange = 0;
+                return 1;
             }
-        }
-
-        // The special indicator's timer follows the newest bar.
-        const CKLine& Newest = pData->m_aKLinesFull[n - 1];
-        if (aOldMerged.GetSize() == 0) {
-            ResetSaneIndexTimer();
+            const int iOldFirst = pData->m_iShowPosInFullList, iOldCount = pData->m_iShowCountInFullList;
+            CGmtTime TimeServer;
+            GetNowServerTime(TimeServer);
+            const int n = int(pData->m_aKLinesFull.GetSize());
+            const int V = std::max(1, m_iShowNodeNum - GetKLineSpace());
+            int iCount = std::min(V, n), iFirst = n - iCount;
+            if (!W) {
+                const int f = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(pData->m_aKLinesFull.GetData(), n, TimeFirst);
+                if (f >= 0 && n - f > V) {
+                    iFirst = f;
+                    iCount = V;
+                }
+            }
+            // The special indicator's timer follows the newest bar, as below.
+            const CKLine& Newest = pData->m_aKLinesFull[n - 1];
+            if (iInPlace == 2 || GetMarketDate(Newest.m_TimeCurrent) != GetMarketDate(TimeServer))
+                ResetSaneIndexTimer();
+            UpdateMainIndexes(pData, iInPlace, iFirst, iCount);
+            FeedExpertTrade(pData);
+            if (HasZLMMIndex(pData))
+                CheckZLMMAlarm(pData);
+            if (!pData->UpdateShowData(iFirst, iFirst + iCount))
+                return 0;
+            // Every bar before the newest is as the strip last had it.
+            if (m_pKlineOutline)
+                m_pKlineOutline->SetKLineData(pData->m_aKLinesFull, iFirst, iCount, n - 1);
+            if (iInPlace <= 1 && iFirst == iOldFirst && iCount == iOldCount)
+                m_iMainPushChange = iInPlace;
         } else {
-            if (aOldMerged[aOldMerged.GetSize() - 1].m_TimeCurrent != Newest.m_TimeCurrent)
+            // Nothing new: the same bars, no recomputation pending.
+            const int G = int(pNode->m_KLines.GetSize()), I = int(pData->m_aKLinesCompare.GetSize());
+            const bool bSameHistory = I > 1 && G - I >= 0 && G - I < 3 &&
+                                      SameKLines(pNode->m_KLines.GetData(), pData->m_aKLinesCompare.GetData(), I - 1);
+            if (bSameHistory && G == I && SameKLines(pNode->m_KLines.GetData() + I - 1, pData->m_aKLinesCompare.GetData() + I - 1, 1) &&
+                !m_bRecalcSaneHistory && !bForce) {
+                m_iMainPushChange = 0;
+                if (pSeen == pNode)
+                    NoteMainSeen(pNode);
+                return 1;
+            }
+
+            // The old merged bars are moved aside, not copied.
+            CArray<CKLine, const CKLine&> aOldMerged(std::move(pData->m_aKLinesFull));
+            const int iOldFirst = pData->m_iShowPosInFullList, iOldCount = pData->m_iShowCountInFullList;
+            // The indicator nodes stay: the indicator update below reuses them for a push.
+            pData->m_aKLinesCompare.RemoveAll();
+            if (pData->m_pKLinesShow)
+                pData->m_pKLinesShow->RemoveAll();
+            pData->m_aKLinesCompare.SetSize(0, 100);
+            pData->m_aKLinesCompare.Copy(pNode->m_KLines);
+
+            // Rights adjustment on a working copy; the raw bars stay as received.
+            CArray<CKLine, const CKLine&> aWork;
+            const E_WeightType eWeight = GetWeightType();
+            if (eWeight == EWTPre || eWeight == EWTAft) {
+                CArray<CKLine, const CKLine&> aAdjusted;
+                if (CMerchKLineNode::WeightKLine(pMerch, pData->m_aKLinesCompare, pMerch->m_aWeightDatas, eKind, eWeight == EWTPre,
+                                                 aAdjusted, TRUE, -1))
+                    aWork.Copy(aAdjusted);
+                else
+                    aWork.Copy(pData->m_aKLinesCompare);
+            } else {
+                aWork.Copy(pData->m_aKLinesCompare);
+            }
+
+            CGmtTime TimeServer;
+            CMarketIOCTimeInfo Info;
+            if (!GetNowServerTime(TimeServer) || !pMerch->m_Market.GetRecentTradingDay(TimeServer, Info, pMerch, 0))
+                return 0;
+            MergeToCycle(pMerch, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
+                         pData->m_iTimeUserMultipleDays, aWork, pData->m_aKLinesFull);
+
+            const int n = int(pData->m_aKLinesFull.GetSize());
+            if (n == 0)
+                return 1;
+            const int V = std::max(1, m_iShowNodeNum - GetKLineSpace());
+            int iCount = std::min(V, n), iFirst = n - iCount;
+            if (!W) {
+                const int f = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(pData->m_aKLinesFull.GetData(), n, TimeFirst);
+                if (f >= 0 && n - f > V) {
+                    iFirst = f;
+                    iCount = V;
+                }
+            }
+
+            // The special indicator's timer follows the newest bar.
+            const CKLine& Newest = pData->m_aKLinesFull[n - 1];
+            if (aOldMerged.GetSize() == 0) {
                 ResetSaneIndexTimer();
-            if (GetMarketDate(Newest.m_TimeCurrent) != GetMarketDate(TimeServer))
-                ResetSaneIndexTimer();
+            } else {
+                if (aOldMerged[aOldMerged.GetSize() - 1].m_TimeCurrent != Newest.m_TimeCurrent)
+                    ResetSaneIndexTimer();
+                if (GetMarketDate(Newest.m_TimeCurrent) != GetMarketDate(TimeServer))
+                    ResetSaneIndexTimer();
+            }
+            bRedraw = UpdateSaneIndex(aOldMerged, pData);
+
+            // A push that changes only the newest bars computes only those where that gives the
+            // same result.
+            const int iChange = NewestBarsChange(aOldMerged, pData->m_aKLinesFull);
+            UpdateMainIndexes(pData, iChange, iFirst, iCount);
+            FeedExpertTrade(pData);
+            if (HasZLMMIndex(pData))
+                CheckZLMMAlarm(pData);
+
+            if (!pData->UpdateShowData(iFirst, iFirst + iCount))
+                return 0;
+            if (m_pKlineOutline)
+                m_pKlineOutline->SetKLineData(pData->m_aKLinesFull, iFirst, iCount);
+            if (iChange <= 1 && iFirst == iOldFirst && iCount == iOldCount)
+                m_iMainPushChange = iChange;
+            if (eWeight != EWTPre && eWeight != EWTAft)
+                NoteMainSeen(pNode);
         }
-        bRedraw = UpdateSaneIndex(aOldMerged, pData);
-
-        // A push that changes only the newest bars computes only those where that gives the
-        // same result.
-        const int iChange = NewestBarsChange(aOldMerged, pData->m_aKLinesFull);
-        UpdateMainIndexes(pData, iChange, iFirst, iCount);
-        FeedExpertTrade(pData);
-        if (HasZLMMIndex(pData))
-            CheckZLMMAlarm(pData);
-
-        if (!pData->UpdateShowData(iFirst, iFirst + iCount))
-            return 0;
-        if (m_pKlineOutline)
-            m_pKlineOutline->SetKLineData(pData->m_aKLinesFull, iFirst, iCount);
-        if (iChange <= 1 && iFirst == iOldFirst && iCount == iOldCount)
-            m_iMainPushChange = iChange;
     }
     if (bRedraw && m_hWnd)
         ReDrawAysnc();
     PostChartUpdateMessage(m_hWnd, 3, 0, 0);
     return 1;
+}
+
+void CIoViewKLine::NoteMainSeen(const CMerchKLineNode* pNode)
+{
+    m_pMainSeenNode = pNode;
+    m_uMainSeenStamp = pNode ? pNode->GetChangeStamp() : 0;
+}
+
+bool CIoViewKLine::UpdateMainNewestInPlace(T_MerchNodeUserData* pData, const CMerchKLineNode* pNode, int& iChange)
+{
+    // Only where the shown bars are the base bars one for one: no rights adjustment, a cycle the
+    // service gives, and no special indicator (it looks at the whole series).
+    if (m_bRecalcSaneHistory || m_bShowSaneIndex || m_bShowFalcorIndex)
+        return false;
+    const E_WeightType eWeight = GetWeightType();
+    if (eWeight == EWTPre || eWeight == EWTAft)
+        return false;
+    switch (pData->m_eTimeIntervalFull) {
+    case ENTIMinute:
+    case ENTIDay:
+    case 2:
+    case 5: break;
+    default: return false;
+    }
+    const int G = int(pNode->m_KLines.GetSize()), I = int(pData->m_aKLinesCompare.GetSize());
+    if (I < 2 || int(pData->m_aKLinesFull.GetSize()) != I || (G != I && G != I + 1))
+        return false;
+    // Nothing noted since: a writer that does not note its changes may have been at work, and
+    // the whole comparison below finds what it did.
+    if (pNode->GetChangeStamp() == m_uMainSeenStamp)
+        return false;
+    const int iFrom = pNode->ChangedSince(m_uMainSeenStamp);
+    if (iFrom < 0 || iFrom < I - 1 || (G == I + 1 && iFrom < I))
+        return false;
+    const CKLine* pNew = pNode->m_KLines.GetData();
+    // A writer that replaced the series without noting it shows in the bar before the change.
+    if (std::memcmp(pNew + I - 2, pData->m_aKLinesCompare.GetData() + I - 2, sizeof(CKLine)) != 0)
+        return false;
+    if (G == I) {
+        if (SameKLines(pNew + I - 1, pData->m_aKLinesCompare.GetData() + I - 1, 1)) {
+            iChange = 0;
+            return true;
+        }
+        if (pNew[I - 1].m_TimeCurrent != pData->m_aKLinesCompare[I - 1].m_TimeCurrent)
+            return false;
+        pData->m_aKLinesCompare[I - 1] = pNew[I - 1];
+        pData->m_aKLinesFull[I - 1] = pNew[I - 1];
+        iChange = 1;
+    } else {
+        if (!SameKLines(pNew + I - 1, pData->m_aKLinesCompare.GetData() + I - 1, 1))
+            return false;
+        pData->m_aKLinesCompare.Add(pNew[I]);
+        pData->m_aKLinesFull.Add(pNew[I]);
+        iChange = 2;
+    }
+    return true;
 }
 
 int CIoViewKLine::UpdateSubMerchKLine(T_MerchNodeUserData* pData, bool bForce)

@@ -344,11 +344,12 @@ bool CIoViewKLine::ZLMMSwitchFileExists()
 
 bool CIoViewKLine::HasZLMMIndex(T_MerchNodeUserData* pData)
 {
-    if (!pData || !ZLMMSwitchFileExists())
+    if (!pData)
         return false;
+    // The indicator first: the switch file is looked for on disk, on every push.
     for (int i = 0; i < pData->GetIndexParamNum(); ++i)
         if (T_IndexParam* p = pData->GetIndexParam(i); p && CString(p->strIndexName) == L"ZLMM")
-            return true;
+            return ZLMMSwitchFileExists();
     return false;
 }
 

@@ -49,6 +49,38 @@ TEST(Series, MergingBarsReplacesByTimeAndKeepsOrder)
     EXPECT_EQ(node.QuickFindKLineByTime(GmtTimeFromDate(20240926)), 3);
 }
 
+TEST(Series, AReaderLearnsTheFirstBarChangedSinceItLooked)
+{
+    CMerchKLineNode node(1, L"600000", EKTBDay), other(1, L"600001", EKTBDay);
+    CKLineArray bars;
+    for (int d : {20240923, 20240924, 20240925, 20240926})
+        bars.Add(DayBar(d, 10));
+    node.MergeKLines(bars);
+    const uint64_t seen = node.GetChangeStamp();
+    EXPECT_EQ(node.ChangedSince(seen), 4) << "nothing since";
+    EXPECT_EQ(node.ChangedSince(other.GetChangeStamp()), -1) << "another node's stamp";
+
+    CKLineArray live;
+    live.Add(DayBar(20240926, 11));
+    node.MergeKLines(live);
+    EXPECT_EQ(node.ChangedSince(seen), 3);
+    live[0] = DayBar(20240927, 12);
+    node.MergeKLines(live);
+    EXPECT_EQ(node.ChangedSince(seen), 3) << "the earliest of the changes since";
+    live[0] = DayBar(20240920, 9);  // before every bar: all shift
+    const uint64_t beforeInsert = node.GetChangeStamp();
+    node.MergeKLines(live);
+    EXPECT_EQ(node.ChangedSince(beforeInsert), 0);
+    EXPECT_EQ(node.MergeKLines(live), 0);
+    EXPECT_EQ(node.ChangedSince(node.GetChangeStamp()), 6) << "merging what it holds notes nothing";
+
+    // A reader that last looked many changes ago takes the whole series.
+    const uint64_t old = node.GetChangeStamp();
+    for (int i = 0; i < 20; ++i)
+        node.NoteChanged(5);
+    EXPECT_EQ(node.ChangedSince(old), -1);
+}
+
 TEST(Series, TicksCompareByteForByteAndMergeByTime)
 {
     CTick a, b;

@@ -14,6 +14,8 @@
 #include "quotemodel/QuoteTypes.h"
 #include "afxcoll.h"
 
+#include <cstdint>
+
 class CMerch;
 
 typedef CArray<CKLine, const CKLine&> CKLineArray;
@@ -35,6 +37,17 @@ public:
     // bars that were added or changed.
     int MergeKLines(const CKLine* pKLines, int iCount);
     int MergeKLines(const CKLineArray& aKLines) { return MergeKLines(aKLines.GetData(), int(aKLines.GetSize())); }
+
+    // --- changes, for readers that keep a copy of the bars ------------------------------------
+    // A writer that changes m_KLines says from which bar on (MergeKLines does): a reader that
+    // remembers GetChangeStamp() then takes only the bars from ChangedSince(stamp) on instead of
+    // comparing the whole series. Stamps are unique across nodes, so a node made anew at the
+    // address of an old one is never taken for it.
+    void NoteChanged(int iFrom);
+    uint64_t GetChangeStamp() const { return m_uStamp; }
+    // The first bar changed since the reader saw uStamp: the number of bars when nothing was
+    // noted since, -1 when it is not known (a stamp not among the last few changes).
+    int ChangedSince(uint64_t uStamp) const;
 
     // --- lookups on time-ordered bars (index or -1) -------------------------------------------
     static int QuickFindKLineByTime(const CKLine* pKLines, int iCount, const CGmtTime& Time);
@@ -81,4 +94,15 @@ public:
                             E_KLineTypeBase eType, bool bForward, CKLineArray& Dst, BOOL bAdjustVolume = TRUE, int iCount = -1);
     // The adjusted value of one price of a bar of date yyyymmdd.
     static float WeightPrice(float fPrice, int yyyymmdd, const CArray<CWeightData, const CWeightData&>& aWeights, bool bForward);
+
+private:
+    static constexpr int kChangeLog = 8;
+    struct T_Change {
+        uint64_t uStamp = 0;
+        int iFrom = 0;
+    };
+    static uint64_t NextStamp();
+    uint64_t m_uStamp = NextStamp();
+    T_Change m_aChanges[kChangeLog];  // the last changes, m_iChangeCount % kChangeLog the next
+    int m_iChangeCount = 0;
 };

@@ -652,3 +652,88 @@ TEST_F(KLineBars, APushRepaintsWhatAWholeRepaintShows)
     }
     EXPECT_TRUE(platform::test::RenderToPng(view.GetSafeHwnd(), platform::test::OutputPath("kline_after_pushes.png")));
 }
+
+// Pushes merged into the series take only the newest bars into the view; whatever the writer,
+// the view then holds what taking the whole series again gives.
+TEST_F(KLineBars, PushesMergedIntoTheSeriesGiveWhatTakingItWholeGives)
+{
+    constexpr int kBars = 3000;
+    CArray<CKLine, const CKLine&> aBars;
+    const int64_t t0 = Day(20240603) - int64_t(kBars) * 86400;
+    for (int i = 0; i < kBars; ++i)
+        aBars.Add(Bar(t0 + int64_t(i) * 86400, 10 + 2 * std::sin(float(i) / 40.0f), 1000 + float(i % 13)));
+    Show(EKTBDay, aBars, ENTIDay);
+    T_MerchNodeUserData* p = view.Main();
+    T_IndexParam* pMa = view.AddIndex(view.m_pRegionMain, L"MA", 1, false);
+    ASSERT_NE(pMa, nullptr);
+    ASSERT_EQ(view.UpdateMainMerchKLine(p, true), 1);
+    CMerchKLineNode* pNode = merch->FindMerchKLineNode(EKTBDay);
+
+    auto newest = [&](float fClose) {
+        CKLine k = pNode->m_KLines[pNode->m_KLines.GetSize() - 1];
+        k.m_fPriceClose = fClose;
+        k.m_fVolume += 7;
+        return k;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"the newest bar changes", [&] { CKLine k = newest(13.25f); pNode->MergeKLines(&k, 1); }},
+        {"the same newest bar again", [&] { CKLine k = pNode->m_KLines[pNode->m_KLines.GetSize() - 1]; pNode->MergeKLines(&k, 1); }},
+        {"a new bar",
+         [&] {
+             CKLine k = newest(9.5f);
+             k.m_TimeCurrent = CGmtTime(k.m_TimeCurrent.GetTime() + 86400);
+             pNode->MergeKLines(&k, 1);
+         }},
+        {"an older bar changed and noted, then a push",
+         [&] {
+             pNode->m_KLines[100].m_fPriceClose = 30;
+             pNode->NoteChanged(100);
+             CKLine k = newest(11);
+             pNode->MergeKLines(&k, 1);
+         }},
+        {"the series replaced without a note, then a push",
+         [&] {
+             CArray<CKLine, const CKLine&> aOther;
+             for (INT_PTR i = 0; i < pNode->m_KLines.GetSize(); ++i)
+                 aOther.Add(Bar(pNode->m_KLines[i].m_TimeCurrent.GetTime(), 8 + float(i % 5), 500));
+             pNode->m_KLines.Copy(aOther);
+             CKLine k = newest(12);
+             pNode->MergeKLines(&k, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write();
+        view.OnVDataMerchKLineUpdate(merch, EKTBDay);
+        CArray<CKLine, const CKLine&> aPushed;
+        aPushed.Copy(p->m_aKLinesFull);
+        ASSERT_GT(pMa->aIndexLines.GetSize(), 0);
+        CArray<CNodeData, CNodeData&> aMaPushed;
+        aMaPushed.Copy(pMa->aIndexLines[0]->m_aNodesFull);
+        ASSERT_NE(view.m_pKlineOutline, nullptr);
+        CArray<CKLine> aStrip;
+        aStrip.Copy(view.m_pKlineOutline->GetHistory());
+        const int iShowPos = p->m_iShowPosInFullList, iShowCount = p->m_iShowCountInFullList;
+        const CNodeData ShownNewest = p->m_pKLinesShow->GetNodes()[p->m_pKLinesShow->GetSize() - 1];
+
+        ASSERT_EQ(view.UpdateMainMerchKLine(p, true), 1);
+        ASSERT_EQ(aPushed.GetSize(), pNode->m_KLines.GetSize());
+        ASSERT_EQ(p->m_aKLinesFull.GetSize(), aPushed.GetSize());
+        EXPECT_EQ(std::memcmp(aPushed.GetData(), p->m_aKLinesFull.GetData(), sizeof(CKLine) * size_t(aPushed.GetSize())), 0);
+        ASSERT_EQ(aStrip.GetSize(), aPushed.GetSize());
+        EXPECT_EQ(std::memcmp(aStrip.GetData(), p->m_aKLinesFull.GetData(), sizeof(CKLine) * size_t(aStrip.GetSize())), 0);
+        EXPECT_EQ(iShowPos, p->m_iShowPosInFullList);
+        EXPECT_EQ(iShowCount, p->m_iShowCountInFullList);
+        const CNodeData& Shown = p->m_pKLinesShow->GetNodes()[p->m_pKLinesShow->GetSize() - 1];
+        EXPECT_EQ(ShownNewest.m_fClose, Shown.m_fClose);
+        EXPECT_EQ(ShownNewest.m_fVolume, Shown.m_fVolume);
+        const CArray<CNodeData, CNodeData&>& aMa = pMa->aIndexLines[0]->m_aNodesFull;
+        ASSERT_EQ(aMaPushed.GetSize(), aMa.GetSize());
+        for (INT_PTR i = 0; i < aMa.GetSize(); ++i)
+            ASSERT_EQ(std::memcmp(&aMaPushed[i].m_fClose, &aMa[i].m_fClose, sizeof(float)), 0) << "MA at " << i;
+    }
+}
