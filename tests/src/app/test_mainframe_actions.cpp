@@ -126,6 +126,9 @@ struct Actions : ::testing::Test {
 
     void SetUp() override
     {
+        // A trading afternoon whatever the real clock says: the detail window's pages ask for
+        // the day's deals, which a market before its open has none of.
+        setenv("VEXA_MARKET_TIME", "2026-12-17 14:40", 1);
         home = apptest::MakeTestHome("actions");
         std::ofstream(home / "config" / "SysConfig.xml")
             << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA><APP appname=\"t\"/>"
@@ -153,6 +156,7 @@ struct Actions : ::testing::Test {
         CUserPrivateConfig::Instance()->Load("");
         CSkinManager::Ins()->ChangeSkinType(ESTBlack, CString(), false);
         apptest::RemoveTestHome(home);
+        unsetenv("VEXA_MARKET_TIME");
     }
 };
 
