@@ -18,7 +18,7 @@ constexpr int kSubLogicBlock = -EPCTReqLogicBlock;
 
 bool IsServedPushType(int iType)
 {
-    return iType == EPPTTickEx || iType == EPPTMainMonitor || iType == EPPTShortMonitor || iType == EPPTMainMasukura ||
+    return iType == EPPTTickEx || iType == EPPTMerchIndex || iType == EPPTMainMonitor || iType == EPPTShortMonitor || iType == EPPTMainMasukura ||
            PushTypePeriod(iType) > 0;
 }
 
@@ -140,6 +140,7 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
     std::vector<PluginPush> out;
     for (auto& s : m_aPluginSubs) {
         std::unique_ptr<CMmiRespTickEx> tickEx;
+        std::unique_ptr<CMmiRespMerchIndex> index;
         std::unique_ptr<CMmiRespPeriodTickEx> period;
         std::unique_ptr<CMmiRespMainMonitor> main;
         std::unique_ptr<CMmiRespShortMonitor> shortTerm;
@@ -174,6 +175,16 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
                 if (!tickEx)
                     tickEx = std::make_unique<CMmiRespTickEx>();
                 tickEx->m_aTickEx.Add(t);
+            } else if (s.type == EPPTMerchIndex) {
+                T_MerchIndexItem item;
+                item.m_iMarketId = info.market;
+                item.m_StrMerchCode = FromUtf8(info.code);
+                MerchIndexValues(q, info, item.m_aValues);
+                if (!index) {
+                    index = std::make_unique<CMmiRespMerchIndex>();
+                    index->SetKind(EPCTRespMerchIndexPush);
+                }
+                index->m_aItems.Add(item);
             } else if (const int days = PushTypePeriod(s.type)) {
                 T_TickEx t;
                 if (!PeriodTickEx(idx, days, t))
@@ -259,6 +270,8 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
         }
         if (tickEx)
             emit(std::move(tickEx));
+        if (index)
+            emit(std::move(index));
         if (period)
             emit(std::move(period));
         if (main)

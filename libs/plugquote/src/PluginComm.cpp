@@ -182,7 +182,8 @@ struct PluginMaker {
 
 const PluginMaker kPluginMakers[] = {
     {CMmiReqMerchIndex::kCommType, &MakePlugin<CMmiReqMerchIndex>},
-    {CMmiRespMerchIndex::kCommType, &MakePlugin<CMmiRespMerchIndex>},
+    {EPCTRespMerchIndex, &MakePluginKind<CMmiRespMerchIndex, EPCTRespMerchIndex>},
+    {EPCTRespMerchIndexPush, &MakePluginKind<CMmiRespMerchIndex, EPCTRespMerchIndexPush>},
     {CMmiReqMerchSort::kCommType, &MakePlugin<CMmiReqMerchSort>},
     {CMmiRespMerchSort::kCommType, &MakePlugin<CMmiRespMerchSort>},
     {CMmiReqTickEx::kCommType, &MakePlugin<CMmiReqTickEx>},

@@ -341,14 +341,17 @@ void CIoViewSyncExcel::RequestMerchData(const CSmartAttendMerchArray& aEntries)
         return;
     DoRequestViewData(Req, 1, 0);
     if (AnyPluginColumns()) {
-        // The two signal columns come from the merchandise index. Its push subscription is
-        // left out: the market serves no index pushes, and the subscription's default kind
-        // would bring every deal's statistics, which this view drops.
+        // The two signal columns come from the merchandise index: its values now, then the
+        // pushes of them after new deals.
         CMmiReqMerchIndex Index;
+        CMmiReqPushPlugInMerchData Push(EPPTMerchIndex);
         for (INT_PTR i = 0; i < aEntries.GetSize(); ++i)
-            if (CMerch* pMerch = aEntries[i].m_pMerch)
+            if (CMerch* pMerch = aEntries[i].m_pMerch) {
                 AddPluginRequestMerch(Index, pMerch->GetMarketId(), pMerch->GetCode());
+                AddPushRequestMerch(Push, pMerch->GetMarketId(), pMerch->GetCode(), 1);
+            }
         DoRequestViewData(Index, 1, 0);
+        DoRequestViewData(Push, 1, 0);
     }
     for (INT_PTR i = 0; i < aEntries.GetSize(); ++i) {
         CMerch* pMerch = aEntries[i].m_pMerch;

@@ -572,6 +572,46 @@ TEST(PluginFlowRequests, PushesReachTheirSubscribersUntilWithdrawn)
     m->DelViewListner(&b);
 }
 
+// The index push carries, after new deals, the values the index request gives at that moment.
+TEST(PluginFlowRequests, IndexPushesCarryTheIndexValuesAfterNewDeals)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 30)));
+    PluginView view, asker;
+    m->AddViewListner(&view);
+    m->AddViewListner(&asker);
+    CMmiReqPushPlugInMerchData push(EPPTMerchIndex);
+    AddPushRequestMerch(push, 1, L"600000");
+    AddPushRequestMerch(push, 1001, L"000001", 1);
+    ASSERT_GE(m->RequestPluginDataFor(&push, &view), 0);
+    Settle(m.p, [] { return false; }, 3);
+    EXPECT_EQ(view.CountKind(EPCTRespMerchIndexPush), 0u) << "nothing before new deals";
+    m->AdvanceMarketTime(120);
+    Settle(m.p, [] { return false; }, 3);
+    ASSERT_GT(view.CountKind(EPCTRespMerchIndexPush), 0u);
+    std::set<CString> codes;
+    const CMmiRespMerchIndex* last = nullptr;
+    for (const auto& r : view.replies)
+        if (auto* p = PluginCast<CMmiRespMerchIndex>(r.get()); p && r->GetCommType() == EPCTRespMerchIndexPush) {
+            for (INT_PTR i = 0; i < p->m_aItems.GetSize(); ++i)
+                codes.insert(p->m_aItems[i].m_StrMerchCode);
+            last = p;
+        }
+    EXPECT_EQ(codes, (std::set<CString>{L"600000", L"000001"}));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->m_iIndexSetId, -1);
+    CMmiReqMerchIndex now;
+    AddPluginRequestMerch(now, 1, L"600000");
+    const auto* answer = PluginCast<CMmiRespMerchIndex>(Ask(m.p, asker, now));
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->m_aItems.GetSize(), 1);
+    for (INT_PTR i = 0; i < last->m_aItems.GetSize(); ++i)
+        if (last->m_aItems[i].m_StrMerchCode == L"600000")
+            EXPECT_EQ(0, std::memcmp(last->m_aItems[i].m_aValues, answer->m_aItems[0].m_aValues,
+                                     sizeof answer->m_aItems[0].m_aValues));
+    m->DelViewListner(&view);
+    m->DelViewListner(&asker);
+}
+
 // Two markets with one seed at one time give the same answers.
 TEST(PluginFlowRequests, OneSeedOneAnswer)
 {

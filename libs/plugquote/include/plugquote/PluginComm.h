@@ -26,6 +26,7 @@ enum E_PluginCommType : int {
     EPCTRespMainMonitor = 12,
     EPCTRespTickEx = 14,
     EPCTRespTickExList = 16,
+    EPCTRespMerchIndexPush = 18,
     EPCTRespMainMonitorPush = 22,
     EPCTRespPeriodTickEx = 26,
     EPCTRespMerchPeriodTickEx1 = 32,  // period statistics of 1, 3, 5 and 10 days
@@ -190,6 +191,20 @@ public:                                                                        \
     static bool IsCommType(int e) { return e == kCommType; }                   \
     Class* Clone() const override { return new Class(*this); }
 
+// A reply class answering in several kinds: kinds lists them, the first is the default.
+#define PLUGQUOTE_KINDS(Class, First, ...)                                     \
+public:                                                                        \
+    static constexpr E_PluginCommType kCommType = First;                       \
+    static bool IsCommType(int e)                                              \
+    {                                                                          \
+        for (E_PluginCommType k : {First, __VA_ARGS__})                        \
+            if (e == k)                                                        \
+                return true;                                                   \
+        return false;                                                          \
+    }                                                                          \
+    void SetKind(E_PluginCommType e) { if (IsCommType(e)) SetCommType(e); }    \
+    Class* Clone() const override { return new Class(*this); }
+
 // ---- index values -----------------------------------------------------------------------
 
 // Index values of the merchandise of a list: its own market and code first, then m_aMerchMore.
@@ -225,7 +240,7 @@ struct T_MerchIndexItem {
 MMI_RECORD(T_MerchIndexItem, s(v.m_iMarketId, v.m_StrMerchCode, v.m_aValues))
 
 class CMmiRespMerchIndex : public CMmiQuotePluginBase {
-    PLUGQUOTE_TYPE(CMmiRespMerchIndex, EPCTRespMerchIndex)
+    PLUGQUOTE_KINDS(CMmiRespMerchIndex, EPCTRespMerchIndex, EPCTRespMerchIndexPush)
 public:
     CMmiRespMerchIndex() : CMmiQuotePluginBase(kCommType) {}
     CString GetSummary() const override;
@@ -398,19 +413,6 @@ public:
 
 // ---- several-kind replies -------------------------------------------------------------------
 
-// A reply class answering in several kinds: kinds lists them, the first is the default.
-#define PLUGQUOTE_KINDS(Class, First, ...)                                     \
-public:                                                                        \
-    static constexpr E_PluginCommType kCommType = First;                       \
-    static bool IsCommType(int e)                                              \
-    {                                                                          \
-        for (E_PluginCommType k : {First, __VA_ARGS__})                        \
-            if (e == k)                                                        \
-                return true;                                                   \
-        return false;                                                          \
-    }                                                                          \
-    void SetKind(E_PluginCommType e) { if (IsCommType(e)) SetCommType(e); }    \
-    Class* Clone() const override { return new Class(*this); }
 
 // A merchandise of a request with a number in front (the monitors' scope numbers).
 struct T_PluginNumberedKey {
@@ -714,6 +716,7 @@ public:
 // Plug-in types of a push subscription and what is pushed.
 enum E_PluginPushType : int {
     EPPTTickEx = 4,            // the day's statistics (reply 14) after new deals
+    EPPTMerchIndex = 17,       // index values (reply 18) after new deals
     EPPTMainMonitor = 21,      // new main-force deals (reply 22)
     EPPTPeriodTickEx1 = 25,    // period statistics (reply 26 with the period) of 1, 3, 5, 10 days
     EPPTRemove = 29,           // the withdrawal request's type

@@ -497,8 +497,9 @@ TEST_F(SyncViewTest, SignalColumnsFollowTheMerchandiseIndex)
     Settle();
     ASSERT_EQ(view->GetSyncBlocks().GetSize(), 1);
 
-    auto reply = [&](int set, float s1, float s2) {
+    auto reply = [&](int set, float s1, float s2, E_PluginCommType kind = EPCTRespMerchIndex) {
         CMmiRespMerchIndex r;
+        r.SetKind(kind);
         r.m_iIndexSetId = set;
         T_MerchIndexItem item;
         item.m_iMarketId = merchs[1]->GetMarketId();
@@ -521,6 +522,10 @@ TEST_F(SyncViewTest, SignalColumnsFollowTheMerchandiseIndex)
     reply(-1, 1, 5);
     EXPECT_EQ(BookCell(L"信号", 3, first), L"▲");
     EXPECT_EQ(BookCell(L"信号", 3, second), L"") << "a signal beyond 3 is empty";
+    // The pushed values after new deals move the cells the same way.
+    reply(-1, 3, 1, EPCTRespMerchIndexPush);
+    EXPECT_EQ(BookCell(L"信号", 3, first), L"■");
+    EXPECT_EQ(BookCell(L"信号", 3, second), L"▲");
     scheme->SetReportHeadInfoList(0, saved, fixed);
 }
 
