@@ -646,7 +646,9 @@ protected:
     virtual void ShowWelcomeDlg();  // the welcome picture, at most once a day (MainFrmActions.cpp)
     virtual void ShowMicroTradeAtLogin() {}       // micro trade, when the document wants it open
     virtual void LogoutMicroTrade() {}
-    virtual void BindIndicatorLibrary(CAbsCenterManager* pCenter) { (void)pCenter; }  // indicator library
+    // The indicator library's data source: ours evaluates the bars each view hands it, so
+    // there is none to set.
+    virtual void BindIndicatorLibrary(CAbsCenterManager* pCenter) { (void)pCenter; }
     virtual void BuildHotKeyList();                // keyboard-spirit hot keys (MainFrmRouting.cpp)
     // After an offline login the system pop-up ("系统(&S)") loses its connection entries.
     virtual void UpdateSystemMenu();
@@ -1666,8 +1668,8 @@ protected:
     virtual void UpdateKLineCommand(CIoViewKLine* pView, CCmdUI* pCmdUI);
     // The tool bar's block or market of a command (-1 when not mapped).
     virtual int LookupToolBarCommand(UINT nID) const;
-    // The page names (cfmName) of the configured market entries, in order; none configured yet.
-    virtual std::vector<CString> GetMarketEntryPages() const { return {}; }
+    // The page names (cfmName) of the configured market entries, in order.
+    virtual std::vector<CString> GetMarketEntryPages() const;
     // The broker buy/sell dialog's embedded view while that dialog is visible.
     virtual CWnd* GetBrokerBuySellView() const;
     // Creates and shows the keyboard-spirit dialog (CKeyBoardDlg, template 146) for the target
@@ -2369,7 +2371,8 @@ protected:
     afx_msg LRESULT OnSvcPortalResult(WPARAM wParam, LPARAM lParam);
 
     // Later subsystems' parts of these services; each answers "cancelled"/"none" or does nothing.
-    virtual INT_PTR RunTabNameDlg(CString& StrName) { (void)StrName; return IDCANCEL; }  // CDlgTabName
+    // The tab-name dialog opened with StrName; IDOK with the typed name in StrName.
+    virtual INT_PTR RunTabNameDlg(CString& StrName);
     virtual void AdvertiseNewsContent(const T_NewsInfo& News) { (void)News; }  // CDlgAdvertise, when open
     virtual void AdvertiseNewsTitles(LPARAM lRecord) { (void)lRecord; }        // CDlgAdvertise, when open
     // The authentication client's latest pushed message (title, content, third text).

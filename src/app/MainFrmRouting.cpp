@@ -8,6 +8,7 @@
 #include "app/PlexarView.h"
 #include "app/ShortcutTable.h"
 #include "commonlib/EtcConfig.h"
+#include "config/ConfigManager.h"
 #include "dialog/formula/DlgFormularManager.h"
 #include "dialog/statistics/DlgWarrantsFilter.h"
 #include "ioview/base/ChartOpener.h"
@@ -497,11 +498,26 @@ void CMainFrame::UpdateViewMenuItem(CIoViewBase* pView, CCmdUI* pCmdUI)
         pView->OnUpdateIoViewMenu(pCmdUI);
 }
 
-// The K-line view's indicator, colour-K-line and expert-trade dialogs come with the K-line
-// view; until then the commands do nothing and stay enabled.
+// The K-line menu's signal commands: the colour K-line chooser, the trade-system chooser and
+// the removal of every signal mark.
 void CMainFrame::RunKLineDialogCommand(CIoViewKLine* pView, UINT nID)
 {
-    (void)pView, (void)nID;
+    if (!pView)
+        return;
+    switch (nID) {
+    case 35103: pView->ChooseColorKLineByDialog(); break;
+    case 35104: pView->ChooseTradeFormulaByDialog(); break;
+    case 35105: pView->ClearExpertTrade(); break;
+    default: break;
+    }
+}
+
+std::vector<CString> CMainFrame::GetMarketEntryPages() const
+{
+    std::vector<CString> aPages;
+    for (const T_QuoteMarketCfg& Market : CConfigManager::Instance()->GetQuoteMarkets())
+        aPages.push_back(Market.m_StrCfmName);
+    return aPages;
 }
 
 void CMainFrame::UpdateKLineCommand(CIoViewKLine* pView, CCmdUI* pCmdUI)

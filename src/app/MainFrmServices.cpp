@@ -3,6 +3,7 @@
 // fonts, the center manager, the user's merchandise) or hand it (news, pushed messages, portal
 // results, browser keys), and the message-centre client's two callbacks.
 #include "app/MainFrm.h"
+#include "dialog/settings/DlgTabName.h"
 
 #include "app/CfmManager.h"
 #include "app/PlexarApp.h"
@@ -144,6 +145,16 @@ LRESULT CMainFrame::OnSvcAskTabName(WPARAM wParam, LPARAM)
     const CString& StrResult = RunTabNameDlg(StrName) == IDOK ? StrName : StrGiven;
     lstrcpynW(pBuffer, StrResult.GetString(), kTabNameBufferChars);
     return reinterpret_cast<LRESULT>(pBuffer);
+}
+
+INT_PTR CMainFrame::RunTabNameDlg(CString& StrName)
+{
+    CDlgTabName Dlg(this);
+    Dlg.SetName(StrName);
+    const INT_PTR iResult = Dlg.DoModal();
+    if (iResult == IDOK)
+        StrName = Dlg.GetName();
+    return iResult;
 }
 
 LRESULT CMainFrame::OnSvcFaceColor(WPARAM, LPARAM)

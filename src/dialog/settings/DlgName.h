@@ -7,7 +7,7 @@
 class CDlgName : public CDialogEx {
     DECLARE_DYNCREATE(CDlgName)
 public:
-    enum { IDD = 846, IDC_EDIT_NAME = 1001 };
+    enum { IDD = 846, IDC_EDIT_NAME = 1209 };
 
     explicit CDlgName(CWnd* pParent = NULL);
     ~CDlgName() override;

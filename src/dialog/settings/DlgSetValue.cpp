@@ -67,7 +67,14 @@ void CDlgSetValue::OnOK()
     wchar_t* pEnd = nullptr;
     const double f = std::wcstod(StrValue.GetString(), &pEnd);
     const bool bNumber = !StrValue.IsEmpty() && pEnd && *pEnd == 0;
-    if (!bNumber || (m_iBoundMode == EBMMinimum && f < m_fBound) || (m_iBoundMode == EBMMaximum && f > m_fBound)) {
+    if (!bNumber) {
+        // Not a number at all: the float exchange's own message, before any bound test.
+        AfxMessageBox(AFX_IDP_PARSE_REAL, MB_ICONEXCLAMATION);
+        if (CWnd* pEdit = GetDlgItem(IDC_EDIT_VALUE))
+            pEdit->SetFocus();
+        return;
+    }
+    if ((m_iBoundMode == EBMMinimum && f < m_fBound) || (m_iBoundMode == EBMMaximum && f > m_fBound)) {
         ShowRefusal(RefusalText());
         return;
     }

@@ -1,7 +1,7 @@
 // CDlgSetValue: asks for one number against a bound, with an optional check box that turns the
 // setting on. The edit and the range text are usable only while the box is ticked (always
 // when the box is hidden). OK refuses a value below the bound (bound mode minimum) or above it
-// (maximum) with a message box; an entry that is not a number is refused the same way.
+// (maximum) with a message box; an entry that is not a number gets the number-entry message.
 // UI thread only.
 #pragma once
 

@@ -40,6 +40,7 @@
 #include "ioview/report/IoViewReportArbitrage.h"
 #include "ioview/report/IoViewReportSelect.h"
 #include "ioview/trend/IoViewTrend.h"
+#include "dialog/settings/DlgColorKLine.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -93,6 +94,7 @@ public:
     bool chartShown = true;                     // ShowMerchChart's answer
     std::map<UINT, int> toolBarMap;
     std::vector<CString> marketPages;
+    bool realKLineDialogs = false;  // the K-line view's own choosers run
     CWnd* brokerView = nullptr;
     std::vector<std::unique_ptr<CWnd>> spirits;  // keyboard-spirit stand-ins made
     std::vector<UINT> spiritKeys;                // the typed key each was given (0: none)
@@ -196,6 +198,8 @@ public:
     void UpdateViewMenuItem(CIoViewBase* pView, CCmdUI*) override { Call("view-menu-state:" + Who(pView)); }
     void RunKLineDialogCommand(CIoViewKLine* pView, UINT nID) override
     {
+        if (realKLineDialogs)
+            return CMainFrame::RunKLineDialogCommand(pView, nID);
         Call("kline-dialog:" + std::to_string(nID) + ":" + Who(pView));
     }
     int LookupToolBarCommand(UINT nID) const override
@@ -508,6 +512,40 @@ TEST_F(RoutingFixture, CommandRangesReachTheViewKindThatOwnsThem)
     frame->brokerView = nullptr;
     Command(43000);
     EXPECT_TRUE(TakePosted().empty());
+}
+
+// The K-line menu's signal commands open the K-line view's choosers: 五彩Ｋ线提示 the colour
+// K-line formulas, 交易系统提示 the trade systems; 删除所有提示 asks nothing.
+TEST_F(RoutingFixture, TheKLineSignalCommandsOpenTheKLinesChoosers)
+{
+    frame->realKLineDialogs = true;
+    Activate(Make(Kind::KLine));
+    std::vector<std::wstring> captions;
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        if (dynamic_cast<CDlgColorKLine*>(CWnd::FromHandlePermanent(h))) {
+            wchar_t buf[128] = {};
+            ::GetWindowTextW(h, buf, 128);
+            captions.push_back(buf);
+        }
+        ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+        return false;
+    });
+    Command(35103);
+    Command(35104);
+    Command(35105);
+    platform::ui::SetModalHook(old);
+    EXPECT_EQ(captions, (std::vector<std::wstring>{L"五彩 K 线", L"交易系统"}));
+    // With a quote list active nothing opens.
+    captions.clear();
+    Activate(Make(Kind::Report));
+    old = platform::ui::SetModalHook([&](HWND h) {
+        captions.push_back(L"?");
+        ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+        return false;
+    });
+    Command(35103);
+    platform::ui::SetModalHook(old);
+    EXPECT_TRUE(captions.empty());
 }
 
 TEST_F(RoutingFixture, ViewTypesOnALockedPageGoToTheLockedPageOpener)

@@ -15,6 +15,7 @@
 #include "centerhub/Components.h"
 #include "ctrlpack/FaceScheme.h"
 #include "dialog/news/PushMessage.h"
+#include "dialog/settings/DlgTabName.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/chart/IoViewChart.h"
 #include "ioview/kline/IoViewKLine.h"
@@ -74,6 +75,7 @@ public:
     // the tab-name dialog
     INT_PTR tabNameAnswer = IDCANCEL;
     CString tabNameTyped;
+    bool realTabName = false;  // the frame's own tab-name dialog
     std::vector<std::wstring> tabNamesShown;
     // the news and the advertisement pop-up
     std::vector<std::wstring> advertisedContents;
@@ -130,6 +132,8 @@ public:
 protected:
     INT_PTR RunTabNameDlg(CString& StrName) override
     {
+        if (realTabName)
+            return CMainFrame::RunTabNameDlg(StrName);
         tabNamesShown.emplace_back(StrName.GetString());
         if (tabNameAnswer == IDOK)
             StrName = tabNameTyped;
@@ -276,6 +280,58 @@ TEST_F(ServicesFixture, TabNameBufferHoldsAtMost254CharactersOfTheChosenName)
         EXPECT_EQ(frame->tabNamesShown[0], std::wstring(r.given ? r.given : L""));
         // The buffer is the documented 255 characters (ASan checks the last one is ours).
         EXPECT_EQ(pBuffer[254], L'\0');
+        delete[] pBuffer;
+    }
+}
+
+TEST_F(ServicesFixture, TheTabNameDialogOpensWithTheNameSelectedAndHandsBackTheTypedOne)
+{
+    frame->realTabName = true;
+    struct Row {
+        int button;
+        const wchar_t* typed;  // null: leave the edit alone
+        std::wstring expected;
+    };
+    const Row rows[] = {
+        {IDOK, L"我的版面", L"我的版面"},
+        {IDOK, nullptr, L"自选股"},
+        {IDCANCEL, L"丢弃", L"自选股"},
+    };
+    for (const Row& r : rows) {
+        std::wstring caption, label, edit;
+        DWORD selStart = 99, selEnd = 0;
+        bool isTabNameDlg = false;
+        auto old = platform::ui::SetModalHook([&](HWND h) {
+            isTabNameDlg = dynamic_cast<CDlgTabName*>(CWnd::FromHandlePermanent(h)) != nullptr;
+            wchar_t buf[256] = {};
+            ::GetWindowTextW(h, buf, 256);
+            caption = buf;
+            for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+                if (::GetDlgCtrlID(c) == IDC_STATIC) {
+                    ::GetWindowTextW(c, buf, 256);
+                    label = buf;
+                }
+            HWND hEdit = ::GetDlgItem(h, CDlgTabName::IDC_EDIT_NAME);
+            ::GetWindowTextW(hEdit, buf, 256);
+            edit = buf;
+            ::SendMessageW(hEdit, EM_GETSEL, WPARAM(&selStart), LPARAM(&selEnd));
+            if (r.button == IDOK && !r.typed)
+                EXPECT_TRUE(platform::test::RenderToPng(h, platform::test::OutputPath("tab_name_dialog.png")));
+            if (r.typed)
+                ::SetDlgItemTextW(h, CDlgTabName::IDC_EDIT_NAME, r.typed);
+            ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(r.button, BN_CLICKED), LPARAM(::GetDlgItem(h, r.button)));
+            return false;
+        });
+        auto* pBuffer = reinterpret_cast<wchar_t*>(frame->Send(SM::AskTabName, WPARAM(L"自选股")));
+        platform::ui::SetModalHook(old);
+        ASSERT_NE(pBuffer, nullptr);
+        EXPECT_TRUE(isTabNameDlg);
+        EXPECT_EQ(caption, L"名称:");
+        EXPECT_EQ(label, L"请输入名称:");
+        EXPECT_EQ(edit, L"自选股");
+        EXPECT_EQ(selStart, 0u) << "the whole name is selected, so typing replaces it";
+        EXPECT_EQ(selEnd, 3u);
+        EXPECT_EQ(std::wstring(pBuffer), r.expected);
         delete[] pBuffer;
     }
 }

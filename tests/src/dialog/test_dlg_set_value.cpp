@@ -96,13 +96,20 @@ TEST_F(DlgSetValue, ValuesAreRefusedAgainstTheBound)
         {CDlgSetValue::EBMMinimum, L"9.5", true, nullptr},
         {CDlgSetValue::EBMMaximum, L"9.6", false, L"请输入小于等于9.500的值"},
         {CDlgSetValue::EBMMaximum, L"-1", true, nullptr},
-        {CDlgSetValue::EBMMinimum, L"abc", false, L"请输入大于等于9.500的值"},
-        {CDlgSetValue::EBMMinimum, L"", false, L"请输入大于等于9.500的值"},
+        {CDlgSetValue::EBMMinimum, L"abc", false, L"请输入一个数字。"},
+        {CDlgSetValue::EBMMinimum, L"", false, L"请输入一个数字。"},
         {CDlgSetValue::EBMMinimum, L"0", true, nullptr, 0.0f},
         {CDlgSetValue::EBMMinimum, L"-0.001", false, L"请输入大于等于0.000的值", 0.0f},
         {CDlgSetValue::EBMMaximum, L"0.001", false, L"请输入小于等于0.000的值", 0.0f},
     };
+    // Text that is no number gets the number-entry box, not the bound refusal.
+    std::vector<std::wstring> aBoxes;
+    auto oldBox = platform::ui::SetMessageBoxHook([&](HWND, LPCWSTR text, LPCWSTR, UINT) {
+        aBoxes.push_back(text ? text : L"");
+        return IDOK;
+    });
     for (const Case& c : cases) {
+        aBoxes.clear();
         CRecordingSetValue Dlg(nullptr, false);
         Dlg.m_fBound = c.fBound;
         Dlg.m_iBoundMode = c.iMode;
@@ -118,10 +125,13 @@ TEST_F(DlgSetValue, ValuesAreRefusedAgainstTheBound)
             EXPECT_TRUE(Dlg.aRefusals.empty());
             EXPECT_FLOAT_EQ(Dlg.m_fValue, float(std::wcstod(c.pszEntered, nullptr)));
         } else {
-            ASSERT_EQ(Dlg.aRefusals.size(), 1u) << c.pszEntered;
-            EXPECT_EQ(Dlg.aRefusals[0], c.pszRefusal);
+            std::vector<std::wstring> aAll = Dlg.aRefusals;
+            aAll.insert(aAll.end(), aBoxes.begin(), aBoxes.end());
+            ASSERT_EQ(aAll.size(), 1u) << c.pszEntered;
+            EXPECT_EQ(aAll[0], c.pszRefusal);
         }
     }
+    platform::ui::SetMessageBoxHook(oldBox);
 }
 
 // The refusal itself: the program's message box with the question icon.

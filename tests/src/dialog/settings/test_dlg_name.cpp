@@ -76,6 +76,14 @@ TEST_F(DlgName, EmptyNamesAreRefusedAndATypedNameIsTakenAsTyped)
     }
 }
 
+TEST_F(DlgName, WithoutATitleTheCaptionStaysTheTemplates)
+{
+    CDlgName Dlg;
+    std::wstring title;
+    RunDialog(Dlg, [&](HWND h) { title = TextOf(h); });
+    EXPECT_EQ(title, L"方案");
+}
+
 } // namespace
 
 // The dialog as the user sees it in both skins, its title and typed name readable.
