@@ -507,10 +507,9 @@ protected:
     virtual int AskUserCycle(int iKind, int& iCount);
     // Pop-ups of the title bar and the line-style menu; the chosen command (0: none).
     virtual UINT TrackKLinePopup(CMenu* pPopup, CPoint ptScreen, UINT nFlags);
-    // Subsystems this build does not have (each logs and does nothing): the stock chooser
-    // (false: nothing chosen), the chart data export, the quant statistics dialog over
-    // m_aIntervalKLines from bar iBegin, the intraday recall of a day bar. The investment diary
-    // opens the diary popup for the chart's merchandise.
+    // The stock chooser for an overlay (false: nothing chosen), the chart data export, the
+    // quant statistics dialog over m_aIntervalKLines from bar iBegin, the intraday recall of a
+    // day bar. The investment diary opens the diary popup for the chart's merchandise.
     virtual bool ChooseOverlayMerchs(CArray<CMerch*, CMerch*>& aMerchs);
     virtual void ExportChartDataHook();
     virtual void RunQuantDialogHook(T_MerchNodeUserData* pData, int iBegin);

@@ -1,6 +1,7 @@
 // The K-line view's message map and its commands: the region menu, the display and axis menus,
 // the title bar's buttons, the interval statistics and the chart-update message.
 #include "ioview/kline/IoViewKLine.h"
+#include "dialog/formula/DlgChooseStockVar.h"
 
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
@@ -584,13 +585,9 @@ void CIoViewKLine::ShowHistoryRecall()
     ShowHistoryTrendHook(KLine);
 }
 
-// Operations of subsystems this build does not have: each says so in the log and does nothing.
-
 bool CIoViewKLine::ChooseOverlayMerchs(CArray<CMerch*, CMerch*>& aMerchs)
 {
-    (void)aMerchs;
-    TRACE(L"K-line view: the stock chooser is not available in this build\n");
-    return false;
+    return ChooseStocksByDialog(aMerchs, 0, 0, m_hWnd ? static_cast<CWnd*>(this) : AfxGetMainWnd()) == 1;
 }
 
 void CIoViewKLine::ExportChartDataHook()

@@ -83,6 +83,8 @@ public:
     bool ChooseOverlayMerchs(CArray<CMerch*, CMerch*>& aMerchs) override
     {
         ++iChooserRuns;
+        if (bRealChooser)
+            return CIoViewKLine::ChooseOverlayMerchs(aMerchs);
         for (CMerch* p : aChosen)
             aMerchs.Add(p);
         return !aChosen.empty();
@@ -92,6 +94,7 @@ public:
     void ShowVirtualCloudIndexesForStrategy(bool bShow) override { aRotationShown.push_back(bShow); }
     int AskOverlayLogAxis() override { return IDNO; }
 
+    bool bRealChooser = false;  // the shipped stock chooser instead of aChosen
     CChartRegionViewParam m_Param{this};
     CRegionDrawNotify m_DrawNotify;
     CChartCurve* m_pCandles = nullptr;

@@ -4,6 +4,7 @@
 #include "kline_test_view.h"
 
 #include "app/MainFrm.h"
+#include "dialog/formula/DlgChooseStockVar.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/childframe_support.h"
 #include "ioview/chart/ChartUpdateMsg.h"
@@ -353,6 +354,24 @@ TEST_F(KLineCommands, TheChosenStockBecomesAnOverlay)
     Command(46003);
     ASSERT_EQ(view.m_MerchParamArray.GetSize(), 2);
     EXPECT_EQ(view.m_MerchParamArray[1]->m_pMerchNode, pOther);
+}
+
+TEST_F(KLineCommands, AddingAnOverlayShowsTheStockChooser)
+{
+    view.SetAutoAddCmpExp(0, 0);
+    view.bRealChooser = true;
+    int iShown = 0;
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        if (!dynamic_cast<CDlgChooseStockVar*>(CWnd::FromHandlePermanent(h)))
+            return false;
+        ++iShown;
+        ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+        return false;
+    });
+    Command(46003);
+    platform::ui::SetModalHook(old);
+    EXPECT_EQ(iShown, 1);
+    EXPECT_EQ(view.m_MerchParamArray.GetSize(), 1) << "cancelled: no overlay";
 }
 
 TEST_F(KLineCommands, HistoryRecallOfTheClickedDayBar)
