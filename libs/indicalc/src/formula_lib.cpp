@@ -352,7 +352,10 @@ bool CIndexContentXml::Load(const CString& path, bool userFile, bool saveOnChang
 
 bool CIndexContentXml::Parse(TiXmlDocument& doc)
 {
-    for (auto& [n, e] : m_map) delete e.pContent;
+    // Views hold the formulas they show: a formula read again keeps its object, and one that
+    // is gone stays alive (retired) until the store goes.
+    std::map<CString, CFormularContent*> previous;
+    for (auto& [n, e] : m_map) previous[n] = e.pContent;
     m_map.clear();
     m_order.clear();
     m_groups.clear();
@@ -364,6 +367,12 @@ bool CIndexContentXml::Parse(TiXmlDocument& doc)
             return;
         }
         c->m_eFormularType = kind;
+        if (auto it = previous.find(c->name); it != previous.end()) {
+            *it->second = *c;
+            delete c;
+            c = it->second;
+            previous.erase(it);
+        }
         m_map[c->name].pContent = c;
         m_order.push_back(c->name);
         into.push_back(c->name);
@@ -396,6 +405,8 @@ bool CIndexContentXml::Parse(TiXmlDocument& doc)
             m_groups.push_back(std::move(grp));
         }
     }
+    for (auto& [n, c] : previous)
+        m_retired.emplace_back(c);
     Rebuild();
     return root != nullptr;
 }

@@ -18,6 +18,7 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MainFrameListener.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "indicalc/FormulaLib.h"
 #include "line5/Line5Program.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/MerchManager.h"
@@ -98,11 +99,17 @@ bool CMainFrame::OnLine5Message(UINT message, WPARAM wParam, LPARAM lParam, LRES
     if (!IsLine5Program())
         return false;
     switch (message) {
-    case kMsgIndicators:
-        // The formula library's entries join the keyboard spirit again.
+    case kMsgIndicators: {
+        // The formulas are read again and their entries join the keyboard spirit again.
         lResult = 0;
+        if (AfxGetApp()) {
+            BindIndicatorLibrary(GetCenterManager());
+            if (CFormulaLib* pLib = CFormulaLib::instance())
+                pLib->Reload();
+        }
         BuildHotKeyList();
         return true;
+    }
     case kMsgUserBlocks: {
         lResult = 0;
         CAbsCenterManager* pCenter = GetCenterManager();

@@ -7,6 +7,7 @@
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/HotKey.h"
 #include "commonlib/PathFactory.h"
+#include "indicalc/FormulaLib.h"
 #include "line5/Line5Program.h"
 #include "platform_test.h"
 
@@ -79,6 +80,35 @@ TEST(Line5FrameHotKeys, MapByKeyInLine5ListWithUserBlocksInVexa)
         apptest::RemoveTestHome(home);
         SetLine5Program(false);
     }
+}
+
+// The indicators message reads the formulas again; a formula a view holds stays the same object.
+TEST(Line5FrameHotKeys, TheIndicatorsMessageReloadsTheFormulasInPlace)
+{
+    SetLine5Program(true);
+    NoRestartApp app;
+    CAbsCenterManager* center = nullptr;
+    HotKeyFrame* frame = nullptr;
+    HWND hFrame = nullptr;
+    CMPIChildFrame* page = nullptr;
+    CPlexarView* host = nullptr;
+    const auto home = apptest::MakeTestHome("l5formulas");
+    CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
+    ASSERT_TRUE(apptest::OpenFrameWithBlankPage(app, L"formulauser", center, frame, hFrame, page, host));
+    CFormulaLib* lib = CFormulaLib::instance();
+    ASSERT_NE(lib, nullptr);
+    CFormularContent* held = lib->GetFomular(L"MACD");
+    ASSERT_NE(held, nullptr);
+    const CString text = held->formular;
+    ASSERT_FALSE(text.IsEmpty());
+    held->formular = L"X:CLOSE;";  // changed in memory only
+    frame->SendMessage(0x637, 0, 0);
+    EXPECT_EQ(lib->GetFomular(L"MACD"), held) << "the object a view holds";
+    EXPECT_EQ(held->formular, text) << "read again from its store";
+    frame->DestroyWindow();
+    apptest::EndOfflineSession(app, center);
+    apptest::RemoveTestHome(home);
+    SetLine5Program(false);
 }
 
 } // namespace

@@ -190,6 +190,7 @@ private:
     std::map<CString, T_IndexMapPtr> m_map;
     std::vector<CString> m_order;
     std::vector<CIndexGroup> m_groups;
+    std::vector<std::unique_ptr<CFormularContent>> m_retired;  // gone from the store, maybe still shown
     CString m_path;
     bool m_saveOnChange = false;
 };
