@@ -3,6 +3,7 @@
 #include "dui_internal.h"
 
 #include "commctrl.h"
+#include "gdi/gdi_internal.h"
 
 #include <QPainter>
 
@@ -1117,6 +1118,9 @@ void CPaintManagerUI::SetWindowAttribute(LPCTSTR pstrName, LPCTSTR pstrValue)
         SetBackgroundTransparent(ParseBool(pstrValue));
     } else if (n == L"layered") {
         SetLayered(ParseBool(pstrValue));
+        // Made layered before it shows, so its surface can take the layout's alpha.
+        if (m_bLayered && m_hWndPaint && !(::GetWindowLongW(m_hWndPaint, GWL_STYLE) & WS_CHILD))
+            ::SetWindowLongW(m_hWndPaint, GWL_EXSTYLE, ::GetWindowLongW(m_hWndPaint, GWL_EXSTYLE) | WS_EX_LAYERED);
     } else if (n == L"disabledfontcolor") {
         SetDefaultDisabledColor(ParseColor(pstrValue));
     } else if (n == L"defaultfontcolor") {
@@ -1224,6 +1228,41 @@ void CPaintManagerUI::PaintTo(HDC hDC, const RECT& rcPaint)
         static_cast<CControlUI*>(m_aPostPaintControls[i])->DoPostPaint(hDC, rcPaint);
 }
 
+bool CPaintManagerUI::PaintLayered(HDC hdc, const RECT& rcClient)
+{
+    // A layered layout on a top-level window: the whole client area with its alpha goes to
+    // the window as one layer, so translucent images let what lies below show through where
+    // a compositor blends (without one the layer shows its pixels opaque).
+    const LONG style = ::GetWindowLongW(m_hWndPaint, GWL_STYLE);
+    if (!m_bLayered || (style & WS_CHILD) || !m_pRoot)
+        return false;
+    const int cx = std::max<int>(1, rcClient.right - rcClient.left), cy = std::max<int>(1, rcClient.bottom - rcClient.top);
+    QImage clear(cx, cy, QImage::Format_ARGB32_Premultiplied);
+    clear.fill(Qt::transparent);
+    HBITMAP bmp = platform::gdi::BitmapFromImage(clear);
+    if (!bmp)
+        return false;
+    HDC mem = ::CreateCompatibleDC(hdc);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    m_bInPaint = true;
+    PaintTo(mem, rcClient);
+    m_bInPaint = false;
+    const LONG ex = ::GetWindowLongW(m_hWndPaint, GWL_EXSTYLE);
+    if (!(ex & WS_EX_LAYERED))
+        ::SetWindowLongW(m_hWndPaint, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+    RECT rcWindow{};
+    ::GetWindowRect(m_hWndPaint, &rcWindow);
+    POINT dst{rcWindow.left, rcWindow.top};
+    SIZE sz{cx, cy};
+    POINT src{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, m_nOpacity, AC_SRC_ALPHA};
+    const BOOL bDone = ::UpdateLayeredWindow(m_hWndPaint, hdc, &dst, &sz, mem, &src, 0, &blend, ULW_ALPHA);
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    return bDone != FALSE;
+}
+
 void CPaintManagerUI::PaintWindow()
 {
     LayoutIfNeeded();
@@ -1234,6 +1273,10 @@ void CPaintManagerUI::PaintWindow()
     RECT rcClient{};
     ::GetClientRect(m_hWndPaint, &rcClient);
     RECT rcPaint = ps.rcPaint;
+    if (m_bLayered && PaintLayered(hdc, rcClient)) {
+        ::EndPaint(m_hWndPaint, &ps);
+        return;
+    }
     if (m_pRoot && !::IsRectEmpty(&rcPaint)) {
         m_bInPaint = true;
         if (m_bOffscreenPaint) {

@@ -184,6 +184,9 @@ void SetCompositorForTests(int running);    // 1 or 0; -1 asks the window system
 Qt::WindowFlags LayeredWindowFlags(const Window* w);
 // Sets `shape` from the window region and the layered state and masks the widget with it.
 void ApplyWindowShape(Window* w);
+// A top-level window just made layered, before it is first shown: its surface takes alpha
+// when a compositor runs (Qt decides that only before it makes the native window).
+void PrepareLayeredSurface(Window* w);
 // Whether the mouse at a window point (window coordinates) is the window's, as far as its
 // shape and layered styles go (WindowFromPoint passes the others through).
 bool TakesMouseAt(const Window* w, QPoint windowPt);

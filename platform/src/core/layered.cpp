@@ -59,6 +59,12 @@ QImage OpaquePixels(const QImage& premultiplied)
 
 } // namespace
 
+void PrepareLayeredSurface(Window* w)
+{
+    if (w && (w->exStyle & WS_EX_LAYERED))
+        ChooseSurface(w);
+}
+
 bool CompositorRunning()
 {
     if (g_compositorForTests >= 0)

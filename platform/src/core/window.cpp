@@ -801,8 +801,11 @@ LONG_PTR SetWindowLongPtrW(HWND hWnd, int index, LONG_PTR value)
             if ((ss.styleNew ^ w->style) & WS_DISABLED)
                 w->widget->setInputEnabled(!(ss.styleNew & WS_DISABLED));
         } else {
+            const bool bNowLayered = !(w->exStyle & WS_EX_LAYERED) && (ss.styleNew & WS_EX_LAYERED);
             w->exStyle = ss.styleNew;
             SetWindowStyleFlags(w);
+            if (bNowLayered)
+                PrepareLayeredSurface(w);
         }
         Send(w, WM_STYLECHANGED, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
         break;

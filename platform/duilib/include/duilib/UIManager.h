@@ -256,6 +256,7 @@ private:
 
     void LayoutIfNeeded();
     void PaintWindow();
+    bool PaintLayered(HDC hdc, const RECT& rcClient);
     void UpdateToolTip();
     void ProcessAsyncNotify();
     bool DispatchTimer(UINT_PTR idEvent);

@@ -4,7 +4,9 @@
 #include "ctrlpack/SkinManager.h"
 #include "warzone_view_support.h"
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 using namespace warzonetest;
 using namespace zvq_cloudengine;
@@ -109,6 +111,62 @@ TEST_F(WarZoneViewTest, TheFilledViewInBothSkins)
         EXPECT_GT(Ink(cap, rcHead), 20) << "no sector name drawn";
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
+}
+
+// The loading shade dims the view: under a compositor what lies below shows through it;
+// without one the layer shows its own pixels.
+TEST_F(WarZoneViewTest, TheLoadingShadeLetsTheViewShowThroughUnderACompositor)
+{
+    MakeView(MarketTime(2026, 12, 17, 10, 45), CRect(0, 0, 900, 600));
+    Feed(*view);
+    CRect rc;
+    view->GetClientRect(&rc);
+    view->ClientToScreen(&rc);
+    // The view's part of the screen, saved as a picture (binary PPM).
+    auto capture = [&](const char* name) {
+        const platform::test::Capture screen = platform::test::CaptureScreen();
+        std::vector<COLORREF> pixels;
+        std::ofstream picture(platform::test::OutputPath(name), std::ios::binary);
+        picture << "P6\n" << rc.Width() << " " << rc.Height() << "\n255\n";
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x) {
+                const COLORREF c = screen.at(x, y);
+                pixels.push_back(c);
+                const char rgb[3] = {char(GetRValue(c)), char(GetGValue(c)), char(GetBValue(c))};
+                picture.write(rgb, 3);
+            }
+        return pixels;
+    };
+    auto differing = [](const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            n += a[i] != b[i];
+        return n;
+    };
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    platform::test::Pump();
+    const std::vector<COLORREF> bare = capture("warzone_view_unshaded.ppm");
+    auto shaded = [&](int compositor, const char* name) {
+        platform::test::SetCompositorRunning(compositor);
+        auto* shade = new CDlgLoadingShade(L"Tab\\Shade\\Shade.xml");
+        shade->SetPlacement(rc.TopLeft(), rc.Size());
+        const HWND hShade = shade->Create(view->m_hWnd, L"  ", 0x96C80000, 0);
+        EXPECT_TRUE(::IsWindow(hShade));
+        platform::test::Pump();
+        EXPECT_NE(::GetWindowLongW(hShade, GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "the layout asks for a layered window";
+        const std::vector<COLORREF> pixels = capture(name);
+        ::DestroyWindow(hShade);
+        platform::test::Pump();
+        platform::test::SetCompositorRunning(-1);
+        return pixels;
+    };
+    const std::vector<COLORREF> opaque = shaded(0, "warzone_shade_over_view_no_compositor.ppm");
+    const std::vector<COLORREF> dimmed = shaded(1, "warzone_shade_over_view.ppm");
+    const size_t all = bare.size();
+    ASSERT_GT(differing(bare, std::vector<COLORREF>(all, RGB(255, 255, 255))), all / 10) << "the view shows something";
+    EXPECT_GT(differing(opaque, bare), all / 10) << "without a compositor the shade covers the view";
+    EXPECT_GT(differing(dimmed, opaque), all / 10) << "under a compositor the view shows through";
+    EXPECT_GT(differing(dimmed, bare), all / 10) << "and is dimmed";
 }
 
 TEST_F(WarZoneViewTest, ShadeSortDialogAndTipWindowPictures)
