@@ -16,6 +16,8 @@
 #include "ctrlpack/SkinManager.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/kline/IoViewKLine.h"
+#include "plotcore/ChartRegion.h"
 #include "quotemodel/Language.h"
 
 #include <algorithm>
@@ -231,7 +233,10 @@ BOOL CPlexarView::FromXml(CWnd* pParent, TiXmlElement* pElement)
             pFrame->SetActiveView(this, TRUE);
         (void)pParent;  // the tab window's list of active views comes with the tab windows
     }
-    ReadFlag(pElement, "bActiveOnly", m_bActiveOnly);
+    if (ReadFlag(pElement, "bActiveOnly", m_bActiveOnly) && m_bActiveOnly) {
+        if (auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+            pMain->SetActiveOnlyView(this);
+    }
     ReadFlag(pElement, "bMinMax", m_bMinMax);
     ReadFlag(pElement, "CanF7", m_bCanF7);
     if (m_bMinMax) {
@@ -517,6 +522,10 @@ void CPlexarView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pD
         m_IoViewManager.ActivateCurrentIoView();
         if (CIoViewBase* pView = m_IoViewManager.GetActiveIoView())
             pView->SetChildFrameTitle();
+        // An empty pane made active takes the views opened without a target.
+        if (IsEmptyView())
+            if (auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+                pMain->SetLastActiveView(this);
     } else {
         m_IoViewManager.DeactivateCurrentIoView();
     }
@@ -629,13 +638,21 @@ BOOL CPlexarView::DropDraggedMerch(CPlexarView* pTarget)
         pTarget->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
         return 1;
     }
-    // An empty target would get a K-line view: that comes with the chart views.
     CIoViewManager& mgr = pTarget->m_IoViewManager;
-    for (int i = 0; i < mgr.GetIoViewCount(); ++i) {
-        if (CIoViewBase* pView = mgr.GetIoView(i)) {
-            pView->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
-            pView->OnVDataForceUpdate();
-        }
+    std::vector<CIoViewBase*> aReceivers;
+    if (mgr.GetIoViewCount() <= 0) {
+        // An empty pane gets a K-line view of the merchandise.
+        if (auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+            if (CIoViewBase* pNew = pMain->CreateIoViewByType(33352, 1, &mgr))
+                aReceivers.push_back(pNew);
+    } else {
+        for (int i = 0; i < mgr.GetIoViewCount(); ++i)
+            if (CIoViewBase* pView = mgr.GetIoView(i))
+                aReceivers.push_back(pView);
+    }
+    for (CIoViewBase* pView : aReceivers) {
+        pView->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
+        pView->OnVDataForceUpdate();
     }
     return 0;
 }
@@ -649,10 +666,33 @@ void CPlexarView::SetOpenChartHandler(OpenChartFn pfn)
 
 void CPlexarView::OpenChartOfActiveView()
 {
-    CIoViewBase* pView = m_IoViewManager.GetActiveIoView();
+    CMainFrame* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+    CIoViewBase* pView = pMain ? pMain->GetActiveIoView() : nullptr;
+    OpenChartOf(pView ? pView : m_IoViewManager.GetActiveIoView());
+}
+
+void CPlexarView::OnChartDoubleClick(CIoViewBase* pView)
+{
+    OpenChartOf(pView);
+}
+
+void CPlexarView::OpenChartOf(CIoViewBase* pView)
+{
+    CMainFrame* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
     CMerch* pMerch = pView ? pView->GetMerchXml() : nullptr;
-    if (!pView || !pMerch || !OpenChartHandler())
+    if (!pView || !pMerch)
         return;
+    // A day chart with its cross-hair on a bar opens that day's intraday trend.
+    if (auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, pView)) {
+        CChartRegion* pRegion = pKLine->GetIndexMainRegion();
+        if (pMain && pRegion && (pRegion->GetFlag() & 64) && pRegion->IsActiveCross() &&
+            pKLine->GetTimeInterval() == ENTIDay) {
+            CKLine KLine;
+            pKLine->GetCrossKLine(KLine);
+            pMain->ShowHistoryTrend(pKLine, KLine.m_TimeCurrent);
+            return;
+        }
+    }
     UINT uCommand = 0;
     if (pView->IsKindOfIoViewKLine())
         uCommand = 33352;
@@ -660,8 +700,12 @@ void CPlexarView::OpenChartOfActiveView()
         uCommand = 33351;
     else if (pView->GetChartType() == 33353)
         uCommand = 33353;
-    if (uCommand)
+    if (!uCommand)
+        return;
+    if (OpenChartHandler())
         OpenChartHandler()(uCommand, pMerch);
+    else if (pMain)
+        pMain->ShowMerchChart(int(uCommand), pMerch->GetCode(), pMerch->GetMarketId(), 1);
 }
 
 BOOL CPlexarView::PreTranslateMessage(MSG* pMsg)
@@ -756,7 +800,10 @@ BOOL CPlexarView::PreTranslateMessage(MSG* pMsg)
     }
 
     case WM_LBUTTONDOWN: {
-        IsEmptyView();  // refreshes m_bEmpty for the drag test below
+        // An empty pane clicked becomes the target of views opened without one.
+        if (IsEmptyView())
+            if (auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+                pMain->SetLastActiveView(this);
         CRect rcWnd;
         GetWindowRect(&rcWnd);
         rcWnd.DeflateRect(5, 5);

@@ -59,12 +59,16 @@ public:
     static CPlexarView* GetF9MaxPlexarView(CFrameWnd* pFrame);
     static void SetF9MaxPlexarView(CFrameWnd* pFrame, CPlexarView* pView);
 
-    // Enter: opens the chart page of the active view's merchandise.
+    // Enter: opens the chart page of the active view's merchandise (a day chart with its
+    // cross-hair on a bar: that day's intraday trend).
     void OpenChartOfActiveView();
+    // A double click on a chart of this pane outside its marks: the same for that chart.
+    void OnChartDoubleClick(CIoViewBase* pView);
     // Opens a chart page (command 33351 trend, 33352 K-line, 33353 ticks) of a
     // merchandise; installed by the main frame. Nothing happens while unset.
     using OpenChartFn = void (*)(UINT uCommand, CMerch* pMerch);
     static void SetOpenChartHandler(OpenChartFn pfn);
+    void OpenChartOf(CIoViewBase* pView);
 
     // Shows the "pane too small" message; replaceable (tests). Default: the skinned tip box.
     using TipsFn = void (*)(HWND hOwner, const CString& StrText, const CString& StrCaption, UINT uType);

@@ -5,6 +5,7 @@
 
 #include "app/CfmManager.h"
 #include "app/MainFrm.h"
+#include "app/PlexarView.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/NumberFormat.h"
 #include "ctrlpack/GridCtrlSys.h"
@@ -358,9 +359,12 @@ void CIoViewTrend::ShowMineNotePad(const CGmtTime& Time)
 
 void CIoViewTrend::ForwardChartDoubleClick(CPoint pt, int iNodeIndex)
 {
-    // The page's own double-click handling is not built yet: the click ends here.
     (void)pt, (void)iNodeIndex;
-    TRACE(L"trend: double click for the page's default view: not available\n");
+    for (CWnd* p = GetParent(); p; p = p->GetParent())
+        if (auto* pHost = DYNAMIC_DOWNCAST(CPlexarView, p)) {
+            pHost->OnChartDoubleClick(this);
+            return;
+        }
 }
 
 // ---- the cross-hair's data window --------------------------------------------------------------------

@@ -435,6 +435,80 @@ TEST_F(ViewsTest, F7ZoomsThePaneOfAViewAndGivesThePageBack)
     EXPECT_FALSE(frame->IsViewFrameZoomed(kline));
 }
 
+MSG PaneMsg(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG msg{};
+    msg.hwnd = pWnd->m_hWnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    return msg;
+}
+
+TEST_F(ViewsTest, EnterOpensTheChartPageAndADropOnAnEmptyPaneMakesAKLineView)
+{
+    // A quote list; its selected row is what a drag carries.
+    CIoViewBase* list = frame->ShowReportInActivePage();
+    pt::Pump();
+    ASSERT_NE(list, nullptr);
+    CPlexarView* left = nullptr;
+    for (CWnd* p = list->GetParent(); p && !left; p = p->GetParent())
+        left = DYNAMIC_DOWNCAST(CPlexarView, p);
+    ASSERT_NE(left, nullptr);
+    CMPIChildFrame* page = left->GetChildFrame();
+    ASSERT_NE(page, nullptr);
+    for (int i = 0; i < 50 && !list->GetDragMerch(); ++i)
+        pt::Pump();
+    CMerch* merch = list->GetDragMerch();
+    ASSERT_NE(merch, nullptr);
+
+    // A second, empty pane on the right of the same page.
+    ASSERT_TRUE(left->SplitView(2, 0.5));
+    pt::Pump();
+    CPlexarView* right = nullptr;
+    for (CPlexarView* v : CPlexarView::GetAllPlexarViews())
+        if (v != left && v->GetChildFrame() == page)
+            right = v;
+    ASSERT_NE(right, nullptr);
+    ASSERT_TRUE(right->IsEmptyView());
+
+    // Dragging the row's merchandise onto the empty pane opens a K-line view of it there.
+    CRect rcLeft, rcRight;
+    left->GetClientRect(&rcLeft);
+    const CPoint from(rcLeft.Width() / 2, rcLeft.Height() / 2);
+    MSG down = PaneMsg(left, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    left->PreTranslateMessage(&down);
+    ASSERT_TRUE(CPlexarView::IsContentDragArmed());
+    MSG move = PaneMsg(left, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 10, from.y));
+    left->PreTranslateMessage(&move);
+    right->GetClientRect(&rcRight);
+    CPoint to = rcRight.CenterPoint();
+    right->ClientToScreen(&to);
+    left->ScreenToClient(&to);
+    MSG up = PaneMsg(left, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    left->PreTranslateMessage(&up);
+    pt::Pump();
+    CIoViewManager& mr = right->GetIoViewManager();
+    ASSERT_EQ(mr.GetIoViewCount(), 1);
+    auto* kline = DYNAMIC_DOWNCAST(CIoViewKLine, mr.GetIoView(0));
+    ASSERT_NE(kline, nullptr);
+    EXPECT_EQ(kline->GetMerchXml(), merch);
+
+    // Enter on the K-line pane opens the K-line chart page of its merchandise.
+    page->SetActiveView(right);
+    pt::Pump();
+    ASSERT_EQ(frame->GetActiveIoView(), kline);
+    MSG enter = PaneMsg(right, WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_TRUE(right->PreTranslateMessage(&enter));
+    pt::Pump();
+    CMPIChildFrame* chartPage = Active();
+    ASSERT_NE(chartPage, nullptr);
+    EXPECT_NE(chartPage, page);
+    CIoViewBase* chart = frame->FindIoViewInFrame(33352, chartPage);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GetMerchXml(), merch);
+}
+
 // ---- view groups ------------------------------------------------------------------------------
 
 // A view that records the merchandise it is given, its refreshes and the overlays it is offered.
