@@ -339,6 +339,8 @@ TEST_F(LoginDialog, RetriesWalkTheServersAndTheLastOneEndsInStateThree)
             EXPECT_EQ(center.state, c.state) << c.answers.size();
             EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_STATUS)), c.state == ELSFailed ? "服务器忙" : "提示：认证中...");
             EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_USER)) != FALSE, c.state == ELSFailed);
+            // Server and proxy cannot change under a running attempt.
+            EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_SETTINGS)) != FALSE, c.state == ELSFailed);
         });
         int inits = 0;
         for (const std::string& s : auth.calls)
