@@ -191,22 +191,29 @@ TEST_F(F10Display, TheOwnPageShowsTheStocksFiguresInBothSkins)
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
         const COLORREF back = skin ? RGB(255, 255, 255) : RGB(0x23, 0x22, 0x28);
         // The style may reach the page before it has loaded: it goes again until it shows.
-        ASSERT_TRUE(PumpUntil(
+        COLORREF seen = 0;
+        int inkedSeen = 0;
+        const bool bShown = PumpUntil(
             [&] {
                 view.SkinNotifyUpdate(E_SkinFaceUpdate(1));
                 const platform::test::Capture shot = platform::test::CaptureWindow(hTop);
-                if (shot.at(470, 310) != back)
+                seen = shot.at(450, 150);  // right of the figures, left of a scroll bar
+                if (seen != back)
                     return false;
                 // The header (name and code) and the rows are drawn over the background.
                 int inked = 0;
                 for (int y = 0; y < 120; ++y)
                     for (int x = 0; x < 300; ++x)
-                        inked += shot.at(x, y) != back && shot.at(x, y) != shot.at(470, 2);
+                        inked += shot.at(x, y) != back && shot.at(x, y) != shot.at(450, 2);
+                inkedSeen = inked;
                 return inked > 200;
             },
-            30));
+            30);
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+        PumpUntil([&] { return std::chrono::steady_clock::now() > tEnd; }, 5);
         platform::test::RenderToPng(hTop, platform::test::OutputPath(std::string("f10_own_page_") +
                                                                     (skin ? "white" : "black") + ".png"));
+        EXPECT_TRUE(bShown) << std::hex << seen << " " << std::dec << inkedSeen;
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }
