@@ -26,10 +26,13 @@ const char* const kCfmManagerDocKind = "ChildFrame";
 const wchar_t* const kNewUserCfmVersion = L"1.0.0.1";
 const char* const kCfmManagerVersion = "1.0";
 
+// The page name of a file: its name before the last dot, without blanks at either end.
 CString CfmTitleOf(const CString& StrFile)
 {
     const int iDot = StrFile.ReverseFind(L'.');
-    return iDot > 0 ? StrFile.Left(iDot) : StrFile;
+    CString StrTitle = iDot > 0 ? StrFile.Left(iDot) : StrFile;
+    StrTitle.Trim();
+    return StrTitle;
 }
 
 bool CfmHasExtension(const CString& StrFile, const wchar_t* pszExtension)
@@ -256,6 +259,9 @@ void CCfmManager::ScanCfmFiles(const CString& StrUser, CfmMap& mapSystem, CfmMap
         // page listed before them.
         const CString StrFolder = CPathFactory::GetPrivateWorkspacePath(StrUser);
         ScanCfmFolder(StrFolder, GetCfmFileExtension(false), false, mapUser, nullptr);
+        for (auto& [StrName, Info] : mapUser)
+            if (mapSystem.count(StrName) != 0)
+                Info.m_bHasSystemPage = 1;
         ScanCfmFolder(StrFolder, GetCfmFileExtension(true), false, mapUser, &mapSystem);
     }
 }
@@ -595,11 +601,12 @@ int CCfmManager::GetCfmStateFlags(const T_CfmFileInfo& Info) const
         iFlags |= kStateHasPath;
     if (Info.m_bSecret == 0)
         iFlags |= kStateVisible;
+    // Whether a system page of the name stands behind the user's file decides: the file's own
+    // fromSystem mark does not make a page of the user's own a copy.
     const bool bUserFile = !Info.m_bSystem && m_mapUserCfm.count(Info.m_StrName) != 0;
-    if (bUserFile && !Info.m_bFromSystem && m_mapSystemCfm.count(Info.m_StrName) == 0 &&
-        !IsDefaultCfmName(Info.m_StrName))
+    if (bUserFile && !Info.m_bHasSystemPage && !IsDefaultCfmName(Info.m_StrName))
         iFlags |= kStateUserOwn;
-    if (bUserFile && (Info.m_bFromSystem || m_mapSystemCfm.count(Info.m_StrName) != 0))
+    if (bUserFile && Info.m_bHasSystemPage)
         iFlags |= kStateUserCopyOfSystem;
     if (!Info.m_bReadOnly)
         iFlags |= kStateWritable;

@@ -4,6 +4,8 @@
 #include "app/AppServices.h"
 #include "app/CfmManager.h"
 #include "app/MainFrm.h"
+#include "centerhub/ReportScheme.h"
+#include "ctrlpack/FaceScheme.h"
 #include "damagedfile.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
@@ -573,6 +575,9 @@ void CMainFrame::ManageWorkspaces()
 
 bool CMainFrame::SaveWorkspace(const CString& StrName, const CString& StrPath)
 {
+    // The colours, fonts and columns are the workspace's too: kept with it, not only at exit.
+    CFaceScheme::Instance()->IoViewFaceObjectToXml();
+    CReportScheme::Instance()->SaveDataToXml();
     const CString StrTarget = StrPath.IsEmpty() ? m_StrCurWorkspacePath : StrPath;
     if (StrTarget.IsEmpty())
         return SaveWorkspaceAs();
@@ -592,7 +597,14 @@ bool CMainFrame::SaveWorkspace(const CString& StrName, const CString& StrPath)
         PagesShowError(L"工作区保存失败,原文件未改动!");
         return false;
     }
-    m_StrCurWorkspacePath = StrTarget;
+    // A workspace still named ".xml" becomes a ".wsp" one; never over another workspace of that name.
+    CString StrSaved = StrTarget;
+    if (StrTarget.Right(4).CompareNoCase(L".xml") == 0 &&
+        ::GetFileAttributesW(StrTarget.Left(StrTarget.GetLength() - 4) + L".wsp") == INVALID_FILE_ATTRIBUTES)
+        StrSaved = MakeWorkspaceFileName(StrTarget, 2);
+    m_StrCurWorkspacePath = StrSaved;
+    if (StrSaved != StrTarget)
+        RefreshWorkspaceCatalogue();
     return true;
 }
 

@@ -105,5 +105,16 @@ struct T_CefCookie {
 // session cookies to store (kept until the engine has started when it has not yet).
 #define CEF_ENGINE_ENTRY "VexaCreateCefPage"
 #define CEF_ENGINE_COOKIES "VexaSetCefCookies"
+// The program's user agent (UTF-8) for every page request; given before the first view.
+#define CEF_ENGINE_USER_AGENT "VexaSetCefUserAgent"
 using PFN_CreateCefPage = ICefPage* (*)(int iBrowserId);
 using PFN_SetCefCookies = void (*)(const T_CefCookie* pCookies, int iCount);
+using PFN_SetCefUserAgent = void (*)(const char* pszUserAgentUtf8);
+
+// The engine's switches besides its defaults: pages never go through the desktop's proxy,
+// and the pages of one site share one render process.
+inline const char* const* CefEngineSwitches()
+{
+    static const char* const s_aSwitches[] = {"--no-proxy-server", "--process-per-site", nullptr};
+    return s_aSwitches;
+}

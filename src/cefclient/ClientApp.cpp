@@ -41,7 +41,10 @@ CLoginUser* SessionUser()
 
 int ClientApp::InitCef(HINSTANCE)
 {
-    // The engine itself starts with the first page shown (CWndCef).
+    // The engine itself starts with the first page shown (CWndCef), with the settings of
+    // the first call.
+    if (g_bLibraryNotInitialised)
+        CWndCef::SetEngineUserAgent(GetBrowserUserAgent());
     g_bLibraryNotInitialised = false;
     if (!SessionUser())
         return -1;

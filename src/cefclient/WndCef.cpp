@@ -81,6 +81,13 @@ std::vector<T_CefCookie>& WaitingCookies()
     return s_aCookies;
 }
 PFN_SetCefCookies g_pfnSetCookies = nullptr;
+PFN_SetCefUserAgent g_pfnSetUserAgent = nullptr;
+
+std::string& EngineUserAgent()
+{
+    static std::string s_strUserAgent;
+    return s_strUserAgent;
+}
 
 void HandCookiesToEngine()
 {
@@ -109,6 +116,7 @@ PFN_CreateCefPage EngineEntry()
             if (s_Lib.load())
                 if (auto pfn = reinterpret_cast<PFN_CreateCefPage>(s_Lib.resolve(CEF_ENGINE_ENTRY))) {
                     g_pfnSetCookies = reinterpret_cast<PFN_SetCefCookies>(s_Lib.resolve(CEF_ENGINE_COOKIES));
+                    g_pfnSetUserAgent = reinterpret_cast<PFN_SetCefUserAgent>(s_Lib.resolve(CEF_ENGINE_USER_AGENT));
                     return pfn;
                 }
         }
@@ -132,6 +140,20 @@ void CWndCef::SetSessionCookies(const std::vector<T_CefCookie>& aCookies)
 {
     WaitingCookies().insert(WaitingCookies().end(), aCookies.begin(), aCookies.end());
     HandCookiesToEngine();
+}
+
+void CWndCef::SetEngineUserAgent(const CString& StrUserAgent)
+{
+    EngineUserAgent() = std::string(CW2A(StrUserAgent.GetString(), CP_UTF8));
+#ifdef VEXA_HAS_WEBENGINE
+    if (g_pfnSetUserAgent)
+        g_pfnSetUserAgent(EngineUserAgent().c_str());
+#endif
+}
+
+CString CWndCef::GetEngineUserAgent()
+{
+    return CString(CA2W(EngineUserAgent().c_str(), CP_UTF8));
 }
 
 std::vector<T_CefCookie> CWndCef::GetWaitingCookies()
@@ -207,6 +229,8 @@ void CWndCef::CreateView()
     if (Browser() || !m_hWnd || !m_pHandler || m_StrUrl.IsEmpty())
         return;
     PFN_CreateCefPage pfnCreate = EngineEntry();
+    if (g_pfnSetUserAgent && !EngineUserAgent().empty())
+        g_pfnSetUserAgent(EngineUserAgent().c_str());
     // The view takes the bridge's id of this page: replies and calls find it by that id.
     const int iBrowserId = pfnCreate ? CJsBridgeRegistry::Instance()->RegisterPage(m_hWnd, this) : -1;
     ICefPage* pView = pfnCreate ? pfnCreate(iBrowserId) : nullptr;

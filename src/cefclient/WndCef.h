@@ -65,6 +65,10 @@ public:
     // Session cookies for every page, kept for the engine until it has started.
     static void SetSessionCookies(const std::vector<T_CefCookie>& aCookies);
     static std::vector<T_CefCookie> GetWaitingCookies();
+    // The user agent every page request carries (the engine's own when empty); handed to
+    // the engine as it loads, or at once when it runs.
+    static void SetEngineUserAgent(const CString& StrUserAgent);
+    static CString GetEngineUserAgent();
     // The address the window holds (empty when none was given).
     const CString& GetUrl() const { return m_StrUrl; }
 
@@ -114,7 +118,7 @@ private:
     ICefPage* Browser() const;
 
     CString m_StrUrl;
-    COLORREF m_clrBack = RGB(255, 255, 255);
+    COLORREF m_clrBack = RGB(0x23, 0x22, 0x28);  // the dark skin's: no white flash before a page
     ClientHandlerRef m_pHandler;  // the view is the handler's (owned by the window's widget)
     bool m_bShown = false;        // Qt has painted the window to the screen
     int m_iClientOption = 1;

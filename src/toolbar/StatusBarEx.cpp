@@ -1,5 +1,7 @@
 #include "toolbar/StatusBarEx.h"
 
+#include "dialog/login/DlgSpirite.h"
+
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
 #include "app/PlexarDoc.h"
@@ -726,8 +728,15 @@ void CStatusBarEx::OnLButtonDblClk(UINT nFlags, CPoint point)
         return;
     }
     const int iSlot = SlotUnder(point);
-    if (iSlot >= 0)
+    if (iSlot >= 0) {
         OpenTickerChart(iSlot);
+        return;
+    }
+    // The bar's free part (no ticker entry, icon or edit) opens 短线精灵.
+    if (!m_areaAlarm.m_rect.PtInRect(point) && !m_areaRecent.m_rect.PtInRect(point) &&
+        !m_areaIm.m_rect.PtInRect(point) && !m_rcEdit.PtInRect(point))
+        if (CMainFrame* pMain = MainFrame())
+            CDlgSpirite::Show(pMain);
 }
 
 void CStatusBarEx::OnRButtonDown(UINT nFlags, CPoint point)

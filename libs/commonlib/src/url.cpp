@@ -321,7 +321,8 @@ CString ShippedPageUrl(const CString& name)
         const wchar_t* file;
     } kShipped[] = {{L"webCapitalflow", L"html/webCapitalflow/index.html"},
                     {L"optStrategy", L"html/optStrategy/index.html"},
-                    {L"painmap", L"html/painmap/index.html"}};
+                    {L"painmap", L"html/painmap/index.html"},
+                    {L"stockF10", L"html/stockF10/index.html"}};
     for (const auto& page : kShipped) {
         if (name.CompareNoCase(page.name) != 0)
             continue;

@@ -635,6 +635,18 @@ void DropLateStartNotice(QtMsgType type, const QMessageLogContext& ctx, const QS
 
 bool g_bStarted = false;
 
+std::string& UserAgent()
+{
+    static std::string s_strUserAgent;
+    return s_strUserAgent;
+}
+
+void ApplyUserAgent()
+{
+    if (!UserAgent().empty())
+        QWebEngineProfile::defaultProfile()->setHttpUserAgent(QString::fromStdString(UserAgent()));
+}
+
 bool StartEngine()
 {
     static const bool s_bStarted = [] {
@@ -648,6 +660,9 @@ bool StartEngine()
                    StrFlag.startsWith(QLatin1String("--enable-plugins")) ||
                    StrFlag.startsWith(QLatin1String("--ppapi"));
         });
+        for (const char* const* ppSwitch = CefEngineSwitches(); *ppSwitch; ++ppSwitch)
+            if (!aFlags.contains(QLatin1String(*ppSwitch)))
+                aFlags.append(QLatin1String(*ppSwitch));
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", aFlags.join(QLatin1Char(' ')).toLocal8Bit());
         // Software drawing for the engine's Qt Quick part: the windows stay raster windows.
         // With OpenGL drawing Qt would give the top-level window an OpenGL surface by
@@ -664,6 +679,7 @@ bool StartEngine()
         QWebEngineProfile* pProfile = QWebEngineProfile::defaultProfile();
         QObject::connect(pProfile, &QWebEngineProfile::downloadRequested, pProfile, &HandleDownload);
         g_bStarted = true;
+        ApplyUserAgent();
         StoreCookies();
         return true;
     }();
@@ -685,6 +701,13 @@ extern "C" Q_DECL_EXPORT void VexaSetCefCookies(const T_CefCookie* pCookies, int
         PendingCookies().push_back(pCookies[i]);
     if (g_bStarted)
         StoreCookies();
+}
+
+extern "C" Q_DECL_EXPORT void VexaSetCefUserAgent(const char* pszUserAgentUtf8)
+{
+    UserAgent() = pszUserAgentUtf8 ? pszUserAgentUtf8 : "";
+    if (g_bStarted)
+        ApplyUserAgent();
 }
 
 #include "CefEngineModule.moc"

@@ -303,8 +303,9 @@ void CDlgNewLogin::UpdateControlsForState(int iState)
     const bool bIdle = IsIdleState(iState);
     if (!bIdle && !IsBusyState(iState))
         return;
-    for (int id : {int(IDC_LOGIN), int(IDC_SAVE_PASSWORD), int(IDC_AUTO_LOGIN), int(IDC_GET_CODE), int(IDC_CODE),
-                   int(IDC_TITLE), int(IDC_FORGOT), int(IDC_VOICE_LINK)})
+    // The connection settings too: server and proxy stay as the attempt uses them.
+    for (int id : {int(IDC_LOGIN), int(IDC_SAVE_PASSWORD), int(IDC_AUTO_LOGIN), int(IDC_SETTINGS), int(IDC_GET_CODE),
+                   int(IDC_CODE), int(IDC_TITLE), int(IDC_FORGOT), int(IDC_VOICE_LINK)})
         EnableItem(id, bIdle);
     EnableItem(IDC_USER, bIdle && !m_bFixedAccount);
     EnableItem(IDC_PASSWORD, bIdle && !m_bFixedPassword);

@@ -352,7 +352,8 @@ CAuthClientHolder* CLoginDlgBase<TDialog>::StartAuthAt(CPlexarDoc& Doc, const T_
     CAuthClientHolder* pAuth = AuthClient();
     if (!AuthClientReady(pAuth))
         return nullptr;
-    pAuth->Init(Server.m_StrAddr, L"Mozilla/5.0");
+    // The service sees the program as its pages do.
+    pAuth->Init(Server.m_StrAddr, GetBrowserUserAgent());
     Doc.m_StrLoginServer = Server.m_StrAddr;
     return pAuth;
 }

@@ -1,7 +1,6 @@
 #include "ioview/hk/DerivativeList.h"
 
 #include "ioview/base/IoViewBase.h"
-#include "ioview/options/OptionPriceModel.h"
 
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/OptionProduct.h"
@@ -12,7 +11,6 @@
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchData.h"
-#include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/RealtimePrice.h"
 #include "quotemodel/UtilTool.h"
 
@@ -186,59 +184,6 @@ bool DerivCellSortsBefore(const T_ReportCellValue& a, const T_ReportCellValue& b
     if (c == 0)
         return bAscending;
     return c < 0;
-}
-
-// ---- model figures of a warrant ------------------------------------------------------------------
-
-namespace {
-
-// The valuation of a warrant at the given volatility; null when the warrant, its kind, strike,
-// expiry or the underlying's last price is missing.
-std::unique_ptr<COptionPriceModel> DerivWarrantModel(const T_DerivCellContext& ctx, const CMerch* pMerch, double fSigma)
-{
-    if (!pMerch || !ctx.pUnderlying || !ctx.pUnderlying->m_pRealtimePrice)
-        return nullptr;
-    const double S = ctx.pUnderlying->m_pRealtimePrice->m_fPriceNew;
-    const double K = pMerch->m_MerchInfo.m_fStrikePrice;
-    const int iExpiry = pMerch->m_MerchInfo.m_iExpiryDate;
-    const int iKind = ctx.variant.pfnKind ? ctx.variant.pfnKind(pMerch) : 0;
-    const bool bCall = iKind == 1 || iKind == 4;
-    if (DerivNearZero(S) || DerivNearZero(K) || iExpiry <= 0 || (!bCall && iKind != 2 && iKind != 8))
-        return nullptr;
-    const CAbsCenterManager* pCenter = ctx.pView ? ctx.pView->GetCenterManager() : nullptr;
-    const float fRate = pCenter ? pCenter->GetRiskFreeRate() : kDefaultRiskFreeRate;
-    const int64_t iNow = pCenter ? int64_t(pCenter->GetServerTime().GetTime()) : int64_t(std::time(nullptr));
-    return std::make_unique<COptionPriceModel>(false, S, K, fRate, 0.0, fSigma, iExpiry, 0, bCall, iNow);
-}
-
-float DerivHistoricalVolatility(const CMerch* pMerch)
-{
-    const CMerchKLineNode* pNode = pMerch ? pMerch->FindMerchKLineNode(EKTBDay) : nullptr;
-    if (!pNode)
-        return 0.0f;
-    const int n = int(pNode->m_KLines.GetSize());
-    std::vector<float> aCloses(size_t(std::max(n, 0)));
-    for (int i = 0; i < n; ++i)
-        aCloses[size_t(i)] = pNode->m_KLines[i].m_fPriceClose;
-    return COptionPriceModel::HistoricalVolatility(aCloses.data(), n);
-}
-
-}  // namespace
-
-float GetWarrantModelDelta(const T_DerivCellContext& ctx, const CMerch* pMerch)
-{
-    const auto pModel = DerivWarrantModel(ctx, pMerch, DerivHistoricalVolatility(ctx.pUnderlying));
-    return pModel ? pModel->GetDelta() : 0.0f;
-}
-
-float GetWarrantImpliedVolatility(const T_DerivCellContext& ctx, const CMerch* pMerch)
-{
-    const auto pModel = DerivWarrantModel(ctx, pMerch, 0.0);
-    if (!pModel || !pMerch->m_pRealtimePrice || !pMerch->m_pFinanceData)
-        return 0.0f;
-    const double fPrice =
-        double(pMerch->m_pRealtimePrice->m_fPriceNew) * pMerch->m_pFinanceData->GetWord(CFinanceDataNew::EFWConversionRatio);
-    return DerivNearZero(fPrice) ? 0.0f : pModel->GetImpliedVolatility(float(fPrice));
 }
 
 // ---- cells ---------------------------------------------------------------------------------------
@@ -489,8 +434,7 @@ void GetDerivativeCellValue(const T_DerivCellContext& ctx, CMerch* pMerch, int i
         break;
     }
     case 57: {
-        double v = ctx.variant.bModelFigures ? GetWarrantImpliedVolatility(ctx, pMerch) * 100.0
-                                             : double(Fin.GetWord(CFinanceDataNew::EFWImpliedVolatility));
+        double v = Fin.GetWord(CFinanceDataNew::EFWImpliedVolatility);
         if (DerivNearZero(v))
             v = 0;
         cell.strText = Float2String(v, 2, false, false, false);
@@ -498,8 +442,7 @@ void GetDerivativeCellValue(const T_DerivCellContext& ctx, CMerch* pMerch, int i
         break;
     }
     case 58: {
-        double v = ctx.variant.bModelFigures ? double(GetWarrantModelDelta(ctx, pMerch))
-                                             : double(Fin.GetWord(CFinanceDataNew::EFWDelta));
+        double v = Fin.GetWord(CFinanceDataNew::EFWDelta);
         if (DerivNearZero(v))
             v = 0;
         cell.strText = Float2SymbolString(v, 0, d, false, ctx.variant.bDeltaZeroAsDash, false, false);
@@ -517,8 +460,7 @@ void GetDerivativeCellValue(const T_DerivCellContext& ctx, CMerch* pMerch, int i
         break;
     }
     case 61: {
-        const double fDelta = ctx.variant.bModelFigures ? double(GetWarrantModelDelta(ctx, pMerch))
-                                                        : double(Fin.GetWord(CFinanceDataNew::EFWDelta));
+        const double fDelta = Fin.GetWord(CFinanceDataNew::EFWDelta);
         double v = GetCBBCGearing(ctx.pUnderlying, R, Fin) * fDelta;
         if (DerivNearZero(v))
             v = 0;

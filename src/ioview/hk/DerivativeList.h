@@ -97,9 +97,6 @@ struct T_DerivCellVariant {
     const wchar_t* pszKind2 = L"";
     bool bDeltaZeroAsDash = true;
     bool bEffGearingZeroAsDash = true;
-    // Delta (58, and so 61) and implied volatility (57) valued by Black-Scholes from the
-    // underlying (the warrants report) instead of taken from the finance record.
-    bool bModelFigures = false;
 
     static T_DerivCellVariant BullBear();
 };
@@ -112,14 +109,6 @@ struct T_DerivCellContext {
     int iShowRowNo = 0;
     T_DerivCellVariant variant = T_DerivCellVariant::BullBear();
 };
-
-// A warrant's Black-Scholes figures: S the underlying's last price, K the strike, the expiry
-// date, r the center manager's rate (on its clock), no yield; a call for the kinds 1 and 4, a
-// put for 2 and 8. Delta at the underlying's historical volatility (its daily bars); implied
-// volatility (decimal) of the warrant's last price times its conversion ratio. 0 when an
-// input is missing.
-float GetWarrantModelDelta(const T_DerivCellContext& ctx, const CMerch* pMerch);
-float GetWarrantImpliedVolatility(const T_DerivCellContext& ctx, const CMerch* pMerch);
 
 // Fills text, format, colour, value and numeric flag of one contract or warrant cell.
 void GetDerivativeCellValue(const T_DerivCellContext& ctx, CMerch* pMerch, int iType, T_ReportCellValue& cell);

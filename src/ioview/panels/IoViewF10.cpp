@@ -4,6 +4,7 @@
 #include "cefclient/JsBridgeRegistry.h"
 #include "cefclient/WndCef.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/BlockConfig.h"
 #include "common/MemDC.h"
 #include "commonlib/Json.h"
 #include "commonlib/UrlParser.h"
@@ -12,7 +13,10 @@
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
+#include "quotemodel/MerchData.h"
 #include "quotemodel/MerchManager.h"
+#include "quotemodel/MmiComm.h"
+#include "quotemodel/RealtimePrice.h"
 #include "quotemodel/UtilTool.h"
 
 #include <tinyxml.h>
@@ -36,6 +40,14 @@ namespace {
 std::string F10Utf8(const CString& Str)
 {
     return std::string(CW2A(Str, CP_UTF8));
+}
+
+std::string WriteCompactJson(const Json::Value& Value)
+{
+    std::string strText = Json::FastWriter().write(Value);
+    if (!strText.empty() && strText.back() == '\n')
+        strText.pop_back();
+    return strText;
 }
 
 CString F10DisplayName(const CIoViewBase* pView)
@@ -79,6 +91,58 @@ CString CIoViewF10::BuildPageUrl(CMerch* pMerch)
     CString StrUrl;
     StrUrl.Format(L"%s?%s%s", StrPage.GetString(), StrPrefix.GetString(), StrCode.GetString());
     return StrUrl;
+}
+
+std::string CIoViewF10::BuildCompanyJson(CMerch* pMerch)
+{
+    Json::Value v(Json::objectValue);
+    if (!pMerch)
+        return WriteCompactJson(v);
+    v["code"] = F10Utf8(pMerch->GetCode());
+    v["name"] = F10Utf8(pMerch->m_MerchInfo.m_StrMerchCnName);
+    v["marketId"] = pMerch->GetMarketId();
+    v["market"] = F10Utf8(pMerch->m_Market.m_MarketInfo.m_StrCnName);
+    v["decimals"] = pMerch->m_MerchInfo.m_iSaveDec;
+    CString StrIndustry;
+    if (CBlockConfig* pConfig = CBlockConfig::PureInstance()) {
+        CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
+        pConfig->GetBlocksByMerch(pMerch->GetMarketId(), pMerch->GetCode(), aBlocks);
+        for (INT_PTR i = 0; i < aBlocks.GetSize() && StrIndustry.IsEmpty(); ++i)
+            if (aBlocks[i] && pConfig->GetCollectionName(aBlocks[i]->m_blockInfo.m_iCollectionId) == L"行业板块")
+                StrIndustry = aBlocks[i]->m_blockInfo.m_StrBlockName;
+    }
+    v["industry"] = F10Utf8(StrIndustry);
+    const CFinanceDataNew* pFin = pMerch->m_pFinanceData;
+    v["hasFinance"] = pFin && !pFin->IsEmpty();
+    static const struct {
+        const char* pszName;
+        int iWord;
+    } kFigures[] = {
+        {"totalShares", CFinanceDataNew::EFWTotalShares},   {"circShares", CFinanceDataNew::EFWCircShares},
+        {"eps", CFinanceDataNew::EFWEps},                   {"navPerShare", CFinanceDataNew::EFWNavPerShare},
+        {"roe", CFinanceDataNew::EFWReturnOnEquity},        {"debtRatio", CFinanceDataNew::EFWDebtRatio},
+        {"profitGrowth", CFinanceDataNew::EFWProfitGrowth}, {"cashFlowPerShare", CFinanceDataNew::EFWCashFlowPerShare},
+        {"reservePerShare", CFinanceDataNew::EFWReservePerShare},
+        {"undistributedPerShare", CFinanceDataNew::EFWUndistributedPerShare},
+    };
+    for (const auto& f : kFigures)
+        v[f.pszName] = pFin ? double(pFin->GetWord(f.iWord)) : 0.0;
+    v["price"] = pMerch->m_pRealtimePrice ? double(pMerch->m_pRealtimePrice->m_fPriceNew) : 0.0;
+    return WriteCompactJson(v);
+}
+
+bool CIoViewF10::OnJsGetF10Data(int, const std::string&, const std::string&, const std::string&, std::string& strResult)
+{
+    CMerch* pMerch = m_pMerchXml;
+    strResult = BuildCompanyJson(pMerch);
+    if (pMerch && (!pMerch->m_pFinanceData || pMerch->m_pFinanceData->IsEmpty())) {
+        CMmiReqPublicFile Req;
+        Req.m_iMarketId = pMerch->GetMarketId();
+        Req.m_StrMerchCode = pMerch->GetCode();
+        Req.m_ePublicFileType = EPFTF10;
+        DoRequestViewData(Req, 1, 1);
+    }
+    return pMerch != nullptr;
 }
 
 CString CIoViewF10::GetStoredUrl() const
@@ -238,12 +302,18 @@ int CIoViewF10::OnCreate(LPCREATESTRUCT lpcs)
     if (!StrStored.IsEmpty() && m_pBrowser->GetUrl().IsEmpty())
         m_pBrowser->SetUrl(StrStored);
     m_bBrowserCreated = true;
+    // The program's own company page asks this view for its figures.
+    auto* pEntry = new CJsWindowEntry(CJsBridgeRegistry::Instance());
+    pEntry->Bind(GetSafeHwnd(), CJsBridgeRegistry::kCallMessage);
+    pEntry->AddCommand("msg", "GetF10Data", this, &CIoViewF10::OnJsGetF10Data);
+    CJsBridgeRegistry::Instance()->RegisterWindow(static_cast<CWnd*>(this), pEntry);
     ShowBrowserWhenAddressed();
     return 0;
 }
 
 void CIoViewF10::OnDestroy()
 {
+    CJsBridgeRegistry::Instance()->UnregisterWindow(static_cast<CWnd*>(this));
     if (m_pBrowser && ::IsWindow(m_pBrowser->GetSafeHwnd()))
         m_pBrowser->DestroyWindow();
     CIoViewBase::OnDestroy();

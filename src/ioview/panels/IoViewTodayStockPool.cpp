@@ -4,6 +4,8 @@
 #include "app/MainFrmMsgs.h"
 #include "business/BusinessCenter.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/EmbeddedMarket.h"
+#include "commonlib/Json.h"
 #include "centerhub/ReportScheme.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/NumberFormat.h"
@@ -21,7 +23,10 @@
 #include "quotemodel/RealtimePrice.h"
 #include "stores/TodayStockArray.h"
 
+#include <marketsim/today_pool.h>
+
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -142,16 +147,18 @@ CIoViewTodayStockPool::~CIoViewTodayStockPool()
 
 // ---- the service ----------------------------------------------------------------------------------
 
+namespace {
+bool RequestPoolFromEmbeddedMarket();
+}
+
 bool CIoViewTodayStockPool::RequestPoolFromService()
 {
     CPoolRequest& Request = PoolRequest();
     if (Request.IsBusy())
         return false;
     const CString StrUrl = CUrlConfig::Instance()->GetUrl(L"todayStockPool");
-    if (StrUrl.IsEmpty()) {
-        TspLog(L"today's stock pool: no address configured (todayStockPool)");
-        return false;
-    }
+    if (StrUrl.IsEmpty())
+        return RequestPoolFromEmbeddedMarket();
     if (!frame_msgs::IsWebAddress(StrUrl)) {
         // Only the scheme: the address may carry the user's data.
         const int iColon = StrUrl.Find(L':');
@@ -173,6 +180,61 @@ bool CIoViewTodayStockPool::RequestPoolFromService()
     Centers.PostHttpRequest(Param, &Request, &CPoolRequest::OnReply, &CPoolRequest::OnError);
     return true;
 }
+
+std::string CIoViewTodayStockPool::BuildEmbeddedPoolReply(const marketsim::Engine& Market)
+{
+    Json::Value Result(Json::arrayValue);
+    int iSeq = 0;
+    for (const marketsim::PoolStock& s : marketsim::TodayStockPool(Market)) {
+        Json::Value e(Json::objectValue);
+        e["seqNum"] = ++iSeq;
+        e["stocktCode"] = s.key.code;
+        e["stocktName"] = s.name;
+        char szPrice[32];
+        std::snprintf(szPrice, sizeof szPrice, "%.2f", s.price);
+        e["price"] = szPrice;
+        e["newPrice"] = szPrice;
+        // The market's own time of the pick (Shanghai).
+        const std::time_t t = std::time_t(s.time + 8 * 3600);
+        std::tm tmPick{};
+        gmtime_r(&t, &tmPick);
+        char szTime[32];
+        std::strftime(szTime, sizeof szTime, "%Y-%m-%d %H:%M:%S", &tmPick);
+        e["time"] = szTime;
+        e["industry"] = s.industry;
+        e["marketId"] = s.key.market;
+        Result.append(e);
+    }
+    Json::Value Root(Json::objectValue);
+    Root["code"] = 0;
+    Root["message"] = "ok";
+    Root["result"] = Result;
+    return Json::FastWriter().write(Root);
+}
+
+namespace {
+
+bool RequestPoolFromEmbeddedMarket()
+{
+    auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    const std::shared_ptr<const marketsim::Engine> pMarket =
+        pMain ? GetEmbeddedMarket(pMain->GetCenterManager()) : std::shared_ptr<const marketsim::Engine>();
+    if (!pMarket) {
+        TspLog(L"today's stock pool: no address configured (todayStockPool) and no embedded market");
+        return false;
+    }
+    // Handed to the frame as a service's reply is, so the store reads both alike.
+    auto* pText = new std::string(CIoViewTodayStockPool::BuildEmbeddedPoolReply(*pMarket));
+    auto* pSource = new std::string();
+    if (!::PostMessageW(pMain->GetSafeHwnd(), UM_TodayStockPool, WPARAM(pText), LPARAM(pSource))) {
+        delete pText;
+        delete pSource;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool CIoViewTodayStockPool::IsPoolRequestPending()
 {

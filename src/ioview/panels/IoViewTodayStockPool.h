@@ -39,6 +39,10 @@ struct T_TodayStockColumnSet {
     COLORREF m_clrReserved;
 };
 
+namespace marketsim {
+class Engine;
+}
+
 class CIoViewTodayStockPool : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewTodayStockPool)
 public:
@@ -112,9 +116,12 @@ public:
     // ---- the service --------------------------------------------------------------------------
     // Asks the business service for the pool (the address under "todayStockPool" of the URL
     // configuration, http or https only); its reply goes to the main frame, which hands it
-    // to the store. False, with the reason logged, when nothing was sent: no address, an
-    // address refused, no center, or a request still under way.
+    // to the store. Without an address the embedded market answers, in the service's form and
+    // the same way. False, with the reason logged, when nothing was sent: an address refused,
+    // no center or market, or a request still under way.
     static bool RequestPoolFromService();
+    // The embedded market's pool of the day so far as the service's reply (JSON, UTF-8).
+    static std::string BuildEmbeddedPoolReply(const marketsim::Engine& Market);
     // Whether a request for the pool waits for its reply.
     static bool IsPoolRequestPending();
 

@@ -305,29 +305,8 @@ void CIoViewWarrantsReport::RequestVisibleData()
     if (aCandidates.IsEmpty())
         return;
     DoRequestViewData(req, 0, 1);
-    if (m_pMerchUnderlying && m_pMerchUnderlying != m_pMerchBarsAsked && m_pAbsCenterManager) {
-        m_pMerchBarsAsked = m_pMerchUnderlying;
-        CMmiReqMerchKLine bars;
-        bars.m_iMarketId = m_pMerchUnderlying->GetMarketId();
-        bars.m_StrMerchCode = m_pMerchUnderlying->GetCode();
-        bars.m_eKLineTypeBase = EKTBDay;
-        bars.m_eReqTimeType = ERTYFrontCount;
-        bars.m_TimeSpecify = m_pAbsCenterManager->GetServerTime();
-        bars.m_iFrontCount = 60;
-        DoRequestViewData(bars, 1, 1);
-    }
     if (m_pAbsCenterManager)
         m_pAbsCenterManager->OnAttendChanged();
-}
-
-void CIoViewWarrantsReport::OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwKLineTypeBase)
-{
-    if (!pMerch || pMerch != m_pMerchUnderlying || dwKLineTypeBase != DWORD(EKTBDay) || !m_GridReport.GetSafeHwnd())
-        return;
-    const CCellRange range = m_GridReport.GetVisibleNonFixedCellRange();
-    for (int r = range.GetMinRow(); r <= range.GetMaxRow() && r >= 0; ++r)
-        if (CMerch* pRow = GetRowMerch(r))
-            RecomputeRow(r, pRow);
 }
 
 void CIoViewWarrantsReport::OnVDataForceUpdate()

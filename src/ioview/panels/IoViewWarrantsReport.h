@@ -64,8 +64,6 @@ public:
 
     void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
     void OnVDataPublicFileUpdate(CMerch* pMerch, E_PublicFileType eType) override;
-    // The underlying's daily bars give the historical volatility of the warrants' delta.
-    void OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwKLineTypeBase) override;
     void OnVDataConditionWarrant(int iFlag, const CMerchPtrArray& aMerchs) override;
     void OnVDataOriginMerchByWarrant(CMerch* pOrigin, CMerch* pWarrant) override;
     void OnVDataLinkMerchUpdate(CMerch* pMerch) override;
@@ -183,7 +181,6 @@ protected:
     int m_iReportType = kReportType;
     CArray<T_HeadInfo, const T_HeadInfo&> m_aHeads;
     CMerch* m_pMerchUnderlying = nullptr;
-    CMerch* m_pMerchBarsAsked = nullptr;  // the underlying whose daily bars were asked for
     CReportCellCache m_mapCellValues;
     CSpecialCEdit m_EditSearch;
     CRect m_rcSearch, m_rcLabelSearch, m_rcLabelExpiry, m_rcDash1, m_rcLabelQuantity, m_rcDash2, m_rcBar;

@@ -134,7 +134,6 @@ void CIoViewWarrantsReport::GetCellValue(CMerch* pMerch, int iType, T_ReportCell
     ctx.variant.pszKind2 = L"沽";
     ctx.variant.bDeltaZeroAsDash = false;
     ctx.variant.bEffGearingZeroAsDash = false;
-    ctx.variant.bModelFigures = true;
     GetDerivativeCellValue(ctx, pMerch, iType, cell);
 }
 

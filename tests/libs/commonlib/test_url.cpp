@@ -51,6 +51,8 @@ TEST_F(UrlTest, AShippedPageIsItsOwnDefault)
     EXPECT_EQ(U(CUrlConfig::Instance()->GetUrl(L"WEBCAPITALFLOW")), shipped) << "any case";
     CUrlConfig::Instance()->SetUrl(L"webCapitalflow", L"https://flow.example.test/page");
     EXPECT_EQ(U(UrlParser(L"alias://webCapitalflow").GetUrl()), "https://flow.example.test/page");
+    // The company page of the F10 view.
+    EXPECT_EQ(U(UrlParser(L"alias://stockF10").GetUrl()), "file://" + res + "/html/stockF10/index.html");
 }
 
 TEST_F(UrlTest, QueryValuesAreSetReplacedAndMergedIntoTheConfiguredAddress)

@@ -606,6 +606,10 @@ TEST_F(PageFilesTest, ActivePageQueriesAndItsSave)
     EXPECT_TRUE(manager.HasUser());
     WritePage(PublicFolder(), L"Sys.cfm");
     WritePage(UserFolder(), L"Mine.cfu");
+    // A page of the user's own stays his (deletable) whatever mark it carries; a file name
+    // with blanks around the page name gives the trimmed name.
+    WritePage(UserFolder(), L"Marked.cfu", "fromSystem=\"1\"");
+    WritePage(PublicFolder(), L" Spaced .cfm");
     manager.RescanCfmFiles();
 
     struct Row {
@@ -615,6 +619,9 @@ TEST_F(PageFilesTest, ActivePageQueriesAndItsSave)
         {L"Sys", CCfmManager::kStateHasPath | CCfmManager::kStateVisible | CCfmManager::kStateWritable},
         {L"Mine", CCfmManager::kStateHasPath | CCfmManager::kStateVisible | CCfmManager::kStateUserOwn |
                       CCfmManager::kStateWritable},
+        {L"Marked", CCfmManager::kStateHasPath | CCfmManager::kStateVisible | CCfmManager::kStateUserOwn |
+                        CCfmManager::kStateWritable},
+        {L"Spaced", CCfmManager::kStateHasPath | CCfmManager::kStateVisible | CCfmManager::kStateWritable},
         {L"Nothing", 0},
     };
     for (const Row& row : rows)

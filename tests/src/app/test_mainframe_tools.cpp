@@ -15,6 +15,9 @@
 #include "commonlib/PathFactory.h"
 #include "config/ConfigManager.h"
 #include "dialog/alarm/DlgAlarmNew.h"
+#include "dialog/login/DlgSpirite.h"
+#include "ctrlpack/GridCellBase.h"
+#include "ctrlpack/SkinManager.h"
 #include "dialog/statistics/DlgReportRank.h"
 #include "dialog/statistics/DlgVcm.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -677,6 +680,82 @@ TEST_F(ToolsFixture, ModalTradeDialogsRunUnderTheirCaptions)
     Run(2533);
     Run(46913);
     EXPECT_EQ(modals.captions, (std::vector<std::wstring>{L"盈亏试算表", L"VCM Setting", L"交易设置"}));
+}
+
+TEST_F(ToolsFixture, TheStatusBarsFreePartOpensOneShortLineSpiriteAboveTheBar)
+{
+    CStatusBarEx& bar = frame->m_wndStatusBar;
+    ASSERT_TRUE(::IsWindow(bar.GetSafeHwnd()));
+    CRect rcBar;
+    bar.GetClientRect(&rcBar);
+    // Between the ticker and the search edit (or the messaging area before it): nothing there.
+    const int iRight = bar.GetImRect().left >= 0 ? bar.GetImRect().left : bar.GetEditRect().left;
+    const CPoint ptFree(iRight - 4, rcBar.Height() / 2);
+    auto DoubleClick = [&](CPoint pt) {
+        ::SendMessageW(bar.GetSafeHwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        platform::test::Pump();
+    };
+    // The connection icon keeps its own dialog.
+    DoubleClick(bar.GetConnectionRect().CenterPoint());
+    EXPECT_EQ(CDlgSpirite::GetInstance(), nullptr);
+    DoubleClick(ptFree);
+    CDlgSpirite* dlg = CDlgSpirite::GetInstance();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    CString StrCaption;
+    dlg->GetWindowText(StrCaption);
+    EXPECT_EQ(U8(StrCaption), "短线精灵");
+    DoubleClick(ptFree);
+    EXPECT_EQ(CDlgSpirite::GetInstance(), dlg) << "one at a time";
+
+    // In the bottom-right corner of the frame, above the status bar (and the bars below it).
+    CRect rcFrame, rcWnd, rcStatus;
+    frame->GetClientRect(&rcFrame);
+    frame->ClientToScreen(&rcFrame);
+    dlg->GetWindowRect(&rcWnd);
+    bar.GetWindowRect(&rcStatus);
+    EXPECT_EQ(rcWnd.right, rcFrame.right - 2);
+    EXPECT_EQ(rcWnd.bottom, rcStatus.top - 3) << "just above the bar";
+
+    // The fixed grid of placeholders: red on black, labels left and the rest right-aligned.
+    CGridCtrlSys& grid = dlg->GetGrid();
+    ASSERT_EQ(grid.GetColumnCount(), CDlgSpirite::kColumns);
+    ASSERT_EQ(grid.GetRowCount(), CDlgSpirite::kRows);
+    EXPECT_EQ(grid.GetDlgCtrlID(), int(CDlgSpirite::IDC_GRID));
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(U8(grid.GetItemText(0, c)), "111") << c;
+    EXPECT_EQ(U8(grid.GetItemText(1, 0)), "服务1");
+    EXPECT_EQ(U8(grid.GetItemText(9, 0)), "服务9");
+    EXPECT_TRUE(grid.GetItemText(4, 2).IsEmpty());
+    EXPECT_EQ(grid.GetItemFormat(3, 0) & (DT_RIGHT | DT_CENTER), 0u);
+    EXPECT_EQ(grid.GetItemFormat(3, 2) & DT_RIGHT, UINT(DT_RIGHT));
+    CGridCellBase* pDefault = grid.GetDefaultCell(FALSE, FALSE);
+    ASSERT_NE(pDefault, nullptr);
+    EXPECT_EQ(pDefault->GetBackClr(), RGB(0, 0, 0));
+    EXPECT_EQ(pDefault->GetTextClr(), RGB(255, 0, 0));
+    for (int skin : {0, 1}) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        ::RedrawWindow(dlg->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        platform::test::Pump();
+        const HWND hGrid = grid.GetSafeHwnd();
+        CRect rcCell;
+        ASSERT_TRUE(grid.GetCellRect(5, 3, &rcCell));
+        EXPECT_EQ(platform::test::RenderedPixel(hGrid, rcCell.left + 2, rcCell.top + 2), RGB(0, 0, 0)) << skin;
+        EXPECT_TRUE(platform::test::RenderToPng(dlg->GetSafeHwnd(),
+                                                platform::test::OutputPath(skin ? "spirite_white.png" : "spirite_black.png")));
+    }
+    CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
+
+    // Esc closes it and the frame lets it go; the next double click makes a new one.
+    MSG msg{};
+    msg.hwnd = grid.GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_ESCAPE;
+    static_cast<CWnd*>(dlg)->PreTranslateMessage(&msg);
+    platform::test::Pump();
+    EXPECT_EQ(CDlgSpirite::GetInstance(), nullptr);
+    DoubleClick(ptFree);
+    EXPECT_NE(CDlgSpirite::GetInstance(), nullptr);
 }
 
 TEST_F(ToolsFixture, ScreenPrintCopiesTheClientAreaAndReleasesThePicture)

@@ -21,6 +21,8 @@
 #include "ioview/panels/IoViewTextNews.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/panels/IoViewNews.h"
+#include "ioview/panels/IoViewMultiRank.h"
+#include "ioview/panels/IoViewReportRank.h"
 #include "commonlib/UrlParser.h"
 #include "commonlib/XmlHelper.h"
 #include "ctrlpack/BiSplitterWnd.h"
@@ -289,6 +291,24 @@ TEST_F(WorkspaceTest, DaLiShiHoldsThePanelAndTheBrokerInOutViewInTabs)
     brokers->OnIoViewDeactive();
     EXPECT_NE(frame->GetHotKeyTarget(), brokers);
     EXPECT_FALSE(brokers->IsActive());
+}
+
+// The composite ranking board comes with a page of its own: opening it builds the nine lists.
+TEST_F(WorkspaceTest, TheShippedBoardPageShowsNineRankLists)
+{
+    CCfmManager& manager = CCfmManager::Instance();
+    T_CfmFileInfo info;
+    ASSERT_TRUE(manager.QueryCfm(L"DuoPaiMingTongLie", &info));
+    EXPECT_TRUE(info.m_bSystem);
+    EXPECT_EQ(U8(info.m_StrShowName), "多排名同列");
+    CMPIChildFrame* page = manager.OpenCfm(L"DuoPaiMingTongLie");
+    ASSERT_NE(page, nullptr);
+    platform::test::Pump();
+    auto* board = dynamic_cast<CIoViewMultiRank*>(frame->FindIoViewInFrame(33378, page));
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->GetRankViews().GetSize(), INT_PTR(CIoViewMultiRank::kChildCount));
+    for (INT_PTR i = 0; i < board->GetRankViews().GetSize(); ++i)
+        EXPECT_TRUE(::IsWindow(board->GetRankViews()[i]->GetSafeHwnd())) << i;
 }
 
 // Every page name the program hands to its page openers literally names a shipped page (or
@@ -593,6 +613,55 @@ TEST_F(WorkspaceTest, ReadOnlyWorkspaceIsNeverWrittenOver)
     ASSERT_TRUE(frame->SaveWorkspaceAs());
     EXPECT_NE(ReadAll(UserWorkspaceFolder() / "Mine.wsp").find("GeGuZiJin"), std::string::npos);
     EXPECT_EQ(boxes.texts.size(), 2u);
+}
+
+// 保存工作区 keeps the colours, fonts and columns with the workspace (not only at a clean exit)
+// and makes a workspace still named ".xml" a ".wsp" one; one beside a ".wsp" of its name stays.
+TEST_F(WorkspaceTest, SavingTheWorkspaceKeepsTheSchemesAndMakesAnXmlOneAWsp)
+{
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" data=\"WorkSpace\" "
+        "FileShowName=\"旧\"><MainFrame WindowCounts=\"1\" flag=\"0\" showCmd=\"3\">"
+        "<ChildFrame cfmname=\"DaLiShi\" zindex=\"0\" GroupId=\"1\"><PlexarView><IoViewManager/></PlexarView>"
+        "</ChildFrame></MainFrame></XMLDATA>";
+    app.m_pDocument->LoadUserSchemes();  // as the login does
+    const fs::path face = U8(CFaceScheme::GetUserFaceFilePath(kUser));
+    const fs::path columns = fs::path(U8(CPathFactory::GetPrivateConfigPath(kUser))) / "ReportScheme.xml";
+    struct Case {
+        const char* what;
+        bool wspBeside;
+    };
+    for (const Case& c : {Case{"alone", false}, Case{"a .wsp of its name beside it", true}}) {
+        SCOPED_TRACE(c.what);
+        const fs::path xml = UserWorkspaceFolder() / "Old.xml";
+        const fs::path wsp = UserWorkspaceFolder() / "Old.wsp";
+        fs::create_directories(xml.parent_path());
+        fs::remove(wsp);
+        std::ofstream(xml, std::ios::binary) << text;
+        const std::string other = "<?xml version=\"1.0\" ?>\n<XMLDATA data=\"WorkSpace\"/>";
+        if (c.wspBeside)
+            std::ofstream(wsp, std::ios::binary) << other;
+        ASSERT_TRUE(frame->OpenWorkspaceFile(CString(xml.c_str())));
+        platform::test::Pump();
+        fs::remove(face);
+        fs::remove(columns);
+        boxes.texts.clear();
+        frame->SendMessage(WM_COMMAND, CMainFrame::PageCmd::SaveWorkspace, 0);
+        EXPECT_TRUE(boxes.texts.empty());
+        EXPECT_TRUE(fs::exists(face));
+        EXPECT_TRUE(fs::exists(columns));
+        if (c.wspBeside) {
+            EXPECT_EQ(ReadAll(wsp), other) << "the other workspace is kept";
+            EXPECT_NE(ReadAll(xml).find("DaLiShi"), std::string::npos);
+            EXPECT_EQ(fs::path(U8(frame->GetCurrentWorkspacePath())), xml);
+        } else {
+            EXPECT_FALSE(fs::exists(xml));
+            EXPECT_NE(ReadAll(wsp).find("DaLiShi"), std::string::npos);
+            EXPECT_EQ(fs::path(U8(frame->GetCurrentWorkspacePath())), wsp);
+        }
+        fs::remove(xml);
+        fs::remove(wsp);
+    }
 }
 
 // The default workspace: the head without display name or mark, the main frame's ten

@@ -143,6 +143,7 @@ struct EngineSafety : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(kAskedForUnsafeSwitches);
+        CWndCef::SetEngineUserAgent(L"Mozilla/5.0 (test) Vexa/1.0");
         if (!CWndCef::IsBrowserAvailable())
             GTEST_SKIP() << "no window system or no browser engine in this build";
         ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), L"main", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
@@ -188,6 +189,14 @@ TEST_F(EngineSafety, SwitchesAskedForDoNotOpenTheEngineAndCookiesStaySecure)
     // No debugging port listens, whichever way it was asked for.
     EXPECT_TRUE(Refused(kFlagPort));
     EXPECT_TRUE(Refused(kEnvPort));
+    // The engine runs with its own switches besides: no desktop proxy, one process a site.
+    const char* pszFlags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const std::string flags = pszFlags ? pszFlags : "";
+    EXPECT_NE(flags.find("--no-proxy-server"), std::string::npos) << flags;
+    EXPECT_NE(flags.find("--process-per-site"), std::string::npos) << flags;
+    // The page was asked for with the program's user agent.
+    ASSERT_GE(site.Count(), 1u);
+    EXPECT_EQ(site.Requests().front().Header("User-Agent"), "Mozilla/5.0 (test) Vexa/1.0");
 
     // The session's cookies, for this machine's own outside address when it has one (a
     // page of 127.0.0.1 counts as secure to the engine, an outside address over http not).

@@ -1,6 +1,7 @@
 // The login's web session: the user token and web tokens the authentication hands over,
 // the token files (sealed, in the private folder), the session cookies of the configured
 // service hosts, and the addresses and ids of the browser window before and after login.
+#include "app/AppServices.h"
 #include "cefclient/ClientApp.h"
 #include "cefclient/CefEngine.h"
 #include "cefclient/WndCef.h"
@@ -174,6 +175,9 @@ TEST_F(Session, CookiesGoOnlyToServiceHostsInTokenOrder)
     ClientApp app2;
     EXPECT_EQ(app2.InitCef(nullptr), -1);
     EXPECT_TRUE(ClientApp::IsLibraryInitialised());
+    // Pages carry the program's user agent, not the engine's.
+    EXPECT_EQ(CWndCef::GetEngineUserAgent(), GetBrowserUserAgent());
+    EXPECT_GE(CWndCef::GetEngineUserAgent().Find(L"Vexa/"), 0);
     const std::vector<T_CefCookie> all = CWndCef::GetWaitingCookies();
     ASSERT_GE(all.size(), before);
     std::vector<std::string> got;

@@ -121,6 +121,10 @@ TEST(WndCefWindow, WithoutADisplayItKeepsTheAddressAndPaintsItsColour)
     HDC hdc = ::GetDC(wnd.m_hWnd);
     EXPECT_EQ(::GetPixel(hdc, 5, 5), RGB(10, 20, 30));
     ::ReleaseDC(wnd.m_hWnd, hdc);
+    // Without a colour of its own the window is the dark page background, never white.
+    HDC hdcOther = ::GetDC(other.m_hWnd);
+    EXPECT_EQ(::GetPixel(hdcOther, 5, 5), RGB(0x23, 0x22, 0x28));
+    ::ReleaseDC(other.m_hWnd, hdcOther);
     parent.DestroyWindow();
 }
 

@@ -25,6 +25,9 @@
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/RealtimePrice.h"
 #include "stores/TodayStockArray.h"
+#include "centerhub/EmbeddedMarket.h"
+
+#include <marketsim/today_pool.h>
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -84,6 +87,8 @@ struct PoolViewTest : ::testing::Test {
 
     void SetUp() override
     {
+        // A trading afternoon whatever the real clock says: the embedded market's pool has picks.
+        setenv("VEXA_MARKET_TIME", "2026-12-17 14:40", 1);
         home = apptest::MakeTestHome("poolview");
         CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
         ASSERT_TRUE(apptest::OpenFrameWithBlankPage(app, L"pooluser", center, frame, hFrame, page, host));
@@ -112,6 +117,7 @@ struct PoolViewTest : ::testing::Test {
         server.reset();
         GetTodayStockArray()->Reset();
         apptest::RemoveTestHome(home);
+        unsetenv("VEXA_MARKET_TIME");
     }
 
     void Answer(int status, const std::string& body, bool drop = false)
@@ -274,7 +280,6 @@ TEST_F(PoolViewTest, AddressesThatAreNotFetched)
         const char* log;
     };
     const Case cases[] = {
-        {L"", "no address configured"},
         {L"file:///etc/passwd", "address refused (scheme \"file\")"},
         {L"ftp://127.0.0.1/pool", "address refused (scheme \"ftp\")"},
         {L"javascript:alert(1)", "address refused"},
@@ -287,13 +292,64 @@ TEST_F(PoolViewTest, AddressesThatAreNotFetched)
         EXPECT_NE(err.find(c.log), std::string::npos) << err;
         EXPECT_EQ(err.find("passwd"), std::string::npos) << "the address stays out of the log";
     }
-    // A view made then asks nothing and shows an empty pool.
     CUrlConfig::Instance()->SetUrl(L"todayStockPool", L"");
     AddView();
     pt::Pump();
     EXPECT_EQ(server->Count(), 0u);
-    EXPECT_EQ(Rows(), 0);
     EXPECT_FALSE(CIoViewTodayStockPool::IsPoolRequestPending());
+}
+
+// Without an address the embedded market's pool of the day fills the grid: its A shares with
+// the price and moment they were picked at, and their industry.
+TEST_F(PoolViewTest, WithoutAnAddressTheEmbeddedMarketServesThePool)
+{
+    CUrlConfig::Instance()->SetUrl(L"todayStockPool", L"");
+    const std::shared_ptr<const marketsim::Engine> market = GetEmbeddedMarket(center);
+    ASSERT_NE(market, nullptr);
+    const std::vector<marketsim::PoolStock> picks = marketsim::TodayStockPool(*market);
+    ASSERT_FALSE(picks.empty()) << "the test market's afternoon has picks";
+    AddView();
+    ASSERT_TRUE(PumpUntil([&] { return Rows() == int(picks.size()); }));
+    EXPECT_EQ(server->Count(), 0u);
+    ExpectRowsMatchTheStore();
+    const CTodayStockPool* pool = GetTodayStockArray();
+    for (int iRow = 1; iRow <= Rows(); ++iRow) {
+        SCOPED_TRACE(iRow);
+        const marketsim::PoolStock& pick = picks[size_t(iRow - 1)];
+        EXPECT_EQ(U8(view->GetGrid()->GetItemText(iRow, Col(1))), pick.key.code);
+        EXPECT_EQ(U8(view->GetGrid()->GetItemText(iRow, Col(2))), pick.name);
+        char price[32];
+        std::snprintf(price, sizeof price, "%.2f", pick.price);
+        EXPECT_EQ(U8(view->GetGrid()->GetItemText(iRow, Col(6))), price);
+        EXPECT_EQ(U8(view->GetGrid()->GetItemText(iRow, Col(9))), pick.industry);
+        EXPECT_EQ(pool->GetAt(iRow - 1).m_iMarketId, pick.key.market);
+        // "YYYY-MM-DD HH:MM:SS" in the market's time, within the trading day.
+        const std::string when = U8(view->GetGrid()->GetItemText(iRow, Col(7)));
+        ASSERT_EQ(when.size(), 19u) << when;
+        EXPECT_GE(when.substr(11), "09:30:00");
+        EXPECT_LE(when.substr(11), "15:00:00");
+    }
+    frame->MoveWindow(0, 0, 1600, 700);
+    const int oldSkin = CSkinManager::GetSkinType();
+    for (int skin = 0; skin <= 1; ++skin) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        frame->SendMessage(WM_SIZE);
+        view->SkinNotifyUpdate(ESFUSkin);
+        view->RefreshGrid();
+        pt::Pump();
+        const std::string name = std::string("stock_pool_embedded") + (skin ? "_white.png" : "_black.png");
+        EXPECT_TRUE(pt::RenderToPng(view->GetSafeHwnd(), pt::OutputPath(name)));
+        // The first row's code is drawn: not only the black table there.
+        const pt::Capture shot = pt::CaptureWindow(view->GetSafeHwnd());
+        CRect rcCell;
+        ASSERT_TRUE(view->GetGrid()->GetCellRect(1, Col(1), &rcCell));
+        bool drawn = false;
+        for (int x = rcCell.left; x < rcCell.right && !drawn; ++x)
+            for (int y = rcCell.top; y < rcCell.bottom && !drawn; ++y)
+                drawn = shot.at(x, y) != RGB(0, 0, 0);
+        EXPECT_TRUE(drawn) << name;
+    }
+    CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }
 
 TEST_F(PoolViewTest, CellsOfARow)

@@ -15,6 +15,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "dialog/login/DlgConnectSet.h"
 #include "dialog/login/DlgManual.h"
+#include "app/AppServices.h"
 #include "dialog/login/DlgNewLogin.h"
 #include "dialog/login/GatepassHelper.h"
 #include "platform_test.h"
@@ -105,7 +106,12 @@ public:
     void Logout() override {}
     void OnTimerTick() override {}
     bool CheckAuthorization() override { return true; }
-    void Init(const CString& addr, const CString&) override { calls.push_back("init " + U8(addr)); }
+    CString agent;
+    void Init(const CString& addr, const CString& ua) override
+    {
+        calls.push_back("init " + U8(addr));
+        agent = ua;
+    }
     BOOL LoginWithCode(const CString& m, const CString& c) override
     {
         calls.push_back("code " + U8(m) + "/" + U8(c));
@@ -212,6 +218,7 @@ TEST_F(LoginDialog, MessageScriptEndsWithIdokAndRemembersTheUser)
         Click(h, CDlgNewLogin::IDC_SAVE_PASSWORD);
         Click(h, CDlgNewLogin::IDC_LOGIN);
         EXPECT_EQ(auth.calls, (std::vector<std::string>{"init 10.0.0.0", "login ann/pa\"ss&"}));
+        EXPECT_EQ(auth.agent, GetBrowserUserAgent()) << "the program's user agent";
         EXPECT_EQ(center.state, ELSLogging);
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_LOGIN)));
         Send(h, UM_CENTER_CONFIG_STAGE);
@@ -339,6 +346,8 @@ TEST_F(LoginDialog, RetriesWalkTheServersAndTheLastOneEndsInStateThree)
             EXPECT_EQ(center.state, c.state) << c.answers.size();
             EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_STATUS)), c.state == ELSFailed ? "服务器忙" : "提示：认证中...");
             EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_USER)) != FALSE, c.state == ELSFailed);
+            // Server and proxy cannot change under a running attempt.
+            EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_SETTINGS)) != FALSE, c.state == ELSFailed);
         });
         int inits = 0;
         for (const std::string& s : auth.calls)

@@ -302,6 +302,7 @@ TEST_F(NetworkDialogs, TheProxyTestReachesTheTestHostThroughTheProxyAndSaysHowIt
         std::string reply;
         const wchar_t* toast;  // nullptr: nothing is tried
         std::string request;   // what the proxy must have been asked
+        const wchar_t* address = L"127.0.0.1";  // the proxy's address typed
     } cases[] = {
         {"HTTP accepted", 1, CDlgConnectSet::IDC_HTTP, "HTTP/1.1 200 Connection established\r\n\r\n", L"Connected!",
          "CONNECT " + host + ":80"},
@@ -310,6 +311,8 @@ TEST_F(NetworkDialogs, TheProxyTestReachesTheTestHostThroughTheProxyAndSaysHowIt
         {"SOCKS4 rejected", 1, CDlgConnectSet::IDC_SOCKS4, std::string("\0\x5b\0\0\0\0\0\0", 8), L"SocketError!", host},
         {"no proxy: no direct test", 0, CDlgConnectSet::IDC_HTTP, "", nullptr, ""},
         {"no kind chosen", 1, 0, "", nullptr, ""},
+        // No address typed: the test says it failed rather than nothing at all.
+        {"no address", 1, CDlgConnectSet::IDC_HTTP, "", L"SocketError!", "", L""},
     };
     for (const auto& c : cases) {
         toasts.clear();
@@ -328,6 +331,7 @@ TEST_F(NetworkDialogs, TheProxyTestReachesTheTestHostThroughTheProxyAndSaysHowIt
         else
             ::CheckRadioButton(h, CDlgConnectSet::IDC_SOCKS4, CDlgConnectSet::IDC_HTTP, 0);
         ::SetDlgItemInt(h, CDlgConnectSet::IDC_PORT, UINT(proxy.Port()), FALSE);
+        ::SetDlgItemTextW(h, CDlgConnectSet::IDC_ADDRESS, c.address);
         if (!c.useProxy)
             Click(h, CDlgConnectSet::IDC_USE_PROXY);
         Click(h, CDlgConnectSet::IDC_TEST);

@@ -410,86 +410,38 @@ TEST(CbbcMenu, TheReportsMenuHoldsItsCommands)
     EXPECT_NE(pPopup->GetSubMenu(2), nullptr);
 }
 
-namespace {
-
-// The market's clock at a Thursday afternoon; the rate is the center's default (0.03).
-class WarrantClockCenter : public apptest::StubCenter {
-public:
-    CGmtTime GetServerTime() const override { return GmtTimeFromMarketTime(2026, 12, 17, 14, 40); }
-};
-
-// Daily closes whose log returns alternate +a and -a: a sample volatility of sigma a year.
-void GiveDailyBars(CMerch* p, double sigma, int count = 61)
+// The warrants report shows the market's own figures of the finance record, as the price
+// panel and the market's screening do: delta (58), implied volatility (57) and the effective
+// gearing (61) from that delta, whatever the underlying's bars.
+TEST_F(CbbcCells, WarrantsTakeDeltaAndImpliedVolatilityFromTheFinanceRecord)
 {
-    const double a = sigma / std::sqrt(250.0) / std::sqrt(60.0 / 59.0);
-    CMerchKLineNode* node = p->GetOrCreateMerchKLineNode(EKTBDay);
-    node->m_KLines.RemoveAll();
-    double close = 20000;
-    for (int i = 0; i < count; ++i) {
-        CKLine bar;
-        bar.m_fPriceClose = float(close);
-        node->m_KLines.Add(bar);
-        close *= std::exp(i % 2 == 0 ? a : -a);
-    }
-}
-
-}  // namespace
-
-// The warrants report values delta and implied volatility itself (Black-Scholes on the
-// underlying's last price, the strike, 181 days to the expiry, rate 0.03): the delta at the
-// underlying's historical volatility, the implied volatility of the warrant's price per
-// underlying share (last x conversion ratio 10). The finance record's figures are not used.
-TEST_F(CbbcCells, WarrantsValueDeltaAndImpliedVolatilityThemselves)
-{
-    WarrantClockCenter center;
-    view.SetCenterManager(&center);
     T_DerivCellContext w = ctx;
     w.variant = CbbcWarrantVariant();
-    w.variant.bModelFigures = true;
-    contract->m_MerchInfo.m_iExpiryDate = 20270616;
-    contract->m_pFinanceData->SetWord(CFinanceDataNew::EFWDelta, 0.5f);              // not used
-    contract->m_pFinanceData->SetWord(CFinanceDataNew::EFWImpliedVolatility, 99.f);  // not used
+    contract->m_MerchInfo.m_StrMerchCnName = L"恒指摩通六一购A";
     const struct {
         const char* what;
-        const wchar_t* name;
-        float strike, last;
-        double sigma;  // of the underlying's bars; 0 none
-        const char* delta;
-        const char* volatility;
-        const char* effectiveGearing;
+        float delta, volatility;
+        const char* deltaText;
+        const char* volatilityText;
     } cases[] = {
-        // d1 = (ln(20000/18000) + (0.03 + 0.25^2/2) 181/365) / (0.25 sqrt(181/365)): N(d1) 0.7796.
-        {"call", L"恒指摩通六一购A", 18000.f, 296.91f, 0.25, "+0.780", "30.00", "5.252"},
-        // The delta's text is the rise/fall mark, then the figure; the plain effective gearing
-        // carries the flat mark before its minus sign.
-        {"put", L"恒指摩通六一沽A", 18000.f, 70.33f, 0.25, "--0.220", "30.00", " -6.266"},
-        // Without the underlying's bars there is no delta; the implied volatility needs none.
-        {"no bars", L"恒指摩通六一购A", 18000.f, 296.91f, 0, " 0.000", "30.00", "0.000"},
-        // A price below what any volatility gives (under the discounted intrinsic value).
-        {"below the model", L"恒指摩通六一购A", 18000.f, 200.f, 0.25, "+0.780", "0.00", "7.796"},
+        {"call", 0.78f, 30.f, "+0.780", "30.00"},
+        {"put", -0.22f, 27.5f, "--0.220", "27.50"},
+        {"none yet", 0.f, 0.f, " 0.000", "0.00"},
+        {"within the noise", 0.000004f, 0.000004f, " 0.000", "0.00"},
     };
+    const double gearing = Cell(60, &w).fValue;
+    ASSERT_GT(gearing, 0.0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        contract->m_MerchInfo.m_StrMerchCnName = c.name;
-        contract->m_MerchInfo.m_fStrikePrice = c.strike;
-        contract->m_pRealtimePrice->m_fPriceNew = c.last;
-        if (c.sigma > 0)
-            GiveDailyBars(underlying, c.sigma);
-        else
-            underlying->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines.RemoveAll();
-        EXPECT_EQ(CbbcU8(Cell(58, &w).strText), c.delta);
-        EXPECT_EQ(CbbcU8(Cell(57, &w).strText), c.volatility);
-        EXPECT_EQ(CbbcU8(Cell(61, &w).strText), c.effectiveGearing);
+        contract->m_pFinanceData->SetWord(CFinanceDataNew::EFWDelta, c.delta);
+        contract->m_pFinanceData->SetWord(CFinanceDataNew::EFWImpliedVolatility, c.volatility);
+        EXPECT_EQ(CbbcU8(Cell(58, &w).strText), c.deltaText);
+        EXPECT_EQ(CbbcU8(Cell(57, &w).strText), c.volatilityText);
+        EXPECT_NEAR(Cell(58, &w).fValue, std::fabs(c.delta) < 0.00001f ? 0.0 : c.delta, 1e-6);
+        EXPECT_NEAR(Cell(57, &w).fValue, std::fabs(c.volatility) < 0.00001f ? 0.0 : c.volatility, 1e-4);
+        // The effective gearing is the gearing times that delta (the product taken as 0 near 0).
+        EXPECT_NEAR(Cell(61, &w).fValue, gearing * c.delta, 1e-3);
+        // The bull/bear report reads the same record.
+        EXPECT_NEAR(Cell(58).fValue, Cell(58, &w).fValue, 1e-9);
     }
-    // The sort value of the volatility is the shown percentage.
-    contract->m_MerchInfo.m_StrMerchCnName = L"恒指摩通六一购A";
-    contract->m_pRealtimePrice->m_fPriceNew = 296.91f;
-    EXPECT_NEAR(Cell(57, &w).fValue, 30.0, 0.01);
-    // Without the underlying's price nothing is valued.
-    underlying->m_pRealtimePrice->m_fPriceNew = 0;
-    EXPECT_EQ(CbbcU8(Cell(58, &w).strText), " 0.000");
-    EXPECT_EQ(CbbcU8(Cell(57, &w).strText), "0.00");
-    // The bull/bear report keeps the finance record's delta.
-    EXPECT_EQ(CbbcU8(Cell(58).strText), "+0.500");
-    view.SetCenterManager(nullptr);
 }

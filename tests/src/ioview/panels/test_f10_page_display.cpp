@@ -12,6 +12,7 @@
 #include "commonlib/UrlParser.h"
 #include "config/ConfigManager.h"
 #include "ctrlpack/SkinManager.h"
+#include "quotemodel/MerchData.h"
 #include "platform_test_http.h"
 
 #include "cefclient/display_support.h"
@@ -168,6 +169,53 @@ TEST_F(F10Display, TheServicePageGetsTheMerchandiseTheTokenAndTheStyle)
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
     EXPECT_TRUE(outsideLog.Paths().empty());
+}
+
+// Without a configured address the program's own page shows the stock's figures, which it asks
+// the view for, in the program's skin.
+TEST_F(F10Display, TheOwnPageShowsTheStocksFiguresInBothSkins)
+{
+    const int oldSkin = CSkinManager::GetSkinType();
+    CUrlConfig::Instance()->SetUrl(L"stockF10", L"");
+    CFinanceDataNew* pFin = pStock->GetOrCreateFinanceData();
+    pFin->SetWord(CFinanceDataNew::EFWTotalShares, 2.5e9f);
+    pFin->SetWord(CFinanceDataNew::EFWEps, 0.456f);
+    pFin->m_StrText = L"w10=2500000000";
+    CIoViewF10 view;
+    ASSERT_NO_FATAL_FAILURE(Open(view, "<IoView IoViewType=\"IoViewF10\" MerchCode=\"600001\" MakretId=\"1\"/>"));
+    ASSERT_NE(view.GetStoredUrl().Find(L"/html/stockF10/index.html?01600001"), -1);
+    ASSERT_TRUE(PumpUntil([&] { return view.GetBrowser() && view.GetBrowser()->IsBrowserShown(); }, 30));
+    const HWND hTop = top.GetSafeHwnd();
+    for (int skin = 0; skin <= 1; ++skin) {
+        SCOPED_TRACE(skin);
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        const COLORREF back = skin ? RGB(255, 255, 255) : RGB(0x23, 0x22, 0x28);
+        // The style may reach the page before it has loaded: it goes again until it shows.
+        COLORREF seen = 0;
+        int inkedSeen = 0;
+        const bool bShown = PumpUntil(
+            [&] {
+                view.SkinNotifyUpdate(E_SkinFaceUpdate(1));
+                const platform::test::Capture shot = platform::test::CaptureWindow(hTop);
+                seen = shot.at(450, 150);  // right of the figures, left of a scroll bar
+                if (seen != back)
+                    return false;
+                // The header (name and code) and the rows are drawn over the background.
+                int inked = 0;
+                for (int y = 0; y < 120; ++y)
+                    for (int x = 0; x < 300; ++x)
+                        inked += shot.at(x, y) != back && shot.at(x, y) != shot.at(450, 2);
+                inkedSeen = inked;
+                return inked > 200;
+            },
+            30);
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+        PumpUntil([&] { return std::chrono::steady_clock::now() > tEnd; }, 5);
+        platform::test::RenderToPng(hTop, platform::test::OutputPath(std::string("f10_own_page_") +
+                                                                    (skin ? "white" : "black") + ".png"));
+        EXPECT_TRUE(bShown) << std::hex << seen << " " << std::dec << inkedSeen;
+    }
+    CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }
 
 TEST_F(F10Display, TheOutsideSiteOfMarketZeroGetsTheOwnCodeAndNoToken)

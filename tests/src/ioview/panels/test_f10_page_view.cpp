@@ -7,6 +7,7 @@
 #include "cefclient/WndCef.h"
 #include "commonlib/Json.h"
 #include "commonlib/UrlParser.h"
+#include "quotemodel/MerchData.h"
 #include "config/ConfigManager.h"
 #include "ctrlpack/SkinManager.h"
 
@@ -70,11 +71,47 @@ TEST_F(F10Page, AddressesByMarketAndBreed)
         EXPECT_EQ(CIoViewF10::BuildPageUrl(this->*c.merch), CString(c.url));
     }
     EXPECT_TRUE(CIoViewF10::BuildPageUrl(nullptr).IsEmpty());
-    // Unconfigured addresses give no page rather than a made-up one.
+    // Without a configured address the program's own page shows the stock; the outside site
+    // of market 0 has no such default: no page rather than a made-up one.
     CUrlConfig::Instance()->SetUrl(L"stockF10", L"");
     CUrlConfig::Instance()->SetUrl(CIoViewF10::OutsideHostSetting(), L"");
-    EXPECT_TRUE(CIoViewF10::BuildPageUrl(pSh).IsEmpty());
+    const std::string own = std::string(CW2A(CIoViewF10::BuildPageUrl(pSh), CP_UTF8));
+    EXPECT_EQ(own.rfind("file://", 0), 0u) << own;
+    EXPECT_NE(own.find("/html/stockF10/index.html?01600001"), std::string::npos) << own;
     EXPECT_TRUE(CIoViewF10::BuildPageUrl(pIndex).IsEmpty());
+}
+
+// The program's own page asks the view for the stock's figures: the merchandise, its market,
+// and the finance record's figures once the record came (asked for while it has not).
+TEST_F(F10Page, TheOwnPageGetsTheStocksFiguresFromTheView)
+{
+    CTestF10 view;
+    view.SetCenterManager(&center);
+    std::string result;
+    EXPECT_FALSE(view.OnJsGetF10Data(1, "msg", "GetF10Data", "{}", result)) << "no merchandise yet";
+    view.OnVDataMerchChanged(1, L"600001", pSh);
+    ASSERT_TRUE(view.OnJsGetF10Data(1, "msg", "GetF10Data", "{}", result));
+    Json::Value v;
+    ASSERT_TRUE(Json::Reader().parse(result, v)) << result;
+    EXPECT_EQ(v["code"].asString(), "600001");
+    EXPECT_EQ(v["name"].asString(), "甲股份");
+    EXPECT_EQ(v["marketId"].asInt(), 1);
+    EXPECT_FALSE(v["hasFinance"].asBool());
+    EXPECT_EQ(v["totalShares"].asDouble(), 0.0);
+
+    CFinanceDataNew* pFin = pSh->GetOrCreateFinanceData();
+    pFin->SetWord(CFinanceDataNew::EFWTotalShares, 2.5e9f);
+    pFin->SetWord(CFinanceDataNew::EFWCircShares, 2.0e9f);
+    pFin->SetWord(CFinanceDataNew::EFWEps, 0.456f);
+    pFin->SetWord(CFinanceDataNew::EFWReturnOnEquity, 12.5f);
+    pFin->m_StrText = L"w10=2500000000";
+    ASSERT_TRUE(view.OnJsGetF10Data(1, "msg", "GetF10Data", "{}", result));
+    ASSERT_TRUE(Json::Reader().parse(result, v)) << result;
+    EXPECT_TRUE(v["hasFinance"].asBool());
+    EXPECT_DOUBLE_EQ(v["totalShares"].asDouble(), 2.5e9);
+    EXPECT_DOUBLE_EQ(v["circShares"].asDouble(), 2.0e9);
+    EXPECT_NEAR(v["eps"].asDouble(), 0.456, 1e-6);
+    EXPECT_NEAR(v["roe"].asDouble(), 12.5, 1e-6);
 }
 
 TEST_F(F10Page, OnlyTheConfiguredServiceHostGetsTheUsersToken)
@@ -152,7 +189,8 @@ TEST_F(F10Page, SkinChangesOfKindsZeroToTwoPushTheStyle)
 
 TEST_F(F10Page, WithoutAConfiguredPageTheViewSaysSoInBothSkins)
 {
-    CUrlConfig::Instance()->SetUrl(L"stockF10", L"");
+    // The outside site of market 0 has no default address.
+    CUrlConfig::Instance()->SetUrl(CIoViewF10::OutsideHostSetting(), L"");
     const int oldSkin = CSkinManager::GetSkinType();
     CWnd host;
     ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 360, 200, nullptr, nullptr));
@@ -161,7 +199,7 @@ TEST_F(F10Page, WithoutAConfiguredPageTheViewSaysSoInBothSkins)
         CTestF10 view;
         view.SetCenterManager(&center);
         ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 360, 200), &host, 1));
-        view.OnVDataMerchChanged(1, L"600001", pSh);
+        view.OnVDataMerchChanged(0, L"000016", pIndex);
         EXPECT_TRUE(view.GetStoredUrl().IsEmpty());
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(view.m_hWnd, pt::OutputPath(std::string("f10_unconfigured_") +
