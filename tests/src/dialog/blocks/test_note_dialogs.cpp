@@ -18,6 +18,7 @@
 #include "quotemodel/MerchManager.h"
 
 #include "winfile.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -842,7 +843,7 @@ TEST_F(NoteDialogs, PanelPicturesInBothSkins)
         CDlgDialy* dlg = GetDialyDialog(false);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->GetList().GetCount(), int(std::size(written)));
-        EXPECT_TRUE(pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath(std::string("note_popup") + suffix)));
+        EXPECT_TRUE(picture::SavedWithItsTexts(dlg->GetSafeHwnd(), std::string("note_popup") + suffix));
         dlg->DestroyWindow();
     }
     ::SendMessageW(hFrame, WM_COMMAND, CMainFrame::SettingsCmd::SkinBlack, 0);
