@@ -303,8 +303,8 @@ CString CStatusBarEx::DrawnState()
     CString StrState;
     CPlexarDoc* pDoc = Document();
     const bool bAlarm = pDoc && pDoc->m_pAbsCenterManager && pDoc->m_pAlarmCenter && pDoc->m_pAlarmCenter->GetAlarmFlag();
-    StrState.Format(L"%d|%d|%d|%d|%d|%d", m_iCurrentGroup, m_iSignalLevel, m_bQuoteConnected ? 1 : 0, bAlarm ? 1 : 0,
-                    m_rcEdit.left, m_rcEdit.right);
+    StrState.Format(L"%d|%d|%d|%d|%d|%d|%d", m_iCurrentGroup, m_iSignalLevel, m_bQuoteConnected ? 1 : 0,
+                    m_bQuotesStale ? 1 : 0, bAlarm ? 1 : 0, m_rcEdit.left, m_rcEdit.right);
     if (m_iCurrentGroup >= 0 && m_iCurrentGroup < 4)
         for (int i = 0; i < 4; ++i) {
             const T_StatusArea& Slot = m_aSlots[m_iCurrentGroup * 4 + i];
@@ -376,14 +376,15 @@ void CStatusBarEx::DrawTickerSlot(CDC& dc, T_StatusArea& Slot)
     const CString StrChange = Shown(Slot.m_StrChange);
     const CSize szPrice = dc.GetTextExtent(StrPrice);
     CRect rcPrice(rcName.right + 5, S.top, rcName.right + 5 + szPrice.cx, S.bottom);
-    dc.SetTextColor(SignColour(SignOf(Slot.m_StrChange)));
+    auto Colour = [&](int iSign) { return m_bQuotesStale ? clrDefault : SignColour(iSign); };
+    dc.SetTextColor(Colour(SignOf(Slot.m_StrChange)));
     dc.DrawText(StrPrice, rcPrice, kFormat);
 
     const int iPercentSign = SignOf(Slot.m_StrPercent);
     const CSize szPercent = dc.GetTextExtent(StrPercent);
     if (S.Width() - rcName.Width() - rcPrice.Width() >= szPercent.cx + 13) {
         CRect rcPercent(S.right - szPercent.cx - 7, S.top, S.right - 5, S.bottom);
-        dc.SetTextColor(SignColour(iPercentSign));
+        dc.SetTextColor(Colour(iPercentSign));
         dc.DrawText(StrPercent, rcPercent, kFormat | DT_RIGHT);
         const CString StrChangeTail = StrChange.GetLength() > 1 ? StrChange.Mid(1) : CString();
         const CSize szChange = dc.GetTextExtent(StrChangeTail);
@@ -1207,6 +1208,7 @@ void CStatusBarEx::UpdateConnectionStatus()
     if (!pMain)
         return;
     m_StrStatus.Empty();
+    m_bQuotesStale = false;
     CPlexarDoc* pDoc = Document();
     CAbsCenterManager* pCenter = pDoc ? pDoc->m_pAbsCenterManager : nullptr;
     // An offline session has no servers to report.
@@ -1261,6 +1263,9 @@ void CStatusBarEx::UpdateConnectionStatus()
         bQuote = true;
     }
     m_bQuoteConnected = bQuote;
+    // While no server serves (cut by the user, or lost and tried again) the ticker's prices
+    // stand still: they are drawn without their rise and fall colours until quotes come again.
+    m_bQuotesStale = !aComms.IsEmpty() && !bQuote;
     if (aComms.IsEmpty())
         m_StrStatus = Tr(L"StatusBarEx_936_0", L"未连接行情服务器");
 

@@ -164,6 +164,7 @@ public:
     bool IsDirty() const { return m_bDirty; }
     int GetSignalLevel() const { return m_iSignalLevel; }
     bool IsQuoteConnected() const { return m_bQuoteConnected; }
+    bool AreQuotesStale() const { return m_bQuotesStale; }
     bool IsNewsConnected() const { return m_bNewsConnected; }
     const CString& GetStatusText() const { return m_StrStatus; }
     int GetNoticeCount(int iKey) const;
@@ -233,6 +234,7 @@ private:
     CPoint m_ptLastMouse{-1, -1};
     bool m_bRunning = false;
     bool m_bQuoteConnected = false;
+    bool m_bQuotesStale = false;  // quote servers named, none serving: the ticker's prices are not live
     bool m_bNewsConnected = false;
     int m_iSignalLevel = 0;
     int m_iSignalTicks = 0;

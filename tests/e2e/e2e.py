@@ -1360,6 +1360,45 @@ def check_window(s, p, args):
         time.sleep(0.25)
 
 
+def stacking(s):
+    """The root window's children, the topmost first (xwininfo lists them so)."""
+    out = s.x("xwininfo", "-root", "-children", "-int", check=False).stdout.decode(errors="replace")
+    ids = []
+    for line in out.splitlines():
+        m = re.match(r"\s+(\d+) ", line)
+        if m:
+            ids.append(int(m.group(1)))
+    return ids
+
+
+def check_window_on_top(s, p, args):
+    """window_on_top TITLE: the window titled TITLE is shown, and no other window of the program
+    that overlaps it lies above it."""
+    title = args.strip()
+    deadline = time.time() + EXPECT_WAIT * s.slow
+    while True:
+        shown = s.windows()
+        mine = [w for w in shown if w[1] == title and w[2][2] >= 200 and w[2][3] >= 100]
+        problem = "a window titled %s is not shown" % title
+        if mine:
+            order = stacking(s)
+            wid, _, (x, y, w, h) = mine[0]
+            at = order.index(int(wid)) if int(wid) in order else -1
+            above = []
+            for ow, oname, (ox, oy, oww, ohh) in shown:
+                if ow == wid or oww < 50 or ohh < 50 or int(ow) not in order:
+                    continue
+                overlaps = ox < x + w and x < ox + oww and oy < y + h and y < oy + ohh
+                if overlaps and order.index(int(ow)) < at:
+                    above.append(oname or ow)
+            if at >= 0 and not above:
+                return None
+            problem = "the window %s lies under %s" % (title, ", ".join(above) if above else "windows not listed")
+        if time.time() > deadline:
+            return problem
+        time.sleep(0.25)
+
+
 def check_window_changed(s, p, args):
     """window_changed TITLE SHOT: the window titled TITLE shows otherwise than its place in
     picture SHOT (its figures or its size changed)."""
@@ -2661,6 +2700,7 @@ CHECKS = {
     "reads": (check_reads, True),
     "chip_profile": (check_chip_profile, True),
     "window": (check_window, False),
+    "window_on_top": (check_window_on_top, False),
     "window_changed": (check_window_changed, True),
     "trade_settings": (check_trade_settings, True), "trade_download": (check_trade_download, True),
     "drawbar": (check_drawbar, True),

@@ -5,7 +5,13 @@
 #include "atltypes.h"
 #include "platform_test.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace picture {
 
@@ -118,6 +124,94 @@ inline double FilledPart(const pt::Capture& cap, const CRect& rcBar)
 inline bool HasInk(const pt::Capture& cap, const CRect& area, COLORREF field, int tolerance = 40)
 {
     return !InkBounds(cap, area, field, tolerance).IsRectEmpty();
+}
+
+// The texts of the visible child windows of hWnd (labels, buttons, edits, at any depth) whose
+// place in a capture of hWnd holds no ink on its own most frequent colour: a text that was
+// never drawn, or drawn in its field's colour. Children outside the capture are left out.
+inline std::vector<std::wstring> BlankTexts(HWND hWnd, const pt::Capture& cap, int tolerance = 40)
+{
+    struct Ctx {
+        HWND top;
+        const pt::Capture* cap;
+        int tolerance;
+        std::vector<std::wstring> blank;
+    } ctx{hWnd, &cap, tolerance, {}};
+    ::EnumChildWindows(
+        hWnd,
+        [](HWND h, LPARAM l) -> BOOL {
+            Ctx& c = *reinterpret_cast<Ctx*>(l);
+            wchar_t text[256] = {};
+            ::GetWindowTextW(h, text, 255);
+            bool visible = true;
+            for (HWND p = h; p && p != c.top; p = ::GetParent(p))
+                visible = visible && ::IsWindowVisible(p);
+            if (!visible || !text[0])
+                return TRUE;
+            const CRect rc = ChildInCapture(c.top, h);
+            if (rc.Width() < 4 || rc.Height() < 4 || rc.left < 0 || rc.top < 0 || rc.right > c.cap->width ||
+                rc.bottom > c.cap->height)
+                return TRUE;
+            std::map<COLORREF, int> counts;
+            for (int y = rc.top; y < rc.bottom; ++y)
+                for (int x = rc.left; x < rc.right; ++x)
+                    ++counts[c.cap->at(x, y)];
+            COLORREF field = CLR_INVALID;
+            int most = 0;
+            for (const auto& [clr, n] : counts)
+                if (n > most)
+                    most = n, field = clr;
+            if (!HasInk(*c.cap, rc, field, c.tolerance))
+                c.blank.emplace_back(text);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&ctx));
+    return ctx.blank;
+}
+
+// A window's most frequent colour in a capture of it.
+inline COLORREF MostFrequent(const pt::Capture& cap)
+{
+    std::map<COLORREF, int> counts;
+    for (COLORREF c : cap.pixels)
+        ++counts[c];
+    COLORREF best = CLR_INVALID;
+    int most = 0;
+    for (const auto& [clr, n] : counts)
+        if (n > most)
+            most = n, best = clr;
+    return best;
+}
+
+// Saves the rendered window under the test output's name and checks what it drew: something on
+// its field, and every text of its controls in ink.
+inline ::testing::AssertionResult SavedWithItsTexts(HWND hWnd, const std::string& name)
+{
+    if (!pt::RenderToPng(hWnd, pt::OutputPath(name)))
+        return ::testing::AssertionFailure() << name << ": no picture written";
+    const pt::Capture cap = pt::CaptureWindow(hWnd);
+    if (cap.width < 8 || cap.height < 8)
+        return ::testing::AssertionFailure() << name << ": nothing rendered";
+    if (!HasInk(cap, CRect(0, 0, cap.width, cap.height), MostFrequent(cap)))
+        return ::testing::AssertionFailure() << name << ": a blank picture";
+    const std::vector<std::wstring> blank = BlankTexts(hWnd, cap);
+    if (blank.empty())
+        return ::testing::AssertionSuccess();
+    std::string list;
+    for (const std::wstring& t : blank) {
+        list += " \"";
+        for (wchar_t ch : t) {
+            char buf[12];
+            if (ch < 128)
+                list += char(ch);
+            else {
+                std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(ch));
+                list += buf;
+            }
+        }
+        list += "\"";
+    }
+    return ::testing::AssertionFailure() << name << ": texts not drawn:" << list;
 }
 
 }  // namespace picture

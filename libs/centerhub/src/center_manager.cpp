@@ -88,7 +88,9 @@ public:
     {
         if (m_iServer < 0 || !m_Manager.Link())
             return m_Manager.IsConnected() != FALSE;
-        return m_Manager.Link()->Current() == m_iServer;
+        // The server quotes come from, while they come: not while the user has cut them nor
+        // while the link is lost and tried again.
+        return m_Manager.IsConnected() != FALSE && m_Manager.Link()->Current() == m_iServer;
     }
     void GetFlow(ULONGLONG& up, ULONGLONG& down, DWORD& seconds) const override
     {

@@ -39,9 +39,12 @@ void Universe::AddBlockIndices() {
         if (byKey_.count(key)) continue;  // already there (a rebuild after AddSynthetic)
         double vol = 0;
         std::int64_t volume = 0;
+        double amount = 0;
         for (std::uint32_t idx : b.members) {
-            vol += merchs_[idx].volatility;
-            volume += merchs_[idx].baseVolume;
+            const MerchInfo& x = merchs_[idx];
+            vol += x.volatility;
+            volume += x.baseVolume;
+            amount += double(x.baseVolume) * x.basePrice * x.multiplier;
         }
         const double n = double(b.members.size());
         MerchInfo m;
@@ -57,6 +60,8 @@ void Universe::AddBlockIndices() {
         // Members move partly together: the spread of their average falls slower than 1/sqrt(n).
         m.volatility = std::max(0.006, vol / n / std::pow(n, 0.25));
         m.baseVolume = std::max<std::int64_t>(volume, 1000000);
+        // Its amount is its members' (shares at their prices), not its volume at its own level.
+        if (volume > 0 && amount > 0) m.multiplier = amount / (double(m.baseVolume) * m.basePrice);
         m.profile = mk->profile;
         m.blockId = b.id;
         m.hash = MerchHash(m.market, m.code);

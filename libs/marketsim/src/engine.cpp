@@ -261,10 +261,10 @@ struct Engine::Impl {
             out.low = std::min({IndexPrice(p, prev, l), out.open, out.close});
             const double minLots = double(p.minLotsPerMinute) * p.dayMinutes;
             out.lots = std::llround(std::max(shares / double(p.lotSize), minLots));
-            // Valued at the index's own level, as the other indices are, so that the amount over
-            // the volume (the chart's average line) stays with the index's price.
+            // Valued at the index's level through its multiplier, as the other indices are: about
+            // its members' amount, while amount over volume (the average line) stays with its price.
             const double typical = double(out.open + out.high + out.low + out.close) / 4.0 / double(p.scale);
-            out.amountCents = std::llround(double(out.lots) * double(p.lotSize) * typical * 100.0);
+            out.amountCents = std::llround(double(out.lots) * double(p.lotSize) * p.multiplier * typical * 100.0);
         }
         chain.close = chain.settle = out.close;
         chain.anchor = double(out.close);

@@ -217,6 +217,7 @@ bool Universe::Parse(std::string_view marketsCsv, std::string_view universeCsv, 
         double tick = marketTick[m.market];
         std::string sessions = mk->sessionText, auction = mk->auctionText;
         std::int64_t vol = -1;
+        double amt = 0;
 
         std::string extra = Field(ut, r, uExtra);
         std::string_view rest = extra;
@@ -241,6 +242,7 @@ bool Universe::Parse(std::string_view marketsCsv, std::string_view universeCsv, 
             else if (key == "limit") { if (!need(num && x >= 0 && x < 1)) return false; m.limitRatio = x; }
             else if (key == "sigma") { if (!need(num && x > 0 && x < 1)) return false; m.volatility = x; }
             else if (key == "vol") { if (!need(num && x > 0)) return false; vol = std::llround(x); }
+            else if (key == "amt") { if (!need(num && x > 0)) return false; amt = x; }
             else if (key == "oi") { if (!need(num && x >= 0)) return false; m.baseOpenInterest = std::llround(x); }
             else if (key == "sessions") sessions = std::string(val);
             else if (key == "auction") auction = std::string(val);
@@ -298,6 +300,13 @@ bool Universe::Parse(std::string_view marketsCsv, std::string_view universeCsv, 
         }
         else if (m.kind == Kind::Fund && m.totalShares > 0) m.baseVolume = std::llround(double(m.totalShares) * 0.03);
         else m.baseVolume = 1000000;
+        // An index trades no shares of its own: its amount is its constituents', their shares at
+        // their own prices. The multiplier turns volume times level into that amount, so amount
+        // over volume and multiplier stays at the index's level as for anything else.
+        if (amt > 0) {
+            if (m.kind != Kind::Index) return fail(LineError("universe.csv", line, "amt is for indexes"));
+            m.multiplier = amt / (double(m.baseVolume) * m.basePrice);
+        }
         m.profile = u.ProfileFor(sessions, auction, u.profiles_[size_t(mk->profile)].calendar, mk->tzMinutes, &err);
         if (m.profile < 0) return fail(LineError("universe.csv", line, err));
         m.hash = MerchHash(m.market, m.code);

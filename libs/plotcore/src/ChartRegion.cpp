@@ -870,9 +870,11 @@ void CChartRegion::DrawYAxisText(CMemDCEx* pDC)
         if (y < rc.top || y >= rc.bottom)
             continue;
         int xRule = bRight ? rc.left : rc.right - 1;
-        pDC->_DrawLine(bRight ? xRule : xRule - 3, y, bRight ? xRule + 3 : xRule, y, m_clrAxisRule);
+        // Right of its region a label starts by the mark, where a minus sign sits on the mark's
+        // row: a shorter mark and a wider gap keep the sign apart from it.
+        pDC->_DrawLine(bRight ? xRule : xRule - 3, y, bRight ? xRule + 2 : xRule, y, m_clrAxisRule);
         int top = std::clamp<int>(y - iHalf, rc.top, std::max<int>(rc.top, rc.bottom - m_iAxisTextHeight));
-        CRect rcText(rc.left + (bRight ? 5 : 1), top, rc.right - (bRight ? 1 : 5), top + m_iAxisTextHeight + 2);
+        CRect rcText(rc.left + (bRight ? 6 : 1), top, rc.right - (bRight ? 1 : 5), top + m_iAxisTextHeight + 2);
         pDC->_DrawText(t.m_StrText, rcText, (bRight ? DT_LEFT : DT_RIGHT) | DT_TOP | DT_SINGLELINE,
                        t.m_lTextColor == CLR_INVALID ? m_clrAxisText : t.m_lTextColor);
     }

@@ -83,6 +83,10 @@ CDlgMarketRadarList* CDlgMarketRadarList::ShowMarketRadarList()
     } else if (!pList->IsWindowVisible() && !(hMain && ::IsIconic(hMain))) {
         pList->ShowWindow(SW_SHOWNA);
     }
+    // Shown while the user works in the program, it comes above the program's other windows
+    // (an alarm window opened meanwhile would hide it), still without taking the keyboard.
+    if (bOursInFront && pList->IsWindowVisible())
+        ::SetWindowPos(pList->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     pList->UpdateRunTitle();
     if (!bOursInFront && hMain)
         ::FlashWindow(hMain, TRUE);

@@ -796,6 +796,10 @@ void CDlgNoteListBase::OnWrite()
         return;
     T_UserNoteInfo Note;
     CUserNoteInfoManager::InitNewUserNote(Note);
+    // Dated by the market's clock, as the charts the note is marked on are, not the computer's.
+    if (CAbsCenterManager* pCenter = GetNewsCenter())
+        if (const CGmtTime Now = pCenter->GetServerTime(); Now.GetTime() > 0)
+            Note.m_Time = Now;
     Note.m_MerchKey = m_MerchKey;
     if (!EditNote(Note))
         return;

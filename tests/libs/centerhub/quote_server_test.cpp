@@ -248,6 +248,21 @@ protected:
         return v;
     }
 
+    // The position of the quote server told as connected (the status bar's icon and its
+    // network status read it), -1 when none is.
+    int ServedBy() const
+    {
+        CArray<CQuoteComm*, CQuoteComm*> comms;
+        M()->GetQuoteCommHolder()->GetQuoteComms(comms);
+        for (INT_PTR i = 0; i < comms.GetSize(); ++i) {
+            CServerState s;
+            comms[i]->FillServerState(s);
+            if (s.m_bConnected && comms[i]->IsConnected())
+                return int(i);
+        }
+        return -1;
+    }
+
     HWND m_hWnd = nullptr;
     std::unique_ptr<ManagerHolder> m_pHolder;
 };
@@ -400,12 +415,14 @@ TEST_F(QuoteServerTest, KilledServerReconnectsWhenItReturnsAndTheViewsAskAgain)
     // The link flags the loss, then posts the notice: wait for both.
     ASSERT_TRUE(WaitFor([&] { return !M()->IsConnected() && CountPosted(UM_CENTER_RECONNECTING) >= 1; }));
     EXPECT_GE(CountPosted(UM_CENTER_RECONNECTING), 1u);
+    EXPECT_EQ(ServedBy(), -1);  // the status bar's icon tells the loss until the link is back
     EXPECT_EQ(M()->GetLoginState(), ELSLoggedIn);
 
     server = std::make_unique<ServerProcess>();
     ASSERT_TRUE(server->Start(port));
     ASSERT_TRUE(WaitFor([&] { return M()->IsConnected() && view.forced > 0; }));
     EXPECT_EQ(CountPosted(UM_CENTER_QUOTE_CONNECTED), 2u);
+    EXPECT_EQ(ServedBy(), 0);
     // The new server knows the attention list again: the pushes come back.
     const size_t pushes = view.Count("push", a);
     ASSERT_TRUE(WaitFor([&] { return view.Count("push", a) > pushes; }));
@@ -427,10 +444,14 @@ TEST_F(QuoteServerTest, TheUsersCutKeepsNoPushesAndTheViewsAskAgainAfterIt)
     M()->OnAttendChanged();
     ASSERT_TRUE(WaitFor([&] { return view.Count("push", a) > 0; }));
 
+    EXPECT_EQ(ServedBy(), 0);
     M()->DisconnectServer();
+    // The cut shows: no server is told as serving, though the link stays up.
+    EXPECT_EQ(ServedBy(), -1);
     WaitFor([] { return false; }, 300);  // pushes keep coming from the server meanwhile
     view.events.clear();
     M()->ConnectServer();
+    EXPECT_EQ(ServedBy(), 0);
     // Nothing of the cut was kept to be handed over at once.
     EXPECT_EQ(view.Count("push", a), 0u);
     ASSERT_TRUE(WaitFor([&] { return view.forced > 0; }));

@@ -176,6 +176,36 @@ TEST(MarketsimBlockIndices, AnIndexChangesDailyByItsMembersWeightedChange) {
     }
 }
 
+// An index trades no shares of its own: its day's amount is about its members' (their shares at
+// their prices), not its volume at its level in points, a thousand times too much.
+TEST(MarketsimBlockIndices, AnIndexsAmountIsAboutItsMembers) {
+    const Engine& e = [] () -> const Engine& {
+        static Engine x(EngineConfig{.seed = 7});
+        x.SetTime(At(14, 0));
+        return x;
+    }();
+    const Universe& u = e.GetUniverse();
+    for (const BlockCase& c : kBlockCases) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.what);
+        const Block* b = BlockNamed(u, c.kind, c.name);
+        ASSERT_NE(b, nullptr);
+        const MerchInfo& index = u.Merchs()[size_t(u.FindBlockIndex(b->id))];
+        const auto bars = e.DayBars(index.Key(), 0, kPrevDay);
+        ASSERT_GT(bars.size(), 60u);
+        const auto members = MembersOf(e, *b, kPrevDay);
+        double own = 0, theirs = 0;
+        for (size_t k = bars.size() - 60; k < bars.size(); ++k) {
+            own += bars[k].amount;
+            for (const BlockMemberDays& md : members)
+                for (const Bar& m : md.bars)
+                    if (m.date == bars[k].date) theirs += m.amount;
+        }
+        ASSERT_GT(theirs, 0);
+        EXPECT_GT(own / theirs, 1.0 / 3) << own << " against " << theirs;
+        EXPECT_LT(own / theirs, 3.0) << own << " against " << theirs;
+    }
+}
+
 // During the day the index stands where its members' live weighted change puts it: at any moment
 // its change and the block's rise in the sector list agree, within its price's rounding. Members
 // count once they have traded on the index's day.

@@ -205,6 +205,37 @@ TEST(MarketsimEngine, DayBarsAreAggregatesOfMinuteBarsAndMinuteBarsOfTicks) {
     }
 }
 
+// An index's day amount is its constituents' turnover, of the size its market trades, not its
+// volume valued at its level in points (which made the Shanghai index's a few hundred 万亿).
+TEST(MarketsimEngine, IndexAmountsAreTheirMarketsTurnover) {
+    const Engine& e = Shared();
+    const struct {
+        MerchKey key;
+        double low, high;  // a day's amount, yuan (Hong Kong dollars)
+    } cases[] = {
+        {{0, "000001"}, 1e11, 3e12},  // a busy day's volume is several times a quiet one's
+        {{0, "000300"}, 6e10, 2e12},
+        {{1000, "399001"}, 1.2e11, 4e12},
+        {{2005, "HSI"}, 2e10, 8e11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.code);
+        const auto bars = e.LastDayBars(c.key, 21);
+        ASSERT_EQ(bars.size(), 21u);
+        for (size_t k = 0; k + 1 < bars.size(); ++k) {
+            EXPECT_GT(bars[k].amount, c.low) << bars[k].date;
+            EXPECT_LT(bars[k].amount, c.high) << bars[k].date;
+            // Amount over volume and multiplier (the average line) stays with the level.
+            const double avg = bars[k].amount / (double(bars[k].volume) * Info(e, c.key).multiplier);
+            EXPECT_GE(avg, bars[k].low * 0.999) << bars[k].date;
+            EXPECT_LE(avg, bars[k].high * 1.001) << bars[k].date;
+        }
+        Quote q;
+        ASSERT_TRUE(e.GetQuote(c.key, q));
+        EXPECT_LT(q.amount, c.high);  // today's so far
+    }
+}
+
 TEST(MarketsimEngine, QuoteMatchesTodaysTicksAndBar) {
     const Engine& e = Shared();
     for (const MerchKey& k : Sample()) {

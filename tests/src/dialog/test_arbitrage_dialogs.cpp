@@ -8,6 +8,7 @@
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -465,19 +466,19 @@ TEST_F(ArbitrageDialogs, PicturesInBothSkins)
         dlg.SetArbitrage(FALSE, &stored);
         Run(dlg, [&](CDialog& d) {
             pt::Pump();
-            EXPECT_TRUE(pt::RenderToPng(d.GetSafeHwnd(), pt::OutputPath("arbitrage_dialog" + suffix)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(d.GetSafeHwnd(), "arbitrage_dialog" + suffix));
         });
         TestFormulaDlg f(frame);
         f.SetFormulaData(b, stored.m_MerchB.m_pFormula, CArray<CMerch*, CMerch*>());
         Run(f, [&](CDialog& d) {
             pt::Pump();
-            EXPECT_TRUE(pt::RenderToPng(d.GetSafeHwnd(), pt::OutputPath("arbitrage_formula" + suffix)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(d.GetSafeHwnd(), "arbitrage_formula" + suffix));
         });
         CArbitrageManage::Instance()->AddArbitrage(stored);
         CDlgArbitrageSel sel(frame);
         Run(sel, [&](CDialog& d) {
             pt::Pump();
-            EXPECT_TRUE(pt::RenderToPng(d.GetSafeHwnd(), pt::OutputPath("arbitrage_chooser" + suffix)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(d.GetSafeHwnd(), "arbitrage_chooser" + suffix));
         });
         CArbitrageManage::Instance()->Clear();
     }

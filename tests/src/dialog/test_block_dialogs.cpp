@@ -26,6 +26,7 @@
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -1175,7 +1176,7 @@ TEST_F(BlockDialogs, SelectionSheetFollowsTheSkin)
             sheet.ClientToScreen(&at);
             sheet.GetWindowRect(&wr);
             pixel = pt::RenderedPixel(h, at.x - wr.left, at.y - wr.top);
-            pt::RenderToPng(h, pt::OutputPath(c.skin == ESTWhite ? "block_select_white.png" : "block_select_black.png"));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, c.skin == ESTWhite ? "block_select_white.png" : "block_select_black.png"));
             CTabCtrl* pTabs = sheet.GetTabControl();
             for (int i = 0; pTabs && i < pTabs->GetItemCount(); ++i) {
                 wchar_t text[64] = {};
@@ -1439,12 +1440,12 @@ TEST_F(BlockDialogs, ContentsAndChoicePicturesInBothSkins)
             dlg.ShowWindow(SW_SHOW);
             pt::Pump();
             EXPECT_EQ(dlg.GetList().GetItemCount(), 4);
-            EXPECT_TRUE(pt::RenderToPng(dlg.GetSafeHwnd(), pt::OutputPath("block_contents" + suffix)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(dlg.GetSafeHwnd(), "block_contents" + suffix));
             dlg.DestroyWindow();
         }
         auto old = platform::ui::SetModalHook([&](HWND h) {
             pt::Pump();
-            EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath("plate_choice" + suffix)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, "plate_choice" + suffix));
             ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
             return false;
         });
@@ -1477,7 +1478,7 @@ TEST_F(BlockDialogs, AddRemoveAndDefinitionPicturesInBothSkins)
             dlg.ShowWindow(SW_SHOW);
             pt::Pump();
             EXPECT_EQ(dlg.GetList().GetItemCount(), 4);
-            EXPECT_TRUE(pt::RenderToPng(dlg.GetSafeHwnd(), pt::OutputPath("add_to_block" + suffix)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(dlg.GetSafeHwnd(), "add_to_block" + suffix));
             dlg.DestroyWindow();
         }
         {
@@ -1490,7 +1491,7 @@ TEST_F(BlockDialogs, AddRemoveAndDefinitionPicturesInBothSkins)
             EXPECT_EQ(dlg.GetList().GetItemCount(), 3);
             // The short name fits beside its check box and image.
             EXPECT_GE(dlg.GetList().GetColumnWidth(0), dlg.GetList().GetStringWidth(L"YHGC") + 32);
-            EXPECT_TRUE(pt::RenderToPng(dlg.GetSafeHwnd(), pt::OutputPath("remove_from_block" + suffix)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(dlg.GetSafeHwnd(), "remove_from_block" + suffix));
             dlg.DestroyWindow();
         }
         {
@@ -1501,7 +1502,7 @@ TEST_F(BlockDialogs, AddRemoveAndDefinitionPicturesInBothSkins)
             ASSERT_TRUE(dlg.Create(CDlgBlockSet::IDD, frame));
             dlg.ShowWindow(SW_SHOW);
             pt::Pump();
-            EXPECT_TRUE(pt::RenderToPng(dlg.GetSafeHwnd(), pt::OutputPath("block_set" + suffix)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(dlg.GetSafeHwnd(), "block_set" + suffix));
             dlg.DestroyWindow();
         }
     }

@@ -23,6 +23,7 @@
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/RealtimePrice.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -751,7 +752,7 @@ TEST_F(AlarmListFixture, PicturesInBothSkins)
         centre->FireMerchAlarm(merch, L"上破价10.80");
         list->ShowWindow(SW_SHOW);
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(list->GetSafeHwnd(), pt::OutputPath("condition_alarm_list" + suffix)));
+        EXPECT_TRUE(picture::SavedWithItsTexts(list->GetSafeHwnd(), "condition_alarm_list" + suffix));
         list->DestroyWindow();
         pt::Pump();
 
@@ -762,7 +763,7 @@ TEST_F(AlarmListFixture, PicturesInBothSkins)
             if (h != dlg.GetSafeHwnd())
                 return false;
             pt::Pump();
-            EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath("price_alarm_dialog" + suffix)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, "price_alarm_dialog" + suffix));
             ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
             return false;
         });

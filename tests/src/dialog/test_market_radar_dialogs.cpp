@@ -15,6 +15,7 @@
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ struct MarketRadarDialogs : ::testing::Test {
     {
         ::RedrawWindow(dlg.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(dlg.GetSafeHwnd(), pt::OutputPath(pszName)));
+        EXPECT_TRUE(picture::SavedWithItsTexts(dlg.GetSafeHwnd(), pszName));
     }
 };
 

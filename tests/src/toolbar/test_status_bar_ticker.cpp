@@ -1008,6 +1008,61 @@ TEST_F(StatusBarTest, ConnectionTextAndNoticesWithTheirCounters)
     doc->m_pAbsCenterManager = center;
 }
 
+// While no quote server serves (the user's cut, a lost link tried again) the ticker's prices
+// stand still, and they look it: no rise or fall colour until a server serves again; the
+// connection icon tells the loss meanwhile.
+TEST_F(StatusBarTest, TickerPricesLoseTheirColoursWhileNoServerServes)
+{
+    CMerch* index = center->GetMerchManager()->FindMerch(L"000001", 0);
+    ASSERT_NE(index, nullptr);
+    WriteUserFile("<XMLDATA><merch order=\"0\" name=\"a\" market=\"0\" code=\"000001\" hide=\"0\"/></XMLDATA>");
+    MakeBar();
+    FakePrice price(index);
+    price.Set(3300.5f, 3280.0f);
+    FlagFrame main;
+    app.m_pMainWnd = &main;
+    main.SetFlags(1);
+    FakeQuote q;
+    FakeQuoteHolder quotes;
+    quotes.comms = {&q};
+    doc->m_pQuoteCommHolder = &quotes;
+    OnlineCenter online;
+    const COLORREF clrRise = CFaceScheme::Instance()->GetSysColorEx(6);
+    auto RisePixels = [&] {
+        doc->m_pAbsCenterManager = &online;
+        bar->UpdateConnectionStatus();
+        doc->m_pAbsCenterManager = center;
+        bar->RebuildTicker();
+        bar->RedrawWindow();
+        const pt::Capture shot = pt::CaptureWindow(bar->GetSafeHwnd());
+        const CPoint off = ClientOffset(bar);
+        const CRect slot = bar->GetSlot(0).m_rect;
+        int n = 0;
+        for (int y = slot.top; y < slot.bottom; ++y)
+            for (int x = slot.left; x < slot.right; ++x)
+                n += Near(shot.at(x + off.x, y + off.y), clrRise);
+        return n;
+    };
+    const struct Step {
+        const char* what;
+        bool connected;
+        bool stale;
+    } steps[] = {{"serving", true, false}, {"lost", false, true}, {"back", true, false}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        q.connected = st.connected;
+        const int n = RisePixels();
+        EXPECT_EQ(bar->AreQuotesStale(), st.stale);
+        EXPECT_EQ(bar->IsQuoteConnected(), st.connected);
+        if (st.stale)
+            EXPECT_EQ(n, 0);
+        else
+            EXPECT_GT(n, 40);
+    }
+    EXPECT_TRUE(pt::RenderToPng(bar->GetSafeHwnd(), pt::OutputPath("status_bar_ticker_back.png")));
+    app.m_pMainWnd = nullptr;
+}
+
 TEST_F(StatusBarTest, SignalLevelFollowsTheServersAnswerTime)
 {
     FakeQuote q;

@@ -42,7 +42,7 @@ struct MerchInfo {
     std::int32_t decimals = 2;
     std::int64_t tickUnits = 1;    // 0 = Hong Kong spread table
     double basePrice = 0;          // typical price level; the walk starts and reverts here
-    double multiplier = 1;         // contract size (futures, options); 1 otherwise
+    double multiplier = 1;         // contract size (futures, options); indexes: amount per share and point; else 1
     double limitRatio = 0;         // daily price limit (0.1 = ±10%); 0 = none
     double volatility = 0;         // daily volatility of the walk
     std::int64_t baseVolume = 0;   // typical day volume in shares/contracts

@@ -7,6 +7,7 @@
 #include "dlg_support.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/QuoteTypes.h"
+#include "picture_checks.h"
 
 #include <functional>
 
@@ -449,14 +450,14 @@ TEST_F(ColumnScheme, RenderedInBothSkins)
         RunModal(page, [&](HWND h) {
             SelectRows(h, Page::IDC_LIST_CHOSEN, {3});
             pt::Pump();
-            written[0] = pt::RenderToPng(h, pt::OutputPath("column_scheme" + suffix));
+            written[0] = bool(picture::SavedWithItsTexts(h, "column_scheme" + suffix));
         });
         CDlgAddGroupName name;
         name.m_bColumnNameMode = 1;
         RunModal(name, [&](HWND h) {
             ::SetDlgItemTextW(h, CDlgAddGroupName::IDC_EDIT_NAME, L"我的表头");
             pt::Pump();
-            written[1] = pt::RenderToPng(h, pt::OutputPath("scheme_name" + suffix));
+            written[1] = bool(picture::SavedWithItsTexts(h, "scheme_name" + suffix));
         });
         EXPECT_TRUE(written[0] && written[1]);
     }

@@ -10,6 +10,7 @@
 #include "dialog/blocks/dlg_support.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -360,14 +361,14 @@ TEST_F(ImportDialogTest, PicturesOfTheDialogAndItsDetailsInBothSkins)
                 pt::Pump();
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
-            EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath("import_user_block_searching" + suffix)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, "import_user_block_searching" + suffix));
             dlg.hold = false;
             ASSERT_TRUE(WaitSearched(dlg));
             dlg.GetList().SetCheck(0, TRUE);
             ClickCell(dlg, 0, 3);
             pt::Pump();
-            EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath("import_user_block" + suffix)));
-            EXPECT_TRUE(pt::RenderToPng(dlg.GetDetails()->GetSafeHwnd(), pt::OutputPath("import_user_block_details" + suffix)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, "import_user_block" + suffix));
+            EXPECT_TRUE(picture::SavedWithItsTexts(dlg.GetDetails()->GetSafeHwnd(), "import_user_block_details" + suffix));
         });
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);

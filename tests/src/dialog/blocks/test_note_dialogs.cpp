@@ -18,9 +18,11 @@
 #include "quotemodel/MerchManager.h"
 
 #include "winfile.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -280,6 +282,44 @@ TEST_F(NoteDialogs, PanelWritesReadsChangesAndDeletesTheDiary)
         EXPECT_EQ(list.GetCount(), int(steps[i].after.size())) << i;
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(std::wstring(CUserNoteInfoManager::GetUserNoteFolder(key).GetString()))));
+    pad.DestroyWindow();
+}
+
+// A new note is dated by the market's clock (here a day far from the computer's), so the
+// editor's date and the stored note agree with the charts it is marked on.
+struct NoteDialogsAtMarketTime : NoteDialogs {
+    void SetUp() override
+    {
+        setenv("VEXA_MARKET_TIME", "2026-08-31 10:05", 1);
+        NoteDialogs::SetUp();
+    }
+    void TearDown() override
+    {
+        NoteDialogs::TearDown();
+        unsetenv("VEXA_MARKET_TIME");
+    }
+};
+
+TEST_F(NoteDialogsAtMarketTime, NewNoteTakesTheMarketsDate)
+{
+    CMerch* merch = FirstMerch();
+    ASSERT_NE(merch, nullptr);
+    const CMerchKey key(merch->m_MerchInfo.m_iMarketId, merch->m_MerchInfo.m_StrMerchCode);
+    TestNotePad pad;
+    ASSERT_TRUE(pad.Create(CDlgNotePad::IDD, frame));
+    pad.SetMerch(merch);
+    pad.OpenDialy(CDlgNotePad::kModeDiary, nullptr, nullptr);
+    T_UserNoteInfo undated;  // the editor leaves the date it was given
+    undated.m_StrTitle = L"收盘后";
+    pad.edits = {undated};
+    pad.OnWrite();
+    std::vector<T_UserNoteInfo> notes;
+    CUserNoteInfoManager::Instance().ResetForTest();
+    CUserNoteInfoManager::Instance().GetUserNotesHeaderArray(key, notes);
+    ASSERT_EQ(notes.size(), 1u);
+    const CTime at = notes[0].m_Time.ToLocalTime();
+    EXPECT_EQ(at.GetYear() * 10000 + at.GetMonth() * 100 + at.GetDay(), 20260831);
+    EXPECT_LE(std::llabs(static_cast<long long>(notes[0].m_Time.GetTime() - center->GetServerTime().GetTime())), 120);
     pad.DestroyWindow();
 }
 
@@ -803,7 +843,7 @@ TEST_F(NoteDialogs, PanelPicturesInBothSkins)
         CDlgDialy* dlg = GetDialyDialog(false);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->GetList().GetCount(), int(std::size(written)));
-        EXPECT_TRUE(pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath(std::string("note_popup") + suffix)));
+        EXPECT_TRUE(picture::SavedWithItsTexts(dlg->GetSafeHwnd(), std::string("note_popup") + suffix));
         dlg->DestroyWindow();
     }
     ::SendMessageW(hFrame, WM_COMMAND, CMainFrame::SettingsCmd::SkinBlack, 0);

@@ -7,6 +7,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "dlg_support.h"
 #include "quotemodel/Language.h"
+#include "picture_checks.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -354,13 +355,13 @@ TEST_F(PageDialogs, RenderedInBothSkins)
         RunModal(open, [&](HWND h) {
             SelectItem(h, Open::IDC_LIST, L"系统甲");
             pt::Pump();
-            written[0] = pt::RenderToPng(h, pt::OutputPath("open_worksheet" + suffix));
+            written[0] = bool(picture::SavedWithItsTexts(h, "open_worksheet" + suffix));
         });
         CRestoreDlg restore;
         RunModal(restore, [&](HWND h) {
             TickRow(h, L"系统丙");
             pt::Pump();
-            written[1] = pt::RenderToPng(h, pt::OutputPath("restore_wkspace" + suffix));
+            written[1] = bool(picture::SavedWithItsTexts(h, "restore_wkspace" + suffix));
         });
         EXPECT_TRUE(written[0] && written[1]);
     }

@@ -6,6 +6,7 @@
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/SkinManager.h"
 #include "dlg_support.h"
+#include "picture_checks.h"
 
 #include <tinyxml.h>
 
@@ -429,14 +430,14 @@ TEST_F(WorkspaceDialogs, RenderedInBothSkins)
         set.SetCurrentWorkspacePath(U(userDir / "a.wsp"));
         RunModal(set, [&](HWND h) {
             pt::Pump();
-            written[0] = pt::RenderToPng(h, pt::OutputPath("workspace_set" + suffix));
+            written[0] = bool(picture::SavedWithItsTexts(h, "workspace_set" + suffix));
         });
         Name name;
         name.SetEntries(Entries({{"a.wsp", "我的工作区", "2.0"}, {"b.wsp", "交易布局", "2.0"}}));
         RunModal(name, [&](HWND h) {
             ::SetDlgItemTextW(h, Name::IDC_EDIT_NAME, L"新工作区");
             pt::Pump();
-            written[1] = pt::RenderToPng(h, pt::OutputPath("workspace_name" + suffix));
+            written[1] = bool(picture::SavedWithItsTexts(h, "workspace_name" + suffix));
         });
         EXPECT_TRUE(written[0] && written[1]);
     }

@@ -8,6 +8,7 @@
 #include "export/export_test_support.h"
 #include "dialog/blocks/dlg_support.h"
 #include "quotemodel/Market.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -390,7 +391,7 @@ TEST_F(ExportSaleData, EnterDoesNothingAndTheDialogInBothSkins)
             reqsAfterEnter = d.reqs.size();
             wsptest::Click(h, Dlg::IDC_EXPORT);  // the status line shows the request
             pt::Pump();
-            pt::RenderToPng(h, pt::OutputPath(skin == ESTWhite ? "export_sale_data_white.png" : "export_sale_data_black.png"));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, skin == ESTWhite ? "export_sale_data_white.png" : "export_sale_data_black.png"));
             Answer(d, {});  // nothing that day: the dialog is idle again and closes
             ::EndDialog(h, IDCANCEL);
             return false;

@@ -12,6 +12,7 @@
 #include "indicalc/FormulaLib.h"
 #include "platform_test.h"
 #include "richedit.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -692,7 +693,7 @@ protected:
         Dlg.ResetSkin(0);
         ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(name)));
+        EXPECT_TRUE(picture::SavedWithItsTexts(h, name));
         // Nothing is cut: every shown control lies inside the client area.
         RECT rcClient;
         ::GetClientRect(h, &rcClient);

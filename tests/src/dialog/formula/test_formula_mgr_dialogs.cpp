@@ -9,6 +9,7 @@
 #include "dialog/formula/DlgIndexSearch.h"
 #include "dialog/formula/TaiKlineDlgEditScreenStock.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ void Picture(HWND h, const std::string& name)
 {
     ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     pt::Pump();
-    EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(name)));
+    EXPECT_TRUE(picture::SavedWithItsTexts(h, name));
 }
 
 // A 320 x 200 picture: a blue field with a red band.
@@ -277,8 +278,8 @@ TEST_F(FormulaDialogs, TheNewFormulaEditorHasItsOwnTitleBarColours)
                 ::GetWindowRect(h, &rcWindow);
                 clrClient = pt::RenderedPixel(h, 0, rcWindow.Height() / 2);  // the outer ring
                 if (!bExisting)
-                    EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(skin ? "formula_editor_new_white.png"
-                                                                       : "formula_editor_new_black.png")));
+                    EXPECT_TRUE(picture::SavedWithItsTexts(h, skin ? "formula_editor_new_white.png"
+                                                                       : "formula_editor_new_black.png"));
                 ::EndDialog(h, IDCANCEL);
                 return false;
             });

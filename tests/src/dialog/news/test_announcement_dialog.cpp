@@ -7,6 +7,7 @@
 #include "dialog/news/DlgIE.h"
 #include "platform_test.h"
 #include "toolbar/StatusBarEx.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -266,8 +267,8 @@ TEST_F(Announcement, PictureInBothSkins)
         ASSERT_NE(pDlg, nullptr);
         pDlg->MoveWindow(100, 100, 560, 240);
         pt::Pump();
-        ASSERT_TRUE(pt::RenderToPng(pDlg->GetSafeHwnd(), pt::OutputPath(std::string("dialog/announcement_") +
-                                                                       (skin ? "white" : "black") + ".png")));
+        ASSERT_TRUE(picture::SavedWithItsTexts(pDlg->GetSafeHwnd(), std::string("dialog/announcement_") +
+                                                                       (skin ? "white" : "black") + ".png"));
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }

@@ -7,6 +7,7 @@
 #include "commonlib/CodeConvert.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,6 @@ TEST_F(EconomicTip, PicturesInBothSkins)
         tip.AddCards(2, Calendar());
         tip.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(tip.m_hWnd, pt::OutputPath(skin ? "economic_tip_white.png" : "economic_tip_black.png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(tip.m_hWnd, skin ? "economic_tip_white.png" : "economic_tip_black.png"));
     }
 }

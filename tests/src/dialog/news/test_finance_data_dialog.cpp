@@ -6,6 +6,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "ioview/panels/IoViewFinanceData.h"
 #include "ioview/panels/signals_test_support.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST_F(FinanceDialogTest, PicturesInBothSkins)
         d.Invalidate();
         d.GetView()->Invalidate();
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(d.m_hWnd, pt::OutputPath(std::string("finance_data_dialog") + (skin ? "_white.png" : "_black.png"))));
+        EXPECT_TRUE(picture::SavedWithItsTexts(d.m_hWnd, std::string("finance_data_dialog") + (skin ? "_white.png" : "_black.png")));
         d.DestroyWindow();
         pt::Pump();
     }

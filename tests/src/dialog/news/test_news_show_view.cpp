@@ -8,6 +8,7 @@
 #include "config/ConfigManager.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -235,7 +236,7 @@ TEST_F(NewsShow, PicturesInBothSkins)
         Open(L"上证指数报3312.45点，涨0.52%", L"12/17/2026 14:35",
              L"截至14:35，上证指数报3312.45点，较前一交易日涨0.52%，深证成指涨0.61%，创业板指涨0.83%。两市成交额"
              L"合计8215亿元，较上一交易日放大。\n银行、保险板块表现活跃，半导体板块震荡整理。");
-        EXPECT_TRUE(pt::RenderToPng(dlg.m_hWnd, pt::OutputPath(skin ? "news_dialog_white.png" : "news_dialog_black.png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(dlg.m_hWnd, skin ? "news_dialog_white.png" : "news_dialog_black.png"));
         dlg.DestroyWindow();
         pt::Pump();
     }

@@ -8,6 +8,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "dialog/news/DlgJPNews.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -238,9 +239,8 @@ TEST_F(NewsWindow, OverflowPictureInBothSkins)
         dlg.SkinNotifyUpdate(ESFUSkin);
         Open(6, 2);
         platform::test::Pump();
-        ASSERT_TRUE(platform::test::RenderToPng(
-            dlg.GetSafeHwnd(), platform::test::OutputPath(std::string("dialog/news_window_overflow_") +
-                                                          (skin ? "white" : "black") + ".png")));
+        ASSERT_TRUE(picture::SavedWithItsTexts(dlg.GetSafeHwnd(), std::string("dialog/news_window_overflow_") +
+                                                          (skin ? "white" : "black") + ".png"));
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }

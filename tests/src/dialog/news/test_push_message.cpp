@@ -7,6 +7,7 @@
 #include "config/UserPrivateConfig.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -277,12 +278,12 @@ TEST_F(PushPopup, PicturesOfRecommendedNewsAndOtherMessagesInBothSkins)
         news.m_StrTitle = L"早盘要闻";
         news.m_StrContent = L"央行开展逆回购操作，市场流动性保持合理充裕。";
         Show(news);
-        EXPECT_TRUE(pt::RenderToPng(popup.m_hWnd, pt::OutputPath("push_popup_recommend" + suffix)));
+        EXPECT_TRUE(picture::SavedWithItsTexts(popup.m_hWnd, "push_popup_recommend" + suffix));
         popup.ShowWindow(SW_HIDE);
         T_PushMessage other = Message(4, kStrategyS01);
         other.m_StrContent = L"量化策略S01发出新信号，点击查看详情。";
         Show(other);
-        EXPECT_TRUE(pt::RenderToPng(popup.m_hWnd, pt::OutputPath("push_popup_other" + suffix)));
+        EXPECT_TRUE(picture::SavedWithItsTexts(popup.m_hWnd, "push_popup_other" + suffix));
         popup.ShowWindow(SW_HIDE);
     }
 }

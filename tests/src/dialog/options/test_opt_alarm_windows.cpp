@@ -23,6 +23,7 @@
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/RealtimePrice.h"
 #include "quotemodel/UiNotify.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -785,8 +786,8 @@ TEST_F(OptWindowsFixture, BothWindowsInBothSkins)
             for (int panel : {0, 1}) {
                 dlg->ShowPanel(panel);
                 pt::Pump();
-                EXPECT_TRUE(pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath(who + (panel ? "_prompt_" : "_conditions_") +
-                                                                              name + ".png")));
+                EXPECT_TRUE(picture::SavedWithItsTexts(dlg->GetSafeHwnd(), who + (panel ? "_prompt_" : "_conditions_") +
+                                                                              name + ".png"));
             }
             dlg->ShowWindow(SW_HIDE);
         }

@@ -8,6 +8,7 @@
 #include "dialog/options/DlgOptList.h"
 #include "dialog/options/DlgOptMonitor.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -353,8 +354,7 @@ TEST_F(OptListDialog, PicturesInBothSkins)
                 if (mode == CDlgOptList::kModeSingle)
                     tree.SelectItem(tree.GetChildItem(product));
                 pt::Pump();
-                EXPECT_TRUE(pt::RenderToPng(d.GetSafeHwnd(),
-                                            pt::OutputPath(std::string("opt_list_") + (mode ? "check" : "single") + suffix)));
+                EXPECT_TRUE(picture::SavedWithItsTexts(d.GetSafeHwnd(), std::string("opt_list_") + (mode ? "check" : "single") + suffix));
             });
         }
     }

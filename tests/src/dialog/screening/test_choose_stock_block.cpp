@@ -8,6 +8,7 @@
 #include "dialog/screening/DlgChooseStockBlock.h"
 #include "dialog/settings/DlgSelectZQ.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -218,7 +219,7 @@ TEST_F(ChooseStockBlock, PicturesInBothSkins)
         d.ResetSkin(0);
         ::RedrawWindow(d.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(d.GetSafeHwnd(), pt::OutputPath(skin ? "choose_stock_block_white.png" : "choose_stock_block_black.png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(d.GetSafeHwnd(), skin ? "choose_stock_block_white.png" : "choose_stock_block_black.png"));
     }
     CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
     d.DestroyWindow();
@@ -309,7 +310,7 @@ TEST_F(ChooseStockBlock, PeriodChooserPicturesInBothSkins)
         d.ResetSkin(0);
         ::RedrawWindow(d.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(d.GetSafeHwnd(), pt::OutputPath(skin ? "select_zq_white.png" : "select_zq_black.png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(d.GetSafeHwnd(), skin ? "select_zq_white.png" : "select_zq_black.png"));
     }
     CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
     d.DestroyWindow();

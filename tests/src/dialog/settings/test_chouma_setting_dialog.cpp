@@ -10,6 +10,7 @@
 #include "platform_test.h"
 
 #include "commctrl.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -251,8 +252,7 @@ TEST_F(ChouMaSettingDialog, PicturesInBothSkins)
         CDlgChouMaSetting Dlg;
         RunDialog(Dlg, [&](HWND h) {
             platform::test::Pump();
-            EXPECT_TRUE(platform::test::RenderToPng(
-                h, platform::test::OutputPath(std::string("chouma_setting_dialog_") + (skin ? "white" : "black") + ".png")));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, std::string("chouma_setting_dialog_") + (skin ? "white" : "black") + ".png"));
         });
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);

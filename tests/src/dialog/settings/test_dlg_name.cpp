@@ -5,6 +5,7 @@
 #include "afx.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST_F(DlgName, PicturesInBothSkins)
         RunDialog(Dlg, [&](HWND h) {
             ::SetWindowTextW(::GetDlgItem(h, CDlgName::IDC_EDIT_NAME), L"均线多头");
             platform::test::Pump();
-            platform::test::RenderToPng(h, platform::test::OutputPath(skin == ESTBlack ? "dlg_name_black.png" : "dlg_name_white.png"));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, skin == ESTBlack ? "dlg_name_black.png" : "dlg_name_white.png"));
         });
     }
 }

@@ -12,6 +12,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -209,8 +210,7 @@ TEST(StatusSetting, PicturesInBothSkins)
         bool bShot = false;
         RunStatusDialog(Dlg, [&](HWND h) {
             platform::test::Pump();
-            bShot = platform::test::RenderToPng(
-                h, platform::test::OutputPath(skin ? "status_setting_white.png" : "status_setting_black.png"));
+            bShot = bool(picture::SavedWithItsTexts(h, skin ? "status_setting_white.png" : "status_setting_black.png"));
         });
         EXPECT_TRUE(bShot);
     }

@@ -11,6 +11,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "ioview/panels/IoViewDetail.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -256,8 +257,7 @@ TEST_F(SystemFace, PicturesInBothSkins)
         RunSetting(Dlg, [&](HWND h, HWND hPage) {
             SelectIn(hPage, CDlgSystemFace::IDC_COLOR_LIST, 0, false);
             platform::test::Pump();
-            bShot = platform::test::RenderToPng(
-                h, platform::test::OutputPath(skin ? "system_face_white.png" : "system_face_black.png"));
+            bShot = bool(picture::SavedWithItsTexts(h, skin ? "system_face_white.png" : "system_face_black.png"));
         });
         EXPECT_TRUE(bShot);
     }

@@ -125,8 +125,7 @@ TEST_F(UserCycleDialog, PictureInBothSkins)
         bool bShot = false;
         RunDialog(Dlg, [&](HWND h) {
             platform::test::Pump();
-            bShot = platform::test::RenderToPng(
-                h, platform::test::OutputPath(skin ? "user_cycle_dialog_white.png" : "user_cycle_dialog_black.png"));
+            bShot = bool(picture::SavedWithItsTexts(h, skin ? "user_cycle_dialog_white.png" : "user_cycle_dialog_black.png"));
             EXPECT_EQ(TextOf(::GetDlgItem(h, CDlgUserCycleSet::IDC_EDIT_COUNT)), L"10");
         });
         EXPECT_TRUE(bShot);
@@ -301,8 +300,7 @@ TEST_F(UserCycleDialog, PickerPictureInBothSkins)
         bool bShot = false;
         RunDialog(Dlg, [&](HWND h) {
             platform::test::Pump();
-            bShot = platform::test::RenderToPng(
-                h, platform::test::OutputPath(skin ? "period_picker_white.png" : "period_picker_black.png"));
+            bShot = bool(picture::SavedWithItsTexts(h, skin ? "period_picker_white.png" : "period_picker_black.png"));
             // The remembered 30 minutes' button is drawn checked, its neighbours alike and
             // plain; each label centred on its button.
             const platform::test::Capture cap = platform::test::CaptureWindow(h);

@@ -10,6 +10,7 @@
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -304,7 +305,7 @@ TEST_F(FundsHolding, PicturesInBothSkins)
         Tick();
         EXPECT_FALSE(d.GetRows().empty());
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(d.m_hWnd, pt::OutputPath(skin ? "stat_funds_white.png" : "stat_funds_black.png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(d.m_hWnd, skin ? "stat_funds_white.png" : "stat_funds_black.png"));
         dlg.reset();
     }
 }

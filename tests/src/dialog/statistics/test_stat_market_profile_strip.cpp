@@ -5,6 +5,7 @@
 
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -279,9 +280,8 @@ TEST_F(MarketProfileStrip, PicturesInBothSkins)
             EXPECT_EQ(strip->GetTextColor(), CSkinManager::Ins()->GetOneColor(12));
             strip->RedrawWindow();
             pt::Pump();
-            EXPECT_TRUE(pt::RenderToPng(strip->GetSafeHwnd(),
-                                        pt::OutputPath(std::string("market_profile_strip_") + (mode ? "hourglass_" : "tick_") +
-                                                       (skin == ESTBlack ? "black" : "white") + ".png")));
+            EXPECT_TRUE(picture::SavedWithItsTexts(strip->GetSafeHwnd(), std::string("market_profile_strip_") + (mode ? "hourglass_" : "tick_") +
+                                                       (skin == ESTBlack ? "black" : "white") + ".png"));
             strip->DestroyWindow();
             pt::Pump();
             strip = nullptr;

@@ -9,6 +9,7 @@
 #include "ioview/panels/IoViewReportRank.h"
 #include "ioview/report/report_test_support.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -271,8 +272,8 @@ TEST_F(ReportRankWindow, PicturesInBothSkins)
         CDlgReportRank* dlg = CDlgReportRank::GetInstance();
         ASSERT_NE(dlg, nullptr);
         Settle();
-        EXPECT_TRUE(pt::RenderToPng(dlg->m_hWnd, pt::OutputPath(skin ? "stat_report_rank_white.png"
-                                                                     : "stat_report_rank_black.png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(dlg->m_hWnd, skin ? "stat_report_rank_white.png"
+                                                                     : "stat_report_rank_black.png"));
         dlg->DestroyWindow();
         pt::Pump();
     }

@@ -16,6 +16,7 @@
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/RealtimePrice.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -293,14 +294,14 @@ TEST_F(Vcm, PicturesInBothSkins)
         CDlgVcm* dlg = CDlgVcm::GetInstance();
         ASSERT_NE(dlg, nullptr);
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(dlg->m_hWnd, pt::OutputPath(skin ? "stat_vcm_white.png" : "stat_vcm_black.png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(dlg->m_hWnd, skin ? "stat_vcm_white.png" : "stat_vcm_black.png"));
         CWnd parent;
         ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 600, 600, nullptr, nullptr));
         Settings set;
         ASSERT_TRUE(set.Create(CDlgVcmSetting::IDD, &parent));
         set.ShowWindow(SW_SHOW);
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(set.m_hWnd, pt::OutputPath(skin ? "stat_vcm_setting_white.png" : "stat_vcm_setting_black.png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(set.m_hWnd, skin ? "stat_vcm_setting_white.png" : "stat_vcm_setting_black.png"));
         set.DestroyWindow();
         parent.DestroyWindow();
         dlg->DestroyWindow();

@@ -5,6 +5,7 @@
 #include "app/AppServices.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -183,8 +184,8 @@ TEST(WarrantsFilterDialogPicture, BothSkins)
         dlg.GetDlgItem(CDlgWarrantsFilter::FieldId(0))->SetWindowText(L"300");
         dlg.GetDlgItem(CDlgWarrantsFilter::FieldId(1))->SetWindowText(L"500");
         pt::Pump();
-        ASSERT_TRUE(pt::RenderToPng(dlg.m_hWnd, pt::OutputPath(skin == ESTWhite ? "warrants_filter_dialog_white.png"
-                                                                                 : "warrants_filter_dialog_black.png")));
+        ASSERT_TRUE(picture::SavedWithItsTexts(dlg.m_hWnd, skin == ESTWhite ? "warrants_filter_dialog_white.png"
+                                                                                 : "warrants_filter_dialog_black.png"));
         dlg.DestroyWindow();
         parent.DestroyWindow();
         pt::Pump();

@@ -227,6 +227,73 @@ TEST_F(ArbKLineChart, ValueAxesFollowTheSpreadAndTheIndicator)
     }
 }
 
+// 民生银行 trades below 宝钢股份: their spread is negative, and the main axis says so, each level
+// with its minus sign, the higher on the axis the greater (a level of -1.33 above -4.66). Drawn
+// right of the chart, the sign stands apart from the axis mark on its row, not merged into it.
+TEST_F(ArbKLineChart, NegativeSpreadsKeepTheirMinusOnTheAxis)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenModel());
+    const auto& bars = Main()->m_aKLinesFull;
+    for (INT_PTR i = 0; i < bars.GetSize(); ++i)
+        ASSERT_LT(bars[i].m_fPriceClose, 0) << "the fixture's spread is negative throughout";
+    V().OnChartCommand(UINT(CIoViewKLineArbitrage::kCmdShowTypeFirst + 0));
+    Draw();
+    const std::vector<CAxisDivide>& aY = V().m_pRegionMain->GetYDivides();
+    ASSERT_GE(aY.size(), 2u);
+    for (const CAxisDivide& d : aY) {
+        for (const CString& Str : {d.m_DivideText1.m_StrText, d.m_DivideText2.m_StrText}) {
+            SCOPED_TRACE(std::string(CW2A(Str, CP_UTF8)));
+            EXPECT_EQ(Str.Left(1), L"-");
+            EXPECT_LT(_wtof(Str), 0);
+        }
+    }
+    for (size_t i = 1; i < aY.size(); ++i)
+        if (aY[i].m_iPosPixel < aY[i - 1].m_iPosPixel)
+            EXPECT_GT(_wtof(aY[i].m_DivideText1.m_StrText), _wtof(aY[i - 1].m_DivideText1.m_StrText));
+        else
+            EXPECT_LT(_wtof(aY[i].m_DivideText1.m_StrText), _wtof(aY[i - 1].m_DivideText1.m_StrText));
+
+    EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("arbkline_negative_axis.png")));
+    const pt::Capture cap = pt::CaptureWindow(V().m_hWnd);
+    const CRect rcAxis = V().m_pRegionRightY->GetRectView();
+    ASSERT_GT(rcAxis.Width(), 20);
+    const COLORREF bg = cap.at(rcAxis.right - 2, rcAxis.bottom - 2);
+    auto ink = [&](int x, int y) { return picture::ColourDistance(cap.at(x, y), bg) > 60; };
+    int checked = 0;
+    for (const CAxisDivide& d : aY) {
+        const int y = d.m_iPosPixel;
+        if (y - 8 < rcAxis.top || y + 8 > rcAxis.bottom)
+            continue;  // a label moved off its mark's row at an end of the axis
+        SCOPED_TRACE(std::string(CW2A(d.m_DivideText2.m_StrText, CP_UTF8)));
+        // Along the mark's row: the axis line and its mark, a gap, the minus sign, a gap.
+        std::vector<std::pair<int, int>> runs;
+        for (int x = rcAxis.left; x < rcAxis.right; ++x)
+            if (ink(x, y)) {
+                if (runs.empty() || runs.back().second != x - 1)
+                    runs.push_back({x, x});
+                else
+                    runs.back().second = x;
+            }
+        ASSERT_GE(runs.size(), 2u);
+        EXPECT_LE(runs[0].first, rcAxis.left + 1) << "the mark";
+        EXPECT_GE(runs[1].first - runs[0].second, 3) << "a gap between the mark and the sign";
+        EXPECT_LE(runs[1].second - runs[1].first, 5) << "the sign is a short dash";
+        // The digits come after it: ink above the mark's row right of the sign.
+        bool digits = false;
+        for (int yy = y - 6; yy < y && !digits; ++yy)
+            for (int x = runs[1].second + 1; x < rcAxis.right && !digits; ++x)
+                digits = ink(x, yy);
+        EXPECT_TRUE(digits);
+        // Nothing of the label above or below the sign: a dash, not a digit's stroke.
+        for (int x = runs[1].first; x <= runs[1].second; ++x) {
+            EXPECT_FALSE(ink(x, y - 3)) << x;
+            EXPECT_FALSE(ink(x, y + 3)) << x;
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 2);
+}
+
 TEST_F(ArbKLineChart, DisplayTypesAndBackToTheSpread)
 {
     ASSERT_NO_FATAL_FAILURE(OpenModel());

@@ -9,6 +9,7 @@
 #include "plotcore/NodeSequence.h"
 #include "plotcore/SelfDraw.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -347,13 +348,13 @@ TEST_F(AnchorDialog, PicturesInBothSkins)
             Params.m_aPercent.Add(p);
         RunModal(Params, [&](HWND h) {
             pt::Pump();
-            EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath("selfdraw_params" + suffix)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, "selfdraw_params" + suffix));
         });
         CSelfDrawNode n = Node(3);
         CDialogSDSetting Anchors(&n, &data, 5, 20, nullptr);
         RunModal(Anchors, [&](HWND h) {
             pt::Pump();
-            EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath("selfdraw_anchors" + suffix)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, "selfdraw_anchors" + suffix));
         });
     }
     CSkinManager::Ins()->ChangeSkinType(ESTBlack, CString(), true);
