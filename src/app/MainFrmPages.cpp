@@ -4,6 +4,7 @@
 #include "app/AppServices.h"
 #include "app/CfmManager.h"
 #include "app/MainFrm.h"
+#include "app/FrameState.h"
 #include "damagedfile.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
@@ -441,6 +442,17 @@ void CMainFrame::OnCloseActivePageCommand()
         return;
     }
     CloseActivePage();
+}
+
+bool IsMainFrameLoadingPage()
+{
+    auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+    if (!pMain || !pMain->m_hWndMDIClient)
+        return false;
+    for (HWND h = ::GetWindow(pMain->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(h)); pPage && pPage->IsLoadingFromXml())
+            return true;
+    return false;
 }
 
 void CMainFrame::CloseAllChildFrames()
