@@ -473,7 +473,7 @@ LRESULT CMainFrame::OnViewCommand(UINT nID)
     }
 }
 
-// ---- view operations still to come -----------------------------------------------------------------
+// ---- view operations ------------------------------------------------------------------------------
 
 void CMainFrame::ChangeViewFont(CIoViewBase* pView, bool bLarger)
 {
@@ -497,8 +497,9 @@ void CMainFrame::UpdateViewMenuItem(CIoViewBase* pView, CCmdUI* pCmdUI)
         pView->OnUpdateIoViewMenu(pCmdUI);
 }
 
-// The K-line view's indicator, colour-K-line and expert-trade dialogs come with the K-line
-// view; until then the commands do nothing and stay enabled.
+// The K-line view's indicator, colour-K-line and expert-trade commands: not routed yet (the
+// view has ChooseColorKLineByDialog, ChooseTradeFormulaByDialog and ClearExpertTrade); the
+// commands do nothing and stay enabled.
 void CMainFrame::RunKLineDialogCommand(CIoViewKLine* pView, UINT nID)
 {
     (void)pView, (void)nID;

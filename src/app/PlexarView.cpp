@@ -229,7 +229,7 @@ BOOL CPlexarView::FromXml(CWnd* pParent, TiXmlElement* pElement)
     if (ReadFlag(pElement, "bActive", m_bActiveXml) && m_bActiveXml) {
         if (CFrameWnd* pFrame = GetParentFrame())
             pFrame->SetActiveView(this, TRUE);
-        (void)pParent;  // the tab window's list of active views comes with the tab windows
+        (void)pParent;  // the tab window's list of active views is not kept
     }
     ReadFlag(pElement, "bActiveOnly", m_bActiveOnly);
     ReadFlag(pElement, "bMinMax", m_bMinMax);
@@ -629,7 +629,7 @@ BOOL CPlexarView::DropDraggedMerch(CPlexarView* pTarget)
         pTarget->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
         return 1;
     }
-    // An empty target would get a K-line view: that comes with the chart views.
+    // An empty target gets no view yet (a K-line view is meant to open there).
     CIoViewManager& mgr = pTarget->m_IoViewManager;
     for (int i = 0; i < mgr.GetIoViewCount(); ++i) {
         if (CIoViewBase* pView = mgr.GetIoView(i)) {
