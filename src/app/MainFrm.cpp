@@ -2,6 +2,7 @@
 // closing with confirmation, destruction. Its messages, commands, timers and caption
 // drawing live in the frame's other files as they come.
 #include "app/MainFrm.h"
+#include "cefclient/ClientHandler.h"
 #include "ioview/base/IoViewBase.h"
 #include "quotemodel/Merch.h"
 
@@ -68,6 +69,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_MESSAGE(UM_NativeOpenCfm, &CMainFrame::OnMsgNativeOpenCfm)
     ON_MESSAGE(UM_NativeSelectStock, &CMainFrame::OnMsgNativeSelectStock)
     ON_MESSAGE(UM_OpenOnlineIme, &CMainFrame::OnMsgOpenOnlineIme)
+    // The same three in the line-5 program (its browser helper numbers them apart).
+    ON_MESSAGE(ClientHandler::kMsgNativeOpenCfmLine5, &CMainFrame::OnMsgNativeOpenCfm)
+    ON_MESSAGE(ClientHandler::kMsgNativeSelectStockLine5, &CMainFrame::OnMsgNativeSelectStock)
+    ON_MESSAGE(ClientHandler::kMsgOnlineImeLine5, &CMainFrame::OnMsgOpenOnlineIme)
     ON_MESSAGE(UM_BrowserPopup, &CMainFrame::OnMsgBrowserPopup)
     ON_MESSAGE(UM_BrowserTitle, &CMainFrame::OnMsgBrowserTitle)
     ON_REGISTERED_MESSAGE(CMainFrame::s_uMsgBusinessFuture, &CMainFrame::OnMsgBusinessFuture)
@@ -487,8 +492,8 @@ BOOL CMainFrame::OnNcCreate(LPCREATESTRUCT lpcs)
 {
     if (!CMDIFrameWnd::OnNcCreate(lpcs))
         return FALSE;
-    // The account panel, hidden until the user button opens it; the web content dialog joins
-    // the frame once it exists.
+    // The account panel, hidden until the user button opens it, and the web content dialog,
+    // hidden.
     if (!m_pDlgAccount) {
         m_pDlgAccount = new CDlgAccount(this);
         if (!m_pDlgAccount->Create(CDlgAccount::IDD, this)) {
@@ -630,7 +635,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     // The floating bar, created while the frame has no thick frame.
     ModifyStyle(WS_THICKFRAME, 0);
     CreateFloatingBar();
-    // The center manager is required; the alarm centres join once they exist.
+    // The center manager is required; the alarm centres are made at login.
     CPlexarDoc* pDoc = AppDocument();
     if (!pDoc || !pDoc->m_pAbsCenterManager)
         return -1;
@@ -679,8 +684,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     SendMessage(WM_NCPAINT);
     // The start-up advertisement board, hidden until a picture comes.
     CreateAdvertisingBoard();
-    // The news-bar switch, pull-down list and micro trade come with their subsystems. The
-    // caption clock.
+    // The caption clock. (The pull-down list is made with the market menus; the configuration
+    // has no news-bar switch and micro trade has no start-up step.)
     SetTimer(kCaptionClockTimer, 1000, nullptr);
     return 0;
 }

@@ -2,6 +2,7 @@
 // page's split is locked), the quote-list column schemes among them, the feature pop-up under
 // the installation's captions and the system pop-up trimmed after an offline login.
 #include "app/MainFrm.h"
+#include "app/FrameState.h"
 
 #include "common/SpecialMenuCaptions.h"
 #include "config/ConfigManager.h"
@@ -32,6 +33,11 @@ bool IsQuoteList(const T_IoViewObject& Object)
 }
 
 } // namespace
+
+void LoadCommonMenuImages(CNewMenu& Menu)
+{
+    Menu.LoadToolBar(kMenuToolBar, COLORREF(-1));
+}
 
 int CMainFrame::GetViewMenuMask() const
 {

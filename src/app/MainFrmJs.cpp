@@ -352,8 +352,11 @@ bool CMainFrame::OnJsCloseCefCell(int iBrowserId, const std::string& strCommand,
         Json.Parse(strParams);
         T_CefFunctionCall Call = MakeJsCall(iBrowserId, strCommand, strContent, strParams);
         Call.m_StrJsFunction = Json.GetWString("cefFunction").c_str();
-        // The window closes, so no page is left to act on an answer: the reply says it is done.
-        return CJsBridgeRegistry::Instance()->PostCallToWindow(this, Call);
+        // The window closes with its page, so no page acts on the reply: it reports failure
+        // as the pages expect, the close is carried out all the same.
+        CJsBridgeRegistry::Instance()->PostCallToWindow(this, Call);
+        strResult = "closing";
+        return false;
     } catch (const std::string& strError) {
         strResult = strError;
         return false;
@@ -368,18 +371,20 @@ bool CMainFrame::OnJsTradeAppDownload(int iBrowserId, const std::string& strComm
 {
     T_CefFunctionCall Call = MakeJsCall(iBrowserId, strCommand, strContent, strParams);
     Call.m_strDownloadArg = strParams;
+    // The download dialog answers the page itself: the bridge's reply always reports failure,
+    // the download is passed on all the same.
     const bool bPosted = CJsBridgeRegistry::Instance()->PostCallToWindow(this, Call);
-    // Only the trade download page takes a download: the reply says whether it will get it.
-    if (bPosted && FindJsTradeDownloadDlg(iBrowserId))
-        return true;
-    strResult = bPosted ? "no trade download page shows this page" : "not passed on";
+    strResult = !bPosted ? "not passed on" : FindJsTradeDownloadDlg(iBrowserId) ? "passed on"
+                                                                              : "no trade download page shows this page";
     return false;
 }
 
 bool CMainFrame::OnJsH5Mounted(int iBrowserId, const std::string& strCommand, const std::string& strContent,
                                const std::string& strParams, std::string&)
 {
-    return CJsBridgeRegistry::Instance()->PostCallToWindow(this, MakeJsCall(iBrowserId, strCommand, strContent, strParams));
+    // The page only tells it is ready: it is answered yes whether or not the frame took the note.
+    CJsBridgeRegistry::Instance()->PostCallToWindow(this, MakeJsCall(iBrowserId, strCommand, strContent, strParams));
+    return true;
 }
 
 bool CMainFrame::OnJsSwitchSysApi(int iBrowserId, const std::string& strCommand, const std::string& strContent,

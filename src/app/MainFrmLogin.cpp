@@ -1,7 +1,7 @@
 // The frame's logged-in state: the start-up after the login, the login completion the
 // center manager announces when every market is synchronised, the user information pushed
 // to the pages, and the teardown before the frame closes or a new login starts.
-// Services of subsystems still to come are the frame's empty hooks (MainFrm.h).
+// The services whose hooks are still empty say so where they are declared (MainFrm.h).
 #include "app/MainFrm.h"
 #include "dialog/login/PrivateDataDownload.h"
 #include "app/MainFrmMsgs.h"

@@ -6,6 +6,7 @@
 #include "app/MainFrm.h"
 #include "centerhub/ReportScheme.h"
 #include "ctrlpack/FaceScheme.h"
+#include "app/FrameState.h"
 #include "damagedfile.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
@@ -443,6 +444,17 @@ void CMainFrame::OnCloseActivePageCommand()
         return;
     }
     CloseActivePage();
+}
+
+bool IsMainFrameLoadingPage()
+{
+    auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+    if (!pMain || !pMain->m_hWndMDIClient)
+        return false;
+    for (HWND h = ::GetWindow(pMain->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(h)); pPage && pPage->IsLoadingFromXml())
+            return true;
+    return false;
 }
 
 void CMainFrame::CloseAllChildFrames()

@@ -474,7 +474,7 @@ LRESULT CMainFrame::OnViewCommand(UINT nID)
     }
 }
 
-// ---- view operations still to come -----------------------------------------------------------------
+// ---- view operations ------------------------------------------------------------------------------
 
 void CMainFrame::ChangeViewFont(CIoViewBase* pView, bool bLarger)
 {

@@ -231,7 +231,7 @@ BOOL CPlexarView::FromXml(CWnd* pParent, TiXmlElement* pElement)
     if (ReadFlag(pElement, "bActive", m_bActiveXml) && m_bActiveXml) {
         if (CFrameWnd* pFrame = GetParentFrame())
             pFrame->SetActiveView(this, TRUE);
-        (void)pParent;  // the tab window's list of active views comes with the tab windows
+        (void)pParent;  // the tab window's list of active views is not kept
     }
     if (ReadFlag(pElement, "bActiveOnly", m_bActiveOnly) && m_bActiveOnly) {
         if (auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))

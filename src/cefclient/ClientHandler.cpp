@@ -1,4 +1,5 @@
 #include "cefclient/ClientHandler.h"
+#include "line5/Line5Program.h"
 
 #include "afx.h"
 #include "app/PlexarApp.h"
@@ -286,7 +287,9 @@ bool ClientHandler::OnProcessMessageReceived(int iBrowserId, const std::string& 
             return false;
         auto* pText = new CString(HandlerWide(FirstText(aArgs)));
         CWnd* pMain = MainWindow();
-        const UINT nMsg = strName == "NativeOpenCfm" ? kMsgNativeOpenCfm : kMsgNativeSelectStock;
+        const bool bLine5 = IsLine5Program();
+        const UINT nMsg = strName == "NativeOpenCfm" ? (bLine5 ? kMsgNativeOpenCfmLine5 : kMsgNativeOpenCfm)
+                                                     : (bLine5 ? kMsgNativeSelectStockLine5 : kMsgNativeSelectStock);
         if (pMain && pMain->GetSafeHwnd() && ::PostMessageW(pMain->GetSafeHwnd(), nMsg, WPARAM(pText), 0))
             return true;  // the main window frees the text
         delete pText;
@@ -299,7 +302,7 @@ bool ClientHandler::OnProcessMessageReceived(int iBrowserId, const std::string& 
         CWnd* pMain = MainWindow();
         if (pMain && pMain->GetSafeHwnd())
             // The browser, by which the frame judges the page; a sub-frame's call names none.
-            ::SendMessageW(pMain->GetSafeHwnd(), kMsgOnlineIme, WPARAM(m_strCallingFrame.empty() ? iBrowserId : 0),
+            ::SendMessageW(pMain->GetSafeHwnd(), IsLine5Program() ? kMsgOnlineImeLine5 : kMsgOnlineIme, WPARAM(m_strCallingFrame.empty() ? iBrowserId : 0),
                            LPARAM(StrUrl.GetString()));
         return false;
     }

@@ -30,6 +30,10 @@ public:
         kMsgNativeOpenCfm = 0xBD4,    // wParam: new CString* page caption, posted
         kMsgNativeSelectStock = 0xBD5,  // wParam: new CString* entry caption, posted
         kMsgOnlineIme = 0xFAB,    // wParam: browser id (0 for a sub-frame's call), lParam: const wchar_t* address (valid during the call), sent
+        // The line-5 program's numbers of the same three messages.
+        kMsgNativeOpenCfmLine5 = 0xBD7,
+        kMsgNativeSelectStockLine5 = 0xBD8,
+        kMsgOnlineImeLine5 = 0xFAD,
     };
     // The engine's error codes the handler tells apart.
     enum { kErrAborted = -3, kErrUnknownScheme = -302 };

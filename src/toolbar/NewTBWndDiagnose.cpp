@@ -1,6 +1,7 @@
 // The main tool bar's stock diagnosis (8072).
 #include "toolbar/NewTBWnd.h"
 
+#include "app/AppServices.h"
 #include "app/MainFrm.h"
 #include "commonlib/UrlParser.h"
 #include "config/ConfigManager.h"
@@ -31,8 +32,10 @@ void CNewTBWnd::RunDiagnoseMerch()
     UrlParser Parser(L"alias://zhengu");
     Parser.SetQueryValue(L"code", pMerch->GetCode(), true);
     const CString StrUrl = Parser.GetUrl();
-    // An alias that is not configured opens nothing, as elsewhere.
-    if (CDlgNewCommentIE* pDlg = StrUrl.IsEmpty() ? nullptr : pMain->GetNewCommentDlg())
+    // An address not configured would give an empty window: the user is told instead.
+    if (StrUrl.IsEmpty())
+        ShowToastMessage(L"没有配置地址!", 0, 2000);
+    else if (CDlgNewCommentIE* pDlg = pMain->GetNewCommentDlg())
         CDlgNewCommentIE::ShowUrl(pDlg, CLanguage::ConvertTS(StrTitle, TRUE), CLanguage::ConvertTS(StrTitle, FALSE), StrUrl,
                                   CRect(0, 0, iWidth, iHeight), FALSE, FALSE);
 }

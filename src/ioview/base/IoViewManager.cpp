@@ -1014,7 +1014,11 @@ void CIoViewManager::DrawEmptyHint(CDC* pDC, const CRect& rcClient)
     rcText.OffsetRect(rcClient.CenterPoint() - rcText.CenterPoint());
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(pFace->GetSysColor(ESCText));
-    pDC->DrawText(StrHint, rcText, DT_WORDBREAK | DT_CENTER | DT_VCENTER);
+    // Vertical centring only works on one line: the wrapped text goes inside the margins,
+    // which centres it in its box.
+    CRect rcDraw = rcText;
+    rcDraw.DeflateRect(10, 5);
+    pDC->DrawText(StrHint, rcDraw, DT_WORDBREAK | DT_CENTER);
     pDC->SelectObject(pOldFont);
 }
 

@@ -296,26 +296,18 @@ int CIoViewManager::FromXml(TiXmlElement* pElement)
     ReadInt(pElement, "CurView", iCurView);
     ReadInt(pElement, "AutoHide", m_bAutoHide);
     ReadInt(pElement, "GroupId", m_iGroupId);
+    // A negative size would break the tab layout: it counts as none (or, for the
+    // height, as not given), and the layout is still read.
     m_bTabFixWidth = 0;
     if (ReadInt(pElement, "TabFixWidth", m_iTabFixWidth)) {
-        if (m_iTabFixWidth < 0) {
-            m_iTabFixWidth = 0;
-            bReadAll = false;
-        }
+        m_iTabFixWidth = std::max(m_iTabFixWidth, 0);
         m_bTabFixWidth = m_iTabFixWidth != 0 ? 1 : 0;
     }
     ReadInt(pElement, "TabSpaceWidth", m_iTabSpaceWidth);
+    m_iTabSpaceWidth = std::max(m_iTabSpaceWidth, 0);
     int iTabFixHeight = m_iTabFixHeight;
-    if (ReadInt(pElement, "TabFixHeight", iTabFixHeight)) {
-        if (iTabFixHeight >= 0)
-            m_iTabFixHeight = iTabFixHeight;
-        else
-            bReadAll = false;
-    }
-    if (m_iTabSpaceWidth < 0) {
-        m_iTabSpaceWidth = 0;
-        bReadAll = false;
-    }
+    if (ReadInt(pElement, "TabFixHeight", iTabFixHeight) && iTabFixHeight >= 0)
+        m_iTabFixHeight = iTabFixHeight;
     if (const int iAlign = TabAlignment(m_eViewTab); iAlign >= 0)
         m_GuiTabWnd.SetALingTabs(iAlign);
     if (m_eViewTab != 0) {

@@ -520,8 +520,13 @@ void CIoViewExpTrend::PaintCornerDate(CMemDCEx* pDC, CChartRegion* pCorner)
 
 void CIoViewExpTrend::OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind)
 {
-    if (!pDC || !pRegion || iKind == EDNAfterAll)
+    if (!pDC || !pRegion || (iKind != EDNBeforeCurves && iKind != EDNAfterCurves))
         return;
+    // Both passes draw with the region colour, the axis pen and the label font.
+    pRegion->SetBackColor(GetIoViewColor(ESCChartRegion));
+    CPen Pen(PS_SOLID, 1, GetIoViewColor(ESCChartAxisLine));
+    CPen* pOldPen = pDC->SelectObject(&Pen);
+    CFont* pOld = pDC->SelectObject(GetIoViewFontObject(ESFSmall));
     if (iKind == EDNAfterCurves) {
         if (pRegion == m_pRegionMain)
             DrawTitle1(pDC);
@@ -529,11 +534,10 @@ void CIoViewExpTrend::OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iK
             DrawExtraHook(pDC);
         else if (pRegion == m_pRegionXAxisLeft || pRegion == m_pRegionXAxisRight)
             DrawChartFrame(pDC);
+        pDC->SelectObject(pOld);
+        pDC->SelectObject(pOldPen);
         return;
     }
-    if (iKind != EDNBeforeCurves)
-        return;
-    CFont* pOld = pDC->SelectObject(GetIoViewFontObject(ESFSmall));
     const int h = pDC->GetTextExtent(L"123").cy;
     if (pRegion == m_pRegionMain) {
         PaintMainGrid(pDC);
@@ -565,6 +569,7 @@ void CIoViewExpTrend::OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iK
         }
     }
     pDC->SelectObject(pOld);
+    pDC->SelectObject(pOldPen);
     if (auto* pChart = dynamic_cast<CChartRegion*>(pRegion))
         DrawRegionExtraYLines(pDC, pChart);
 }

@@ -1,5 +1,6 @@
 #include "ioview/hk/HkBrokerQueue.h"
 
+#include "app/FrameState.h"
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/FaceScheme.h"
@@ -171,6 +172,7 @@ void HkFitRows(CGridCtrlSys& Grid, int iHeight, int iMinRow)
 void HkBuildBrokerMenu(CNewMenu& Menu, const CString& StrBroker, int iShowNumber,
                        const std::map<CString, COLORREF>& mapFollow)
 {
+    LoadCommonMenuImages(Menu);
     Menu.AppendODMenu(HbqTr(L"IoViewHKBuySellInfo_152_4", L"字体放大(&↑)") + L"\tCtrl+↑", MF_OWNERDRAW, 34006);
     Menu.AppendODMenu(HbqTr(L"IoViewHKBuySellInfo_152_5", L"字体缩小(&↓)") + L"\tCtrl+↓", MF_OWNERDRAW, 34007);
     Menu.AppendMenu(MF_SEPARATOR);

@@ -310,8 +310,10 @@ void CIoViewBigLucky::OnTimer(UINT_PTR nIDEvent)
         }
         return;
     case kTimerClose:
-        if (m_pMerchXml && !m_bBrokerMode)
-            m_bPassedClose = BePassedCloseTime(m_pMerchXml, m_pAbsCenterManager);
+        // The broker grids show no close or CAS state: both wait for the quote page.
+        if (!m_pMerchXml || m_bBrokerMode)
+            return;
+        m_bPassedClose = BePassedCloseTime(m_pMerchXml, m_pAbsCenterManager);
         if (m_bCasActive && !IsCasActiveNow()) {
             m_bCasActive = FALSE;
             OnCasStateChanged();

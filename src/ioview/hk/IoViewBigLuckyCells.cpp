@@ -56,12 +56,10 @@ CString BlcNumCn(double f, int iDec)
     return Float2String_Cn(f, iDec, false, true, false);
 }
 
-// A value that changed flashes; a first one (the cell empty or "-" before) is no change.
+// A value that differs from the text before flashes, the first one of a merchandise too.
 void BlcSetText(CGridCellBase* pCell, const CString& Str)
 {
-    LPCTSTR pszOld = pCell->GetText();
-    const bool bFirst = !pszOld || !*pszOld || CString(pszOld) == L"-";
-    pCell->SetText(Str, bFirst ? FALSE : TRUE);
+    pCell->SetText(Str, TRUE);
 }
 
 const CFinanceDataNew* BlcFinanceOf(const CMerch* pMerch)
@@ -661,8 +659,10 @@ void CIoViewBigLucky::FillFinanceRows(BOOL bRepaint)
         Num(11, 3, CFinanceDataNew::EFW52WeekHigh);
         Num(12, 3, CFinanceDataNew::EFW52WeekLow);
     }
-    if (bRepaint)
-        m_GridMain.InvalidateCellRect(CCellRange(2, 0, 12, 3));
+    if (bRepaint) {
+        m_GridMain.InvalidateCellRect(CCellRange(2, 3, 12, 3));
+        m_GridMain.InvalidateCellRect(CCellRange(8, 1, 9, 1));  // the two figures of column 1
+    }
 }
 
 void CIoViewBigLucky::FillFreeText(BOOL bRepaint)

@@ -2,7 +2,9 @@
 #include "ioview/hk/IoViewHKFuturesReport.h"
 
 #include "app/CfmManager.h"
+#include "app/FrameState.h"
 #include "app/MainFrm.h"
+#include "app/PlexarView.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/CodeConvert.h"
 #include "commonlib/HotKey.h"
@@ -461,7 +463,12 @@ void CIoViewHKFuturesReport::OpenMerch(CMerch* pMerch)
     pMain->OnViewMerchChanged(this, pMerch);
     if (auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, GetParentFrame())) {
         pMain->MDIActivate(pFrame);
-        pFrame->SetActiveIoView(this);
+        // The page view around this one becomes the frame's active view.
+        for (CWnd* p = GetParent(); p; p = p->GetParent())
+            if (auto* pView = DYNAMIC_DOWNCAST(CPlexarView, p)) {
+                pFrame->SetActiveView(pView, TRUE);
+                break;
+            }
     }
 }
 
@@ -552,6 +559,7 @@ void CIoViewHKFuturesReport::ShowContextMenu()
     CNewMenu Menu;
     if (!Menu.LoadMenu(kFuturesMenu))
         return;
+    LoadCommonMenuImages(Menu);
     CNewMenu* pPopup = DYNAMIC_DOWNCAST(CNewMenu, Menu.GetSubMenu(0));
     if (!pPopup)
         return;

@@ -371,7 +371,7 @@ void CIoViewHKFuturesReport::RecalcLayout()
     m_GridSpot.MoveWindow(S);
     m_GridSpot.AutoSizeRows();
     const int v = int(m_GridSpot.GetVirtualHeight());
-    S.bottom = S.top + v + 1;
+    S.bottom = v + 20;
     m_GridSpot.MoveWindow(S);
     m_rcSpot = CRect(S.right + 20, S.top, C.right, S.bottom);
     if (m_rcSpot.Width() <= 0)

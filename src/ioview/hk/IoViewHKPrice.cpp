@@ -1,6 +1,7 @@
 #include "ioview/hk/IoViewHKPrice.h"
 
 #include "app/CfmManager.h"
+#include "app/FrameState.h"
 #include "app/MainFrm.h"
 #include "app/PlexarView.h"
 #include "centerhub/AbsCenterManager.h"
@@ -564,7 +565,7 @@ void CIoViewHKPrice::SetChildFrameTitle()
 
 void CIoViewHKPrice::OnIoViewActive()
 {
-    if (!AfxGetMainWnd())
+    if (!AfxGetMainWnd() || IsMainFrameLoadingPage())
         return;
     SetActiveFlag(IsActiveInFrame() ? 1 : 0);
     RequestLastIgnoredReqData();
@@ -610,6 +611,7 @@ void CIoViewHKPrice::ShowContextMenu()
     CNewMenu Menu;
     if (!Menu.LoadMenu(HkpMenuResource))
         return;
+    LoadCommonMenuImages(Menu);
     CNewMenu* pPopup = Menu.GetSubMenu(0);
     if (!pPopup)
         return;

@@ -253,8 +253,8 @@ void CIoViewKLine::SetWeightType(E_WeightType eType)
         if (m_hWnd)
             Invalidate();
     }
+    // Only the indicators unfit for the adjustment go; the snapshot is the cycle change's.
     RemoveUnsuitableIndexes(true, true, true, true);
-    ApplyIndexSnapshot();
 }
 
 void CIoViewKLine::OnIntervalTimeChange(const CGmtTime& Begin, const CGmtTime& End)

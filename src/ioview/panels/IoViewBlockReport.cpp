@@ -802,18 +802,20 @@ void CIoViewBlockReport::SetChildFrameTitle()
 
 void CIoViewBlockReport::RefreshTradingDay(bool bRedraw)
 {
-    constexpr time_t kMarketOffset = 8 * 3600;  // the market's local time (Asia/Shanghai)
+    // The server time's local date, unless the market names its trading day (kept as the
+    // date's 00:00 UTC).
     const time_t tServer = GetServerTime();
-    time_t tDay = tServer + kMarketOffset;  // its local date, read as UTC fields
+    std::tm tmDay{};
+    CTime(tServer).GetLocalTm(&tmDay);
     CMerchManager* pManager = m_pAbsCenterManager ? m_pAbsCenterManager->GetMerchManager() : nullptr;
     CMerch* pMerch = nullptr;
     if (pManager && pManager->FindMerch(CString(L"600000"), 1, pMerch) && pMerch) {
         CMarketIOCTimeInfo Info;
-        if (pMerch->m_Market.GetRecentTradingDay(CGmtTime(int64_t(tServer)), Info, pMerch))
-            tDay = time_t(Info.m_TimeTradingDay.GetTime());
+        if (pMerch->m_Market.GetRecentTradingDay(CGmtTime(int64_t(tServer)), Info, pMerch)) {
+            const time_t tDay = time_t(Info.m_TimeTradingDay.GetTime());
+            gmtime_r(&tDay, &tmDay);
+        }
     }
-    std::tm tmDay{};
-    gmtime_r(&tDay, &tmDay);
     if (tmDay.tm_yday == m_tmTradingDay.tm_yday && tmDay.tm_year == m_tmTradingDay.tm_year && m_tmTradingDay.tm_year != 0)
         return;
     m_tmTradingDay = tmDay;

@@ -316,6 +316,7 @@ bool CIoViewSingleReportEx::FromXml(TiXmlElement* pElement)
         return false;
     SetFontsFromXml(pElement);
     SetColorsFromXml(pElement);
+    CFaceScheme::Instance()->SetNowUseFonts(m_aIoViewFont);
 
     const char* pszMarket = pElement->Attribute(GetXmlElementAttrMarketId());
     const int iMarketId = pszMarket ? std::atoi(pszMarket) : -1;

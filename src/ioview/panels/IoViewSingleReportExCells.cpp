@@ -679,10 +679,10 @@ void CIoViewSingleReportEx::UpdatePriceCells(bool bRedraw)
     for (int i = 0; i < 10; ++i) {
         const int r = 6 + i;
         CString StrBuy, StrSell;
-        // Volumes in shares, without the price's decimals.
-        StrBuy.Format(L"%s(%s)", Float2DelvoString(bShort, pPrice->GetBuyVolume(i), 0, true).GetString(),
+        // The warrant page writes its volumes at the merchandise's decimals.
+        StrBuy.Format(L"%s(%s)", Float2DelvoString(bShort, pPrice->GetBuyVolume(i), iDec, true).GetString(),
                       PadOrderCount(pPrice->GetBuyOrderCount(i), iBuyWidth).GetString());
-        StrSell.Format(L"%s(%s)", Float2DelvoString(bShort, pPrice->GetSellVolume(i), 0, true).GetString(),
+        StrSell.Format(L"%s(%s)", Float2DelvoString(bShort, pPrice->GetSellVolume(i), iDec, true).GetString(),
                        PadOrderCount(pPrice->GetSellOrderCount(i), iSellWidth).GetString());
         SetCellTextEx(r, 3, StrBuy, ESCBuySide, SrckRight, false, true);
         SetCellTextEx(r, 4, StrSell + L"  ", ESCSellSide, SrckRight, false, true);
@@ -884,9 +884,8 @@ void CIoViewSingleReportEx::UpdateFinanceCells(bool bRedraw)
     SetCellTextEx(16, 2, StrMaturity, ESCPanelLink, SrckLeft, false);
     if (pFinance) {
         const bool bShort = BeShortShow() != FALSE;
-        // In short display as the market value beside it (the whole number outgrows its cells).
-        SetCellTextEx(16, 7,
-                      GetAmountString(Float2DelvoString2(bShort, Word(CFinanceDataNew::EFWIssuedAmount), 0, true, false)),
+        // The issued amount as a whole number; the market value beside it in the short form.
+        SetCellTextEx(16, 7, GetAmountString(Float2String(Word(CFinanceDataNew::EFWIssuedAmount), 0, false, true, false)),
                       ESCPanelLink, SrckLeft, false);
         SetCellTextEx(16, 11,
                       GetAmountString(Float2DelvoString2(bShort, Word(CFinanceDataNew::EFWMarketValue), 0, true, false)),

@@ -254,10 +254,7 @@ void CIoViewWarrantsReport::ShowUnderlying(CMerch* pMerch)
     CMainFrame* pMain = WarrantsMainFrame();
     if (!pMain || !pMerch)
         return;
-    // Only from the quote page itself: elsewhere the user would be pulled off the page he is on.
-    auto* pFrame = m_hWnd ? DYNAMIC_DOWNCAST(CMPIChildFrame, GetParentFrame()) : nullptr;
-    if (!pFrame || pFrame->GetCfmName() != L"HangQing")
-        return;
+    // From any page: the quote page's warrants tab shows the underlying.
     auto* pContainer = DYNAMIC_DOWNCAST(CIoViewContainer, pMain->ShowHangQingTab(L"rgz"));
     if (!pContainer)
         return;

@@ -2,6 +2,7 @@
 #include "line5/Line5Blocks.h"
 #include "line5/Line5Program.h"
 
+#include "app/AppServices.h"
 #include "app/MainFrm.h"
 #include "centerhub/BlockConfig.h"
 #include "commonlib/NumberFormat.h"
@@ -415,8 +416,10 @@ BOOL CPriceTab::OnCommand(WPARAM wParam, LPARAM lParam)
             UrlParser Parser(L"alias://zhengu");
             Parser.SetQueryValue(L"code", pMerch->GetCode(), true);
             const CString StrUrl = Parser.GetUrl();
-            // Like the frame's other alias pages: an address not configured opens nothing.
-            if (CDlgNewCommentIE* pDlg = StrUrl.IsEmpty() ? nullptr : pMain->GetNewCommentDlg())
+            // An address not configured would give an empty window: the user is told instead.
+            if (StrUrl.IsEmpty())
+                ShowToastMessage(L"没有配置地址!", 0, 2000);
+            else if (CDlgNewCommentIE* pDlg = pMain->GetNewCommentDlg())
                 CDlgNewCommentIE::ShowUrl(pDlg, CLanguage::ConvertTS(StrTitle, TRUE), CLanguage::ConvertTS(StrTitle, FALSE),
                                           StrUrl, CRect(0, 0, iWidth, iHeight), FALSE, FALSE);
         }

@@ -4,6 +4,7 @@
 // context menu.
 #include "app/session_support.h"
 #include "app/CfmManager.h"
+#include "app/FrameState.h"
 #include "app/MainFrm.h"
 #include "app/PlexarView.h"
 #include "ctrlpack/FaceScheme.h"
@@ -11,6 +12,7 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/hk/IoViewHKBuySellInfo.h"
+#include "ioview/hk/IoViewHKFuturesReport.h"
 #include "ioview/hk/IoViewHKPrice.h"
 #include "ioview/hk/IoViewMainWarrantsReport.h"
 #include "ioview/panels/IoViewWarrantsReport.h"
@@ -227,6 +229,61 @@ TEST_F(HkPanelsFixture, AfterAJumpTheWarrantsReportFollowsTheMainWarrantsList)
         EXPECT_EQ(mains->GetPage().iFirst, int(k));
         EXPECT_EQ(warrants->CIoViewBase::GetMerchXml(), target) << "the warrants report lists its warrants";
     }
+    // A warrants report of another page moves the quote page's list as well.
+    CIoViewWarrantsReport elsewhere;
+    elsewhere.SetCenterManager(center);
+    elsewhere.ShowUnderlying(list[0]);
+    ASSERT_TRUE(settle([&] { return !mains->IsJumpPending(); }));
+    EXPECT_EQ(mains->GetRowMerch(1), list[0]);
+}
+
+// Enter on a contract of the futures report opens it and makes the page view around the
+// report the page's active view.
+TEST_F(HkPanelsFixture, OpeningAFuturesContractActivatesItsPageView)
+{
+    CIoViewManager& manager = host->GetIoViewManager();
+    manager.DeleteAllIoViews();
+    auto* futures = new CIoViewHKFuturesReport;
+    futures->SetCenterManager(center);
+    ASSERT_TRUE(manager.AddIoView(futures));
+    manager.SetCurTab(0);
+    manager.ShowCurTabIoView();
+    platform::test::Pump();
+    ASSERT_GT(futures->SearchProduct(L"HSI"), 0);
+    platform::test::Pump();
+    CGridCtrlNormalSys& g = futures->GetGrid();
+    ASSERT_GT(g.GetRowCount(), 2);
+    page->SetActiveView(nullptr, FALSE);
+    ASSERT_EQ(page->GetActiveView(), nullptr);
+    g.SetSelectedRange(2, 0, 2, g.GetColumnCount() - 1);
+    EXPECT_TRUE(futures->TestKeyDown(13, 1, 28));
+    platform::test::Pump();
+    EXPECT_EQ(page->GetActiveView(), host);
+}
+
+// While a page is read from its file the price panel leaves its activation alone: it takes
+// no focus until the page stands.
+TEST_F(HkPanelsFixture, ThePricePanelIgnoresActivationWhileAPageLoads)
+{
+    CIoViewManager& manager = host->GetIoViewManager();
+    manager.DeleteAllIoViews();
+    auto* price = new CIoViewHKPrice;
+    price->SetCenterManager(center);
+    ASSERT_TRUE(manager.AddIoView(price));
+    manager.SetCurTab(0);
+    manager.ShowCurTabIoView();
+    platform::test::Pump();
+    ASSERT_TRUE(::IsWindow(price->GetGrid().GetSafeHwnd()));
+    ASSERT_FALSE(IsMainFrameLoadingPage());
+    page->SetLoadingFromXml(true);
+    EXPECT_TRUE(IsMainFrameLoadingPage());
+    frame->SetFocus();
+    price->OnIoViewActive();
+    EXPECT_NE(::GetFocus(), price->GetGrid().GetSafeHwnd());
+    page->SetLoadingFromXml(false);
+    EXPECT_FALSE(IsMainFrameLoadingPage());
+    price->OnIoViewActive();
+    EXPECT_EQ(::GetFocus(), price->GetGrid().GetSafeHwnd());
 }
 
 // The price panel's context menu in a page: the views to insert, the layout items unless the
@@ -291,7 +348,10 @@ TEST_F(HkPanelsFixture, ThePricePanelsContextMenu)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         page->SetLockedSplit(c.locked);
+        CNewMenu::ClearIcons();  // the menu brings the common commands' images itself
         rightClick();
+        EXPECT_GE(CNewMenu::FindIcon(34006), 0);
+        EXPECT_GE(CNewMenu::FindIcon(34007), 0);
         ASSERT_FALSE(shown.items.empty());
         EXPECT_EQ(shown.items.front(), L"返回");
         EXPECT_EQ(has(L"插入内容"), c.layout);

@@ -121,8 +121,8 @@ TEST_F(JsFixture, PostingRowsFillTheirRecordFromTheParams)
              EXPECT_EQ(c.m_StrCfmFlag, CString(L"https://svc.example.com/n"));
          }},
         {"ShowNewspaper", R"({"indexID":1,"title":"t","url":"u"})", -1, nullptr},
-        // Done, though nothing is answered: the reply says so.
-        {"CloseCefCell", R"({"cefFunction":"userRegedit"})", 0,
+        // Carried out, though the reply reports failure: the closing page acts on none.
+        {"CloseCefCell", R"({"cefFunction":"userRegedit"})", -1,
          [](const T_CefFunctionCall& c) { EXPECT_EQ(c.m_StrJsFunction, CString(L"userRegedit")); }},
         // Carried out, but no trade download page shows this page: the reply says so.
         {"TradeAppDownload", R"({"app":"a b"})", -1,

@@ -290,7 +290,7 @@ TEST_F(JsWorkers, TradeDownloadReachesTheTradeDownloadPageOnly)
     CJsBridgeRegistry::Instance()->DispatchCommand(
         R"({"id":"d","payload":{"command":"msg","content":"TradeAppDownload","params":)" + request + "}}", id);
     ASSERT_EQ(hosted.Replies().size(), before + 1);
-    EXPECT_EQ(hosted.Replies().back()["code"].asInt(), 0);
+    EXPECT_EQ(hosted.Replies().back()["code"].asInt(), -1) << "the dialog answers the page, not the bridge";
     platform::test::Pump();
     EXPECT_EQ(Parse(dlg.GetLastRequest()), Parse(request));
 

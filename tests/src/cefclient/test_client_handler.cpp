@@ -1,6 +1,7 @@
 // The browser handler without an engine: a page view stand-in reports its events, and the
 // handler's messages are recorded by windows standing for the owner and the main window.
 #include "cefclient/ClientHandler.h"
+#include "line5/Line5Program.h"
 
 #include "afx.h"
 #include "business/CefListener.h"
@@ -48,13 +49,16 @@ struct Recorder : CWnd {
             return 0;
         }
         case ClientHandler::kMsgNativeOpenCfm:
-        case ClientHandler::kMsgNativeSelectStock: {
+        case ClientHandler::kMsgNativeSelectStock:
+        case ClientHandler::kMsgNativeOpenCfmLine5:
+        case ClientHandler::kMsgNativeSelectStockLine5: {
             auto* a = reinterpret_cast<CString*>(w);
             got.push_back({msg, 0, U8(*a), {}});
             delete a;
             return 0;
         }
         case ClientHandler::kMsgOnlineIme:
+        case ClientHandler::kMsgOnlineImeLine5:
             got.push_back({msg, 0, U8(CString(reinterpret_cast<const wchar_t*>(l))), {}});
             return 0;
         case ClientHandler::kMsgKeyDown: {
@@ -170,6 +174,26 @@ TEST_F(HandlerTest, PageFunctionMessagesReachTheMainWindowOrTheBridge)
         EXPECT_EQ(main.got[0].msg, c.msg);
         EXPECT_EQ(main.got[0].a, c.text);
     }
+    // The line-5 program numbers the three window messages apart.
+    SetLine5Program(true);
+    const struct {
+        const char* name;
+        UINT msg;
+    } line5[] = {{"NativeOpenCfm", ClientHandler::kMsgNativeOpenCfmLine5},
+                 {"NativeSelectStock", ClientHandler::kMsgNativeSelectStockLine5},
+                 {"OnlineIme", ClientHandler::kMsgOnlineImeLine5}};
+    for (const auto& c : line5) {
+        SCOPED_TRACE(c.name);
+        main.got.clear();
+        h->OnProcessMessageReceived(7, c.name, {Text("x")});
+        platform::test::Pump();
+        ASSERT_EQ(main.got.size(), 1u);
+        EXPECT_EQ(main.got[0].msg, c.msg);
+    }
+    SetLine5Program(false);
+    EXPECT_EQ(UINT(ClientHandler::kMsgNativeOpenCfmLine5), 3031u);
+    EXPECT_EQ(UINT(ClientHandler::kMsgNativeSelectStockLine5), 3032u);
+    EXPECT_EQ(UINT(ClientHandler::kMsgOnlineImeLine5), 4013u);
     // Without a main window nothing is posted and the copy is not lost (the sanitizer
     // build checks the leak).
     h->main = nullptr;

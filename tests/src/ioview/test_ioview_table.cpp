@@ -65,7 +65,6 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33426,  // the bull/bear contract report
             33360,  // the finance data panel
             33379,  // the Hong Kong single-security panel
-            33426,  // the bull/bear report
             33383,  // the warrants report: empty until a source fills it
             33387,  // the main warrants list
             33385,  // the Hong Kong turnover statistics
@@ -119,6 +118,25 @@ TEST(IoViewTable, IdsAreUniqueAndAliasesMapToTheChartViews)
     EXPECT_EQ(CIoViewManager::FindIoViewObjectById(33412), nullptr);
     EXPECT_EQ(CIoViewManager::GetIoViewNameById(33413), CString(L"网页"));
     EXPECT_EQ(CIoViewManager::GetIoViewStringById(33358), CString(L"IoViewReport"));
+}
+
+// The menu masks, the splitter mode and the drag flag of every entry: menu mask 1 for the
+// list of panels below, -1 for the rest; only the graph host asks for the whole splitter
+// (mode 2) and only the quote list lets its own test decide on drag areas.
+TEST(IoViewTable, MenuMasksSplitModesAndDragFlags)
+{
+    static const std::set<UINT> kMaskOne = {33368, 33407, 33367, 33370, 33369, 33374, 33371, 33372, 33397, 33403,
+                                            33396, 33408, 33409, 33410, 33411, 33415, 33386, 33395, 33416, 33422};
+    ASSERT_EQ(CIoViewManager::GetIoViewObjectCount(), 76);
+    for (int i = 0; i < CIoViewManager::GetIoViewObjectCount(); ++i) {
+        const T_IoViewObject* p = CIoViewManager::GetIoViewObject(i);
+        SCOPED_TRACE(p->m_uID);
+        EXPECT_EQ(p->m_iMenuMask, kMaskOne.count(p->m_uID) ? 1 : -1);
+        EXPECT_EQ(p->m_iSplitMaxMode, p->m_uID == 33406 ? 2 : 0);
+        EXPECT_EQ(p->m_bDragView != FALSE, p->m_uID == 33358);
+    }
+    EXPECT_EQ(CIoViewManager::GetIoViewObject(7)->m_uID, 33358u);
+    EXPECT_EQ(CIoViewManager::GetIoViewObject(40)->m_uID, 33406u);
 }
 
 TEST(IoViewTable, NamesAreExactAndTheFirstNewsEntryWins)

@@ -742,8 +742,10 @@ TEST_F(ViewManagerTest, DamagedElementsGiveWhatCanBeReadAndSayTheyWereDamaged)
         {"type missing", "<IoViewManager><IoView/>" + view2 + "</IoViewManager>", 0, 0, 0, 22},
         {"view refuses", "<IoViewManager>" + view1 + "<IoView IoViewType=\"MgrTestView\" Fail=\"1\"/>" + view2 +
                              "</IoViewManager>", 0, 1, 0, 22},
-        {"out of range", "<IoViewManager CurView=\"9\" TabFixHeight=\"-5\">" + view1 + view2 + "</IoViewManager>", 0, 2,
+        {"out of range", "<IoViewManager CurView=\"9\" TabFixHeight=\"-5\">" + view1 + view2 + "</IoViewManager>", 1, 2,
          0, 22},
+        {"negative sizes", "<IoViewManager TabFixWidth=\"-3\" TabSpaceWidth=\"-2\">" + view1 + "</IoViewManager>", 1,
+         1, 0, 22},
         {"capital tab position", "<IoViewManager ViewTab=\"Left\">" + view1 + "</IoViewManager>", 1, 1, 0, 22},
     };
     for (const Case& c : cases) {

@@ -487,6 +487,9 @@ TEST_F(OfflineDownload, BarKindsStartFromTheLocalDataLessTheirSpan)
 // The dialog as the user sees it in both skins, with two merchandise chosen.
 TEST_F(OfflineDownload, PicturesInBothSkins)
 {
+    // As drawn: a light body in both skins under a caption band in the skin's colour, the
+    // black skin's the darker.
+    std::map<int, double> caption, body;
     for (int skin : {ESTBlack, ESTWhite}) {
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), true);
         TestDialog dlg;
@@ -494,7 +497,25 @@ TEST_F(OfflineDownload, PicturesInBothSkins)
         ChooseTwo(dlg);
         Run(dlg, [&](HWND h) {
             Click(h, CDlgDownLoad::IDC_ADD);
-            pt::RenderToPng(h, pt::OutputPath(skin == ESTBlack ? "offline_download_black.png" : "offline_download_white.png"));
+            EXPECT_TRUE(pt::RenderToPng(
+                h, pt::OutputPath(skin == ESTBlack ? "offline_download_black.png" : "offline_download_white.png")));
+            const pt::Capture shot = pt::CaptureWindow(h);
+            ASSERT_GT(shot.height, 60);
+            auto mean = [&](int y0, int y1) {
+                double sum = 0;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = 0; x < shot.width; ++x) {
+                        const COLORREF c = shot.at(x, y);
+                        sum += GetRValue(c) + GetGValue(c) + GetBValue(c);
+                    }
+                return sum / (3.0 * double(shot.width) * double(y1 - y0));
+            };
+            caption[skin] = mean(2, 24);
+            body[skin] = mean(shot.height / 2, shot.height - 2);
         });
     }
+    ASSERT_EQ(caption.size(), 2u);
+    EXPECT_LT(caption[ESTBlack] + 30, caption[ESTWhite]);
+    EXPECT_GT(body[ESTBlack], 180);
+    EXPECT_GT(body[ESTWhite], 180);
 }

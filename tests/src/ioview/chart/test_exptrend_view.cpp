@@ -196,6 +196,9 @@ TEST_F(ExpTrendView, BeforeTheOpenTheAxesShowAnEmptyGrid)
     for (const CAxisDivide& d : aSub)
         EXPECT_EQ(d.m_eLineStyle, CAxisDivide::ELSOne);
     EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("exptrend_preopen.png")));
+    // The drawing passes hand the regions the chart-region colour.
+    EXPECT_EQ(V().m_pRegionMain->GetBackColor(), V().GetIoViewColor(ESCChartRegion));
+    EXPECT_EQ(V().m_pRegionXAxis->GetBackColor(), V().GetIoViewColor(ESCChartRegion));
 }
 
 // The chart in both skins with the cross moved by the keys, the data window showing its minute.

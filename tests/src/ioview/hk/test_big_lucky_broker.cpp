@@ -314,8 +314,14 @@ TEST_F(BigLuckyBroker, CasBoxAndTheDetailGrid)
     EXPECT_EQ(panel.GetVcmCasTitleRect().bottom, panel.GetVcmCasGridRect().top);
     EXPECT_TRUE(panel.GetVcmCasGrid().GetItemText(5, 1).IsEmpty());
     EXPECT_EQ(U8(panel.GetVcmCasGrid().GetItemText(1, 1)), "61.200");
-    // Gone within a second once the close has passed (a minute after the last session).
+    // Gone within a second once the close has passed (a minute after the last session), but
+    // not looked at while the panel shows a broker.
     center.m_Time = At(1601);
+    panel.EnterBrokerMode(1234);
+    panel.OnTimer(CIoViewBigLucky::kTimerClose);
+    EXPECT_TRUE(panel.IsCasActive()) << "broker mode";
+    EXPECT_TRUE(Escape());
+    ASSERT_FALSE(panel.IsBrokerMode());
     panel.OnTimer(CIoViewBigLucky::kTimerClose);
     EXPECT_FALSE(panel.IsCasActive());
     // A click in the title band switches the grid off.

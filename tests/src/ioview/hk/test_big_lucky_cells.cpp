@@ -46,10 +46,11 @@ public:
     }
     CMerch* GetAShareOfH(const CMerch* pMerchH) override
     {
-        return pMerchH && pMerchH->GetCode() == L"00700" ? aShare : nullptr;
+        return pMerchH && (pMerchH->GetCode() == L"00700" || pMerchH->GetCode() == aShareWarrant) ? aShare : nullptr;
     }
     CMerch* aShare = nullptr;
     CMerch* rate = nullptr;
+    CString aShareWarrant;  // a warrant that has the A share too (an odd pairing, for counting)
 };
 
 class BigLuckyCells : public BigLuckyTest {
@@ -268,6 +269,9 @@ TEST_F(BigLuckyCells, FinanceAndWarrantFigures)
     EXPECT_EQ(U8(Text(8, 3)), "12.250");
     EXPECT_FALSE(Text(9, 3).IsEmpty());
     EXPECT_EQ(U8(Text(10, 3)), "20270628");
+    // The first figures of a merchandise flash as changed values.
+    EXPECT_NE(panel.GetMainGrid().GetCell(7, 3)->GetBlinkDirection(), 0);
+    EXPECT_NE(panel.GetMainGrid().GetCell(9, 1)->GetBlinkDirection(), 0);
 }
 
 TEST_F(BigLuckyCells, FreeTextOf19And25Characters)
@@ -359,17 +363,35 @@ TEST(BigLuckyAShare, DifferenceOfTheAShareAtTheRateAndTheHShare)
     panel.OnVDataRealtimePriceUpdate(center.rate);
     EXPECT_EQ(U8(panel.GetMainGrid().GetItemText(26, 7)), "2.00");
     EXPECT_EQ(U8(panel.GetMainGrid().GetItemText(26, 3)), "10.00");
-    // With the A share and the rate set, four realtime requests (own, A share, rate and the
-    // two indexes come after them).
+    // With the A share and the rate set, three realtime requests before the ticks (own, A
+    // share, rate); the two indexes come after them.
+    auto pricesBeforeTicks = [&] {
+        std::vector<std::string> codes;
+        for (const auto& s : panel.sentRequests) {
+            if (s.kind == "ticks")
+                break;
+            if (s.kind == "price")
+                codes.push_back(U8(s.code));
+        }
+        return codes;
+    };
     panel.sentRequests.clear();
     panel.RequestAllData(TRUE);
-    int nBeforeTicks = 0;
-    for (const auto& s : panel.sentRequests) {
-        if (s.kind == "ticks")
-            break;
-        nBeforeTicks += s.kind == "price";
-    }
-    EXPECT_EQ(nBeforeTicks, 3);
+    EXPECT_EQ(pricesBeforeTicks(), (std::vector<std::string>{"00700", "600700", "CNYHKD"}));
+    // A share, rate and an underlying all set: four, the underlying's among them.
+    CMerch* w = center.Merch(2003, L"13502");
+    ASSERT_NE(w, nullptr);
+    center.aShareWarrant = L"13502";
+    panel.OnVDataMerchChanged(2003, L"13502", w);
+    w->m_aLinkMerchs.RemoveAll();
+    w->m_aLinkMerchs.Add(h);
+    panel.OnVDataLinkMerchUpdate(w);
+    ASSERT_EQ(panel.GetUnderlying(), h);
+    ASSERT_EQ(panel.GetAShare(), center.aShare);
+    panel.sentRequests.clear();
+    panel.RequestAllData(TRUE);
+    EXPECT_EQ(pricesBeforeTicks(), (std::vector<std::string>{"13502", "600700", "CNYHKD", "00700"}));
+    center.aShareWarrant.Empty();
     h->m_MerchInfo.m_iSaveDec = 3;
     panel.DestroyWindow();
     parent.DestroyWindow();

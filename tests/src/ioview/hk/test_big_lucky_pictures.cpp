@@ -2,6 +2,7 @@
 // stock, a warrant, the VCM box with the detail grid during a cooling-off period, the CAS box
 // in the closing auction, broker mode, and the followed-brokers dialog over a panel whose
 // followed broker is coloured.
+#include "../picture_checks.h"
 #include "big_lucky_support.h"
 #include "../panels/market_pictures_support.h"
 
@@ -84,6 +85,10 @@ TEST_F(BigLuckyPictures, StockWarrantBoxesAndBrokerModeInBothSkins)
             const std::string name = std::string(c.name) + (skin ? "_white.png" : "_black.png");
             pt::Pump();
             EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath(name)));
+            // Drawn: the skin's background behind texts of several colours.
+            const pt::Capture shot = pt::CaptureWindow(panel.m_hWnd);
+            EXPECT_EQ(picture_checks::MostCommonColour(shot), panel.GetIoViewColor(ESCBackground)) << name;
+            EXPECT_GE(picture_checks::ColourCount(shot), 4u) << name;
             const std::string what = c.name;
             EXPECT_EQ(panel.IsVcmActive() != FALSE, what == "big_lucky_vcm");
             EXPECT_EQ(panel.IsCasActive() != FALSE, what == "big_lucky_cas");

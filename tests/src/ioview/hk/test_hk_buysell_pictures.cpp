@@ -1,6 +1,7 @@
 // The Hong Kong price panel, the buy/sell panel and the broker board over the embedded market,
 // pictured in both skins: a stock and a warrant in the price panel, the book with both broker
 // queues, and the board in queue and broker mode inside its window.
+#include "../picture_checks.h"
 #include "hk_quote_support.h"
 #include "../panels/market_pictures_support.h"
 
@@ -87,6 +88,12 @@ TEST_F(HkQuotePictures, PriceAndBuySellPanelsInBothSkins)
             }
             pt::Pump();
             EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath(c.name + suffix)));
+            // Drawn: each panel on the skin's background with texts of several colours.
+            for (CIoViewBase* pView : {static_cast<CIoViewBase*>(&price), static_cast<CIoViewBase*>(&buysell)}) {
+                const pt::Capture shot = pt::CaptureWindow(pView->m_hWnd);
+                EXPECT_EQ(picture_checks::MostCommonColour(shot), pView->GetIoViewColor(ESCBackground)) << c.name;
+                EXPECT_GE(picture_checks::ColourCount(shot), 3u) << c.name;
+            }
             price.DestroyWindow();
             buysell.DestroyWindow();
             frame.DestroyWindow();

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -373,6 +374,17 @@ TEST_F(HkFuturesReport, PicturesInBothSkins)
         view->Invalidate();
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(skin ? "hk_futures_white.png" : "hk_futures_black.png")));
+        // The spot strip: its grid's rows and five pixels below them; the totals beside it.
+        CRect rcSpot;
+        view->GetSpotGrid().GetWindowRect(&rcSpot);
+        view->ScreenToClient(&rcSpot);
+        EXPECT_EQ(rcSpot.top, 15);
+        EXPECT_EQ(rcSpot.bottom, int(view->GetSpotGrid().GetVirtualHeight()) + 20);
+        EXPECT_EQ(view->GetTotalsRect().bottom, rcSpot.bottom);
+        // What was drawn: the contract grid carries its rows' texts, not a blank area.
+        const pt::Capture shot = pt::CaptureWindow(view->GetGrid().m_hWnd);
+        std::set<COLORREF> colours(shot.pixels.begin(), shot.pixels.end());
+        EXPECT_GE(colours.size(), 3u) << "background, lines and texts";
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }

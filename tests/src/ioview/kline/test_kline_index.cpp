@@ -346,6 +346,25 @@ TEST_F(KLineIndex, ACycleChangeAppliesTheSnapshotUnlessAStrategyFormulaIsActive)
     EXPECT_EQ(view->Layout(), "main:MA|1:VOL|2:MACD|3:KDJ");
 }
 
+// A change of the rights adjustment keeps the chart's indicators: one the user removed does not
+// come back from the snapshot.
+TEST_F(KLineIndex, ARightsChangeDoesNotBringBackRemovedSnapshotIndicators)
+{
+    MakeDefault();
+    T_IndexSnapshootList Day;
+    Day.iMerchType = ERTStockCn;
+    Day.iTimeInterval = ENTIDay;
+    Day.aItems.push_back({false, L"KDJ", 0, 0});
+    view->GetIndexSnapshoot().SetEnabled(true);
+    view->GetIndexSnapshoot().SetItem(Day);
+    ASSERT_EQ(view->Layout(), "main:MA|1:VOL|2:MACD");
+    view->SetWeightType(EWTAft);
+    EXPECT_EQ(view->GetWeightType(), EWTAft);
+    EXPECT_EQ(view->Layout(), "main:MA|1:VOL|2:MACD");
+    view->SetWeightType(EWTNone);
+    EXPECT_EQ(view->Layout(), "main:MA|1:VOL|2:MACD");
+}
+
 // A rotation to the hourly or long-term period switches the cycle; without the strategy's
 // formula no indicators of its own replace those it cleared, so the chart keeps its own.
 TEST_F(KLineIndex, ARotationWithoutTheStrategyFormulaKeepsTheChartsIndicators)

@@ -1,5 +1,6 @@
 // Pictures of the sector list (title, tabs, figures from the embedded market) and of the member
 // list of one sector's index, in both skins.
+#include "../picture_checks.h"
 #include "block_report_support.h"
 
 #include "ctrlpack/SkinManager.h"
@@ -60,6 +61,8 @@ TEST_F(BlockReportPictures, SectorListAndMemberListInBothSkins)
         list.Invalidate();
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(list.GetParent()->m_hWnd, pt::OutputPath("block_report_list" + suffix)));
+        // Drawn: the sectors' rows, not a blank area.
+        EXPECT_GE(picture_checks::ColourCount(pt::CaptureWindow(list.m_hWnd)), 4u);
 
         CTestVortel& members = MakeView<CTestVortel>(520, 360);
         members.live = true;
@@ -71,6 +74,7 @@ TEST_F(BlockReportPictures, SectorListAndMemberListInBothSkins)
         members.Invalidate();
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(members.GetParent()->m_hWnd, pt::OutputPath("block_members" + suffix)));
+        EXPECT_GE(picture_checks::ColourCount(pt::CaptureWindow(members.m_hWnd)), 4u);
     }
 }
 

@@ -1,6 +1,7 @@
 // The side-by-side view over the embedded market in its three layouts, pictured in both skins:
 // a 3 x 3 grid of K-line cells, a 2 x 3 grid of trend cells and three columns of a K-line cell
 // above a trend cell, each with a highlighted cell.
+#include "../picture_checks.h"
 #include "market_pictures_support.h"
 
 #include "ioview/kline/IoViewKLine.h"
@@ -67,6 +68,8 @@ TEST_F(DuoGuPictures, TheThreeLayoutsInBothSkins)
                 EXPECT_FALSE(pChart->m_bShowKlineOutline) << "cell " << i;
             }
             EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath(std::string(c.name) + (skin ? "_white" : "_black") + ".png")));
+            // Drawn: the cells' charts, not a blank area.
+            EXPECT_GE(picture_checks::ColourCount(pt::CaptureWindow(view.m_hWnd)), 4u) << c.name;
             view.DestroyWindow();
             frame.DestroyWindow();
         }

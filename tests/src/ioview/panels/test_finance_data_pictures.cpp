@@ -1,5 +1,6 @@
 // Pictures of the finance sheet over the embedded market, in both skins: a Hong Kong company
 // (00700, the general layout) and two banks (600000 and 00005, the bank layout).
+#include "../picture_checks.h"
 #include "ioview/panels/IoViewFinanceData.h"
 
 #include "ctrlpack/SkinManager.h"
@@ -45,6 +46,8 @@ protected:
             view.Invalidate();
             pt::Pump();
             EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath(name + (skin ? "_white.png" : "_black.png"))));
+            // Drawn: figures over the skin's background.
+            EXPECT_GE(picture_checks::ColourCount(pt::CaptureWindow(view.m_hWnd)), 3u) << name;
             check(view);
             view.DestroyWindow();
             frame.DestroyWindow();

@@ -2,6 +2,7 @@
 // opens one, enters a broker's view by a double click and leaves it, picks the broker view's
 // market, follows a broker (every panel recolours), reads the context menu, adds the
 // merchandise to a user block; and the panel's layout element round trip.
+#include "ctrlpack/FaceScheme.h"
 #include "single_report_support.h"
 
 #include "ctrlpack/GridCellComplex.h"
@@ -484,10 +485,23 @@ TEST_F(SingleReportCommands, LayoutElementRoundTrip)
     EXPECT_STREQ(doc.RootElement()->Attribute("MerchCode"), "a\"&<b");
 
     // A new panel made as the framework makes it: window, element, then the deferred start.
+    // Its fonts become the face scheme's fonts in use.
+    CFontNode aFacesBefore[ESFCount], aOther[ESFCount];
+    CFaceScheme::Instance()->GetNowUseFonts(aFacesBefore);
+    for (int i = 0; i < ESFCount; ++i) {
+        aOther[i] = aFacesBefore[i];
+        aOther[i].m_stLogfont.lfHeight = -40 - i;
+    }
+    CFaceScheme::Instance()->SetNowUseFonts(aOther);
     ProbedPanel restored;
     restored.SetCenterManager(&center);
     ASSERT_TRUE(restored.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 260), &parent, 4));
     ASSERT_TRUE(restored.FromXml(doc.RootElement()));
+    for (int i = 0; i < ESFCount; ++i)
+        EXPECT_EQ(CFaceScheme::Instance()->GetNowUseFonts()[i].m_stLogfont.lfHeight,
+                  restored.m_aIoViewFont[i].m_stLogfont.lfHeight) << i;
+    EXPECT_NE(CFaceScheme::Instance()->GetNowUseFonts()[0].m_stLogfont.lfHeight, -40);
+    CFaceScheme::Instance()->SetNowUseFonts(aFacesBefore);
     pt::Pump();
     EXPECT_EQ(restored.GetMerchXml(), odd);
     EXPECT_FALSE(restored.IsShowBrokerNo());

@@ -138,13 +138,14 @@ TEST_F(SingleReportCore, LabelsAndSpecialCellsOfEachPage)
     EXPECT_TRUE(dynamic_cast<CGridCellSelBuy*>(grid.GetCell(4, 3)));
 
     // A finance file arrives: label and value in one cell.
-    const char* file = "w79=100\nw81=12.5\nw80=8.25\n";
+    const char* file = "w79=100\nw81=12.5\nw80=8.25\nw82=1234567\n";
     ASSERT_TRUE(M(2003, L"13502")->m_pFinanceData->ProcessData(file, int(std::strlen(file))));
     panel.OnVDataPublicFileUpdate(M(2003, L"13502"), EPFTF10);
     EXPECT_EQ(U8(Shown(2, 5)), U8(L"  换股比率：100.000"));
     EXPECT_EQ(U8(Shown(2, 9)), U8(L"溢            价：12.500"));
     EXPECT_EQ(U8(Shown(3, 5)), U8(L"  换  股  价：500.000"));
     EXPECT_EQ(U8(Shown(3, 9)), U8(L"杠杆（倍）：8.250"));
+    EXPECT_EQ(U8(Text(16, 7)), "1,234,567") << "the issued amount is a whole number";
 
     Show(M(2002, L"00005"));
     EXPECT_TRUE(dynamic_cast<CGridCellIndex*>(grid.GetCell(2, 5))) << "the index cells come back";
@@ -194,7 +195,9 @@ TEST_F(SingleReportCore, BookShowsOrderCountsBySide)
     w.m_astBuyPrices[0] = {0.28f, 200000, 0};
     w.m_astBuyPrices[1] = {0.27f, 300000, 12};
     w.m_astSellPrices[0] = {0.29f, 100000, 4};
+    w.m_astSellPrices[1] = {0.30f, 800, 2};
     Show(warrant);
+    EXPECT_EQ(U8(Text(7, 4)), U8(L"800.000(   2)  ")) << "volumes at the warrant's decimals";
     EXPECT_EQ(U8(Text(6, 3)), U8(L"20.00万(     )"));
     EXPECT_EQ(U8(Text(7, 3)), U8(L"30.00万( 12)"));
     EXPECT_EQ(U8(Text(6, 4)), U8(L"10.00万(   4)  "));

@@ -6,6 +6,10 @@
 
 #include "ctrlpack/SkinManager.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 using namespace hkpanel;
 
 namespace {
@@ -86,6 +90,25 @@ TEST_F(SingleReportPictures, PagesBannersAndTheBrokerViewInBothSkins)
             EXPECT_EQ(panel.IsStockPage(), what != "single_report_warrant");
             EXPECT_EQ(panel.IsBrokerView(), what == "single_report_broker");
             EXPECT_TRUE(panel.GetGrid().GetItemText(5, 2).GetLength() > 0 || c.broker) << "the last price";
+            // What was drawn: the skin's background is the panel's most common colour, and the
+            // banner of a running VCM or CAS period carries more than its fill.
+            const pt::Capture shot = pt::CaptureWindow(panel.m_hWnd);
+            ASSERT_FALSE(shot.pixels.empty());
+            std::map<COLORREF, int> counts;
+            for (COLORREF clr : shot.pixels)
+                ++counts[clr];
+            const auto most = std::max_element(counts.begin(), counts.end(),
+                                               [](const auto& a, const auto& b) { return a.second < b.second; });
+            EXPECT_EQ(most->first, panel.GetIoViewColor(ESCBackground)) << name;
+            for (const CRect& rc : {panel.GetVcmRect(), panel.GetCasRect()}) {
+                if (rc.IsRectEmpty())
+                    continue;
+                std::set<COLORREF> inBanner;
+                for (int y = rc.top; y < rc.bottom; ++y)
+                    for (int x = rc.left; x < rc.right; ++x)
+                        inBanner.insert(shot.at(x, y));
+                EXPECT_GE(inBanner.size(), 2u) << name << ": the banner's text";
+            }
             panel.DestroyWindow();
             frame.DestroyWindow();
             pt::Pump();

@@ -1,5 +1,6 @@
 // Pictures of the text news view over the embedded market's news (the live and the featured
 // tab) and of the news dialog, in both skins.
+#include "../picture_checks.h"
 #include "ioview/panels/IoViewTextNews.h"
 
 #include "ctrlpack/SkinManager.h"
@@ -57,6 +58,8 @@ TEST_F(TextNewsPictures, LiveAndFeaturedTabsAndTheNewsDialog)
             EXPECT_EQ(list.GetItemText(0, 0), L"■");
             EXPECT_EQ(list.GetItemText(0, 2).GetLength(), 5);  // today's time, or a date
             EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath((tab == 0 ? "text_news_live" : "text_news_featured") + suffix)));
+            // Drawn: the list's rows in more than one colour over its background.
+            EXPECT_GE(picture_checks::ColourCount(pt::CaptureWindow(list.m_hWnd)), 3u) << tab;
         }
         view.DestroyWindow();
         frame.DestroyWindow();

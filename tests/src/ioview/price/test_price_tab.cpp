@@ -2,6 +2,7 @@
 // default block; two or more: the pull-down of check buttons), the pending change recorded
 // with the main frame until the server's answer, the button re-read when the store changes,
 // what a paint lays out (labels, tips, mark), the diagnose page, and pictures of the strip.
+#include "app/AppServices.h"
 #include "app/session_support.h"
 #include "app/PlexarView.h"
 #include "centerhub/BlockConfig.h"
@@ -449,9 +450,14 @@ TEST_F(PriceTabTest, DiagnoseOpensTheConfiguredPageForTheMerchandise)
 {
     owner.SetMerch(Merch(L"600000", 1));
     frame->MoveWindow(0, 0, 1600, 1000);  // larger than the page: it is centred at its size
-    // Not configured: nothing opens.
+    // Not configured: no empty window, the user is told.
+    std::vector<std::wstring> toasts;
+    const app_services::ToastSink oldToast = app_services::SetToastSink(
+        [&](HWND, HWND, std::vector<std::wstring> t, int, bool, int, bool) { toasts.insert(toasts.end(), t.begin(), t.end()); });
     Command(CPriceTab::kIdDiagnose);
+    app_services::SetToastSink(oldToast);
     EXPECT_FALSE(frame->GetNewCommentDlg()->IsWindowVisible());
+    EXPECT_EQ(toasts, std::vector<std::wstring>{L"没有配置地址!"});
     CUrlConfig::Instance()->SetUrl(L"zhengu", L"https://f10.example.com/diag?from=pc");
     Command(CPriceTab::kIdDiagnose);
     CDlgNewCommentIE* dlg = frame->GetNewCommentDlg();
