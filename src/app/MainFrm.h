@@ -206,9 +206,9 @@ public:
     // An indicator chosen by name (the keyboard spirit): its name, description and notes in
     // the prompt, through the status bar. False when there is no such formula.
     bool ShowIndexPromptFor(const CString& StrName);
-    // The dialogs of later subsystems the status bar opens; each null (or nothing) until
-    // its owner joins. The condition alarm dialog (template 322), option alarm (773), option
-    // monitor (778), future-index alarm (780), created hidden under the frame.
+    // The alarm dialogs the status bar opens, created hidden under the frame: the condition
+    // alarm dialog (template 322), option alarm (773), option monitor (778), future-index
+    // alarm (780); null for any other kind.
     virtual CWnd* CreateAlarmDialog(int iKind);
     // The option alarm and option monitor windows (MainFrmOptions.cpp), created hidden; their
     // centres (made at login, owned by the frame, kept in the document) with our option alarm
@@ -597,8 +597,8 @@ protected:
     // The document's flag that shows the shortcut tool bar.
     bool IsShortcutToolBarWanted() const;
 
-    // Steps of the center manager's messages that belong to windows and stores still to come;
-    // each does nothing until its owner exists.
+    // Steps of the center manager's messages that reach the frame's windows and stores
+    // (MainFrmHub.cpp); a step whose window is not open does nothing.
     virtual void RebuildStatusTicker();
     virtual void RefreshStatusLatestRecords();
     virtual void ShowStatusNotice(bool bReconnecting);
@@ -620,8 +620,7 @@ protected:
 
     std::map<WPARAM, T_PendingJsCall> m_mapPendingJsCalls;
 
-    // ---- logged-in services of subsystems still to come (MainFrmLogin.cpp); each is empty
-    // until its owner joins ----
+    // ---- logged-in services (MainFrmLogin.cpp) ----
     virtual void ConnectCloudClients();            // index and war-zone cloud clients
     virtual void DownloadUserPrivateData();        // the user's private data archive
     virtual void LoadKLineParams();                // K-line display parameters of the user
@@ -632,7 +631,9 @@ protected:
     virtual void SetCfmUserFolder(const CString& StrUser);  // the page-file manager's user
     // The formula library keeps the user's formulas in the user's folder from now on.
     void SetFormulaUserFolder(const CString& StrUser);
-    virtual void ConnectMessageCenter() {}         // message-centre HTTP client of the document
+    // The message-centre client of the document: empty, the program has no message-centre
+    // transport; pushed messages come through the authentication client instead.
+    virtual void ConnectMessageCenter() {}
     virtual void DeleteMessageCenter() {}
     // The home address in the tab "首页" (page "WangYe"); without one, the user's default page.
     virtual void ShowHomePage();
@@ -704,8 +705,7 @@ protected:
 
     // ---- messages from views, pages and workers (MainFrmMsgs.cpp) ----
 public:
-    // A page frame's share of the main frame's views of subsystems still to come; each does
-    // nothing until its owner joins.
+    // A page frame's share of the main frame's views: what the frame keeps of a page that goes.
     virtual void ClearHistoryTrendFrame(CWnd* pFrame);  // a history-trend page goes
     // The analysis pop-up ("分析(&F)") of the menu bar follows the active page's split lock: the
     // page-opening charts while locked, every offered view type otherwise.
@@ -811,8 +811,6 @@ protected:
     // on agreement, tells a time-out, then asks for the next block. 1 when applied.
     LRESULT TakeUserBlockAnswer(bool bAdd, WPARAM wParam, LPARAM lParam);
 
-    // Operations of subsystems still to come; each does nothing (or reports nothing found)
-    // until its owner joins.
     // keyboard-spirit choices (the view managers' tab bars show a merchandise through it too)
 public:
     // The merchandise of that market and code in the active view and its linked views;
@@ -822,7 +820,7 @@ public:
     // list opens its chart page, a view of several views hands it to its inner view.
     void ShowMerchInViewOfClass(CIoViewBase* pView, CMerch* pMerch);
     // The quote list of the active page, else a new page holding one; null when none can be
-    // made. The list's own contents (the market or block asked for) come with the quote list.
+    // made.
     CIoViewBase* ShowReportInActivePage();  // the active page's quote list, or a new page with one
     // The K-line view of the K-line page (opened or made as ShowMerchChart does), showing
     // the merchandise; null when no page can be had.
@@ -1024,7 +1022,7 @@ protected:
     std::unique_ptr<CViewDataListner> m_pJsDataListener;
     CAbsCenterManager* m_pJsListenerCenter = nullptr;
     int m_iNextJsRequestId = 0x5A000000;  // the frame's own request ids, apart from the views'
-    // workers' results for objects of later subsystems
+    // workers' results for the frame's services
     // A K-line reply of the index stock-picking core (MainFrmIndexPick.cpp).
     virtual void PassIndexPickMerch(int iMarketId, const CString& StrCode, LPARAM lRequestId);
     // A new-stock service reply for the listed (bFlag) or unlisted list (MainFrmNewStock.cpp).
@@ -1242,8 +1240,7 @@ protected:
     void ShowMenuTabDropDown(UINT nId);
     void RunFeatureMenuEntry(UINT nId);
 
-    // Dialogs and pages of later subsystems; each answers "cancelled" (false) or does
-    // nothing until its owner joins.
+    // Dialogs and pages the frame runs; each answers false when cancelled.
     virtual bool RunSystemSettingDlg(CIoViewBase* pView);  // CDlgSystemSetting (MainFrmSettings.cpp)
     // The column-scheme page (CDlgSetMerch), its scheme combo locked when iLocked; true on OK.
     virtual bool RunColumnSchemeDlg(int iLocked);
@@ -1283,7 +1280,7 @@ protected:
     void CloseWebDialogWindows();
     // A view asks the market for its data again (the refresh commands).
     virtual void RequestIoViewData(CIoViewBase* pView);
-    // The index-future arbitrage trend view (its class comes with the arbitrage views).
+    // Whether the view is an index-future arbitrage trend view.
     virtual bool IsFiArbitrageTrendView(CIoViewBase* pView) const;
     // The user name of the session; empty without a center manager or a user.
     CString GetSessionUserName() const;
@@ -1556,8 +1553,8 @@ public:
     const CString& GetKLineMerchCode() const { return m_StrKLineMerchCode; }
     int GetKLineMerchMarketId() const { return m_iKLineMerchMarketId; }
 
-    // Frame operations of the pages, charts and lists still to come. The shortcut table and
-    // other windows call them; each does nothing (false: nothing shown) until its owner joins.
+    // Frame operations of the pages, charts and lists; the shortcut table and other windows
+    // call them (false: nothing shown).
     // A view of the view type in pManager, else in the active view's manager, the last active
     // view's or the first default view's (a blank page is opened when there is none): a view
     // of that class there is reused and its tab selected, else one is made, given its group's
@@ -1798,7 +1795,7 @@ protected:
     afx_msg void OnDrawClipboard();
     afx_msg void OnChangeCbChain(HWND hWndRemove, HWND hWndAfter);
 
-    // Operations of later subsystems, least until they come.
+    // Skin, colour style, fonts and start-up.
     // Every named page and view records its face for the skin in force, the skin changes
     // (kept for the user) and each takes its face of the new skin (MainFrmActions.cpp).
     virtual void ChangeSkin(int iSkin);
@@ -1979,8 +1976,7 @@ protected:
     // StrFailure. False then.
     bool StartToolProgram(const CString& StrPath, const CString& StrCmdLine, const CString& StrFailure);
 
-    // Dialogs and operations of later subsystems; each answers "cancelled"/"nothing found"
-    // or does nothing until its owner joins.
+    // Dialogs and operations of the tools menu; the modal ones answer their result.
     virtual INT_PTR RunChooseStockDlg();                           // CDlgChooseStock, modal
     virtual INT_PTR RunCustomStockDlg();                           // CDlgCustomStock, modal
     virtual INT_PTR RunCustomStockPtDlg();                         // CDlgCustomSockPt, modal
@@ -2227,16 +2223,13 @@ protected:
     // The merchandise "600000.SS" (code, then the exchange suffix) in the merchandise manager.
     CMerch* FindDefaultShanghaiMerch() const;
 
-    // Menus, views and dialogs of later subsystems; each does nothing or answers "cancelled"
-    // / "nothing found" until its owner joins.
     // The function menus (tools, rankings, news, branded indicators, settings, help and their
     // nested lists) into the menu model; the second is the form with micro trade.
     virtual void BuildFunctionMenu();
     virtual void BuildFunctionMenuHK();
-    // A named page (the market menus' entries); its container tab comes with the container view.
+    // A named page (the market menus' entries); in the quote page, the container tab named.
     virtual bool ShowPageTab(const CString& StrPage, const CString& StrTab);
-    // The named page when one is given, then the market iId in its quote list (the list's
-    // contents come with the quote list).
+    // The named page when one is given, then the market or block iId in its quote list.
     virtual bool ShowReportInPage(const CString& StrPage, const CString& StrTab, int iKind, int iId);
     // Whether the K-line page is the active page and its K-line view shows the indicator for
     // its merchandise: iKindFilter above 0 asks for an index, below 0 for anything else.
@@ -2370,8 +2363,9 @@ protected:
     afx_msg LRESULT OnSvcIgnored(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSvcPortalResult(WPARAM wParam, LPARAM lParam);
 
-    // Later subsystems' parts of these services; each answers "cancelled"/"none" or does nothing.
-    // The tab-name dialog opened with StrName; IDOK with the typed name in StrName.
+    // The tab-name dialog opened with StrName; IDOK with the typed name in StrName. The
+    // advertisement window shows a picture and takes no news, and no window shows the
+    // authentication client's pushed message: these answer "none" or do nothing.
     virtual INT_PTR RunTabNameDlg(CString& StrName);
     virtual void AdvertiseNewsContent(const T_NewsInfo& News) { (void)News; }  // CDlgAdvertise, when open
     virtual void AdvertiseNewsTitles(LPARAM lRecord) { (void)lRecord; }        // CDlgAdvertise, when open
@@ -2445,7 +2439,7 @@ public:
 protected:
     // The trade-program settings dialog, modal; its result.
     virtual INT_PTR RunTradeSettingDlg();
-    // A future-index alarm for the alarm centre, which comes with the alarm subsystem.
+    // A future-index alarm for the alarm centre made at login (MainFrmFutureAlarm.cpp).
     virtual void PassFutureAlarmRecord(const T_FutureAlarmRecord& Record);
     struct RegisterDlgDeleter {
         void operator()(CDlgWeb* p) const;

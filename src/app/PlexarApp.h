@@ -119,8 +119,8 @@ protected:
     // Hands a typed character to the main frame's keyboard routing; TRUE when taken.
     virtual BOOL RouteKeyBoardToMainFrame(MSG* pMsg);
 
-    // Start-up steps of subsystems that come later. Each runs in its place once the user is
-    // logged in (before the main frame exists) and does nothing until its subsystem fills it.
+    // Start-up steps, each run in its place once the user is logged in (before the main frame
+    // exists). The three formula-library steps are empty hooks for now.
     // The cloud engine of the cloud services; CloseCloudEngine is its counterpart at exit.
     virtual void StartCloudEngine();
     // Hands the authentication component's compose-index manager to the formula library
