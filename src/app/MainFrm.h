@@ -358,6 +358,8 @@ public:
     // The caption clock text ("%02d:%02d:%02d").
     const CString& GetClockText() const { return m_StrClockText; }
     void DrawCaption();
+    // The clock's second: only the clock's part of the bar is drawn again.
+    void DrawCaptionClock();
 
     // ---- Hong Kong panels ----
     // The broker a Hong Kong panel's context menu was opened on (its shown name; empty
@@ -556,6 +558,8 @@ public:
     CRecentMerchList m_RecentMerchList;  // the merchandise the user viewed in the last 31 days
     CArray<CPlexarView*, CPlexarView*> m_aPlexarViews;  // the default views
     CString m_StrClockText;
+    CRect m_rcCaptionClock;          // where the bar's last full drawing put the clock (window coordinates)
+    bool m_bCaptionClockOnly = false;  // DrawCaption draws the clock's rectangle alone
     int m_bShowCaptionClock = 0;
     CString m_StrCaptionFontName = L"Arial";
     float m_fCaptionFontSize = 8.7f;

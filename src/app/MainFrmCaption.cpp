@@ -302,10 +302,24 @@ bool CMainFrame::IsAuthComponentLoaded() const
 
 // ---- painting -------------------------------------------------------------------------------------
 
+void CMainFrame::DrawCaptionClock()
+{
+    if (m_rcCaptionClock.IsRectEmpty()) {
+        DrawCaption();
+        return;
+    }
+    m_bCaptionClockOnly = true;
+    DrawCaption();
+    m_bCaptionClockOnly = false;
+}
+
 void CMainFrame::DrawCaption()
 {
     if (!::IsWindow(m_hWnd))
         return;
+    const bool bClockOnly = m_bCaptionClockOnly;
+    if (!bClockOnly)
+        m_rcCaptionClock.SetRectEmpty();
     EnsureCaptionButtons();
     // The skin changed since the pictures were loaded: the bar takes the new skin's.
     if (m_pCaptionImages->iSkinType != CSkinManager::GetSkinType())
@@ -335,6 +349,9 @@ void CMainFrame::DrawCaption()
     HBITMAP hBmp = ::CreateCompatibleBitmap(hdcWnd, W, iBand);
     HGDIOBJ hOldBmp = ::SelectObject(hdcMem, hBmp);
     ::ExcludeClipRect(hdcWnd, rcClient.left, rcClient.top, rcClient.right, rcClient.bottom);
+    if (bClockOnly)
+        ::IntersectClipRect(hdcWnd, m_rcCaptionClock.left, m_rcCaptionClock.top, m_rcCaptionClock.right,
+                            m_rcCaptionClock.bottom);
     ::SetBkMode(hdcMem, TRANSPARENT);
     RECT rcClip{};
     const bool bClip = ::GetClipBox(hdcWnd, &rcClip) != NULLREGION && !::IsRectEmpty(&rcClip);
@@ -375,7 +392,10 @@ void CMainFrame::DrawCaption()
             const int ox = (m_rectCaption.Width() + iw - 1) / iw;
             Gdiplus::ImageAttributes attr;
             attr.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
-            g.SetClip(Gdiplus::Rect(B, m_rectCaption.top, m_rectCaption.Width(), kCapBarH));
+            CRect rcBack(B, m_rectCaption.top, B + m_rectCaption.Width(), m_rectCaption.top + kCapBarH);
+            if (bClockOnly)
+                rcBack &= m_rcCaptionClock;
+            g.SetClip(Gdiplus::Rect(rcBack.left, rcBack.top, rcBack.Width(), rcBack.Height()));
             g.DrawImage(img.pCaptionBack.get(),
                         Gdiplus::Rect(B - ox, m_rectCaption.top, m_rectCaption.Width() + 2 * ox, kCapBarH), 0, 0, iw,
                         ih, Gdiplus::UnitPixel, &attr);
@@ -383,7 +403,7 @@ void CMainFrame::DrawCaption()
         }
         // Logo.
         const int iLogoW = CapImageWidth(img.pLogo.get());
-        if (iLogoW > 0) {
+        if (iLogoW > 0 && !bClockOnly) {
             const int iLogoH = int(img.pLogo->GetHeight());
             g.DrawImage(img.pLogo.get(), B + 10, m_rectCaption.top + (kCapBarH - iLogoH) / 2, iLogoW, iLogoH);
         }
@@ -493,7 +513,7 @@ void CMainFrame::DrawCaption()
                     itUser->second.SetCaption(StrShown, FALSE, 1);
                 }
             }
-            if (Gdiplus::Image* pFace = GetUserPhoto(); IsCapImageOk(pFace) && fits(x - 22)) {
+            if (Gdiplus::Image* pFace = GetUserPhoto(); IsCapImageOk(pFace) && fits(x - 22) && !bClockOnly) {
                 const Gdiplus::Rect rcFace(x - 22, iBtnTop, 20, 20);
                 Gdiplus::GraphicsPath circle;
                 circle.AddEllipse(rcFace);
@@ -542,6 +562,8 @@ void CMainFrame::DrawCaption()
                 HGDIOBJ hOld = ::SelectObject(hdcMem, pFont->GetSafeHandle());
                 ::SetTextColor(hdcMem, clrText);
                 RECT rc{x, m_rectCaption.top, x + 100, m_rectCaption.bottom};
+                if (!bClockOnly)
+                    m_rcCaptionClock = rc;
                 ::DrawTextW(hdcMem, m_StrClockText, m_StrClockText.GetLength(), &rc,
                             DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
                 ::SelectObject(hdcMem, hOld);
@@ -549,7 +571,7 @@ void CMainFrame::DrawCaption()
         }
         // The frame's title (the application name), centred in the room the bar has left.
         const CString StrTitle = GetOwnTitle();
-        if (!StrTitle.IsEmpty() && x - iTabsRight > 40) {
+        if (!StrTitle.IsEmpty() && x - iTabsRight > 40 && !bClockOnly) {
             Gdiplus::FontFamily famTitle(gFontFactory.GetExistFontName(L"微软雅黑"));
             Gdiplus::Font fontTitle(&famTitle, 10.5f, Gdiplus::FontStyleBold, Gdiplus::UnitPoint);
             Gdiplus::StringFormat fmt(Gdiplus::StringFormatFlagsNoWrap);

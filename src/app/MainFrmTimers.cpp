@@ -116,7 +116,7 @@ void CMainFrame::UpdateCaptionClock()
     } else {
         UpdateClockText();  // no market yet: the machine's clock
     }
-    DrawCaption();
+    DrawCaptionClock();
 }
 
 void CMainFrame::OnAuthHourlyTick()

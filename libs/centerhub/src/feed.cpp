@@ -482,7 +482,7 @@ void Feed::ServePublicFile(const CMmiReqPublicFile& req, Reply& r)
         }
         resp->m_StrData = CMerch::WriteWeightDatasToBuffer(weights);
     } else {
-        resp->m_StrData = CStringA(FinanceFileOf(m_Engine, std::uint32_t(idx)).c_str());
+        resp->m_StrData = CStringA(FinanceFileOf(m_Engine, std::uint32_t(idx), &m_FinanceHistory).c_str());
     }
     resp->m_uiCRC32 = CCodeFile::crc_32(resp->m_StrData.GetString(), size_t(resp->m_StrData.GetLength()));
     // The asker holds this very file already: nothing to answer.

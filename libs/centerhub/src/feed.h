@@ -258,6 +258,7 @@ private:
 
     marketsim::Engine& m_Engine;
     const marketsim::Universe& m_Universe;
+    FinanceHistory m_FinanceHistory;  // what the finance files read of the days before today
     std::uint64_t m_uSequence = 0;
     size_t m_nAttended = 0;
     std::vector<std::uint32_t> m_aAttendMask;   // by universe index, 0 = not attended

@@ -370,7 +370,41 @@ double FinanceDpsOf(const marketsim::MerchInfo& m, double eps)
 
 // The finance sheet of a stock: its currency and unit, the year's texts and a condensed
 // statement whose figures agree with its earnings and book value.
-void SheetFiguresOf(const marketsim::Engine& engine, std::uint32_t index, double eps, double nav, std::string& s)
+// The last year of day bars up to the trading day, today's growing one last, as the figures
+// read them: the bars before the day from `history`, today's from the engine.
+struct YearBars {
+    size_t n = 0;
+    double high = 0, low = 0, yearHigh = 0, yearLow = 0;
+    std::vector<marketsim::Bar> tail;  // the newest bars, today's last
+};
+
+YearBars YearBarsOf(const marketsim::Engine& engine, std::uint32_t index, marketsim::Date day, FinanceHistory* history)
+{
+    FinanceHistory local;
+    const PastYearFigures past = (history ? history : &local)->Get(engine, index, day);
+    YearBars y;
+    y.n = past.count;
+    y.high = past.high;
+    y.low = past.low;
+    y.yearHigh = past.yearHigh;
+    y.yearLow = past.yearLow;
+    y.tail = past.tail;
+    marketsim::Bar b;
+    if (engine.TodayBar(engine.GetUniverse().Merchs()[index].Key(), b) && b.date >= marketsim::AddDays(day, -364) &&
+        b.date <= day) {
+        y.high = y.n ? std::max(y.high, b.high) : b.high;
+        y.low = y.n ? std::min(y.low, b.low) : b.low;
+        if (b.date / 10000 == day / 10000) {
+            y.yearHigh = y.yearHigh == 0 ? b.high : std::max(y.yearHigh, b.high);
+            y.yearLow = y.yearLow == 0 ? b.low : std::min(y.yearLow, b.low);
+        }
+        y.tail.push_back(b);
+        ++y.n;
+    }
+    return y;
+}
+
+void SheetFiguresOf(const marketsim::Engine& engine, std::uint32_t index, double eps, double nav, std::string& s, FinanceHistory* history)
 {
     const marketsim::Universe& u = engine.GetUniverse();
     const marketsim::MerchInfo& m = u.Merchs()[index];
@@ -411,15 +445,9 @@ void SheetFiguresOf(const marketsim::Engine& engine, std::uint32_t index, double
     if (engine.GetQuote(index, q) && q.tradingDay && q.last > 0) {
         put(EFSMarketValue, q.last * shares);
         put(EFSDividendYield, FinanceDpsOf(m, eps) / q.last * 100.0);
-        const auto bars = engine.DayBars(m.Key(), marketsim::AddDays(q.tradingDay, -364), q.tradingDay);
-        if (!bars.empty()) {
-            double high = bars[0].high, low = bars[0].low;
-            for (const auto& b : bars) {
-                high = std::max(high, b.high);
-                low = std::min(low, b.low);
-            }
-            put(EFSHigh52Week, high);
-            put(EFSLow52Week, low);
+        if (const YearBars year = YearBarsOf(engine, index, q.tradingDay, history); year.n) {
+            put(EFSHigh52Week, year.high);
+            put(EFSLow52Week, year.low);
         }
     }
     const double profit = eps * shares;         // attributable to shareholders
@@ -542,7 +570,7 @@ void SheetFiguresOf(const marketsim::Engine& engine, std::uint32_t index, double
 
 }  // namespace
 
-std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index)
+std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index, FinanceHistory* history)
 {
     const marketsim::Universe& u = engine.GetUniverse();
     const marketsim::MerchInfo& m = u.Merchs()[index];
@@ -562,7 +590,7 @@ std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index)
     }
     const auto& market = u.MarketOf(m);
     if (stock)
-        SheetFiguresOf(engine, index, eps, nav, s);
+        SheetFiguresOf(engine, index, eps, nav, s, history);
     const bool warrant = m.kind == marketsim::Kind::Warrant || m.kind == marketsim::Kind::Cbbc;
     if (market.exchange != 2 || !(stock || warrant))
         return s;
@@ -608,26 +636,17 @@ std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index)
     }
 
     // The last year of day bars, today's growing one last.
-    const std::vector<marketsim::Bar> bars = engine.DayBars(m.Key(), marketsim::AddDays(q.tradingDay, -364), q.tradingDay);
-    if (bars.empty())
+    const YearBars year = YearBarsOf(engine, index, q.tradingDay, history);
+    if (!year.n)
         return s;
+    // The newest bars stand for the year's from here on (enough for the 50-day average).
+    const std::vector<marketsim::Bar>& bars = year.tail;
     const size_t n = bars.size();
-    double high = bars[0].high, low = bars[0].low;
-    for (const auto& b : bars) {
-        high = std::max(high, b.high);
-        low = std::min(low, b.low);
-    }
-    word(CFinanceDataNew::EFW52WeekHigh, high);
-    word(CFinanceDataNew::EFW52WeekLow, low);
+    word(CFinanceDataNew::EFW52WeekHigh, year.high);
+    word(CFinanceDataNew::EFW52WeekLow, year.low);
     // This year's range: the bars from the first day of the trading day's year.
-    double yearHigh = 0, yearLow = 0;
-    for (const auto& b : bars)
-        if (b.date / 10000 == q.tradingDay / 10000) {
-            yearHigh = yearHigh == 0 ? b.high : std::max(yearHigh, b.high);
-            yearLow = yearLow == 0 ? b.low : std::min(yearLow, b.low);
-        }
-    word(CFinanceDataNew::EFWYearHigh, yearHigh);
-    word(CFinanceDataNew::EFWYearLow, yearLow);
+    word(CFinanceDataNew::EFWYearHigh, year.yearHigh);
+    word(CFinanceDataNew::EFWYearLow, year.yearLow);
     auto average = [&](size_t days) {
         const size_t k = std::min(days, n);
         double sum = 0;
@@ -653,6 +672,43 @@ std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index)
     }
     word(CFinanceDataNew::EFWOscillation10, hi10 > lo10 ? (bars[n - 1].close - lo10) * 100.0 / (hi10 - lo10) : 50.0);
     return s;
+}
+
+PastYearFigures FinanceHistory::Get(const marketsim::Engine& engine, std::uint32_t index, marketsim::Date day)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (auto it = m_Entries.find(index); it != m_Entries.end() && it->second.day == day)
+            return it->second;
+    }
+    PastYearFigures f;
+    f.day = day;
+    const std::vector<marketsim::Bar> bars =
+        engine.DayBars(engine.GetUniverse().Merchs()[index].Key(), marketsim::AddDays(day, -364), marketsim::AddDays(day, -1));
+    f.count = bars.size();
+    if (!bars.empty()) {
+        f.high = bars[0].high;
+        f.low = bars[0].low;
+    }
+    for (const auto& b : bars) {
+        f.high = std::max(f.high, b.high);
+        f.low = std::min(f.low, b.low);
+        if (b.date / 10000 == day / 10000) {
+            f.yearHigh = f.yearHigh == 0 ? b.high : std::max(f.yearHigh, b.high);
+            f.yearLow = f.yearLow == 0 ? b.low : std::min(f.yearLow, b.low);
+        }
+    }
+    f.tail.assign(bars.end() - std::ptrdiff_t(std::min(bars.size(), kTailBars)), bars.end());
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Entries.size() >= kMaxEntries) {
+        // Another day's figures are stale; otherwise start afresh (a rare, bounded refill).
+        for (auto it = m_Entries.begin(); it != m_Entries.end();)
+            it = it->second.day != day ? m_Entries.erase(it) : std::next(it);
+        if (m_Entries.size() >= kMaxEntries)
+            m_Entries.clear();
+    }
+    m_Entries[index] = f;
+    return f;
 }
 
 int FinanceTypeOf(const marketsim::Universe& u, const marketsim::MerchInfo& m)

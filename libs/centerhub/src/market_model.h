@@ -13,6 +13,7 @@
 #include <marketsim/universe.h>
 
 #include <cstdint>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -67,7 +68,32 @@ void SessionsOf(const marketsim::SessionProfile& p, CArray<T_OpenCloseTime, cons
 // CFinanceDataNew::ProcessData): share counts and per-share figures of a stock; for Hong Kong
 // securities also the market figures of its recent days and, for warrants and bull/bear
 // contracts, their terms (see the EFW* words).
-std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index);
+// `history` (may be null) keeps what the bars before the trading day give, per merchandise:
+// they do not change during the day, and walking them again was most of a file's cost.
+class FinanceHistory;
+std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index, FinanceHistory* history = nullptr);
+
+// The last year of a merchandise's day bars before a trading day, as the finance file reads
+// them: the extremes of the year and of the trading day's calendar year, and the newest bars.
+struct PastYearFigures {
+    marketsim::Date day = 0;      // the trading day they lead up to
+    size_t count = 0;             // bars in the year
+    double high = 0, low = 0;     // of the year (valid when count > 0)
+    double yearHigh = 0, yearLow = 0;  // of the day's calendar year; 0 when none
+    std::vector<marketsim::Bar> tail;  // the newest bars, oldest first
+};
+
+class FinanceHistory {
+public:
+    static constexpr size_t kTailBars = 64;
+    static constexpr size_t kMaxEntries = 4096;  // beyond it the oldest day's figures go first
+    // The figures before `day` of merchandise `index`, computed once a day.
+    PastYearFigures Get(const marketsim::Engine& engine, std::uint32_t index, marketsim::Date day);
+
+private:
+    std::mutex m_Mutex;
+    std::unordered_map<std::uint32_t, PastYearFigures> m_Entries;
+};
 // The layout of a merchandise's finance sheet: 2 a bank, 1 another stock (A and Hong Kong
 // shares), 0 anything else.
 int FinanceTypeOf(const marketsim::Universe& u, const marketsim::MerchInfo& m);

@@ -1523,6 +1523,13 @@ std::vector<Bar> Engine::DayBars(const MerchKey& k, Date from, Date to) const {
     return out;
 }
 
+bool Engine::TodayBar(const MerchKey& k, Bar& b) const {
+    const int idx = d_->Index(k);
+    if (idx < 0) return false;
+    std::shared_lock lock(d_->mu);
+    return d_->TodayBar(std::uint32_t(idx), b);
+}
+
 std::vector<Bar> Engine::LastDayBars(const MerchKey& k, size_t count) const {
     std::vector<Bar> all = DayBars(k, 0, INT_MAX);
     if (all.size() > count) all.erase(all.begin(), all.end() - std::ptrdiff_t(count));

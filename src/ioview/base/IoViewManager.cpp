@@ -920,14 +920,11 @@ BOOL CIoViewManager::OnEraseBkgnd(CDC*)
 
 void CIoViewManager::OnPaint()
 {
-    CPaintDC dcPaint(this);
+    // The paint DC draws into the window's back buffer, shown once the paint is over: no
+    // picture of the whole client area is needed (it cost a frame's worth of memory).
+    CPaintDC dc(this);
     CRect rcClient;
     GetClientRect(&rcClient);
-    CDC dc;
-    dc.CreateCompatibleDC(&dcPaint);
-    CBitmap bmp;
-    bmp.CreateCompatibleBitmap(&dcPaint, std::max(rcClient.Width(), 1), std::max(rcClient.Height(), 1));
-    CBitmap* pOldBmp = dc.SelectObject(&bmp);
     const COLORREF clrBk = CFaceScheme::Instance()->GetSysColor(ESCBackground);
     dc.FillSolidRect(rcClient, clrBk);
 
@@ -958,8 +955,6 @@ void CIoViewManager::OnPaint()
     }
     DrawEmptyHint(&dc, rcClient);
     DrawBorderOn(&dc);
-    dcPaint.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &dc, 0, 0, SRCCOPY);
-    dc.SelectObject(pOldBmp);
 }
 
 void CIoViewManager::DrawBorderOn(CDC* pDC)

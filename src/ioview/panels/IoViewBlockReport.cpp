@@ -477,7 +477,7 @@ void CIoViewBlockReport::RefreshGrid()
 void CIoViewBlockReport::RedrawGridRow(int iRow)
 {
     if (m_GridCtrl.GetSafeHwnd())
-        m_GridCtrl.RedrawRow(iRow);
+        m_GridCtrl.DeferRedrawRow(iRow);  // painted with the other rows of the same pushes
 }
 
 void CIoViewBlockReport::GetAttendMarketDataArray(CAttendMarketDataArray& aAttends)

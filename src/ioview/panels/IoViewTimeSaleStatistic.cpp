@@ -531,7 +531,7 @@ void CIoViewTimeSaleStatistic::OnVDataRealtimePriceUpdate(CMerch* pMerch)
                 continue;
             }
         }
-        m_Grid.RedrawCell(r, 2);
+        m_Grid.DeferRedrawCell(r, 2);  // painted with the other cells of the same pushes
     }
 }
 

@@ -492,7 +492,8 @@ protected:
     static CMerch* RowMerchOf(const CGridCtrlSys* pGrid, int iRow);
     static int FindRowOfMerchIn(const CGridCtrlSys* pGrid, const CMerch* pMerch);
     // The cells of rows iFirst to iEnd - 1 of a grid (iNumberBase + row: the row number
-    // shown); true when a column had to grow. iLastRow: the last row filled.
+    // shown); true when a column had to grow. Changed cells are invalidated, painted at the next
+    // WM_PAINT. iLastRow: the last row whose cells changed (left as it was when none did).
     bool FillGridRows(CGridCtrlSys* pGrid, int iFirst, int iEnd, int iNumberBase, bool bFlash,
                       const T_QuotePushFlag* pFlags, int& iLastRow);
     // The watch-list grid's windows, layout (taking its part of the grid area), caption,

@@ -407,7 +407,7 @@ bool CIoViewReport::FillGridRows(CGridCtrlSys* pGrid, int iFirst, int iEnd, int 
         if (!pRowMerch)
             continue;
         ++m_iRowFills;
-        iLastRow = iRow;
+        bool bRowChanged = false;
         const bool bFuture = CReportScheme::IsFuture(int(pRowMerch->GetReportType()));
         for (int iCol = 0; iCol < pGrid->GetColumnCount() && iCol < int(m_aHeads.GetSize()); ++iCol) {
             const int eHeader = m_aHeads[iCol].m_eReportHeader;
@@ -416,24 +416,48 @@ bool CIoViewReport::FillGridRows(CGridCtrlSys* pGrid, int iFirst, int iEnd, int 
                 continue;
             T_ReportCell Cell;
             FormatCell(eHeader, pRowMerch, iNumberBase + iRow, m_bShortShow != FALSE, Cell);
-            if (Cell.m_iKind == T_ReportCell::EKSymbol)
-                pGrid->SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellSymbol));
             CGridCellBase* pCell = pGrid->GetCell(iRow, iCol);
+            if (Cell.m_iKind == T_ReportCell::EKSymbol && pCell && !dynamic_cast<CGridCellSymbol*>(pCell)) {
+                pGrid->SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellSymbol));
+                pCell = pGrid->GetCell(iRow, iCol);
+                bRowChanged = true;
+            }
             if (!pCell)
                 continue;
-            if (auto* pSymbol = dynamic_cast<CGridCellSymbol*>(pCell))
+            // What the cell draws before the fill: an answer or push that leaves a row as it
+            // was (most of them after the close) repaints nothing.
+            auto* pSymbol = dynamic_cast<CGridCellSymbol*>(pCell);
+            auto* pSys = dynamic_cast<CGridCellSys*>(pCell);
+            const int iOldSymbol = pSymbol ? pSymbol->GetShowSymbol() : 0;
+            const DWORD dwOldFormat = pCell->GetFormat(), dwOldState = pCell->GetState();
+            const COLORREF clrOld = pCell->GetTextClr();
+            const int iOldSlot = pSys ? pSys->GetDefaultTextColorIndex() : -1;
+            const int iOldBlink = pCell->GetBlinkDirection();
+            const DWORD dwOldBlinkStart = pCell->GetBlinkStart();
+            const bool bOldMark = pCell->GetDrawMarkItem() != nullptr;
+            const bool bTextChanged = Cell.m_StrText != pCell->GetText();
+            if (pSymbol)
                 pSymbol->SetShowSymbol(Cell.m_iShowSymbol);
             pCell->SetFormat(Cell.m_uFormat);
             pCell->SetText(Cell.m_StrText, bFlash && Cell.m_bFlash ? TRUE : FALSE);
             if (Cell.m_iColor >= 0)
                 pCell->SetTextClr(GetIoViewColor(E_SysColor(Cell.m_iColor)));
-            else if (Cell.m_iColorSlot >= 0)
-                if (auto* pSys = dynamic_cast<CGridCellSys*>(pCell))
-                    pSys->SetDefaultTextColor(Cell.m_iColorSlot);
+            else if (Cell.m_iColorSlot >= 0 && pSys)
+                pSys->SetDefaultTextColor(Cell.m_iColorSlot);
             if (Cell.m_bHasSort)
                 pCell->SetCompareFloat(Cell.m_fSort);
             if (eHeader == 2)
                 SetNameCellMark(pCell, pRowMerch);
+            const bool bCellChanged =
+                bTextChanged || (pSymbol && pSymbol->GetShowSymbol() != iOldSymbol) || pCell->GetFormat() != dwOldFormat ||
+                pCell->GetState() != dwOldState || pCell->GetTextClr() != clrOld ||
+                (pSys && pSys->GetDefaultTextColorIndex() != iOldSlot) || pCell->GetBlinkDirection() != iOldBlink ||
+                pCell->GetBlinkStart() != dwOldBlinkStart || bOldMark || pCell->GetDrawMarkItem() != nullptr;
+            if (!bCellChanged)
+                continue;
+            bRowChanged = true;
+            // Painted with the other cells the same round of pushes changed.
+            pGrid->DeferRedrawCell(iRow, iCol);
             // A value in its column's font may need more than the column's width: a number cut
             // at the left would read as another number. Columns only grow, so the list does
             // not shift back and forth as values change.
@@ -442,6 +466,8 @@ bool CIoViewReport::FillGridRows(CGridCtrlSys* pGrid, int iFirst, int iEnd, int 
                 bWidened = true;
             }
         }
+        if (bRowChanged)
+            iLastRow = iRow;
     }
     return bWidened;
 }
@@ -467,8 +493,6 @@ void CIoViewReport::UpdateGridCells(bool bAll, CMerch* pMerch, bool bFlash, cons
                 SetTimer(kTimerExcel, 500, nullptr);
         } else if (bWidened) {
             m_pGrid->Refresh();
-        } else if (iLastRow > 0) {
-            m_pGrid->RedrawRow(iLastRow);
         }
     }
     if (!IsWatchGridShown())
@@ -482,6 +506,4 @@ void CIoViewReport::UpdateGridCells(bool bAll, CMerch* pMerch, bool bFlash, cons
     const bool bWidened = FillGridRows(m_pGrid2.get(), iFirst, iEnd, m_iWatchFirst, bFlash, pPushFlags, iLastRow);
     if (bAll || bWidened)
         m_pGrid2->Refresh();
-    else if (iLastRow > 0)
-        m_pGrid2->RedrawRow(iLastRow);
 }

@@ -245,6 +245,12 @@ void CIoViewWarZone::StartWarZone()
     SetTimer(kTimerSecond, kTimerSecondMs, nullptr);
 }
 
+void CIoViewWarZone::OnSignalsQueued()
+{
+    if (m_hWnd)
+        SetTimer(kTimerDrain, kTimerDrainMs, nullptr);
+}
+
 void CIoViewWarZone::OnDestroy()
 {
     for (UINT_PTR id : {UINT_PTR(kTimerDrain), UINT_PTR(kTimerSecond), UINT_PTR(kTimerAutoCheck),
@@ -261,6 +267,8 @@ void CIoViewWarZone::OnTimer(UINT_PTR nIDEvent)
     switch (nIDEvent) {
     case kTimerDrain:
         DrainSignalQueues();
+        if (RestIfDrained())
+            KillTimer(kTimerDrain);  // the next push wakes it (OnSignalsQueued)
         break;
     case kTimerSecond:
         // A view opened before the service could take requests (no address, the embedded

@@ -120,6 +120,7 @@ public:
     void OnStrategyRecordWarn(const zvq_cloudengine::T_WarZoneStrategyRecordWarn* pWarn) override;
     // A stock signal for the sector-stock grid; a sector signal for its status table, which
     // also updates the rotation count of the line strip.
+    void OnSignalsQueued() override;
     void OnPortStockSignal(const zvq_cloudengine::T_WarZoneStockSignal& Signal) override;
     void OnPortSectorSignal(const zvq_cloudengine::T_WarZoneSectorSignal& Signal, bool bWarZone) override;
 

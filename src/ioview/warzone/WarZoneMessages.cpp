@@ -96,16 +96,51 @@ LRESULT CWarZoneViewPort::RunClosure(WPARAM, LPARAM lParam)
     return 0;
 }
 
+void CWarZoneViewPort::WakeForSignals()
+{
+    if (!m_bDrainWanted.exchange(true))
+        Deliver<SignalsQueuedMessage>(0, &CWarZoneViewPort::OnSignalsQueuedClosure);
+}
+
 bool CWarZoneViewPort::PushSectorSignal(const std::string& strText)
 {
-    std::lock_guard g(m_SectorPushLock);
-    return m_queSectorSignal.push(strText);
+    bool bPushed = false;
+    {
+        std::lock_guard g(m_SectorPushLock);
+        bPushed = m_queSectorSignal.push(strText);
+    }
+    if (bPushed)
+        WakeForSignals();
+    return bPushed;
 }
 
 bool CWarZoneViewPort::PushStockSignal(const T_WarZoneStockQueueEntry& Entry)
 {
-    std::lock_guard g(m_StockPushLock);
-    return m_queStockSignal.push(Entry);
+    bool bPushed = false;
+    {
+        std::lock_guard g(m_StockPushLock);
+        bPushed = m_queStockSignal.push(Entry);
+    }
+    if (bPushed)
+        WakeForSignals();
+    return bPushed;
+}
+
+bool CWarZoneViewPort::SignalQueuesEmpty() const
+{
+    return m_queStockSignal.read_available() == 0 && m_queSectorSignal.read_available() == 0;
+}
+
+bool CWarZoneViewPort::RestIfDrained()
+{
+    if (!SignalQueuesEmpty())
+        return false;
+    m_bDrainWanted = false;
+    if (SignalQueuesEmpty())
+        return true;
+    // A push came in between and saw the flag still set: it woke nobody, the drain goes on.
+    m_bDrainWanted = true;
+    return false;
 }
 
 int CWarZoneViewPort::QueueWarnPositions(const T_WarZoneStrategyRecordWarn& Record)

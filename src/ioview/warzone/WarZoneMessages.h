@@ -6,7 +6,8 @@
 //   waiting when the window goes are freed by the port, never run;
 // - signal pushes wait as raw text in two bounded queues (300 entries each) that the view
 //   drains on its 5 ms timer, one entry of each queue per tick, so a burst can neither flood
-//   the window's message queue nor hold the UI thread.
+//   the window's message queue nor hold the UI thread. The timer runs only while they hold
+//   something: the first push into empty queues posts the view a wake-up (OnSignalsQueued).
 // Each queue has exactly one producer at a time: the stock queue's two writers (the client's
 // push thread and the UI thread's warning positions) take turns under a lock.
 #pragma once
@@ -107,6 +108,9 @@ public:
     void DrainSignalQueues();
     // Empties both queues.
     void ClearSignalQueues();
+    // After a drain tick: true when both queues are empty, the next push then waking the view
+    // again (the drain timer may stop); false while something waits.
+    bool RestIfDrained();
     // Closures posted and not yet run or freed.
     size_t GetPendingClosures() const;
 
@@ -124,6 +128,8 @@ protected:
     virtual void OnSectorsResult(const T_WarZoneSectorsResult* pResult) { (void)pResult; }
     virtual void OnStrategyRecordResult(const T_WarZoneStrategyRecord* pRecord) { (void)pRecord; }
     virtual void OnStrategyRecordWarn(const T_WarZoneStrategyRecordWarn* pRecord) { (void)pRecord; }
+    // A push found the queues idle: the view starts draining them (UI thread).
+    virtual void OnSignalsQueued() {}
     // The drained signals (UI thread).
     virtual void OnPortStockSignal(const T_WarZoneStockSignal& Signal) { (void)Signal; }
     virtual void OnPortSectorSignal(const T_WarZoneSectorSignal& Signal, bool bWarZone) { (void)Signal, (void)bWarZone; }
@@ -134,11 +140,15 @@ public:
     typedef zvq_message::UMessage<CWarZoneViewPort, T_WarZoneSectorsResult> WarZoneSectorsResultMessage;
     typedef zvq_message::UMessage<CWarZoneViewPort, T_WarZoneStrategyRecord> WarZoneStrategyRecordResultMessage;
     typedef zvq_message::UMessage<CWarZoneViewPort, T_WarZoneStrategyRecordWarn> WarZoneStrategyRecordResultWarnMessage;
+    typedef zvq_message::UMessage<CWarZoneViewPort, int> SignalsQueuedMessage;
 
 private:
     template <class Message, class Payload>
     void Deliver(const Payload& Record, typename Message::Handler pfnHandler);
     void FreeClosures();
+    void WakeForSignals();
+    void OnSignalsQueuedClosure(const int*) { OnSignalsQueued(); }
+    bool SignalQueuesEmpty() const;
 
     std::atomic<HWND> m_hPortWnd{nullptr};
     mutable std::mutex m_ClosureLock;
@@ -147,6 +157,7 @@ private:
     std::mutex m_SectorPushLock;
     boost::lockfree::spsc_queue<T_WarZoneStockQueueEntry> m_queStockSignal;
     boost::lockfree::spsc_queue<std::string> m_queSectorSignal;
+    std::atomic<bool> m_bDrainWanted{true};  // a drain runs or its wake-up is on its way
 };
 
 }  // namespace zvq_cloudengine

@@ -110,6 +110,9 @@ public:
 
     // History. Day bars are raw (not adjusted); today's bar, while it grows, is the last one.
     std::vector<Bar> DayBars(const MerchKey& k, Date from, Date to) const;
+    // Today's growing bar as DayBars ends with it (false before the day's first trade), without
+    // walking the history.
+    bool TodayBar(const MerchKey& k, Bar& b) const;
     std::vector<Bar> LastDayBars(const MerchKey& k, size_t count) const;
     std::vector<ExRight> ExRights(const MerchKey& k) const;  // up to today, oldest first
     // Minute bars of a trading day (0 = today); today's stop at the clock. Empty outside the kept days.
