@@ -571,9 +571,11 @@ public:
     // a curve without ECFOwnPriceBase from the dependent curve's): the curves' ranges, the
     // price range pAlways (low, high; may be null), pWithData once a curve has a range, and
     // fHalfSpan about the base, made symmetric about the base. Every curve gets the range
-    // (cleared when there is none); false without one.
+    // (cleared when there is none); false without one. pDrawnToRange (the index's ratio
+    // sticks, scaled to a share of the range) gets the range but has no part in it.
     static bool SetPercentMainRange(CChartRegion* pMain, const std::function<bool(CChartCurve*, float&)>& CurveBase,
-                                    const float* pAlways, const float* pWithData, float fHalfSpan);
+                                    const float* pAlways, const float* pWithData, float fHalfSpan,
+                                    const CChartCurve* pDrawnToRange = nullptr);
 
     // The tip text of a node under the mouse and its title (empty text: no tip).
     CString GetNodeTipText(CChartCurve* pCurve, CNodeSequence* pNodes, const CNodeData& Node, CString& StrTitle);
