@@ -456,6 +456,10 @@ public:
     // The latest price across the price region with its price and change boxes at the right
     // edge, or (when they would cover the newest minute) in the right value axis.
     void DrawRealtimePriceLine(CMemDCEx* pDC);
+    // The lines the menu's options ask for: the limit prices (显示涨跌停价) and the average and
+    // latest prices (显示均价当前价), each dotted across the chart with its name and price; a
+    // price beyond the scale is named at the chart's edge instead.
+    void DrawOptionPriceLines(CMemDCEx* pDC);
     void DrawRealtimePriceTag(CMemDCEx* pDC, CChartRegion* pAxisRegion);
     bool m_bLatestLabelOverlap = false;
     // The two boxes of a latest value at the right edge of rcArea, iWidth wide and h high: the
