@@ -101,6 +101,12 @@ void CMainFrame::ChangeSkin(int iSkin)
         aViews[i]->SetNowUseFontColor();
     }
     SetBlackSkin(iSkin == ESTBlack ? TRUE : FALSE);
+    // The views are not on the notify centre's list (their managers are): each is told of
+    // the new skin itself, so that what it made in the old one (chart lines, button rows,
+    // regions) takes the new colours.
+    for (INT_PTR i = 0; i < aViews.GetSize(); ++i)
+        if (::IsWindow(aViews[i]->GetSafeHwnd()))
+            aViews[i]->SkinNotifyUpdate(ESFUSkin);
     CUiNotifyCenter::GetInistance()->SendSkinUpdateMsg(ESFUSkin);
     InitMenuSkinColors();
 }

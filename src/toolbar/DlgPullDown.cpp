@@ -165,6 +165,32 @@ void CDlgPullDown::OnRButtonUp(UINT, CPoint point)
         FindItem(iHit).RButtonUp(TRUE);
 }
 
+BOOL CDlgPullDown::PreTranslateMessage(MSG* pMsg)
+{
+    // The dialog's own Esc handling would hand IDCANCEL to the owner as a command.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+        CloseChain();
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CDlgPullDown::CloseChain()
+{
+    CDlgPullDown* pFirst = this;
+    while (auto* p = DYNAMIC_DOWNCAST(CDlgPullDown, pFirst->GetParent()))
+        pFirst = p;
+    for (CDlgPullDown* p = pFirst; p;) {
+        CWnd* pChild = p->m_pShownChild;
+        p->m_pShownChild = nullptr;
+        p->Close();
+        p = pChild && ::IsWindow(pChild->GetSafeHwnd()) ? DYNAMIC_DOWNCAST(CDlgPullDown, pChild) : nullptr;
+    }
+    Close();
+    if (pFirst->m_pOwner && ::IsWindow(pFirst->m_pOwner->GetSafeHwnd()))
+        pFirst->m_pOwner->PostMessage(kMsgClosed, 0, 0);
+}
+
 BOOL CDlgPullDown::OnCommand(WPARAM wParam, LPARAM)
 {
     if (m_pOwner && ::IsWindow(m_pOwner->GetSafeHwnd()))

@@ -43,7 +43,12 @@ public:
     // Whether a command closes the list (the menu ranges).
     static bool IsClosingCommand(WPARAM wParam);
 
+    // Esc: the whole chain of lists closes (this one, its nested list and the lists it hangs
+    // from) and the owner of the first is told.
+    void CloseChain();
+
 protected:
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override { ShowWindow(SW_HIDE); }
     void OnCancel() override { ShowWindow(SW_HIDE); }

@@ -708,9 +708,10 @@ def price_region(s):
 def check_trend(s, p, args):
     """An intraday chart: its price line, in the skin's colour, runs through most columns of the
     chart area as a thin line (a K-line chart's candles, a list's text and the tick chart's dense
-    strokes do not; an intraday chart still waiting for its data has no line)."""
+    strokes do not; an intraday chart still waiting for its data has no line). trend black |
+    white: in that skin's colour (after a skin switch)."""
     rect = price_region(s)
-    rows = p.mask(rect, PRICE_LINE[SKINS[s.skin]])
+    rows = p.mask(rect, PRICE_LINE[SKINS[args.strip() or s.skin]])
     cols = pic.columns(rows).bit_count()
     thickness = pic.count(rows) / max(cols, 1)
     up, down = candles(p, rect)

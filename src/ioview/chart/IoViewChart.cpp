@@ -65,18 +65,8 @@ CIoViewChart::~CIoViewChart()
 
 CMerch* CIoViewChart::GetPrevNextMerch(bool bPrev)
 {
-    const INT_PTR iCount = m_aChartMerchs.GetSize();
-    if (!m_pMerchXml || iCount == 0)
-        return nullptr;
-    INT_PTR iCur = -1;
-    for (INT_PTR i = 0; i < iCount; ++i)
-        if (m_aChartMerchs[i] == m_pMerchXml) {
-            iCur = i;
-            break;
-        }
-    if (iCur < 0)
-        return m_aChartMerchs[bPrev ? iCount - 1 : 0];
-    return m_aChartMerchs[(iCur + (bPrev ? iCount - 1 : 1)) % iCount];
+    // The list the chart was opened from, else the market's order of merchandise.
+    return m_pMerchXml ? GetNextMerchInList(bPrev ? 1 : 0) : nullptr;
 }
 
 void CIoViewChart::ShowChartToast(const CString& StrText, bool bOverView)
@@ -96,7 +86,13 @@ void CIoViewChart::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
         return;
     if (!CanChangeToMerch(pMerch))
         return;
-    if (CIoViewBase* pList = GetResourceReort()) {
+    // The list the merchandise came from: the one remembered, else the list view the user
+    // last clicked a row of.
+    CIoViewBase* pList = GetResourceReort();
+    if (!pList && m_pIoViewMerchChangeSrc && m_pIoViewMerchChangeSrc != this &&
+        ::IsWindow(m_pIoViewMerchChangeSrc->GetSafeHwnd()))
+        pList = m_pIoViewMerchChangeSrc;
+    if (pList) {
         CArray<CMerch*, CMerch*> aMerchs;
         pList->GetMerchArray(aMerchs);
         SetNextMerchs(aMerchs);

@@ -681,3 +681,16 @@ void CIoViewExpTrend::SetCurveTitle(T_MerchNodeUserData* pData)
     const CString StrName = pData->m_pMerchNode->m_MerchInfo.m_StrMerchCnName;
     pData->m_pKLinesShow->SetName(pData->m_bMainMerch ? StrName : StrName + L"(叠加)");
 }
+
+void CIoViewExpTrend::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
+{
+    CIoViewChart::SkinNotifyUpdate(eUpdate);
+    if (m_pCurvePrice)
+        m_pCurvePrice->SetColor(GetIoViewColor(ESCPriceLine));
+    if (m_pCurveAvg)
+        m_pCurveAvg->SetColor(GetIoViewColor(ESCText));
+    if (m_pRegionMain)
+        m_pRegionMain->SetDrawFlag(ERDFAll);
+    if (m_hWnd)
+        Invalidate();
+}

@@ -53,6 +53,8 @@ public:
     void OnVDataFormulaChanged(int eUpdateType, const CString& StrName) override;
     BOOL OnVDataAddCompareMerch(CMerch* pMerch) override { (void)pMerch; return TRUE; }
     bool UiNotifyUpdate() override { return false; }
+    // The lines take the new skin's colours.
+    void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
     bool FromXml(TiXmlElement* pElement) override;
     void DoFromXml() override;
     void SetXmlSource() override;

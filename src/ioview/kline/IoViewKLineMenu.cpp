@@ -110,9 +110,13 @@ void CIoViewKLine::OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, CNod
     if (!IsRegionSplitDone() || m_MerchParamArray.GetSize() <= 0 || !m_MerchParamArray[0] ||
         !m_MerchParamArray[0]->m_pMerchNode)
         return;
+    // The commands that follow act on the region and curve the menu was opened on.
     m_pMenuRegion = pRegion;
     m_pMenuCurve = nullptr;
     m_pMenuValue = nullptr;
+    m_pRegionCurrent = pRegion;
+    m_pCurveCurrent = nullptr;
+    m_pSelectedCurve = nullptr;
     const int iKind = RegionMenuKind(pRegion);
     if (pRegion && pRegion == m_pRegionLeftY) {
         ShowAxisTypeMenu(CPoint(x, y));
@@ -125,6 +129,8 @@ void CIoViewKLine::OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, CNod
     if (iKind < 0)
         return;
     m_pMenuCurve = pCurve ? pCurve : FindFirstIndexCurve(pRegion);
+    m_pCurveCurrent = m_pMenuCurve;
+    m_pSelectedCurve = m_pMenuCurve;
     m_pMenuValue = pNodes;
     m_MenuNode = pNode ? *pNode : CNodeData();
     if (iKind == 0) {

@@ -2,6 +2,7 @@
 
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/NumberFormat.h"
+#include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
 #include "gdiplus.h"
 #include "quotemodel/Language.h"
@@ -57,6 +58,28 @@ bool IsMerchInUserBlock(const CMerch* pMerch)
 {
     CUserBlockManager* pManager = pMerch ? CUserBlockManager::Instance() : nullptr;
     return pManager && pManager->GetBlock(pMerch) != nullptr;
+}
+
+bool OfferWatchListRemoval(CNewMenu* pMenu, const CMerch* pMerch)
+{
+    CUserBlockManager* pManager = pMerch ? CUserBlockManager::Instance() : nullptr;
+    if (!pMenu || !pManager)
+        return false;
+    CString StrBlock = pManager->GetUserOptionsBlockName();
+    if (StrBlock.IsEmpty())
+        StrBlock = CUserBlockManager::GetDefaultUserOptionsBlockName();
+    // The removal acts on the watch list only: offered for a merchandise another block holds,
+    // it would remove nothing.
+    if (!pManager->BeMerchInBlock(pMerch, StrBlock))
+        return false;
+    for (int i = 0; i < int(pMenu->GetMenuItemCount()); ++i)
+        if (pMenu->GetMenuItemID(i) == 35146) {
+            pMenu->DeleteMenu(UINT(i), MF_BYPOSITION);
+            pMenu->InsertODMenu(UINT(i), CLanguage::GetInistance().TranslateText(L"IoViewBase_2006_0", L"删除自选股"),
+                                MF_BYPOSITION | MF_OWNERDRAW, 35147);
+            return true;
+        }
+    return false;
 }
 
 COLORREF UserBlockColorOf(const CMerch* pMerch)

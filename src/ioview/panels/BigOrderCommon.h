@@ -13,6 +13,7 @@
 #include <vector>
 
 class CMerch;
+class CNewMenu;
 
 // The communication ids of the requests a view sent lately; a reply or push that carries
 // none of them belongs to another view.
@@ -80,6 +81,9 @@ int CellTextWidth(CDC& dc, CFont* pFont, const CString& StrText, int iMargin);
 // The user block holding the merchandise and its colour (0xFF000000 when none or uncoloured).
 bool IsMerchInUserBlock(const CMerch* pMerch);
 COLORREF UserBlockColorOf(const CMerch* pMerch);
+// A merchandise of the user's watch list (自选股) gets "删除自选股" (35147) in place of the menu's
+// "加入到自选" (35146); others keep the addition. True when the item was replaced.
+bool OfferWatchListRemoval(CNewMenu* pMenu, const CMerch* pMerch);
 // The plug-in push kind of a period (25, 35, 36, 37; 25 for any other).
 int PeriodPushType(int iPeriod);
 

@@ -821,16 +821,14 @@ void CIoViewTimeSaleRank::ShowContextMenu(CPoint pt)
         Menu.SetDefaultItem(kCmdOpenMerch);
     }
     AppendStdMenu(&Menu, 0);
-    const bool bInUserBlock = IsMerchInUserBlock(m_pMerchXml);
-    if (bInUserBlock)
-        Menu.ModifyODMenu(CLanguage::GetInistance().TranslateText(L"IoViewBase_2006_0", L"删除自选股"), 35146);
+    OfferWatchListRemoval(&Menu, m_pMerchXml);
     Menu.RemoveMenu(34005, MF_BYCOMMAND);
-    if (!bInUserBlock)
+    if (!IsMerchInUserBlock(m_pMerchXml))
         Menu.RemoveMenu(35148, MF_BYCOMMAND);
     CWnd* pMain = AfxGetMainWnd();
     const int iCmd = Menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, pt.x, pt.y, pMain ? pMain : this);
     if (iCmd == kCmdOpenMerch)
         OpenMerch(pMerch);
     else if (iCmd > 0 && pMain)
-        pMain->SendMessage(WM_COMMAND, bInUserBlock && iCmd == 35146 ? 35147 : iCmd, 0);
+        pMain->SendMessage(WM_COMMAND, iCmd, 0);
 }

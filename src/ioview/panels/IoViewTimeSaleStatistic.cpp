@@ -1007,8 +1007,7 @@ void CIoViewTimeSaleStatistic::ShowContextMenu(CPoint pt)
     AppendStdMenu(&Menu, 0);
     for (UINT nId : {34003u, 34005u, 34004u, 32881u, 32780u})
         Menu.RemoveMenu(nId, MF_BYCOMMAND);
-    if (IsMerchInUserBlock(m_pMerchXml))
-        Menu.ModifyODMenu(CLanguage::GetInistance().TranslateText(L"IoViewBase_2006_0", L"删除自选股"), 35146);
+    OfferWatchListRemoval(&Menu, m_pMerchXml);
     CArray<int, int> aIds;
     CBlockConfig* pConfig = CBlockConfig::PureInstance();
     GetIndustryBlockIds(aIds);

@@ -456,6 +456,10 @@ public:
     // The latest price across the price region with its price and change boxes at the right
     // edge, or (when they would cover the newest minute) in the right value axis.
     void DrawRealtimePriceLine(CMemDCEx* pDC);
+    // The lines the menu's options ask for: the limit prices (显示涨跌停价) and the average and
+    // latest prices (显示均价当前价), each dotted across the chart with its name and price; a
+    // price beyond the scale is named at the chart's edge instead.
+    void DrawOptionPriceLines(CMemDCEx* pDC);
     void DrawRealtimePriceTag(CMemDCEx* pDC, CChartRegion* pAxisRegion);
     bool m_bLatestLabelOverlap = false;
     // The two boxes of a latest value at the right edge of rcArea, iWidth wide and h high: the
@@ -571,9 +575,11 @@ public:
     // a curve without ECFOwnPriceBase from the dependent curve's): the curves' ranges, the
     // price range pAlways (low, high; may be null), pWithData once a curve has a range, and
     // fHalfSpan about the base, made symmetric about the base. Every curve gets the range
-    // (cleared when there is none); false without one.
+    // (cleared when there is none); false without one. pDrawnToRange (the index's ratio
+    // sticks, scaled to a share of the range) gets the range but has no part in it.
     static bool SetPercentMainRange(CChartRegion* pMain, const std::function<bool(CChartCurve*, float&)>& CurveBase,
-                                    const float* pAlways, const float* pWithData, float fHalfSpan);
+                                    const float* pAlways, const float* pWithData, float fHalfSpan,
+                                    const CChartCurve* pDrawnToRange = nullptr);
 
     // The tip text of a node under the mouse and its title (empty text: no tip).
     CString GetNodeTipText(CChartCurve* pCurve, CNodeSequence* pNodes, const CNodeData& Node, CString& StrTitle);

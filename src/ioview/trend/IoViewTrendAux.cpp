@@ -171,10 +171,16 @@ void CIoViewTrend::UpdateRatioCurve()
     CNodeSequence* pNodes = m_pRatioCurve->GetNodes();
     const std::vector<T_GeneralNormal>* pRecords = GetGeneralRecords();
     const CPriceToAxisYObject& Axis = m_pRatioCurve->GetAxisYCalcObject();
-    float fBase = 0;
+    float fBasePrice = 0, fBase = 0;
     const float fLo = Axis.GetAxisYMin(), fHi = Axis.GetAxisYMax();
     if (!pRecords || GetMerchKind(pMain->m_pMerchNode) != ERTExp || !IsBenchmarkIndex(pMain->m_pMerchNode) ||
-        !Axis.HasRange() || !(fHi > fLo) || !m_pRatioCurve->GetAxisBaseY(fBase)) {
+        !Axis.HasRange() || !(fHi > fLo) || !m_pRatioCurve->GetAxisBaseY(fBasePrice)) {
+        pNodes->RemoveAll();
+        return;
+    }
+    // The curve answers its base as a price; the sticks are laid out on the axis (a percentage
+    // axis has its base line at 0).
+    if (!Axis.PriceYToAxisYByBase(fBasePrice, fBasePrice, fBase)) {
         pNodes->RemoveAll();
         return;
     }

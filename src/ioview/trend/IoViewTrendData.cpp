@@ -325,8 +325,20 @@ bool CIoViewTrend::UiNotifyUpdate()
 void CIoViewTrend::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
 {
     CIoViewChart::SkinNotifyUpdate(eUpdate);
+    // The lines keep the colours they were made with: a new skin or colour scheme gives them
+    // the view's new ones (the white skin's price line is blue, the black skin's white).
+    if (m_pCurvePrice)
+        m_pCurvePrice->SetColor(GetIoViewColor(ESCPriceLine));
+    if (m_pCurveAvg)
+        m_pCurveAvg->SetColor(GetIoViewColor(E_SysColor(1)));
+    if (m_pLeadCurve)
+        m_pLeadCurve->SetColor(GetIoViewColor(E_SysColor(1)));
     if (int(eUpdate) == 2)
         SetTrendBtnColors();
+    if (m_pRegionMain)
+        m_pRegionMain->SetDrawFlag(ERDFAll);
+    if (m_hWnd)
+        Invalidate();
 }
 
 void CIoViewTrend::OnShowDataTimeRangeChanged(T_MerchNodeUserData* pData)

@@ -245,6 +245,7 @@ void CIoViewTrend::OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind
             DrawIntervalTimeLines(pDC, m_pRegionMain);
             if (bPriceLineOn)
                 DrawRealtimePriceLine(pDC);
+            DrawOptionPriceLines(pDC);
         } else if (pRegion == m_pRegionXAxisLeft || pRegion == m_pRegionXAxisRight) {
             DrawChartFrame(pDC);
         }

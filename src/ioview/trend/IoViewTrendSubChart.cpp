@@ -781,3 +781,90 @@ void CIoViewTrend::DrawRealtimePriceTag(CMemDCEx* pDC, CChartRegion* pAxisRegion
                          m_pRegionMain->m_iAxisTextHeight + 2, StrPrice, StrChange,
                          clr, GetIoViewColor(E_SysColor(0)));
 }
+
+void CIoViewTrend::DrawOptionPriceLines(CMemDCEx* pDC)
+{
+    CChartCurve* pCurve = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
+    if (!pDC || !pCurve || !m_pMerchXml)
+        return;
+    struct T_Line {
+        const wchar_t* pszKey;
+        const wchar_t* pszName;
+        float fPrice;
+        COLORREF clr;
+    };
+    std::vector<T_Line> aLines;
+    float fHigh = 0, fLow = 0;
+    if (m_bShowRiseFallMax && CalcRiseFallMaxPrice(fHigh, fLow)) {
+        aLines.push_back({L"IoViewTrend_OptLimitUp", L"涨停", fHigh, GetIoViewColor(E_SysColor(6))});
+        aLines.push_back({L"IoViewTrend_OptLimitDown", L"跌停", fLow, GetIoViewColor(E_SysColor(8))});
+    }
+    CNodeSequence* pNodes = pCurve->GetNodes();
+    if (m_bShowAvgNewPrice && pNodes && pNodes->GetSize() > 0) {
+        const CNodeData& Last = pNodes->GetNodes()[pNodes->GetSize() - 1];
+        if (IsValidNodeValue(Last.m_fAvg) && Last.m_fAvg > 0)
+            aLines.push_back({L"IoViewTrend_OptAvg", L"均价", Last.m_fAvg, GetIoViewColor(E_SysColor(1))});
+        if (IsValidNodeValue(Last.m_fClose) && Last.m_fClose > 0)
+            aLines.push_back({L"IoViewTrend_OptNew", L"现价", Last.m_fClose, GetIoViewColor(ESCPriceLine)});
+    }
+    if (aLines.empty())
+        return;
+    const CRect rc = m_pRegionMain->GetRectCurves();
+    CFont* pOldFont = pDC->SelectObject(GetIoViewFontObject(ESFSmall));
+    const int h = pDC->GetTextExtent(CString(L"123")).cy;
+    const int iDec = int(m_pMerchXml->m_MerchInfo.m_iSaveDec);
+    // The prices beyond the scale first, stacked at the left edge; the lines' labels keep clear
+    // of them.
+    struct T_Placed {
+        CString StrText;
+        int y;  // the line's row, -1 beyond the scale
+        bool bAbove;
+        COLORREF clr;
+        int w;
+    };
+    std::vector<T_Placed> aPlaced;
+    int iTopRows = 0, iBottomRows = 0;
+    for (const T_Line& Line : aLines) {
+        CString StrPrice;
+        StrPrice.Format(L"%.*f", iDec, double(Line.fPrice));
+        T_Placed P{CLanguage::GetInistance().TranslateText(Line.pszKey, Line.pszName) + L" " + StrPrice, -1, false,
+                   Line.clr, 0};
+        P.w = pDC->GetTextExtent(P.StrText).cx + 4;
+        int yRegion = 0;
+        if (pCurve->PriceYToRegionY(Line.fPrice, yRegion)) {
+            const int y = m_pRegionMain->RegionYToClient(yRegion);
+            if (y >= rc.top && y < rc.bottom)
+                P.y = y;
+        }
+        if (P.y < 0) {
+            P.bAbove = Line.fPrice > GetTrendReferPrice();
+            (P.bAbove ? iTopRows : iBottomRows) += 1;
+        }
+        aPlaced.push_back(P);
+    }
+    int iTopRow = 0, iBottomRow = 0;
+    for (const T_Placed& P : aPlaced) {
+        CRect rcText;
+        if (P.y >= 0) {
+            pDC->_DrawDotLine(rc.left, P.y, rc.right - 1, P.y, 2, P.clr);
+            int iTop = P.y - h - 1;
+            if (iTop < rc.top + iTopRows * h + 1)
+                iTop = P.y + 1;
+            if (iTop + h > rc.bottom - 1 - iBottomRows * h)
+                iTop = P.y - h - 1;
+            rcText.SetRect(rc.left + 2, iTop, rc.left + 2 + P.w, iTop + h);
+        } else if (P.bAbove) {
+            // Beyond the scale: at the chart's left edge, clear of the latest-price boxes.
+            rcText.SetRect(rc.left + 2, rc.top + 1 + iTopRow * h, rc.left + 2 + P.w, rc.top + 1 + (iTopRow + 1) * h);
+            ++iTopRow;
+        } else {
+            ++iBottomRow;
+            rcText.SetRect(rc.left + 2, rc.bottom - 1 - iBottomRow * h, rc.left + 2 + P.w,
+                           rc.bottom - 1 - (iBottomRow - 1) * h);
+        }
+        // On the chart's background, so that no grid line runs through the figure.
+        pDC->_FillRect(rcText, GetIoViewColor(ESCChartRegion));
+        pDC->_DrawText(P.StrText, rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE, P.clr);
+    }
+    pDC->SelectObject(pOldFont);
+}

@@ -574,7 +574,8 @@ bool CurvePriceRange(CChartCurve* pCurve, float& fMin, float& fMax)
 }  // namespace
 
 bool CIoViewTrend::SetPercentMainRange(CChartRegion* pMain, const std::function<bool(CChartCurve*, float&)>& CurveBase,
-                                       const float* pAlways, const float* pWithData, float fHalfSpan)
+                                       const float* pAlways, const float* pWithData, float fHalfSpan,
+                                       const CChartCurve* pDrawnToRange)
 {
     bool bAny = false;
     float fMin = 0, fMax = 0;
@@ -606,7 +607,7 @@ bool CIoViewTrend::SetPercentMainRange(CChartRegion* pMain, const std::function<
                 continue;
             c->SetPriceBase(fCurveBase);
             float a = 0, b = 0, fa = 0, fb = 0;
-            if ((c->GetFlag() & ECFHidden) || !CurvePriceRange(c, a, b))
+            if (c == pDrawnToRange || (c->GetFlag() & ECFHidden) || !CurvePriceRange(c, a, b))
                 continue;
             if (Conv.PriceYToAxisYByBase(a, fCurveBase, fa) && Conv.PriceYToAxisYByBase(b, fCurveBase, fb))
                 merge(fa, fb);
@@ -657,7 +658,7 @@ bool CIoViewTrend::ApplyAxisYType(bool bMainOnly)
         aDay[0] = pMerch->m_pRealtimePrice->m_fPriceLow, aDay[1] = pMerch->m_pRealtimePrice->m_fPriceHigh;
     const bool bAny = SetPercentMainRange(
         m_pRegionMain, [this](CChartCurve* c, float& f) { return GetCurvePercentBase(c, f) != FALSE; },
-        bRiseFall ? aRiseFall : nullptr, bDay ? aDay : nullptr, fHalfSpan);
+        bRiseFall ? aRiseFall : nullptr, bDay ? aDay : nullptr, fHalfSpan, m_pRatioCurve);
     if (!bMainOnly) {
         for (INT_PTR r = 0; r < m_SubRegions.GetSize(); ++r) {
             CChartRegion* pSub = m_SubRegions[r].m_pSubRegionMain;

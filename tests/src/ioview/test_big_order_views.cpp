@@ -10,8 +10,10 @@
 #include "app/AppServices.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
+#include "centerhub/UserBlockManager.h"
 #include "commdlg.h"
 #include "export/export_test_support.h"
+#include "ioview/base/MPIChildFrame.h"
 #include "ioview/report/report_test_support.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
@@ -29,6 +31,12 @@
 #include <vector>
 
 namespace pt = platform::test;
+
+// The platform's test hook for pop-up menus: no pop-up shows; the hook picks the command.
+namespace platform::ui {
+using MenuTrackHook = std::function<UINT(HMENU menu, HWND owner)>;
+void SetMenuTrackHook(MenuTrackHook hook);
+}  // namespace platform::ui
 
 inline void PrintTo(const CString& s, std::ostream* os)
 {
@@ -125,6 +133,79 @@ testing::AssertionResult ShowsWhole(CGridCtrl& grid, int row, int col, const CSt
 }
 
 using RankView = BigOrderTest<CIoViewTimeSaleRank>;
+
+// The watch-list item of a view's context menu, for a merchandise in the watch list, in
+// another user block only, or in none: "删除自选股" carries the removal (35147), never the
+// addition, and is offered only where there is something to remove.
+template <class TView>
+class WatchListMenu : public BigOrderTest<TView> {
+protected:
+    struct Item {
+        CString text;
+        UINT id = 0;
+    };
+    std::vector<Item> OpenMenu(CMerch* pMerch)
+    {
+        std::vector<Item> items;
+        platform::ui::SetMenuTrackHook([&](HMENU hMenu, HWND) {
+            CMenu* pMenu = CMenu::FromHandle(hMenu);
+            for (int i = 0; pMenu && i < int(pMenu->GetMenuItemCount()); ++i)
+                items.push_back({CMPIChildFrame::GetMenuItemText(pMenu, i), pMenu->GetMenuItemID(i)});
+            return UINT(0);
+        });
+        this->view.OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->m_MerchInfo.m_StrMerchCode, pMerch);
+        this->view.SendMessage(TView::kMsgContextMenu, 0, MAKELPARAM(10, 10));
+        platform::ui::SetMenuTrackHook(nullptr);
+        return items;
+    }
+    void Check()
+    {
+        CUserBlockManager& store = *CUserBlockManager::Instance();
+        const CString StrWatch = CUserBlockManager::GetDefaultUserOptionsBlockName();
+        store.DelAllUserBlock();
+        for (const CString& name : {StrWatch, CString(L"甲")}) {
+            T_Block b;
+            b.m_StrName = name;
+            ASSERT_TRUE(store.ResetUserBolckHeader(b, FALSE, FALSE));
+        }
+        ASSERT_TRUE(store.AddMerchToUserBlock(this->Stock(0), StrWatch, 1, false, false));
+        ASSERT_TRUE(store.AddMerchToUserBlock(this->Stock(1), L"甲", 1, false, false));
+        const struct {
+            int stock;
+            const char* where;
+            bool removal;
+        } cases[] = {{0, "in the watch list", true}, {1, "in another block only", false}, {2, "in no block", false}};
+        for (const auto& c : cases) {
+            const std::vector<Item> items = OpenMenu(this->Stock(c.stock));
+            ASSERT_FALSE(items.empty()) << c.where;
+            bool add = false, remove = false;
+            for (const Item& it : items) {
+                if (it.text == L"删除自选股")
+                    EXPECT_EQ(it.id, 35147u) << c.where;
+                add = add || it.id == 35146;
+                remove = remove || it.id == 35147;
+            }
+            EXPECT_EQ(remove, c.removal) << c.where;
+            EXPECT_EQ(add, !c.removal) << c.where;
+        }
+        store.DelAllUserBlock();
+    }
+};
+
+using StatisticWatchListMenu = WatchListMenu<CIoViewTimeSaleStatistic>;
+using RankWatchListMenu = WatchListMenu<CIoViewTimeSaleRank>;
+
+TEST_F(StatisticWatchListMenu, RemovalOnlyForTheWatchListsMerchandise)
+{
+    Start("watch-menu-stat", 1200, 600);
+    Check();
+}
+
+TEST_F(RankWatchListMenu, RemovalOnlyForTheWatchListsMerchandise)
+{
+    Start("watch-menu-rank", 1200, 600);
+    Check();
+}
 
 TEST_F(RankView, EveryTableFillsFromItsOwnRankingAndStatistics)
 {

@@ -576,6 +576,26 @@ TEST_F(ViewMenuTest, UserBlockCommandsGoThroughTheFramesPendingChange)
     EXPECT_FALSE(Blocks().BeMerchInBlock(pStock, StrDefault));
 }
 
+// 删除自选股 on a merchandise the watch list does not hold (another block holds it) leaves both
+// blocks as they were: the watch list gains nothing and keeps its order.
+TEST_F(ViewMenuTest, RemovingAMerchandiseTheWatchListLacksChangesNothing)
+{
+    const CString StrDefault = Blocks().GetUserOptionsBlockName();
+    AddBlock(L"甲");
+    CMerch* pStock = Stock();
+    view->SetMerch(pStock);
+    view->addBlock = L"甲";
+    Command(view, 35149);
+    platform::test::Pump();
+    ASSERT_TRUE(Blocks().BeMerchInBlock(pStock, L"甲"));
+    ASSERT_FALSE(Blocks().BeMerchInBlock(pStock, StrDefault));
+    Command(view, 35147);
+    platform::test::Pump();
+    EXPECT_FALSE(Blocks().BeMerchInBlock(pStock, StrDefault));
+    EXPECT_TRUE(Blocks().BeMerchInBlock(pStock, L"甲"));
+    EXPECT_TRUE(frame->GetPendingUserBlockName().IsEmpty());
+}
+
 // The remove dialog hands back the blocks' stored names; a name stored in traditional script
 // must reach the store as it is, not turned into simplified script on the way.
 TEST_F(ViewMenuTest, RemoveFromBlocksUsesTheStoredNames)

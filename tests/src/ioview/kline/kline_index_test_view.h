@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ioview/chart/chart_test_view.h"
+#include "ctrlpack/NewMenu.h"
 #include "ioview/kline/IoViewKLine.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,43 @@ public:
     }
     // The merchandise change of a group re-applies nothing here.
     void OnVDataMerchChanged(int, const CString&, CMerch*) override { ++iMerchChanges; }
+    // A region menu is kept, not shown: (depth, id, text) of every item, pop-ups as id -1.
+    UINT TrackRegionMenu(CNewMenu* pPopup, CPoint, UINT) override
+    {
+        aMenuItems.clear();
+        KeepMenu(pPopup, 0);
+        return 0;
+    }
+    void KeepMenu(CNewMenu* pMenu, int iDepth)
+    {
+        for (int i = 0; pMenu && i < int(pMenu->GetMenuItemCount()); ++i) {
+            CString Str;
+            pMenu->GetMenuText(UINT(i), Str, MF_BYPOSITION);
+            const UINT nId = pMenu->GetMenuItemID(i);
+            aMenuItems.push_back({iDepth, nId, std::wstring(Str.GetString())});
+            if (nId == UINT(-1))
+                KeepMenu(pMenu->GetSubMenu(i), iDepth + 1);
+        }
+    }
+    struct T_KeptItem {
+        int iDepth;
+        UINT nId;
+        std::wstring StrText;
+    };
+    // The items right under the pop-up named StrPopup.
+    std::vector<T_KeptItem> MenuItemsUnder(const std::wstring& StrPopup) const
+    {
+        std::vector<T_KeptItem> a;
+        for (size_t i = 0; i < aMenuItems.size(); ++i) {
+            if (aMenuItems[i].nId != UINT(-1) || aMenuItems[i].StrText != StrPopup)
+                continue;
+            for (size_t j = i + 1; j < aMenuItems.size() && aMenuItems[j].iDepth > aMenuItems[i].iDepth; ++j)
+                if (aMenuItems[j].iDepth == aMenuItems[i].iDepth + 1 && aMenuItems[j].nId != 0)
+                    a.push_back(aMenuItems[j]);
+        }
+        return a;
+    }
+    std::vector<T_KeptItem> aMenuItems;
 
     using CIoViewChart::m_aRegionXml;
 

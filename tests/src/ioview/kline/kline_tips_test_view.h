@@ -134,7 +134,10 @@ public:
         aFloatRows.push_back({0, fValue, L"value|" + std::to_wstring(lFlag)});
     }
     CFormularContent* GetClrFomular() override { return pClrFormula; }
-    bool IsMerchInUserOptions(CMerch*) override { return bInUserOptions; }
+    bool IsMerchInUserOptions(CMerch* p) override
+    {
+        return bRealUserOptions ? CIoViewKLine::IsMerchInUserOptions(p) : bInUserOptions;
+    }
     bool IsFrameSplitLocked() override { return bSplitLocked; }
     bool IsActivePageUserOnly() override { return true; }
     void ShowChartToast(const CString& StrText, bool) override { aToasts.push_back(StrText.GetString()); }
@@ -167,6 +170,7 @@ public:
     std::wstring StrTip, StrTipTitle;
     int iTips = 0;
     bool bInUserOptions = false;
+    bool bRealUserOptions = false;  // the user-block store answers, not bInUserOptions
     bool bSplitLocked = false;
     std::vector<std::wstring> aToasts;
     std::vector<CKLine> aCrossKLines;

@@ -270,3 +270,74 @@ TEST_F(KLineIndexMenu, PictureOfAColourKLineWithItsIndicators)
 }
 
 }  // namespace
+
+namespace {
+
+// The region menu's indicator items travel as commands (through the main frame to the view)
+// and act on the region and curve the menu was opened on, whichever region was current before.
+TEST_F(KLineIndexMenu, TheRegionMenusIndicatorItemsActOnTheRegionClicked)
+{
+    MakeDefault();
+    auto open = [&](CChartRegion* pRegion) {
+        const CPoint pt = pRegion->GetRectView().CenterPoint();
+        view->OnRegionMenu(pRegion, nullptr, nullptr, nullptr, pt.x, pt.y);
+        ASSERT_FALSE(view->aMenuItems.empty());
+    };
+    auto command = [&](UINT nId) { view->SendMessage(WM_COMMAND, MAKEWPARAM(nId, 0), 0); };
+    auto itemOf = [&](const std::wstring& StrPopup, const std::wstring& StrName) -> UINT {
+        for (const auto& m : view->MenuItemsUnder(StrPopup))
+            if (m.StrText.rfind(StrName, 0) == 0)
+                return m.nId;
+        return 0;
+    };
+
+    // 常用指标 → KDJ on the MACD pane, after a click on the main chart.
+    view->m_pRegionCurrent = view->m_pRegionMain;
+    open(view->Sub(1));
+    const UINT nKdj = itemOf(L"常用指标", L"KDJ");
+    ASSERT_NE(nKdj, 0u);
+    command(nKdj);
+    EXPECT_EQ(view->Layout(), "main:MA|1:VOL|2:KDJ");
+
+    // 调整指标参数 and 编辑指标公式 find the pane's own indicator.
+    open(view->Sub(0));
+    EXPECT_EQ(view->m_pRegionCurrent, view->Sub(0));
+    ASSERT_NE(view->m_pCurveCurrent, nullptr);
+    ASSERT_NE(view->FindIndexParamByCurve(view->m_pCurveCurrent), nullptr);
+    EXPECT_EQ(CString(view->FindIndexParamByCurve(view->m_pCurveCurrent)->strIndexName), L"VOL");
+
+    // 删除当前指标 on the KDJ pane.
+    open(view->Sub(1));
+    command(CIoViewKLine::kCmdDelSelectedIndex);
+    EXPECT_EQ(view->Layout(), "main:MA|1:VOL|2:");
+
+    // 清除指标 on the main chart clears the main chart, not the pane clicked before.
+    open(view->Sub(0));
+    open(view->m_pRegionMain);
+    command(CIoViewKLine::kCmdClearRegionIndex);
+    EXPECT_EQ(view->Layout(), "main:|1:VOL|2:");
+
+    // Korvane特色指标 lists the maker's indicators; one chosen is shown.
+    open(view->m_pRegionMain);
+    const auto aKorvane = view->MenuItemsUnder(L"Korvane特色指标");
+    ASSERT_FALSE(aKorvane.empty());
+    for (const auto& m : aKorvane) {
+        EXPECT_GE(m.nId, UINT(CIoViewKLine::kCmdKorvaneFirst));
+        EXPECT_LE(m.nId, UINT(CIoViewKLine::kCmdKorvaneLast));
+    }
+    const UINT nKelvaro = itemOf(L"Korvane特色指标", L"Kelvaro");
+    ASSERT_NE(nKelvaro, 0u);
+    command(nKelvaro);
+    EXPECT_NE(view->Layout().find("Kelvaro"), std::string::npos) << view->Layout();
+
+    // 叠加主图指标: the formula chosen is added to the main chart.
+    view->pChosen = CFormulaLib::instance()->GetFomular(L"BOLL");
+    ASSERT_NE(view->pChosen, nullptr);
+    open(view->Sub(0));
+    open(view->m_pRegionMain);
+    command(CIoViewKLine::kCmdOverlayIndex);
+    const std::string StrLayout = view->Layout();
+    EXPECT_NE(StrLayout.substr(0, StrLayout.find('|')).find("BOLL"), std::string::npos) << StrLayout;
+}
+
+}  // namespace

@@ -89,7 +89,15 @@ TEST_F(KLineSpecial, TheStelmarItemIsOfferedInTheMainRegionWhileItIsOff)
     CNewMenu menu;
     EXPECT_EQ(view->BuildKorvaneIndexMenu(nullptr), -1);
     ASSERT_TRUE(menu.CreatePopupMenu());
-    EXPECT_EQ(view->BuildKorvaneIndexMenu(&menu), 0) << "no such group among the shipped formulas";
+    // The shipped group of the maker's indicators, one item each, numbered by position.
+    EXPECT_EQ(view->BuildKorvaneIndexMenu(&menu), 6);
+    ASSERT_EQ(menu.GetMenuItemCount(), 6u);
+    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i)
+        EXPECT_EQ(menu.GetMenuItemID(int(i)), UINT(CIoViewKLine::kCmdKorvaneFirst) + i);
+    CStringArray aNames;
+    view->GetKorvaneIndexNames(aNames);
+    ASSERT_EQ(aNames.GetSize(), 6);
+    EXPECT_EQ(aNames[0], L"Kelvaro") << "sorted, case-insensitive";
 }
 
 TEST_F(KLineSpecial, TheTimerConfirmsTheNewestNodeOnceInTheTenSecondsAfterTheClose)

@@ -2,6 +2,7 @@
 // removals) and the commands the menu carries out itself.
 #include "kline_tips_test_view.h"
 
+#include "centerhub/UserBlockManager.h"
 #include "dialog/blocks/dlg_support.h"
 #include "export/export_test_support.h"
 
@@ -138,6 +139,34 @@ TEST_F(KLineMenu, AMerchandiseOfTheOptionBlockOffersItsRemoval)
     EXPECT_EQ(view.FindItem(35146), nullptr);
     ASSERT_NE(view.FindItem(35147), nullptr);
     EXPECT_EQ(view.FindItem(35147)->StrText, L"删除自选股");
+}
+
+// The store decides: only a merchandise of the watch list (自选股) is offered its removal; one that
+// another block holds, or none, is offered the addition.
+TEST_F(KLineMenu, OnlyTheWatchListsMerchandiseIsOfferedItsRemoval)
+{
+    CUserBlockManager& store = *CUserBlockManager::Instance();
+    const CString StrWatch = CUserBlockManager::GetDefaultUserOptionsBlockName();
+    store.DelAllUserBlock();
+    for (const CString& name : {StrWatch, CString(L"甲")}) {
+        T_Block b;
+        b.m_StrName = name;
+        ASSERT_TRUE(store.ResetUserBolckHeader(b, FALSE, FALSE));
+    }
+    view.bRealUserOptions = true;
+    const struct {
+        const wchar_t* block;
+        bool removal;
+    } cases[] = {{nullptr, false}, {L"甲", false}, {StrWatch, true}};
+    for (const auto& c : cases) {
+        if (c.block)
+            ASSERT_TRUE(store.AddMerchToUserBlock(pMerch, c.block, 1, false, false));
+        OpenOn(view.m_pRegionMain);
+        const char* where = c.block ? "in a block" : "in none";
+        EXPECT_EQ(view.FindItem(35146) != nullptr, !c.removal) << where << " " << c.removal;
+        EXPECT_EQ(view.FindItem(35147) != nullptr, c.removal) << where << " " << c.removal;
+    }
+    store.DelAllUserBlock();
 }
 
 TEST_F(KLineMenu, AnIndexHasNoRightsAdjustmentWhenLocked)
