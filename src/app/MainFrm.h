@@ -1456,6 +1456,12 @@ protected:
     // The configuration's title-bar items: "member" non-zero and the user information's
     // "ShowType" not 3 (the user centre shows), and the organisation text "subname".
     virtual bool IsUserCenterConfigured() const;
+    // Whether the user button has a page to open: the user's own page, or for a visitor the
+    // page completing his profile. The button is disabled without it.
+    bool HasUserCenterPage() const;
+    // A disabled title button clicked: says once why it is disabled (no address configured).
+    void TellCaptionButtonUnavailable(int iButtonId);
+    std::set<int> m_setToldCaptionButtons;
     virtual CString GetCaptionSubName() const;
     // The main tool bar's docked instant-messaging dialog: its bottom follows the client
     // bottom, its stored rectangle follows a move.

@@ -779,6 +779,10 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 
     switch (nId) {
     case kBtnUserCenter: {
+        if (!HasUserCenterPage()) {
+            TellCaptionButtonUnavailable(kBtnUserCenter);
+            break;
+        }
         CAbsCenterManager* pCenter = GetCenterManager();
         if (pCenter && pCenter->GetUserName().IsEmpty())
             ShowCompleteProfile();

@@ -806,7 +806,7 @@ TEST_F(PagesTest, TitleBarMenuTabAndFeatureCommands)
         UINT id;
         std::vector<std::string> log;
     } cases[] = {
-        {49007, {"user-center"}},
+        {49007, {}},  // no user page configured: said why (below), no blank window
         {49009, {"register"}},
         {49011, {"shell https://example.com/sub"}},
         {49070, {"micro-trade"}},
@@ -823,6 +823,9 @@ TEST_F(PagesTest, TitleBarMenuTabAndFeatureCommands)
         Command(c.id);
         EXPECT_EQ(frame->log, c.log) << c.id;
     }
+    EXPECT_EQ(std::count(notices.toasts.begin(), notices.toasts.end(), L"个人中心未配置服务地址, 此功能不可用"), 1);
+    Command(49007);  // said once
+    EXPECT_EQ(std::count(notices.toasts.begin(), notices.toasts.end(), L"个人中心未配置服务地址, 此功能不可用"), 1);
     // Below the tab's button, in screen coordinates.
     CRect rcWindow;
     frame->GetWindowRect(&rcWindow);
