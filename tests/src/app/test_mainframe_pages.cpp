@@ -9,6 +9,7 @@
 #include "app/CfmManager.h"
 #include "app/NamedPages.h"
 #include "app/MainFrm.h"
+#include "toolbar/NewCaptionTBWnd.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "app/PlexarView.h"
@@ -277,6 +278,12 @@ TEST_F(PagesTest, NewPageSavedLockedSavedAgainClosedAndOpenedFromItsFile)
     Command(CMainFrame::PageCmd::NewPage);
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->GetCfmName(), CString(L"MyPage"));
+    // Its tab at once, named as the page.
+    CNewCaptionTBWnd* bar = CNewCaptionTBWnd::GetInstance();
+    ASSERT_NE(bar, nullptr);
+    const int iTab = bar->TabIndexOfFrame(Active()->GetSafeHwnd());
+    ASSERT_GE(iTab, 0);
+    EXPECT_EQ(bar->GetTabs()[size_t(iTab)].GetCaption(1), CString(L"MyPage"));
     const CString file = UserFolder() + L"MyPage.cfu";  // a page of the user's own
     ASSERT_TRUE(Exists(file));
     {
