@@ -548,6 +548,11 @@ void SetThreadName(DWORD threadId, const char* name);
 // equals fileName, ignoring case and a trailing ".exe". Includes this process.
 std::vector<DWORD> FindProcessesByName(const wchar_t* fileName);
 
+// Whether CreateProcess would find a runnable program for the application name:
+// a path (tried also without ".exe"), or a bare name in the program's folder, the
+// current folder or PATH.
+bool CanStartProgram(const wchar_t* applicationName);
+
 // Writes a crash report to `path` with open/write only (safe in a signal
 // handler): a header (program, pid, signal, code, fault address, time as a
 // number), the registers, a backtrace and the memory map. True on success.

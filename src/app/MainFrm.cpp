@@ -56,6 +56,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     // ---- messages from views, pages and workers (MainFrmMsgs.cpp) ----
     ON_MESSAGE(UM_HotKeyChosen, &CMainFrame::OnMsgHotKeyChosen)
     ON_MESSAGE(CDlgPullDown::kMsgClosed, &CMainFrame::OnMenuDropDownClosed)
+    ON_MESSAGE(CDlgPullDown::kMsgDisabledEntry, &CMainFrame::OnMenuDisabledEntryClicked)
     ON_MESSAGE(UM_ExitForRestart, &CMainFrame::OnMsgExitForRestart)
     ON_MESSAGE(UM_GridHeaderChanged, &CMainFrame::OnMsgGridHeaderChanged)
     ON_MESSAGE(UM_ApplyFaceToView, &CMainFrame::OnMsgApplyFaceToView)

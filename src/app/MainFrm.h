@@ -1459,6 +1459,12 @@ protected:
     // The configuration's title-bar items: "member" non-zero and the user information's
     // "ShowType" not 3 (the user centre shows), and the organisation text "subname".
     virtual bool IsUserCenterConfigured() const;
+    // Whether the user button has a page to open: the user's own page, or for a visitor the
+    // page completing his profile. The button is disabled without it.
+    bool HasUserCenterPage() const;
+    // A disabled title button clicked: says once why it is disabled (no address configured).
+    void TellCaptionButtonUnavailable(int iButtonId);
+    std::set<int> m_setToldCaptionButtons;
     virtual CString GetCaptionSubName() const;
     // The main tool bar's docked instant-messaging dialog: its bottom follows the client
     // bottom, its stored rectangle follows a move.
@@ -1916,6 +1922,15 @@ public:
     // without a folder lies in the current directory, except the calculator's, which the
     // system looks up.
     static CString ResolveProgramPath(int iProgram);
+    // Whether the outside program (CConfigManager::EProgram as int) can be started here: its
+    // resolved path names a runnable file. The entries that start it are disabled otherwise.
+    virtual bool CanStartOutsideProgram(int iProgram) const;
+    // The outside program a command or button starts (CConfigManager::EProgram as int); -1
+    // for the others.
+    static int OutsideProgramOfCommand(int iCommandId);
+    // Says once per program, in a toast, why its entries are disabled: the program is not
+    // installed here. Later calls say nothing.
+    void TellOutsideProgramMissing(int iProgram);
     // The current directory, where the sibling programs lie and run ("." when unknown).
     static CString GetProgramFolder();
     // Copies the frame's client area (less a visible main tool bar band at the top and a
@@ -1979,6 +1994,8 @@ protected:
     // directory; a failed start (a missing program included) is reported in a box with
     // StrFailure. False then.
     bool StartToolProgram(const CString& StrPath, const CString& StrCmdLine, const CString& StrFailure);
+    // The programs whose absence was told (TellOutsideProgramMissing).
+    std::set<int> m_setToldMissingPrograms;
 
     // Dialogs and operations of the tools menu; the modal ones answer their result.
     virtual INT_PTR RunChooseStockDlg();                           // CDlgChooseStock, modal
@@ -2193,6 +2210,10 @@ public:
     // The drop-down closed as the focus left it: a click on its own tab did that, and that
     // click's command then leaves it closed (a second click on a tab closes its menu).
     afx_msg LRESULT OnMenuDropDownClosed(WPARAM wParam, LPARAM lParam);
+    // Hides a shown caption drop-down and its nested lists; false when none was shown.
+    bool CloseMenuDropDowns();
+    // A click on a disabled drop-down entry (its command in wParam): says why, once.
+    afx_msg LRESULT OnMenuDisabledEntryClicked(WPARAM wParam, LPARAM lParam);
     UINT m_nShownMenuTab = 0;   // the tab whose drop-down is shown
     UINT m_nClosedMenuTab = 0;  // the tab whose drop-down the focus closed last, and when
     DWORD m_dwMenuClosedTick = 0;

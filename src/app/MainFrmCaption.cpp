@@ -5,6 +5,7 @@
 // the pop-ups that follow the frame when it is sized or moved.
 #include "app/MainFrm.h"
 
+#include "centerhub/AbsCenterManager.h"
 #include "centerhub/Components.h"
 #include "commonlib/ImageUtil.h"
 #include "config/ConfigManager.h"
@@ -283,6 +284,27 @@ int CMainFrame::HitTestSysButtons(CPoint ptWindow) const
     return -1;
 }
 
+bool CMainFrame::HasUserCenterPage() const
+{
+    // A user's own page, or for a visitor without a user name the page completing his profile.
+    CAbsCenterManager* pCenter = GetCenterManager();
+    const CConfigManager* pConfig = CConfigManager::Instance();
+    if (pCenter && pCenter->GetUserName().IsEmpty())
+        return !pConfig->GetBindUserUrl().IsEmpty();
+    return !pConfig->GetUserInfoUrl().IsEmpty();
+}
+
+void CMainFrame::TellCaptionButtonUnavailable(int iButtonId)
+{
+    const wchar_t* pszText = nullptr;
+    if (iButtonId == kBtnAbout)
+        pszText = L"关于页面未配置服务地址, 此功能不可用";
+    else if (iButtonId == kBtnUserCenter)
+        pszText = L"个人中心未配置服务地址, 此功能不可用";
+    if (pszText && m_setToldCaptionButtons.insert(iButtonId).second)
+        ShowToast(LgConvertTS(pszText));
+}
+
 bool CMainFrame::IsUserCenterConfigured() const
 {
     const CConfigManager* pConfig = CConfigManager::Instance();
@@ -506,6 +528,10 @@ void CMainFrame::DrawCaption()
                 const int iUserW = std::max(iNameW + kCapUserIconRoom, CapImageWidth(img.pUserCenter.get()));
                 x -= iUserW;
                 if (itUser != m_mapCaptionButtons.end() && fits(x)) {
+                    // Without the page's address the button would open a blank window.
+                    const BOOL bUserPage = HasUserCenterPage() ? TRUE : FALSE;
+                    if (itUser->second.IsEnable() != bUserPage)
+                        itUser->second.EnableButton(bUserPage, FALSE);
                     itUser->second.SetRect(CRect(x, iBtnTop + 2, x + iUserW, iBtnBottom + 2));
                     itUser->second.SetTextOffPos(kCapUserIconRoom / 2, 0);
                     const CString StrShown = CapShownUserName(m_StrCaptionUserName);
@@ -791,6 +817,10 @@ void CMainFrame::OnNcLButtonUp(UINT, CPoint point)
     }
     if (const int id = HitTestTitleButtons(pt); id != -1) {
         const HWND hWnd = m_hWnd;
+        if (!m_mapCaptionButtons[id].IsEnable()) {
+            TellCaptionButtonUnavailable(id);
+            return;
+        }
         // The button sends its command to the frame (the frame's command handling runs it).
         m_mapCaptionButtons[id].LButtonUp(FALSE);
         if (::IsWindow(hWnd))

@@ -378,5 +378,8 @@ bool CMainFrame::IsMenuEntryAvailable(int iCommandId) const
     for (int id : kWaiting)
         if (id == iCommandId)
             return false;
+    // An outside program that is not installed here has nothing to start.
+    if (const int iProgram = OutsideProgramOfCommand(iCommandId); iProgram >= 0 && !CanStartOutsideProgram(iProgram))
+        return false;
     return HasWebTarget(UINT(iCommandId));
 }

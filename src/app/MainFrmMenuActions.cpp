@@ -359,7 +359,11 @@ CMerch* CMainFrame::FindDefaultShanghaiMerch() const
 
 void CMainFrame::OnKLineWithPanelCmd(UINT nID)
 {
-    CMerch* pMerch = HasCaptionTab(LgConvertTS(L"A股k线")) ? GetCurrentMerch() : FindDefaultShanghaiMerch();
+    // The merchandise the user is on (the selected row of a list), whatever tabs the caption
+    // bar holds; Shanghai's 600000 only when there is none.
+    CMerch* pMerch = GetCurrentMerch();
+    if (!pMerch)
+        pMerch = FindDefaultShanghaiMerch();
     if (!pMerch)
         return;
     ShowMerchChart(MenuCmd::KLineView, pMerch->m_MerchInfo.m_StrMerchCode, pMerch->m_MerchInfo.m_iMarketId, 1);

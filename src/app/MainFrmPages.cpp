@@ -28,6 +28,7 @@
 #include "ioview/panels/IoViewDynSelectStock.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
+#include "toolbar/CfmPage.h"
 #include "toolbar/OpenCfmPage.h"
 
 #include <tinyxml.h>
@@ -297,8 +298,17 @@ void CMainFrame::NewPage()
         return;
     NewBlankChildFrame();
     platform::sys::SaveFailureToldByCaller Told;  // said below
-    if (!CCfmManager::Instance().SaveActiveFrameAsCfm(StrName))
-        PagesShowError(CCfmManager::Instance().GetLastError());
+    CCfmManager& Manager = CCfmManager::Instance();
+    if (!Manager.SaveActiveFrameAsCfm(StrName)) {
+        PagesShowError(Manager.GetLastError());
+        return;
+    }
+    // The new page gets its tab at once, as a page opened from its file does.
+    if (CMPIChildFrame* pPage = GetActivePage()) {
+        const CString StrTab = Manager.CaptionOf(pPage->GetCfmName());
+        pPage->SetWindowText(StrTab);
+        NotifyCfmPageOpened(pPage->GetSafeHwnd(), StrTab, pPage->GetCfmName());
+    }
 }
 
 void CMainFrame::OpenPage()
@@ -803,6 +813,10 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 
     switch (nId) {
     case kBtnUserCenter: {
+        if (!HasUserCenterPage()) {
+            TellCaptionButtonUnavailable(kBtnUserCenter);
+            break;
+        }
         CAbsCenterManager* pCenter = GetCenterManager();
         if (pCenter && pCenter->GetUserName().IsEmpty())
             ShowCompleteProfile();

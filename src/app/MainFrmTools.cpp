@@ -122,6 +122,10 @@ int CMainFrame::OnMainMenuConditionPicker()
 
 void CMainFrame::OnScreenCapture()
 {
+    if (!CanStartOutsideProgram(int(CConfigManager::EProgram::ScreenCapture))) {
+        TellOutsideProgramMissing(int(CConfigManager::EProgram::ScreenCapture));
+        return;
+    }
     const CString StrPath = ResolveProgramPath(int(CConfigManager::EProgram::ScreenCapture));
     StartToolProgram(StrPath, ToolsQuotedProgram(StrPath), L"启动截图程序失败!");
 }
@@ -154,6 +158,65 @@ CString CMainFrame::ResolveProgramPath(int iProgram)
     return GetProgramFolder() + L"/" + StrPath;
 }
 
+bool CMainFrame::CanStartOutsideProgram(int iProgram) const
+{
+    const CString StrPath = ResolveProgramPath(iProgram);
+    return !StrPath.IsEmpty() && platform::sys::CanStartProgram(StrPath.GetString());
+}
+
+int CMainFrame::OutsideProgramOfCommand(int iCommandId)
+{
+    using EProgram = CConfigManager::EProgram;
+    switch (iCommandId) {
+    case 2502:
+    case 33469:
+        return int(EProgram::Update);
+    case 2534:
+    case 33533:
+        return int(EProgram::Calculator);
+    case 2069:
+        return int(EProgram::RemoteHelp);
+    case 14001:  // the tool bar's 画笔
+        return int(EProgram::ScreenCapture);
+    default:
+        return -1;
+    }
+}
+
+void CMainFrame::TellOutsideProgramMissing(int iProgram)
+{
+    using EProgram = CConfigManager::EProgram;
+    if (iProgram < 0 || !m_setToldMissingPrograms.insert(iProgram).second)
+        return;
+    const wchar_t* pszWhat = L"";
+    switch (EProgram(iProgram)) {
+    case EProgram::Update:
+        pszWhat = L"自动更新程序";
+        break;
+    case EProgram::Calculator:
+        pszWhat = L"计算器";
+        break;
+    case EProgram::RemoteHelp:
+        pszWhat = L"远程控制程序";
+        break;
+    case EProgram::ScreenCapture:
+        pszWhat = L"截图程序";
+        break;
+    }
+    // The file's name only: where the program looked is no business of the user's.
+    CString StrName = ResolveProgramPath(iProgram);
+    StrName = StrName.Mid(std::max(StrName.ReverseFind(L'/'), StrName.ReverseFind(L'\\')) + 1);
+    CString StrText;
+    StrText.Format(L"本机未安装%s(%s), 此功能不可用", pszWhat, StrName.GetString());
+    ShowToast(LgConvertTS(StrText));
+}
+
+LRESULT CMainFrame::OnMenuDisabledEntryClicked(WPARAM wParam, LPARAM)
+{
+    TellOutsideProgramMissing(OutsideProgramOfCommand(int(wParam)));
+    return 0;
+}
+
 bool CMainFrame::StartToolProgram(const CString& StrPath, const CString& StrCmdLine, const CString& StrFailure)
 {
     if (!StrPath.IsEmpty() && StartProgram(StrPath, StrCmdLine, GetProgramFolder()))
@@ -164,18 +227,30 @@ bool CMainFrame::StartToolProgram(const CString& StrPath, const CString& StrCmdL
 
 void CMainFrame::OnCalculatorCmd()
 {
+    if (!CanStartOutsideProgram(int(CConfigManager::EProgram::Calculator))) {
+        TellOutsideProgramMissing(int(CConfigManager::EProgram::Calculator));
+        return;
+    }
     const CString StrPath = ResolveProgramPath(int(CConfigManager::EProgram::Calculator));
     StartToolProgram(StrPath, ToolsQuotedProgram(StrPath), L"启动计算器失败!");
 }
 
 void CMainFrame::OnRemoteHelpCmd()
 {
+    if (!CanStartOutsideProgram(int(CConfigManager::EProgram::RemoteHelp))) {
+        TellOutsideProgramMissing(int(CConfigManager::EProgram::RemoteHelp));
+        return;
+    }
     const CString StrFailure = CLanguage::GetInistance().TranslateText(L"MainFrm_1112_0", L"启动远程控制程序失败!");
     StartToolProgram(ResolveProgramPath(int(CConfigManager::EProgram::RemoteHelp)), L"Plexar", StrFailure);
 }
 
 void CMainFrame::OnUpdateProgramCmd()
 {
+    if (!CanStartOutsideProgram(int(CConfigManager::EProgram::Update))) {
+        TellOutsideProgramMissing(int(CConfigManager::EProgram::Update));
+        return;
+    }
     StartUpdateProgram();
 }
 

@@ -230,7 +230,8 @@ void ShowBalloonMsg(CString strTitle, CString strBody, int nIcon, const POINT* p
         delete pBalloon;  // creation failed: nothing to show, nothing left behind
         return;
     }
-    pBalloon->ShowWindow(SW_SHOWNOACTIVATE);
+    // The anchor stays hidden: the tracked tooltip shows by itself, and a shown anchor, which
+    // paints nothing, left a blank square under the pointer over the frame.
 }
 
 void QuitBalloonMsgThreads()

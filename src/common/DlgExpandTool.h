@@ -24,6 +24,7 @@ public:
     void SetButtons(const std::vector<CNCButton>& buttons);
     std::vector<CNCButton>& GetButtons() { return m_buttons; }
     void SetTipTexts(const TipMap& tips) { m_tips = tips; }
+    const TipMap& GetTipTexts() const { return m_tips; }
 
     // A running total and a size kept for the owner; the panel reads neither.
     CDlgExpandTool* AddToTotal(int nAmount, int nSize)

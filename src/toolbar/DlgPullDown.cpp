@@ -153,8 +153,12 @@ void CDlgPullDown::OnLButtonDown(UINT nFlags, CPoint point)
 void CDlgPullDown::OnLButtonUp(UINT nFlags, CPoint point)
 {
     const int iHit = HitTest(point);
-    if (iHit != -1)
-        FindItem(iHit).LButtonUp(TRUE);
+    if (iHit != -1) {
+        CNCButton& btn = FindItem(iHit);
+        if (!btn.IsEnable() && m_pOwner && ::IsWindow(m_pOwner->GetSafeHwnd()))
+            m_pOwner->PostMessage(kMsgDisabledEntry, WPARAM(iHit), 0);
+        btn.LButtonUp(TRUE);
+    }
     CDialog::OnLButtonUp(nFlags, point);
 }
 

@@ -13,7 +13,9 @@
 class CDlgPullDown : public CDialog {
     DECLARE_DYNCREATE(CDlgPullDown)
 public:
-    enum { IDD = 586, kMsgClosed = 0x7E8 };
+    // kMsgDisabledEntry: a disabled item was clicked (its command in wParam), so the owner
+    // can say why it is disabled.
+    enum { IDD = 586, kMsgClosed = 0x7E8, kMsgDisabledEntry = 0x7E9 };
 
     explicit CDlgPullDown(CWnd* pOwner = nullptr);
     ~CDlgPullDown() override;

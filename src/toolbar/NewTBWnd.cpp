@@ -1465,8 +1465,16 @@ void CNewTBWnd::ShowDrawToolPopup(int, int, int iRight, int iBottom)
         if (!pImage)
             btn.SetTextBkgColor(Gdiplus::Color(0x00C8C8C8), Gdiplus::Color(0x004646E6), Gdiplus::Color(0x004646E6));
         btn.SetTextColor(clrText);
+        // 画笔 starts the screen-capture program: without it here the button is disabled and
+        // its tip says why.
+        const bool bNoCapture = i == 1 && GetMainFrame() &&
+                                !GetMainFrame()->CanStartOutsideProgram(CMainFrame::OutsideProgramOfCommand(14001));
+        if (bNoCapture)
+            btn.EnableButton(FALSE, FALSE);
         aButtons.push_back(btn);
-        mapTips[14000 + i] = std::make_pair(CString(kSimple[i]), CString(kTraditional[i]));
+        mapTips[14000 + i] = bNoCapture ? std::make_pair(CString(L"画笔: 本机未安装截图程序, 此功能不可用"),
+                                                         CString(L"畫筆: 本機未安裝截圖程序, 此功能不可用"))
+                                        : std::make_pair(CString(kSimple[i]), CString(kTraditional[i]));
         x += size.cx;
         iHeight = size.cy;
     }

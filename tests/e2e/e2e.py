@@ -1056,6 +1056,31 @@ def check_dropdown_faint(s, p, args):
     return None
 
 
+def check_dropdown_entry(s, p, args):
+    """dropdown_entry N faint|plain: the drop-down's entry N (from 0, counting its rows of
+    text) is drawn faint (disabled: little of its text stands out by much) / plainly (enabled)."""
+    rect = dropdown_rect(s)
+    if not rect:
+        return "no drop-down below the title bar"
+    index, look = args.split()
+    index = int(index)
+    x, y, w, h = rect
+    body = (x + 8, y + 2, w - 30, h - 4)
+    faint = p.ink(body, threshold=40)
+    rows = pic.text_rows(faint, body[2])
+    if index >= len(rows):
+        return "the drop-down lists %d entries of text, none at %d" % (len(rows), index)
+    top, bottom = rows[index]
+    strong_rows = p.ink(body, threshold=130 if s.skin == "white" else 110)
+    strong = pic.count(strong_rows[top:bottom])
+    all_ink = pic.count(faint[top:bottom])
+    is_faint = strong * 6 <= all_ink
+    if (look == "faint") == is_faint:
+        return None
+    return "entry %d of the drop-down is drawn %s: %d of %d text pixels stand out strongly" % (
+        index, "plainly" if look == "faint" else "faint", strong, all_ink)
+
+
 def check_toolbar_list(s, p, args):
     """toolbar_list N | none: a list the tool bar drops under one of its buttons hangs below the
     tool bar (a window of the program of its own), listing N or more entries of text; none: no
@@ -2689,6 +2714,7 @@ CHECKS = {
     "split_page": (check_split_page, True),
     "dropdown": (check_dropdown, True),
     "dropdown_faint": (check_dropdown_faint, True),
+    "dropdown_entry": (check_dropdown_entry, True),
     "toolbar_list": (check_toolbar_list, True),
     "cross_now": (check_cross_now, False),
     "cross_at": (check_cross_at, True),

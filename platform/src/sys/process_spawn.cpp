@@ -412,6 +412,14 @@ std::shared_ptr<ProcessObject> SpawnProcess(const SpawnRequest& req, DWORD* erro
     return p;
 }
 
+bool CanStartProgram(const wchar_t* applicationName)
+{
+    if (!applicationName || !*applicationName)
+        return false;
+    DWORD error = 0;
+    return !ResolveProgram(NativePath(applicationName), &error).empty();
+}
+
 std::vector<DWORD> FindProcessesByName(const wchar_t* fileName)
 {
     std::vector<DWORD> pids;

@@ -19,6 +19,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -66,6 +70,38 @@ struct ArgvCase {
     const wchar_t* cmd;
     std::vector<std::wstring> expected;
 };
+
+// Whether a program would start is told without starting it, by CreateProcess's own lookup.
+TEST(CanStartProgram, FindsRunnableFilesAsCreateProcessDoes)
+{
+    char dir[] = "/tmp/canstartXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string plain = std::string(dir) + "/plain.txt";
+    FILE* f = fopen(plain.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("text", f);
+    fclose(f);
+    const std::wstring wplain(plain.begin(), plain.end());
+    const std::wstring wdir(dir, dir + strlen(dir));
+    struct Case {
+        std::wstring name;
+        bool runnable;
+    } cases[] = {
+        {L"", false},
+        {L"/bin/sh", true},
+        {L"/bin/sh.exe", true},  // tried also without ".exe"
+        {L"sh", true},           // a bare name: PATH
+        {L"no-such-program-here.exe", false},
+        {wdir + L"/missing", false},
+        {wplain, false},  // not executable
+        {wdir, false},    // a folder
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::sys::CanStartProgram(c.name.c_str()), c.runnable)
+            << std::string(c.name.begin(), c.name.end());
+    remove(plain.c_str());
+    rmdir(dir);
+}
 
 TEST(CommandLineToArgv, WindowsQuotingRules)
 {

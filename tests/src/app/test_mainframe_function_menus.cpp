@@ -157,8 +157,11 @@ TEST_F(FunctionMenuFixture, EntriesAreEnabledExactlyWhenWhatTheyOpenExists)
     // they are disabled.
     const std::set<int> web = {2436, 2437, 2413, 2414, 2415, 2063, 2065, 2066, 2067,
                                2400, 2403, 2404, 2070, 2402, 2409, 2330, 2062};
+    // The outside programs (update, calculator, remote help) are not installed in the test's
+    // program folder: their entries are disabled too.
+    const std::set<int> programs = {2502, 2534, 2069};
     auto waits = [&](int id) {
-        if (web.count(id))
+        if (web.count(id) || programs.count(id))
             return true;
         for (const Row& row : waiting)
             if (row.id == id)
@@ -180,6 +183,8 @@ TEST_F(FunctionMenuFixture, EntriesAreEnabledExactlyWhenWhatTheyOpenExists)
     for (const Row& row : waiting)
         EXPECT_EQ(seenWaiting.count(row.id), 1u) << row.id << " is no entry of either form (" << row.waitsFor << ")";
     for (int id : web)
+        EXPECT_EQ(seenWaiting.count(id), 1u) << id << " is no entry of either form";
+    for (int id : programs)
         EXPECT_EQ(seenWaiting.count(id), 1u) << id << " is no entry of either form";
 
     // 工具 drops down with 主力监控 and 画线工具 enabled.

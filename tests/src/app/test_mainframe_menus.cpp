@@ -666,38 +666,39 @@ TEST_F(MenusFixture, MarketRadarAlarmSoundsAndOpensTheListWhenAsked)
 
 // ---- K-line with a side panel -----------------------------------------------------------------------------------
 
-TEST_F(MenusFixture, KLineWithPanelUsesTheCaptionTabOrTheDefaultMerch)
+TEST_F(MenusFixture, KLineWithPanelUsesTheSelectedMerchWhateverTheCaptionTabs)
 {
-    // No "A股k线" tab and "600000.SS" unknown (no merchandise directory): nothing.
+    // No merchandise known at all (no merchandise directory): nothing.
     frame->noCenter = true;
     Command(Cmd::KLineChouMa);
     EXPECT_TRUE(g_calls.empty());
     frame->noCenter = false;
 
-    // With the tab: the current merchandise (the active view's).
+    // The active view's merchandise, with the "A股k线" tab and without it.
     CMerch* merch = FirstMerch();
     ASSERT_NE(merch, nullptr);
     CIoViewBase* view = Activate(new CIoViewReport);
     view->OnVDataMerchChanged(-1, CString(), merch);
-    frame->captionTab = true;
-    Command(Cmd::KLineCapitalFlow);
-    EXPECT_EQ(g_calls, (Calls{"chart:33352," + U8(merch->GetCode()) + "," + std::to_string(merch->GetMarketId()) + ",1",
-                              "tab:CIoViewWebCapitalFlow"}));
-    g_calls.clear();
-    // With the tab and no merchandise: the current merchandise is 600000 of market 1 when known.
+    const std::string chart = "chart:33352," + U8(merch->GetCode()) + "," + std::to_string(merch->GetMarketId()) + ",1";
+    for (bool tab : {true, false}) {
+        SCOPED_TRACE(tab);
+        frame->captionTab = tab;
+        Command(Cmd::KLineCapitalFlow);
+        EXPECT_EQ(g_calls, (Calls{chart, "tab:CIoViewWebCapitalFlow"}));
+        g_calls.clear();
+        Command(Cmd::KLineChouMa);
+        EXPECT_EQ(g_calls, (Calls{chart, "tab:CIoViewChouMa"}));
+        g_calls.clear();
+    }
+    // No merchandise on the view: 600000 (of market 1, else Shanghai's) when the market lists it.
     view->OnVDataMerchChanged(-1, CString(), nullptr);
-    Command(Cmd::KLineCapitalFlow);
-    if (frame->FindMerch(L"600000", 1))
-        EXPECT_EQ(g_calls, (Calls{"chart:33352,600000,1,1", "tab:CIoViewWebCapitalFlow"}));
-    else
-        EXPECT_TRUE(g_calls.empty());
-    g_calls.clear();
-
-    // Without the tab: Shanghai's 600000 when the market lists it.
-    frame->captionTab = false;
     Command(Cmd::KLineChouMa);
-    if (CMerch* sh = Shanghai600000())
-        EXPECT_EQ(g_calls, (Calls{"chart:33352,600000," + std::to_string(sh->GetMarketId()) + ",1", "tab:CIoViewChouMa"}));
+    CMerch* fallback = frame->FindMerch(L"600000", 1);
+    if (!fallback)
+        fallback = Shanghai600000();
+    if (fallback)
+        EXPECT_EQ(g_calls, (Calls{"chart:33352,600000," + std::to_string(fallback->GetMarketId()) + ",1",
+                                  "tab:CIoViewChouMa"}));
     else
         EXPECT_TRUE(g_calls.empty());
 }

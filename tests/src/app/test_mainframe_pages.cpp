@@ -9,6 +9,7 @@
 #include "app/CfmManager.h"
 #include "app/NamedPages.h"
 #include "app/MainFrm.h"
+#include "toolbar/NewCaptionTBWnd.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "app/PlexarView.h"
@@ -277,6 +278,12 @@ TEST_F(PagesTest, NewPageSavedLockedSavedAgainClosedAndOpenedFromItsFile)
     Command(CMainFrame::PageCmd::NewPage);
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->GetCfmName(), CString(L"MyPage"));
+    // Its tab at once, named as the page.
+    CNewCaptionTBWnd* bar = CNewCaptionTBWnd::GetInstance();
+    ASSERT_NE(bar, nullptr);
+    const int iTab = bar->TabIndexOfFrame(Active()->GetSafeHwnd());
+    ASSERT_GE(iTab, 0);
+    EXPECT_EQ(bar->GetTabs()[size_t(iTab)].GetCaption(1), CString(L"MyPage"));
     const CString file = UserFolder() + L"MyPage.cfu";  // a page of the user's own
     ASSERT_TRUE(Exists(file));
     {
@@ -806,7 +813,7 @@ TEST_F(PagesTest, TitleBarMenuTabAndFeatureCommands)
         UINT id;
         std::vector<std::string> log;
     } cases[] = {
-        {49007, {"user-center"}},
+        {49007, {}},  // no user page configured: said why (below), no blank window
         {49009, {"register"}},
         {49011, {"shell https://example.com/sub"}},
         {49070, {"micro-trade"}},
@@ -823,6 +830,9 @@ TEST_F(PagesTest, TitleBarMenuTabAndFeatureCommands)
         Command(c.id);
         EXPECT_EQ(frame->log, c.log) << c.id;
     }
+    EXPECT_EQ(std::count(notices.toasts.begin(), notices.toasts.end(), L"个人中心未配置服务地址, 此功能不可用"), 1);
+    Command(49007);  // said once
+    EXPECT_EQ(std::count(notices.toasts.begin(), notices.toasts.end(), L"个人中心未配置服务地址, 此功能不可用"), 1);
     // Below the tab's button, in screen coordinates.
     CRect rcWindow;
     frame->GetWindowRect(&rcWindow);

@@ -141,6 +141,11 @@ protected:
         return realStart ? CMainFrame::StartProgram(a, c, d) : startResult;
     }
     void ShowToast(const CString& StrText) override { toasts.emplace_back(StrText.GetString()); }
+    // Fake starts stand for installed programs.
+    bool CanStartOutsideProgram(int iProgram) const override
+    {
+        return realStart ? CMainFrame::CanStartOutsideProgram(iProgram) : true;
+    }
     HBITMAP CopyClientAreaToBitmap() override
     {
         copied = CMainFrame::CopyClientAreaToBitmap();
@@ -503,23 +508,57 @@ TEST_F(ToolsFixture, ProgramsStartFromTheirConfiguredPaths)
     EXPECT_EQ(CMainFrame::ResolveProgramPath(int(EProgram::Calculator)), CString(L"calc.exe"));
 }
 
-TEST_F(ToolsFixture, AMissingProgramIsReported)
+// A program that is not installed here starts nothing and shows no failure box: its entries
+// are disabled, and the first try says why (once); an installed program that fails to start
+// still gets its box.
+TEST_F(ToolsFixture, AMissingProgramDisablesItsEntriesAndIsToldOnce)
 {
     using EProgram = CConfigManager::EProgram;
     CConfigManager* config = CConfigManager::Instance();
     const CString missing = CString(home.c_str()) + L"/nosuch/program.exe";
-    for (EProgram e : {EProgram::RemoteHelp, EProgram::Calculator, EProgram::ScreenCapture})
+    for (EProgram e : {EProgram::Update, EProgram::RemoteHelp, EProgram::Calculator, EProgram::ScreenCapture})
         config->SetProgramPath(e, missing);
     frame->realStart = true;
     Boxes boxes;
+    struct Case {
+        UINT id;  // 0: the tool bar's screen capture
+        const wchar_t* toast;
+    } cases[] = {
+        {2069, L"本机未安装远程控制程序(program.exe), 此功能不可用"},
+        {2534, L"本机未安装计算器(program.exe), 此功能不可用"},
+        {33533, nullptr},  // the calculator's absence was told
+        {0, L"本机未安装截图程序(program.exe), 此功能不可用"},
+        {2502, L"本机未安装自动更新程序(program.exe), 此功能不可用"},
+        {2502, nullptr},
+    };
+    for (const Case& c : cases) {
+        frame->toasts.clear();
+        frame->starts.clear();
+        if (c.id) {
+            EXPECT_FALSE(frame->IsMenuEntryAvailable(int(c.id))) << c.id;
+            Run(c.id);
+        } else {
+            frame->OnScreenCapture();
+        }
+        EXPECT_TRUE(frame->starts.empty()) << c.id;
+        EXPECT_EQ(frame->toasts, c.toast ? std::vector<std::wstring>{c.toast} : std::vector<std::wstring>{}) << c.id;
+    }
+    EXPECT_TRUE(boxes.texts.empty());
+
+    // Installed, but the start fails: the box of the program.
+    const fs::path tool = home / "tool.sh";
+    {
+        std::ofstream(tool) << "#!/bin/sh\n";
+    }
+    fs::permissions(tool, fs::perms::owner_all);
+    config->SetProgramPath(EProgram::RemoteHelp, CString(tool.wstring().c_str()));
+    EXPECT_TRUE(frame->IsMenuEntryAvailable(2069));
+    frame->realStart = false;
+    frame->startResult = false;
     Run(2069);
     EXPECT_EQ(boxes.texts, std::vector<std::wstring>{L"启动远程控制程序失败!"});
     EXPECT_EQ(boxes.captions, std::vector<std::wstring>{AfxGetAppName()});
     EXPECT_EQ(boxes.types, std::vector<int>{0x30});
-    Run(2534);
-    frame->OnScreenCapture();
-    EXPECT_EQ(boxes.texts, (std::vector<std::wstring>{L"启动远程控制程序失败!", L"启动计算器失败!",
-                                                       L"启动截图程序失败!"}));
 }
 
 TEST_F(ToolsFixture, RestoringAPageReadsTheChosenOneAfresh)

@@ -80,6 +80,7 @@ TEST_F(BalloonTest, ShowsTitleIconAndBodyAtThePointAndClosesAfter100Ticks)
     HWND tip = p->GetToolTip().GetSafeHwnd();
     ASSERT_TRUE(::IsWindow(anchor));
     ASSERT_TRUE(TipVisible(p));
+    EXPECT_FALSE(::IsWindowVisible(anchor));  // it paints nothing: no blank square on the screen
     EXPECT_EQ(GetBalloonCloseFlag(), 0);
 
     wchar_t title[64] = {};

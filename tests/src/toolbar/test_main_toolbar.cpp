@@ -799,9 +799,11 @@ TEST_F(MainToolBarTest, TheExpandPanelToggles)
     EXPECT_FALSE(bar->GetIcon11023State());
     ASSERT_TRUE(bar->GetExpandPanel()->IsWindowVisible());
     EXPECT_EQ(bar->GetExpandPanel()->GetButtons().size(), 4u);
-    // All four act; 预警线 asks the frame for the alarm-line drawing bar (2306).
+    // 预警线 asks the frame for the alarm-line drawing bar (2306); 画笔 starts the screen
+    // capture program, not installed in the test's program folder: disabled, its tip says why.
     for (const CNCButton& b : bar->GetExpandPanel()->GetButtons())
-        EXPECT_TRUE(b.IsEnable()) << b.GetControlId();
+        EXPECT_EQ(b.IsEnable() != FALSE, b.GetControlId() != 14001) << b.GetControlId();
+    EXPECT_EQ(bar->GetExpandPanel()->GetTipTexts().at(14001).first, CString(L"画笔: 本机未安装截图程序, 此功能不可用"));
     EXPECT_EQ(Run(14000), "cmd 2306") << "预警线 asks for the alarm-line drawing bar";
     CChartRegion::SetSelfDrawType(-1, nullptr);
     Run(14003);

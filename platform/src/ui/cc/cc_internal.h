@@ -147,6 +147,14 @@ void PaintImage(QPainter& p, HIMAGELIST himl, int i, QPoint at, UINT style, QCol
 // widgets choose which of them takes the key.
 bool ForwardKeyTo(HWND hwnd, QWidget* target, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// Whether the button of a press message (WM_LBUTTON*, WM_RBUTTON*) is still held: false
+// once a window run modally from the press's notification took its release.
+inline bool ButtonStillDown(UINT msg)
+{
+    const bool right = msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK;
+    return (GetKeyState(right ? VK_RBUTTON : VK_LBUTTON) & 0x8000) != 0;
+}
+
 // ---- painting helpers -------------------------------------------------------------------------------
 // A classic check box (13x13) in r, checked or not.
 void PaintCheckBox(QPainter& p, const QRect& r, bool checked, bool enabled = true);

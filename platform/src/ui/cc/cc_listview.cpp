@@ -1923,6 +1923,12 @@ LRESULT ListView::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
             notifyItem(msg == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_RDBLCLK, pressItem_, ht.iSubItem, pt, KeyFlagsNow());
             if (msg == WM_LBUTTONDBLCLK && pressItem_ >= 0 && IsWindow(hwnd))
                 notifyItem(LVN_ITEMACTIVATE, pressItem_, ht.iSubItem, pt, KeyFlagsNow());
+            // A window the notification ran modally took the button's release: capturing now
+            // would keep every later click of the dialog in this list.
+            if (!ButtonStillDown(msg)) {
+                ourPress_ = false;
+                return 0;
+            }
         }
         if (IsWindow(hwnd))
             SetCapture(hwnd);

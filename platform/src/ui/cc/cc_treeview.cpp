@@ -1424,6 +1424,12 @@ LRESULT TreeView::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
             else if ((ht.flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON)) || (Style() & TVS_FULLROWSELECT))
                 select(n, TVC_BYMOUSE);
         }
+        // A window the double click's notification ran modally took the button's release:
+        // capturing now would keep every later click of the dialog in this tree.
+        if ((msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK) && !ButtonStillDown(msg)) {
+            ourPress_ = false;
+            return 0;
+        }
         if (IsWindow(hwnd))
             SetCapture(hwnd);
         return 0;

@@ -199,6 +199,22 @@ TEST_F(ListViewTest, ItemsColumnsAndSortingByTheProgramsCallback)
     EXPECT_EQ(parent.Count(LVN_DELETEALLITEMS), 1);
 }
 
+// A double click whose notification ran a dialog modally: the dialog took the button's
+// release, so the list must not capture the mouse afterwards (every later click of the
+// window would go to it).
+TEST_F(ListViewTest, ADoubleClickWhoseReleaseWentElsewhereLeavesNoCapture)
+{
+    Fill();
+    pt::Pump();
+    const CPoint p = RowPoint(1);
+    ASSERT_EQ(::GetKeyState(VK_LBUTTON) & 0x8000, 0);  // released, as after the modal dialog
+    ::SendMessage(list.m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    pt::Pump();
+    EXPECT_EQ(parent.log.back(), "dblclk:1");
+    EXPECT_NE(::GetCapture(), list.m_hWnd);
+    ::ReleaseCapture();
+}
+
 TEST_F(ListViewTest, ClicksSelectAndNotifyTheParentsMessageMap)
 {
     Fill();
