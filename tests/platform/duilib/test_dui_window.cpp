@@ -443,3 +443,25 @@ TEST_F(Windows, ShadowsFollowTheirWindow)
     EXPECT_TRUE(SameRect(rs2, Rect(r2.left - 2, r2.top - 2, r2.right + 2, r2.bottom + 2))) << Show(rs2);
     DestroyWindow(h2);
 }
+
+TEST_F(Windows, AManagerOutlivesTheOneItBorrowsResourcesFrom)
+{
+    auto* owner = new TestWnd(kFrame);
+    HWND hOwner = owner->Open(nullptr, WS_POPUP);
+    auto* borrower = new TestWnd(kFrame);
+    HWND hBorrower = borrower->Open(nullptr, WS_POPUP);
+    CPaintManagerUI& pm = borrower->pm();
+    pm.UseParentResource(&owner->pm());
+    EXPECT_EQ(pm.GetParentResource(), &owner->pm());
+
+    DestroyWindow(hOwner);
+    delete owner;
+    pt::Pump();
+    // The borrower draws with its own default font from now on.
+    EXPECT_EQ(pm.GetParentResource(), nullptr);
+    TFontInfo* font = pm.GetDefaultFontInfo();
+    ASSERT_NE(font, nullptr);
+    EXPECT_NE(font->hFont, nullptr);
+    DestroyWindow(hBorrower);
+    delete borrower;
+}
