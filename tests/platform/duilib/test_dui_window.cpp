@@ -392,6 +392,20 @@ TEST_F(Windows, TheComboDropsDownItsItems)
     EXPECT_EQ(combo->GetDropWindow(), nullptr);
     // The items are the combo's again.
     EXPECT_EQ(more->GetManager(), &w->pm());
+
+    // The same when the drop-down is destroyed outright; the combo then paints its item with
+    // its own window's manager.
+    ASSERT_TRUE(combo->Activate());
+    drop = combo->GetDropWindow();
+    ASSERT_TRUE(drop && IsWindow(drop));
+    EXPECT_NE(more->GetManager(), &w->pm());  // the drop-down's while it is down
+    DestroyWindow(drop);
+    pt::Pump();
+    EXPECT_EQ(combo->GetDropWindow(), nullptr);
+    EXPECT_EQ(more->GetManager(), &w->pm());
+    EXPECT_EQ(combo->GetItemAt(0)->GetManager(), &w->pm());
+    InvalidateRect(h, nullptr, TRUE);
+    pt::Pump();
     DestroyWindow(h);
 }
 
