@@ -1557,6 +1557,10 @@ void CComboWnd::Init(CComboUI* pOwner)
 
 void CComboWnd::OnFinalMessage(HWND)
 {
+    // Destroyed without WM_CLOSE (by its owner, say): the items still draw with this window's
+    // manager, which goes with it, so they go back to the combo's first.
+    if (!m_bClosing)
+        m_pOwner->SetManager(m_pOwner->GetManager(), m_pOwner->GetParent(), false);
     m_pOwner->m_pWindow = nullptr;
     m_pOwner->m_uButtonState &= ~UISTATE_PUSHED;
     m_pOwner->Invalidate();

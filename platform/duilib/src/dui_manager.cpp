@@ -126,6 +126,11 @@ CPaintManagerUI::~CPaintManagerUI()
     m_pImpl->destroying = true;
     auto& list = Managers();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    // A manager that borrows this one's fonts and images (a combo's drop-down may outlive its
+    // owner's window) falls back on its own from now on.
+    for (CPaintManagerUI* pm : list)
+        if (pm->m_pParentResourcePM == this)
+            pm->m_pParentResourcePM = nullptr;
     RemoveAllTimers();
     if (m_hwndTooltip && ::IsWindow(m_hwndTooltip))
         ::DestroyWindow(m_hwndTooltip);

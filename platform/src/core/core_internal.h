@@ -49,6 +49,9 @@ private:
 // True for a live window of ours; otherwise sets ERROR_INVALID_WINDOW_HANDLE, the
 // way every call that takes a window handle fails (the same look-up as the core's).
 bool CheckWindow(HWND hwnd);
+// True for the handle of a window of ours that has been destroyed since; false for a live
+// window and for any value that never was a window handle (a message's data, say).
+bool WindowGone(HWND hwnd);
 
 // What a parent shows behind its child, painted into the child's DC `hdc` (logical (0,0) at
 // the child's client origin): the parent's WM_ERASEBKGND and WM_PAINT for that part, drawn

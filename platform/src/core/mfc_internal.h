@@ -14,6 +14,9 @@ namespace platform::mfc {
 // MFC keeps these per thread: windows belong to the thread that created them.
 struct ThreadState {
     std::unordered_map<HWND, CWnd*> permanentWnd;  // HWND -> attached CWnd
+    // The other way round: an object's entry goes with it whatever its m_hWnd says by then
+    // (the window may have died unseen and m_hWnd been cleared or reused).
+    std::unordered_map<const CWnd*, HWND> permanentHandle;
     std::unordered_map<HWND, CWnd*> temporaryWnd;  // HWND -> CWnd made by FromHandle
     int tempMapLock = 0;
 
@@ -23,6 +26,10 @@ struct ThreadState {
     CWinThread* pCurrentThread = nullptr;
     HWND hLockoutNotifyWindow = nullptr;
 };
+
+// Enter / remove an object's one entry in the permanent map (and the reverse index).
+void MapPermanent(ThreadState* st, HWND hWnd, CWnd* pWnd);
+void UnmapPermanent(ThreadState* st, const CWnd* pWnd);
 
 // Never null. Valid until the thread ends (a fresh one is made if asked later).
 ThreadState* GetThreadState();

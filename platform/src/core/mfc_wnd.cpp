@@ -58,6 +58,25 @@ ThreadState* platform::mfc::PeekThreadState()
     return t_state;
 }
 
+void platform::mfc::MapPermanent(ThreadState* st, HWND hWnd, CWnd* pWnd)
+{
+    // One window per object: an entry left under a handle whose window died unseen goes.
+    UnmapPermanent(st, pWnd);
+    st->permanentWnd[hWnd] = pWnd;
+    st->permanentHandle[pWnd] = hWnd;
+}
+
+void platform::mfc::UnmapPermanent(ThreadState* st, const CWnd* pWnd)
+{
+    auto rit = st->permanentHandle.find(pWnd);
+    if (rit == st->permanentHandle.end())
+        return;
+    auto it = st->permanentWnd.find(rit->second);
+    if (it != st->permanentWnd.end() && it->second == pWnd)
+        st->permanentWnd.erase(it);
+    st->permanentHandle.erase(rit);
+}
+
 void platform::mfc::DeleteTempObjects()
 {
     CWnd::DeleteTempMap();
@@ -110,14 +129,13 @@ CWnd::~CWnd()
             DestroyWindow();
         }
         if (m_hWnd) {
-            auto pit = st->permanentWnd.find(m_hWnd);
-            if (pit != st->permanentWnd.end() && pit->second == this)
-                st->permanentWnd.erase(pit);
             auto tit = st->temporaryWnd.find(m_hWnd);
             if (tit != st->temporaryWnd.end() && tit->second == this)
                 st->temporaryWnd.erase(tit);
         }
     }
+    // Whatever handle the entry has: a message for it must never reach this freed object.
+    platform::mfc::UnmapPermanent(st, this);
     if (st->pWndInit == this)
         st->pWndInit = nullptr;
 }
@@ -166,7 +184,7 @@ BOOL CWnd::Attach(HWND hWndNew)
     auto it = st->permanentWnd.find(hWndNew);
     if (it != st->permanentWnd.end() && it->second != this)
         return FALSE;  // already attached to another CWnd
-    st->permanentWnd[hWndNew] = this;
+    platform::mfc::MapPermanent(st, hWndNew, this);
     m_hWnd = hWndNew;
     return TRUE;
 }
@@ -178,7 +196,7 @@ HWND CWnd::Detach()
         ThreadState* st = GetThreadState();
         auto it = st->permanentWnd.find(hWnd);
         if (it != st->permanentWnd.end() && it->second == this)
-            st->permanentWnd.erase(it);
+            platform::mfc::UnmapPermanent(st, this);
         m_hWnd = nullptr;
     }
     return hWnd;
@@ -405,7 +423,7 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
         // A handler that skipped CWnd::OnNcDestroy must not leave a stale entry.
         auto it = st->permanentWnd.find(hWnd);
         if (it != st->permanentWnd.end() && it->second == pWnd) {
-            st->permanentWnd.erase(it);
+            platform::mfc::UnmapPermanent(st, pWnd);
             pWnd->m_hWnd = nullptr;
         }
     }
@@ -974,6 +992,10 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
             return FALSE;
         nCode = CN_COMMAND;
     } else {
+        // A notification posted by a control that has been destroyed since: dropped, as no
+        // handler may act for a control that is gone (MFC asserts the control is a window).
+        if (platform::core::WindowGone(hWndCtrl))
+            return TRUE;
         // Control notification: the control gets the first chance (reflection).
         if (GetThreadState()->hLockoutNotifyWindow == m_hWnd)
             return TRUE;
@@ -993,6 +1015,8 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
     UINT nID = (UINT)::GetDlgCtrlID(hWndCtrl);
     int nCode = (int)pNMHDR->code;
 
+    if (platform::core::WindowGone(hWndCtrl))
+        return TRUE;  // from a control destroyed since, as for WM_COMMAND
     if (GetThreadState()->hLockoutNotifyWindow == m_hWnd)
         return TRUE;
     if (ReflectLastMsg(hWndCtrl, pResult))
@@ -1063,8 +1087,10 @@ BOOL CWnd::ReflectChildNotify(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* 
 
 BOOL PASCAL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult)
 {
+    // The child named by the message (its lParam, the notification's hwndFrom, the item's
+    // window) may be gone by now: only a live window's own object gets the reflection.
     CWnd* pWnd = FromHandlePermanent(hWndChild);
-    if (!pWnd)
+    if (!pWnd || pWnd->m_hWnd != hWndChild || !::IsWindow(hWndChild))
         return FALSE;
     return pWnd->SendChildNotifyLastMsg(pResult);
 }

@@ -197,6 +197,16 @@ bool HandleAlive(HWND h)
     return PeekHandle(h) != nullptr;
 }
 
+bool WindowGone(HWND h)
+{
+    uint32_t slot, gen;
+    if (!h || !DecodeHandle(h, slot, gen))
+        return false;
+    std::lock_guard<std::mutex> lock(g_tableMutex);
+    // A freed slot's generation moves on: an older one was a window there.
+    return slot < g_slots.size() && gen >= 1 && gen < g_slots[slot].gen;
+}
+
 std::vector<Window*> TopLevelWindows()
 {
     return g_topLevels;

@@ -537,6 +537,10 @@ public:
             for (std::string& a : args)
                 argv.push_back(a.data());
             argv.push_back(nullptr);
+            // A sanitized server would keep what it frees in the sanitizer's quarantine, resident:
+            // freed at once, its resident memory is what it holds (no effect on a plain build).
+            const char* asan = getenv("ASAN_OPTIONS");
+            setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":quarantine_size_mb=0").c_str(), 1);
             execv(MARKETSIM_SERVER_PATH, argv.data());
             _exit(127);
         }

@@ -200,8 +200,8 @@ TEST(PlotSelfDraw, HitTests)
 
 TEST(PlotSelfDraw, DrawingMovingAndCopyingWithTheMouse)
 {
+    CRecordData data, toolData;  // outlive the board: its region tells them of its lines' end
     Board b;
-    CRecordData data, toolData;
     b.region.SetRegionData(&data);
     CChartRegion::SetSelfDrawType(ESDTSegment, &toolData);
     EXPECT_EQ(CChartRegion::GetSelfDrawRegionData(), &toolData);
@@ -278,8 +278,8 @@ TEST(PlotSelfDraw, DrawingMovingAndCopyingWithTheMouse)
 // the lock is off again and the next line ends the tool.
 TEST(PlotSelfDraw, TheLockKeepsTheKindForTheNextLine)
 {
-    Board b;
     CRecordData data;
+    Board b;
     b.region.SetRegionData(&data);
     ASSERT_FALSE(CChartRegion::IsSeffLock());
     CChartRegion::SetSelfDrawLock(true);

@@ -324,6 +324,157 @@ TEST_F(MfcWnd, SubclassDlgItemAndDestroyWhileSubclassed)
     EXPECT_EQ(CWnd::FromHandlePermanent(hChild), nullptr);
 }
 
+// ---- messages for windows that are gone ---------------------------------------------------------------------
+namespace {
+
+// Puts a procedure over a window that never passes anything on: the window's CWnd does not
+// see it end (as under a subclasser that swallows WM_NCDESTROY).
+void HideWindowsEnd(HWND hWnd)
+{
+    ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PlainProc));
+}
+
+class CNotifyingChild : public CWnd {
+public:
+    int* reflected = nullptr;
+
+protected:
+    afx_msg BOOL OnReflectedClick()
+    {
+        ++*reflected;
+        return FALSE;  // the parent's handler runs too
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNotifyingChild, CWnd)
+    ON_CONTROL_REFLECT_EX(BN_CLICKED, &CNotifyingChild::OnReflectedClick)
+END_MESSAGE_MAP()
+
+class CNotifiedParent : public CWnd {
+public:
+    int clicks = 0;
+    int notifies = 0;
+    int commands = 0;
+
+protected:
+    afx_msg void OnChildClicked() { ++clicks; }
+    afx_msg void OnChildNotify(NMHDR*, LRESULT* pResult)
+    {
+        ++notifies;
+        *pResult = 0;
+    }
+    afx_msg void OnMenuCommand() { ++commands; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNotifiedParent, CWnd)
+    ON_BN_CLICKED(300, &CNotifiedParent::OnChildClicked)
+    ON_NOTIFY(NM_CLICK, 300, &CNotifiedParent::OnChildNotify)
+    ON_COMMAND(500, &CNotifiedParent::OnMenuCommand)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(MfcWnd, AnObjectsPermanentEntryGoesWithItWhereverItsWindowWent)
+{
+    auto* wnd = new CLifeWnd;
+    ASSERT_TRUE(CreatePopup(*wnd));
+    HWND hOld = wnd->m_hWnd;
+    HideWindowsEnd(hOld);
+    ::DestroyWindow(hOld);
+    EXPECT_EQ(wnd->m_hWnd, hOld);  // it never heard
+
+    // The object makes a new window: the dead handle no longer names it.
+    ASSERT_TRUE(CreatePopup(*wnd));
+    HWND hNew = wnd->m_hWnd;
+    EXPECT_EQ(CWnd::FromHandlePermanent(hNew), wnd);
+    EXPECT_EQ(CWnd::FromHandlePermanent(hOld), nullptr);
+
+    delete wnd;
+    EXPECT_FALSE(::IsWindow(hNew));
+    EXPECT_EQ(CWnd::FromHandlePermanent(hNew), nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(hOld), nullptr);
+
+    // The same when the object goes after its window died unseen and its handle was cleared.
+    auto* other = new CLifeWnd;
+    ASSERT_TRUE(CreatePopup(*other));
+    HWND hOther = other->m_hWnd;
+    HideWindowsEnd(hOther);
+    ::DestroyWindow(hOther);
+    other->m_hWnd = nullptr;
+    delete other;
+    EXPECT_EQ(CWnd::FromHandlePermanent(hOther), nullptr);
+}
+
+TEST_F(MfcWnd, NotificationsOfAControlThatWentMeanwhileAreDropped)
+{
+    // How the control goes between the post and the dispatch.
+    enum class Goes { stays, destroyed, deletedUnseen };
+    for (Goes goes : {Goes::stays, Goes::destroyed, Goes::deletedUnseen}) {
+        SCOPED_TRACE(int(goes));
+        CNotifiedParent parent;
+        ASSERT_TRUE(CreatePopup(parent));
+        int reflected = 0;
+        auto* child = new CNotifyingChild;
+        child->reflected = &reflected;
+        ASSERT_TRUE(child->Create(nullptr, L"child", WS_VISIBLE, CRect(0, 0, 20, 20), &parent, 300));
+        HWND hChild = child->m_hWnd;
+
+        NMHDR nm{hChild, 300, UINT(NM_CLICK)};
+        ::PostMessageW(parent.m_hWnd, WM_COMMAND, MAKEWPARAM(300, BN_CLICKED), reinterpret_cast<LPARAM>(hChild));
+        ::PostMessageW(parent.m_hWnd, WM_NOTIFY, 300, reinterpret_cast<LPARAM>(&nm));
+        if (goes == Goes::destroyed) {
+            child->DestroyWindow();
+            delete child;
+        } else if (goes == Goes::deletedUnseen) {
+            // Its window dies unseen, the object makes another and then goes: the notification
+            // still names the first window.
+            HideWindowsEnd(hChild);
+            ::DestroyWindow(hChild);
+            ASSERT_TRUE(child->Create(nullptr, L"child", WS_VISIBLE, CRect(0, 0, 20, 20), &parent, 301));
+            delete child;
+        }
+        pt::Pump();
+        int expected = goes == Goes::stays ? 1 : 0;
+        EXPECT_EQ(reflected, expected);
+        EXPECT_EQ(parent.clicks, expected);
+        EXPECT_EQ(parent.notifies, expected);
+        if (goes == Goes::stays)
+            delete child;
+        parent.DestroyWindow();
+    }
+}
+
+TEST_F(MfcWnd, CommandsPostedToAWindowThatWentMeanwhileAreDropped)
+{
+    CNotifiedParent kept;
+    ASSERT_TRUE(CreatePopup(kept));
+    for (bool unseen : {false, true}) {
+        SCOPED_TRACE(unseen);
+        auto* wnd = new CNotifiedParent;
+        ASSERT_TRUE(CreatePopup(*wnd));
+        HWND hWnd = wnd->m_hWnd;
+        ::PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(500, 0), 0);
+        ::PostMessageW(kept.m_hWnd, WM_COMMAND, MAKEWPARAM(500, 0), 0);
+        if (unseen) {
+            HideWindowsEnd(hWnd);
+            ::DestroyWindow(hWnd);
+            ASSERT_TRUE(CreatePopup(*wnd));
+        }
+        delete wnd;
+        // Nothing on the way to the dispatch (the pre-translation walk included) finds the object.
+        MSG msg{};
+        msg.hwnd = hWnd;
+        msg.message = WM_COMMAND;
+        msg.wParam = MAKEWPARAM(500, 0);
+        EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);
+        EXPECT_FALSE(CWnd::WalkPreTranslateTree(nullptr, &msg));
+        pt::Pump();
+    }
+    EXPECT_EQ(kept.commands, 2);
+}
+
 // ---- message pump -----------------------------------------------------------------------------------------------------
 namespace {
 

@@ -392,6 +392,20 @@ TEST_F(Windows, TheComboDropsDownItsItems)
     EXPECT_EQ(combo->GetDropWindow(), nullptr);
     // The items are the combo's again.
     EXPECT_EQ(more->GetManager(), &w->pm());
+
+    // The same when the drop-down is destroyed outright; the combo then paints its item with
+    // its own window's manager.
+    ASSERT_TRUE(combo->Activate());
+    drop = combo->GetDropWindow();
+    ASSERT_TRUE(drop && IsWindow(drop));
+    EXPECT_NE(more->GetManager(), &w->pm());  // the drop-down's while it is down
+    DestroyWindow(drop);
+    pt::Pump();
+    EXPECT_EQ(combo->GetDropWindow(), nullptr);
+    EXPECT_EQ(more->GetManager(), &w->pm());
+    EXPECT_EQ(combo->GetItemAt(0)->GetManager(), &w->pm());
+    InvalidateRect(h, nullptr, TRUE);
+    pt::Pump();
     DestroyWindow(h);
 }
 
@@ -442,4 +456,26 @@ TEST_F(Windows, ShadowsFollowTheirWindow)
     GetWindowRect(sh2, &rs2);
     EXPECT_TRUE(SameRect(rs2, Rect(r2.left - 2, r2.top - 2, r2.right + 2, r2.bottom + 2))) << Show(rs2);
     DestroyWindow(h2);
+}
+
+TEST_F(Windows, AManagerOutlivesTheOneItBorrowsResourcesFrom)
+{
+    auto* owner = new TestWnd(kFrame);
+    HWND hOwner = owner->Open(nullptr, WS_POPUP);
+    auto* borrower = new TestWnd(kFrame);
+    HWND hBorrower = borrower->Open(nullptr, WS_POPUP);
+    CPaintManagerUI& pm = borrower->pm();
+    pm.UseParentResource(&owner->pm());
+    EXPECT_EQ(pm.GetParentResource(), &owner->pm());
+
+    DestroyWindow(hOwner);
+    delete owner;
+    pt::Pump();
+    // The borrower draws with its own default font from now on.
+    EXPECT_EQ(pm.GetParentResource(), nullptr);
+    TFontInfo* font = pm.GetDefaultFontInfo();
+    ASSERT_NE(font, nullptr);
+    EXPECT_NE(font->hFont, nullptr);
+    DestroyWindow(hBorrower);
+    delete borrower;
 }

@@ -286,6 +286,8 @@ TEST_F(WarZoneSkinTest, ShadeShowsWhileLoadingAndGoesAfter)
             host->DestroyWindow();
         platform::test::Pump();
         host = nullptr;
+        delete active;  // a view's owner deletes it (each round's, its window gone by now)
+        view = nullptr;
     }
 }
 
