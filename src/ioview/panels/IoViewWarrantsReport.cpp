@@ -254,7 +254,10 @@ void CIoViewWarrantsReport::ShowUnderlying(CMerch* pMerch)
     CMainFrame* pMain = WarrantsMainFrame();
     if (!pMain || !pMerch)
         return;
-    // From any page: the quote page's warrants tab shows the underlying.
+    // Only from the quote page itself: elsewhere the user would be pulled off the page he is on.
+    auto* pFrame = m_hWnd ? DYNAMIC_DOWNCAST(CMPIChildFrame, GetParentFrame()) : nullptr;
+    if (!pFrame || pFrame->GetCfmName() != L"HangQing")
+        return;
     auto* pContainer = DYNAMIC_DOWNCAST(CIoViewContainer, pMain->ShowHangQingTab(L"rgz"));
     if (!pContainer)
         return;
