@@ -229,12 +229,12 @@ TEST_F(HkPanelsFixture, AfterAJumpTheWarrantsReportFollowsTheMainWarrantsList)
         EXPECT_EQ(mains->GetPage().iFirst, int(k));
         EXPECT_EQ(warrants->CIoViewBase::GetMerchXml(), target) << "the warrants report lists its warrants";
     }
-    // A warrants report of another page moves the quote page's list as well.
+    // A warrants report of another page leaves the quote page's list (and the user on his page).
     CIoViewWarrantsReport elsewhere;
     elsewhere.SetCenterManager(center);
     elsewhere.ShowUnderlying(list[0]);
     ASSERT_TRUE(settle([&] { return !mains->IsJumpPending(); }));
-    EXPECT_EQ(mains->GetRowMerch(1), list[0]);
+    EXPECT_EQ(mains->GetRowMerch(1), list[1]);
 }
 
 // Enter on a contract of the futures report opens it and makes the page view around the
