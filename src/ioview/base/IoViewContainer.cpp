@@ -648,13 +648,6 @@ CIoViewBase* CIoViewContainer::GetCurPageIoView() const
     return Cell.m_aUnits[0].m_pIoView;
 }
 
-CMerch* CIoViewContainer::GetMerchXml()
-{
-    CIoViewBase* pShown = GetCurPageIoView();
-    CMerch* pMerch = pShown && pShown != this ? pShown->GetMerchXml() : nullptr;
-    return pMerch ? pMerch : CIoViewBase::GetMerchXml();
-}
-
 CString CIoViewContainer::GetCurPageName() const
 {
     T_Cell Cell;

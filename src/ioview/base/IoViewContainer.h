@@ -88,8 +88,6 @@ public:
     void SetChildFrameTitle() override {}
     // The container shows no merchandise of its own: its views take their own changes.
     void OnVDataMerchChanged(int, const CString&, CMerch*) override {}
-    // The merchandise of the shown page's view (the list's selected row), else the view's own.
-    CMerch* GetMerchXml() override;
     // The view base's key handling is not the container's: keys go to the control's own.
     BOOL PreTranslateMessage(MSG* pMsg) override { return CControlBase::PreTranslateMessage(pMsg); }
     // Line 5 passes a forced update on to the views of the cell shown, except lists of
