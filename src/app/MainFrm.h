@@ -2149,7 +2149,8 @@ public:
     // them in the active view's (or host view's) manager.
     void CopyIoView();
     void PasteIoView();
-    // The active view's merchandise; without one "600000" of market 1 (null when unknown).
+    // The active view's merchandise (a container's: its shown page's view's); without one
+    // "600000" of market 1 (null when unknown).
     virtual CMerch* GetCurrentMerch() const;
 
     // ---- the menu model of the title bar's drop-downs (MainFrmMarketMenus.cpp) ----

@@ -259,7 +259,13 @@ CMerch* CMainFrame::FindMerchByCode(const CString& StrCode) const
 
 CMerch* CMainFrame::GetCurrentMerch() const
 {
-    if (CIoViewBase* pView = GetActiveIoView(); pView && pView->GetMerchXml())
+    CIoViewBase* pView = GetActiveIoView();
+    // A container answers for its shown page's view (the 行情 page's list and its selected
+    // row, not the page's own merchandise).
+    if (auto* pContainer = DYNAMIC_DOWNCAST(CIoViewContainer, pView))
+        if (CIoViewBase* pShown = pContainer->GetCurPageIoView(); pShown && pShown->GetMerchXml())
+            pView = pShown;
+    if (pView && pView->GetMerchXml())
         return pView->GetMerchXml();
     return FindMerch(L"600000", 1);
 }

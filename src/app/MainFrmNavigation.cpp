@@ -360,26 +360,13 @@ bool CMainFrame::ShowViewTypeForActiveMerch(int iViewType, int iPageViewType)
     return pView != nullptr;
 }
 
-// The merchandise a view shows; a container answers for its shown page's view (the 行情
-// page's list and its selected row, not the page's own merchandise).
-static CMerch* ShownMerchOf(CIoViewBase* pView)
-{
-    if (auto* pContainer = DYNAMIC_DOWNCAST(CIoViewContainer, pView))
-        if (CIoViewBase* pShown = pContainer->GetCurPageIoView(); pShown && pShown != pView)
-            if (CMerch* pMerch = pShown->GetMerchXml())
-                return pMerch;
-    return pView ? pView->GetMerchXml() : nullptr;
-}
-
 bool CMainFrame::ShowTimeSaleForActiveMerch()
 {
     if (FindIoViewInFrame(33355, MDIGetActive()))
         return ShowViewTypeForActiveMerch(33355, 0);
     // The shipped chart pages hold no time-and-sales view: the detail window shows the deals
     // over the page.
-    CMerch* pMerch = ShownMerchOf(GetActiveIoView());
-    if (!pMerch)
-        pMerch = GetCurrentMerch();
+    CMerch* pMerch = GetCurrentMerch();
     if (!pMerch)
         return false;
     ShowDetailInfoDlgForMerch(0, pMerch);
@@ -391,9 +378,7 @@ bool CMainFrame::ShowPriceVolumeForActiveMerch()
     if (FindIoViewInFrame(33373, MDIGetActive()))
         return ShowViewTypeForActiveMerch(33373, 0);
     // The shipped pages hold no price-volume table: the detail window shows it over the page.
-    CMerch* pMerch = ShownMerchOf(GetActiveIoView());
-    if (!pMerch)
-        pMerch = GetCurrentMerch();
+    CMerch* pMerch = GetCurrentMerch();
     if (!pMerch)
         return false;
     ShowDetailInfoDlgForMerch(2, pMerch);
