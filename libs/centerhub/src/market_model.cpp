@@ -371,35 +371,24 @@ double FinanceDpsOf(const marketsim::MerchInfo& m, double eps)
 // The finance sheet of a stock: its currency and unit, the year's texts and a condensed
 // statement whose figures agree with its earnings and book value.
 // The last year of day bars up to the trading day, today's growing one last, as the figures
-// read them: the bars before the day from `history`, today's from the engine.
-struct YearBars {
-    size_t n = 0;
-    double high = 0, low = 0, yearHigh = 0, yearLow = 0;
-    std::vector<marketsim::Bar> tail;  // the newest bars, today's last
-};
-
-YearBars YearBarsOf(const marketsim::Engine& engine, std::uint32_t index, marketsim::Date day, FinanceHistory* history)
+// read them: the bars before the day from `history`, today's from the engine (`count` and
+// `tail` include it).
+PastYearFigures YearBarsOf(const marketsim::Engine& engine, std::uint32_t index, marketsim::Date day,
+                           FinanceHistory* history)
 {
     FinanceHistory local;
-    const PastYearFigures past = (history ? history : &local)->Get(engine, index, day);
-    YearBars y;
-    y.n = past.count;
-    y.high = past.high;
-    y.low = past.low;
-    y.yearHigh = past.yearHigh;
-    y.yearLow = past.yearLow;
-    y.tail = past.tail;
+    PastYearFigures y = (history ? history : &local)->Get(engine, index, day);
     marketsim::Bar b;
     if (engine.TodayBar(engine.GetUniverse().Merchs()[index].Key(), b) && b.date >= marketsim::AddDays(day, -364) &&
         b.date <= day) {
-        y.high = y.n ? std::max(y.high, b.high) : b.high;
-        y.low = y.n ? std::min(y.low, b.low) : b.low;
+        y.high = y.count ? std::max(y.high, b.high) : b.high;
+        y.low = y.count ? std::min(y.low, b.low) : b.low;
         if (b.date / 10000 == day / 10000) {
             y.yearHigh = y.yearHigh == 0 ? b.high : std::max(y.yearHigh, b.high);
             y.yearLow = y.yearLow == 0 ? b.low : std::min(y.yearLow, b.low);
         }
         y.tail.push_back(b);
-        ++y.n;
+        ++y.count;
     }
     return y;
 }
@@ -445,7 +434,7 @@ void SheetFiguresOf(const marketsim::Engine& engine, std::uint32_t index, double
     if (engine.GetQuote(index, q) && q.tradingDay && q.last > 0) {
         put(EFSMarketValue, q.last * shares);
         put(EFSDividendYield, FinanceDpsOf(m, eps) / q.last * 100.0);
-        if (const YearBars year = YearBarsOf(engine, index, q.tradingDay, history); year.n) {
+        if (const PastYearFigures year = YearBarsOf(engine, index, q.tradingDay, history); year.count) {
             put(EFSHigh52Week, year.high);
             put(EFSLow52Week, year.low);
         }
@@ -636,8 +625,8 @@ std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index, 
     }
 
     // The last year of day bars, today's growing one last.
-    const YearBars year = YearBarsOf(engine, index, q.tradingDay, history);
-    if (!year.n)
+    const PastYearFigures year = YearBarsOf(engine, index, q.tradingDay, history);
+    if (!year.count)
         return s;
     // The newest bars stand for the year's from here on (enough for the 50-day average).
     const std::vector<marketsim::Bar>& bars = year.tail;
