@@ -1815,7 +1815,7 @@ def check_login_window(s, p, args):
 def check_login_status(s, p, args):
     """login_status: the login dialog's status line (under its login button) shows a text."""
     x, y = s.login[0], s.login[1]
-    rect = (x + 498, y + 30 + 358, 270, 20)
+    rect = (x + 498, y + 393, 270, 20)
     ink = sum(bin(m).count("1") for m in p.ink(rect, background=(255, 255, 255)))
     return None if ink >= 40 else "the login dialog's status line is empty (%d pixels of text)" % ink
 

@@ -23,6 +23,9 @@
 #include "dialog/login/GatepassHelper.h"
 #include "dialog/login/LoginLinks.h"
 #include "commonlib/ImageUtil.h"
+#include "ctrlpack/EditFlat.h"
+#include "ctrlpack/FontFactory.h"
+#include "ctrlpack/ImageButton.h"
 #include "ctrlpack/NCButton.h"
 #include "gdiplus.h"
 #include "quotemodel/UiNotify.h"
@@ -66,11 +69,124 @@ bool OfflineLogin()
     return doc->RunLoginDialog(TRUE) != FALSE;
 }
 
+// ---- the dialog's image buttons -----------------------------------------------------------------
+
+// A button of the login window: a picture strip (CImageButton), a check whose strip holds the
+// frames unchecked, unchecked under the mouse and checked, or a flat face of one colour with
+// its caption in another.
+class CLoginImageButton : public CImageButton {
+public:
+    enum E_Kind { kPicture, kCheck, kFace };
+    explicit CLoginImageButton(E_Kind eKind) : m_eKind(eKind) {}
+
+    void SetStrip(const CString& StrPath)
+    {
+        m_pStrip.reset(ImageFromFile(StrPath));
+        if (m_pStrip && (m_pStrip->GetLastStatus() != Gdiplus::Ok || m_pStrip->GetWidth() == 0))
+            m_pStrip.reset();
+    }
+    void SetFace(COLORREF clrFace, COLORREF clrText, COLORREF clrFrame)
+    {
+        m_clrFace = clrFace;
+        m_clrText = clrText;
+        m_clrFrame = clrFrame;
+    }
+
+    void DrawItem(LPDRAWITEMSTRUCT lpDIS) override
+    {
+        if (m_eKind == kPicture) {
+            CImageButton::DrawItem(lpDIS);
+            return;
+        }
+        CDC* pDC = CDC::FromHandle(lpDIS->hDC);
+        if (!pDC)
+            return;
+        const CRect rc(lpDIS->rcItem);
+        const bool bDisabled = (lpDIS->itemState & ODS_DISABLED) != 0;
+        if (m_eKind == kCheck) {
+            pDC->FillSolidRect(&rc, RGB(255, 255, 255));
+            if (!m_pStrip)
+                return;
+            const int iFrame = m_iCheck ? 2 : (GetDrawState() == kNormal ? 0 : 1);
+            const int fw = int(m_pStrip->GetWidth()), fh = int(m_pStrip->GetHeight()) / 3;
+            Gdiplus::Graphics g(pDC->GetSafeHdc());
+            g.DrawImage(m_pStrip.get(), Gdiplus::Rect(rc.left, rc.top + (rc.Height() - fh) / 2, fw, fh), 0, iFrame * fh,
+                        fw, fh, Gdiplus::UnitPixel);
+            return;
+        }
+        // A disabled face fades towards white; a pressed one darkens a little.
+        auto mix = [](COLORREF a, COLORREF b, int iPart) {
+            return RGB((GetRValue(a) * (4 - iPart) + GetRValue(b) * iPart) / 4,
+                       (GetGValue(a) * (4 - iPart) + GetGValue(b) * iPart) / 4,
+                       (GetBValue(a) * (4 - iPart) + GetBValue(b) * iPart) / 4);
+        };
+        COLORREF clrFace = m_clrFace, clrText = m_clrText;
+        if (bDisabled) {
+            clrFace = mix(clrFace, RGB(255, 255, 255), 2);
+            clrText = mix(clrText, RGB(255, 255, 255), 2);
+        } else if (GetDrawState() == kPressed || (lpDIS->itemState & ODS_SELECTED)) {
+            clrFace = mix(clrFace, RGB(0, 0, 0), 1);
+        }
+        pDC->FillSolidRect(&rc, clrFace);
+        if (m_clrFrame != CLR_NONE) {
+            CBrush Frame(bDisabled ? mix(m_clrFrame, RGB(255, 255, 255), 2) : m_clrFrame);
+            pDC->FrameRect(&rc, &Frame);
+        }
+        CString StrText;
+        GetWindowText(StrText);
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->SetTextColor(clrText);
+        CFont* pOld = GetFont() ? pDC->SelectObject(GetFont()) : nullptr;
+        CRect rcText = rc;
+        pDC->DrawText(StrText, &rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        if (pOld)
+            pDC->SelectObject(pOld);
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (m_eKind == kCheck && message == BM_GETCHECK)
+            return m_iCheck ? BST_CHECKED : BST_UNCHECKED;
+        if (m_eKind == kCheck && message == BM_SETCHECK) {
+            m_iCheck = wParam == BST_CHECKED ? 1 : 0;
+            Invalidate(FALSE);
+            return 0;
+        }
+        return CImageButton::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    E_Kind m_eKind;
+    std::unique_ptr<Gdiplus::Image> m_pStrip;
+    int m_iCheck = 0;
+    COLORREF m_clrFace = RGB(255, 255, 255), m_clrText = RGB(0, 0, 0), m_clrFrame = CLR_NONE;
+};
+
 // ---- the dialog ----------------------------------------------------------------------------------
 
 namespace {
-constexpr int kBodyWidth = 800, kBodyHeight = 390;  // below the 34-pixel caption strip
 constexpr int kColumnLeft = 496, kColumnRight = 774;
+constexpr COLORREF kBrand = RGB(251, 99, 103);        // the login button
+constexpr COLORREF kLabelText = RGB(6, 6, 6);
+constexpr COLORREF kTipText = RGB(122, 125, 128);
+
+// Button keys, as the state rules name them.
+enum { kKeyLogin = 0, kKeySavePassword = 1, kKeyAutoLogin = 2, kKeyAutoLoginPhone = 3, kKeyClose = 4,
+       kKeySettings = 5, kKeyGetCode = 6 };
+
+void MakeFont(CFont& Font, int iHeight, int iWeight = FW_NORMAL)
+{
+    if (Font.GetSafeHandle())
+        Font.DeleteObject();
+    Font.CreateFont(-iHeight, 0, 0, 0, iWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, gFontFactory.GetExistFontName(L"微软雅黑"));
+}
+
+bool IsTraditionalSystem()
+{
+    return CLanguage::GetInistance().GetLanguageType() == ELTTraditionalChinese;
+}
 
 } // namespace
 
@@ -85,6 +201,7 @@ BEGIN_MESSAGE_MAP(CDlgNewLogin, CLoginDlgBase<CDialogEx>)
     ON_MESSAGE(UM_LOGIN_CODE_SENT, &CDlgNewLogin::OnCodeSent)
     ON_MESSAGE(0x138C, &CDlgNewLogin::OnExtToolButtons)
     ON_WM_LBUTTONDOWN()
+    ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CDlgNewLogin::CDlgNewLogin(CAbsLoginDlgObserver* pObserver, CWnd* pParent)
@@ -115,34 +232,104 @@ void CDlgNewLogin::SetCheck(int id, int iCheck)
 
 void CDlgNewLogin::LayOut()
 {
-    // Client area = the body below the caption strip.
-    CRect rcWindow, rcClient;
-    GetWindowRect(&rcWindow);
-    GetClientRect(&rcClient);
-    SetWindowPos(nullptr, 0, 0, kBodyWidth + rcWindow.Width() - rcClient.Width(),
-                 kBodyHeight + rcWindow.Height() - rcClient.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    const int w = kColumnRight - kColumnLeft;
+    SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     auto place = [this](int id, int x, int y, int cx, int cy) {
         if (CWnd* p = GetDlgItem(id))
             p->MoveWindow(x, y, cx, cy, FALSE);
     };
-    place(IDC_SETTINGS, kBodyWidth - 70, 4, 64, 22);
-    place(IDC_TITLE, kColumnLeft, 50, 120, 32);
-    place(IDC_USER, kColumnLeft, 100, w, 36);
-    place(IDC_PASSWORD, kColumnLeft, 152, w, 36);
-    place(IDC_CODE, kColumnLeft, 152, w - 100, 36);
-    place(IDC_GET_CODE, kColumnRight - 96, 152, 96, 36);
-    place(IDC_SAVE_PASSWORD, kColumnLeft, 204, 90, 20);
-    place(IDC_AUTO_LOGIN, 637, 204, 70, 20);
-    place(IDC_FORGOT, kColumnRight - 66, 204, 66, 20);
-    place(IDC_AUTO_LOGIN_PHONE, kColumnLeft, 204, 76, 20);
-    place(IDC_VOICE_LABEL, 572, 206, 116, 18);
-    place(IDC_VOICE_LINK, 688, 204, kBodyWidth - 10 - 688, 20);
-    place(IDC_VOICE_FIELD, 572, 204, kBodyWidth - 10 - 572, 20);
-    place(IDC_LOGIN, kColumnLeft, 252, kColumnRight + 2 - kColumnLeft, 40);
-    place(IDC_NOTICE, kColumnLeft, 298, w, 36);
-    place(IDC_AGREEMENT, kColumnLeft, 334, 96, 18);
-    place(IDC_STATUS, kColumnLeft, 356, w, 24);
+    // The caption's buttons at its right, 5 pixels apart and from the edge, centred in it.
+    place(IDC_CLOSE, kWidth - 5 - 30, (kCaptionHeight - 30) / 2, 30, 30);
+    place(IDC_SETTINGS, kWidth - 5 - 30 - 5 - 20, (kCaptionHeight - 20) / 2, 20, 20);
+    // The column: the edits, the check row and the login button; higher when outside
+    // accounts' login buttons are listed below it.
+    const CConfigManager* cfg = CConfigManager::Instance();
+    const int iTop = kCaptionHeight + (cfg->HasThirdPartyLogin() && cfg->GetMember() ? 54 : 100);
+    const int w = kColumnRight - kColumnLeft;
+    const int iSecond = iTop + 36 + 16, iChecks = iSecond + 36 + 16, iLogin = iChecks + 16 + 28;
+    place(IDC_TITLE, kColumnLeft, iTop - 46, 160, 36);
+    place(IDC_USER, kColumnLeft, iTop, w, 36);
+    place(IDC_PASSWORD, kColumnLeft, iSecond, w, 36);
+    place(IDC_CODE, kColumnLeft, iSecond, w - 100, 36);
+    place(IDC_GET_CODE, kColumnRight - 92, iSecond, 92, 36);
+    place(IDC_SAVE_PASSWORD, kColumnLeft, iChecks, 18, 16);
+    place(IDC_SAVE_PASSWORD_LABEL, kColumnLeft + 20, iChecks - 1, 70, 18);
+    place(IDC_AUTO_LOGIN, 637, iChecks, 18, 16);
+    place(IDC_AUTO_LOGIN_LABEL, 655, iChecks - 1, 707 - 655, 18);
+    place(IDC_FORGOT, kColumnRight - 62, iChecks - 1, 62, 18);
+    place(IDC_AUTO_LOGIN_PHONE, kColumnLeft, iChecks, 18, 16);
+    place(IDC_AUTO_LOGIN_PHONE_LABEL, kColumnLeft + 20, iChecks - 1, 62, 18);
+    place(IDC_VOICE_LABEL, 584, iChecks - 1, 116, 18);
+    place(IDC_VOICE_LINK, 702, iChecks - 1, kColumnRight + 6 - 702, 18);
+    place(IDC_VOICE_FIELD, 584, iChecks - 1, kColumnRight - 584, 18);
+    place(IDC_LOGIN, kColumnLeft, iLogin, kColumnRight + 2 - kColumnLeft, 40);
+    place(IDC_NOTICE, kColumnLeft - 4, iLogin + 46, w + 20, 36);
+    place(IDC_AGREEMENT, kColumnLeft + 4, iLogin + 82, 96, 18);
+    place(IDC_STATUS, kColumnLeft, kHeight - 32, w, 22);
+}
+
+void CDlgNewLogin::CreateImageButtons()
+{
+    const bool bChinese = CLanguage::GetInistance().IsChinese();
+    auto make = [this](int iKey, int id, CLoginImageButton::E_Kind eKind, const CString& StrText, DWORD dwStyle) {
+        auto pButton = std::make_unique<CLoginImageButton>(eKind);
+        pButton->Create(StrText, WS_CHILD | WS_VISIBLE | dwStyle, CRect(0, 0, 10, 10), this, UINT(id));
+        CLoginImageButton* p = pButton.get();
+        m_mapButtons[iKey] = std::move(pButton);
+        return p;
+    };
+    const CAbsCenterManager* center = CenterManager();
+    const bool bOffline = center && center->IsOfflineStart();
+    CLoginImageButton* pLogin = make(kKeyLogin, IDC_LOGIN, CLoginImageButton::kFace,
+                                     bOffline ? (bChinese ? L"脱机登录" : L"脫機登錄") : (bChinese ? L"登录" : L"登錄"),
+                                     WS_TABSTOP | BS_DEFPUSHBUTTON);
+    pLogin->SetFace(kBrand, RGB(255, 255, 255), CLR_NONE);
+    MakeFont(m_FontLogin, 24);
+    pLogin->SetFont(&m_FontLogin, FALSE);
+    const CString StrCheck = CPathFactory::GetImageLoginUnCheckPath();
+    for (auto [iKey, id] : {std::pair{int(kKeySavePassword), int(IDC_SAVE_PASSWORD)},
+                            std::pair{int(kKeyAutoLogin), int(IDC_AUTO_LOGIN)},
+                            std::pair{int(kKeyAutoLoginPhone), int(IDC_AUTO_LOGIN_PHONE)}})
+        make(iKey, id, CLoginImageButton::kCheck, CString(), 0)->SetStrip(StrCheck);
+    // Close and settings: strips of the normal, hover and pressed pictures.
+    const CString StrClose = CPathFactory::GetImageLoginClosePath();
+    make(kKeyClose, IDC_CLOSE, CLoginImageButton::kPicture, CString(), 0)->SetImages(StrClose, StrClose, StrClose, 3);
+    const CString StrSettings = CPathFactory::GetImageFilePath(L"login_setting.png");
+    make(kKeySettings, IDC_SETTINGS, CLoginImageButton::kPicture, CString(), 0)
+        ->SetImages(StrSettings, StrSettings, StrSettings, 3);
+    CLoginImageButton* pCode =
+        make(kKeyGetCode, IDC_GET_CODE, CLoginImageButton::kFace, bChinese ? L"获取验证码" : L"獲取驗證碼", WS_TABSTOP);
+    pCode->SetFace(RGB(255, 255, 255), kBrand, kBrand);
+    MakeFont(m_FontGetCode, 21);
+    pCode->SetFont(&m_FontGetCode, FALSE);
+    pCode->ShowWindow(SW_HIDE);
+}
+
+void CDlgNewLogin::StyleControls()
+{
+    // Edits: a flat frame, red while typing in it, grey otherwise.
+    MakeFont(m_FontEdit, 21);
+    MakeFont(m_FontTip, 17);
+    const bool bTraditional = IsTraditionalSystem();
+    for (int id : {int(IDC_USER), int(IDC_PASSWORD), int(IDC_CODE)}) {
+        auto pEdit = std::make_unique<CEditFlat>();
+        if (!pEdit->SubclassDlgItem(UINT(id), this))
+            continue;
+        pEdit->SetFrameColor(RGB(177, 177, 177), RGB(255, 56, 55));
+        pEdit->SetTipColor(kTipText);
+        pEdit->SetBkColor(RGB(255, 255, 255));
+        pEdit->SetTextColor(kLabelText);
+        pEdit->SetEditArea(8, 0, 8, 0);
+        pEdit->SetFont(bTraditional && id != IDC_USER ? &m_FontTip : &m_FontEdit, FALSE);
+        m_apEdits.push_back(std::move(pEdit));
+    }
+    MakeFont(m_FontTitle, 27);
+    MakeFont(m_FontTitleSmall, 17);
+    MakeFont(m_FontLabel, 12);
+    for (int id : {int(IDC_SAVE_PASSWORD_LABEL), int(IDC_AUTO_LOGIN_LABEL), int(IDC_AUTO_LOGIN_PHONE_LABEL),
+                   int(IDC_FORGOT), int(IDC_VOICE_LABEL), int(IDC_VOICE_LINK), int(IDC_VOICE_FIELD), int(IDC_AGREEMENT),
+                   int(IDC_NOTICE), int(IDC_STATUS)})
+        if (CWnd* p = GetDlgItem(id))
+            p->SetFont(&m_FontLabel, FALSE);
 }
 
 void CDlgNewLogin::LoadUsers()
@@ -164,11 +351,17 @@ BOOL CDlgNewLogin::OnInitDialog()
     CDialogEx::OnInitDialog();
     RegisterNewLoginJsCommands(this);
     SetSysBtnShow(FALSE, FALSE);
+    SetIsNeedDragScale(FALSE);
     SetBackgroundColor(RGB(255, 255, 255), FALSE);
-    LayOut();
     if (!CenterManager() && m_pObserver)
         m_pObserver->PrepareLogin();
     CAbsCenterManager* center = CenterManager();
+    CreateImageButtons();
+    StyleControls();
+    LayOut();
+    CenterWindow();
+    // The window's name for the desktop's task list; the caption strip draws the login title.
+    SetWindowText(LgConvertTS(L"用户登录"));
 
     LoadServerList();
     LoadUsers();
@@ -225,11 +418,8 @@ BOOL CDlgNewLogin::OnInitDialog()
         m_bAutoLoginScheduled = true;
         SetTimer(kTimerAutoLogin, 100, nullptr);
     }
-    if (center) {
+    if (center)
         center->SetSaveMarketInfo(cfg->GetSaveMarketInfo());
-        if (center->IsOfflineStart())
-            SetDlgItemText(IDC_LOGIN, LgConvertTS(L"脱机登录"));
-    }
     SetCheck(IDC_SAVE_PASSWORD, m_iSavePassword);
     // The password page's link only when the configuration gives the page.
     m_bForgotPage = cfg->GetZhmmOn() != 0 && !cfg->GetZhmmUrl().IsEmpty();
@@ -261,31 +451,84 @@ BOOL CDlgNewLogin::OnInitDialog()
 
 BOOL CDlgNewLogin::OnEraseBkgnd(CDC* pDC)
 {
-    CDialogEx::OnEraseBkgnd(pDC);
-    // The banner at the left of the body: the configured login title over the brand colour.
     CRect rc;
     GetClientRect(&rc);
-    CRect rcBanner(rc.left, rc.top, kColumnLeft - 24, rc.bottom);
-    pDC->FillSolidRect(&rcBanner, RGB(251, 99, 103));
-    // The banner picture of the interface language (the service's, else the one shipped).
-    const CString StrBanner = IsSimplifiedChinese() ? CPathFactory::GetImageLoginTopPathSimple()
-                                                    : CPathFactory::GetImageLoginTopPathTraditional();
-    if (std::unique_ptr<Gdiplus::Image> pBanner(ImageFromFile(StrBanner));
-        pBanner && pBanner->GetLastStatus() == Gdiplus::Ok && pBanner->GetWidth() > 0) {
-        Gdiplus::Graphics g(pDC->GetSafeHdc());
-        g.DrawImage(pBanner.get(), int(rcBanner.left), int(rcBanner.top), rcBanner.Width(), rcBanner.Height());
+    const int W = rc.Width(), H = rc.Height();
+    if (W <= 0 || H <= 0)
+        return TRUE;
+    // Drawn off-screen, then copied: white, the caption picture over the caption strip, the
+    // logo and the configured title in it, the language's picture over the body, a grey frame.
+    CDC Mem;
+    Mem.CreateCompatibleDC(pDC);
+    CBitmap Bitmap;
+    Bitmap.CreateCompatibleBitmap(pDC, W, H);
+    CBitmap* pOldBitmap = Mem.SelectObject(&Bitmap);
+    Mem.FillSolidRect(&rc, RGB(255, 255, 255));
+    auto load = [](const CString& StrPath) {
+        std::unique_ptr<Gdiplus::Image> p(ImageFromFile(StrPath));
+        if (p && (p->GetLastStatus() != Gdiplus::Ok || p->GetWidth() == 0 || p->GetHeight() == 0))
+            p.reset();
+        return p;
+    };
+    {
+        Gdiplus::Graphics g(Mem.GetSafeHdc());
+        if (auto pCaption = load(CPathFactory::GetImageFilePath(L"login_caption.png")))
+            g.DrawImage(pCaption.get(), 0, 0, W, int(kCaptionHeight));
+        if (auto pLogo = load(CPathFactory::GetImageFilePath(L"loginLogo.png"));
+            pLogo && int(pLogo->GetHeight()) <= kCaptionHeight) {
+            const int y = (kCaptionHeight - int(pLogo->GetHeight())) / 2 - 2;
+            g.DrawImage(pLogo.get(), 10, y, int(pLogo->GetWidth()), int(pLogo->GetHeight()));
+        }
+        // The picture of the interface language (the service's, else the one shipped).
+        const CString StrBody = IsSimplifiedChinese() ? CPathFactory::GetImageLoginTopPathSimple()
+                                                      : CPathFactory::GetImageLoginTopPathTraditional();
+        if (auto pBody = load(StrBody))
+            g.DrawImage(pBody.get(), 0, int(kCaptionHeight), W, H - int(kCaptionHeight));
+        Gdiplus::Pen Border(Gdiplus::Color(255, 163, 163, 163), 1.0f);
+        g.DrawRectangle(&Border, 0, 0, W - 1, H - 1);
     }
     CString StrTitle = CConfigManager::Instance()->GetLoginTitleText();
     if (StrTitle.IsEmpty())
         StrTitle = AfxGetAppName() ? CString(AfxGetAppName()) : CString();
-    CFont font;
-    font.CreatePointFont(200, L"微软雅黑");
-    CFont* pOld = pDC->SelectObject(&font);
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(RGB(255, 255, 255));
-    pDC->DrawText(LgConvertTS(StrTitle), &rcBanner, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    pDC->SelectObject(pOld);
+    CFont Font;
+    Font.CreatePointFont(110, gFontFactory.GetExistFontName(L"微软雅黑"));
+    LOGFONT lf{};
+    Font.GetLogFont(&lf);
+    lf.lfWeight = FW_BOLD;
+    CFont Bold;
+    Bold.CreateFontIndirect(&lf);
+    CFont* pOld = Mem.SelectObject(&Bold);
+    Mem.SetBkMode(TRANSPARENT);
+    Mem.SetTextColor(RGB(0, 0, 0));
+    CRect rcTitle(35, 0, W - 80, kCaptionHeight);
+    Mem.DrawText(LgConvertTS(StrTitle), &rcTitle, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    Mem.SelectObject(pOld);
+    pDC->BitBlt(0, 0, W, H, &Mem, 0, 0, SRCCOPY);
+    Mem.SelectObject(pOldBitmap);
     return TRUE;
+}
+
+HBRUSH CDlgNewLogin::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    const int id = pWnd ? pWnd->GetDlgCtrlID() : 0;
+    if (nCtlColor == CTLCOLOR_STATIC || nCtlColor == CTLCOLOR_EDIT) {
+        // Labels and links over the body, transparently; the read-only lines on white.
+        pDC->SetBkMode(TRANSPARENT);
+        COLORREF clr = kLabelText;
+        if (id == IDC_FORGOT || id == IDC_VOICE_LINK || id == IDC_AGREEMENT)
+            clr = kBrand;
+        else if (id == IDC_NOTICE)
+            clr = kTipText;
+        pDC->SetTextColor(clr);
+        pDC->SetBkColor(RGB(255, 255, 255));
+        if (id == IDC_STATUS || id == IDC_NOTICE || id == IDC_VOICE_FIELD || nCtlColor == CTLCOLOR_EDIT) {
+            if (!m_brWhite.GetSafeHandle())
+                m_brWhite.CreateSolidBrush(RGB(255, 255, 255));
+            return HBRUSH(m_brWhite.GetSafeHandle());
+        }
+        return HBRUSH(::GetStockObject(NULL_BRUSH));
+    }
+    return CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
 }
 
 CString CDlgNewLogin::GetStatusText() const { return ItemText(IDC_STATUS); }
@@ -305,7 +548,8 @@ void CDlgNewLogin::UpdateControlsForState(int iState)
         return;
     // The connection settings too: server and proxy stay as the attempt uses them.
     for (int id : {int(IDC_LOGIN), int(IDC_SAVE_PASSWORD), int(IDC_AUTO_LOGIN), int(IDC_SETTINGS), int(IDC_GET_CODE),
-                   int(IDC_CODE), int(IDC_TITLE), int(IDC_FORGOT), int(IDC_VOICE_LINK)})
+                   int(IDC_CODE), int(IDC_TITLE), int(IDC_FORGOT), int(IDC_VOICE_LINK), int(IDC_SAVE_PASSWORD_LABEL),
+                   int(IDC_AUTO_LOGIN_LABEL)})
         EnableItem(id, bIdle);
     EnableItem(IDC_USER, bIdle && !m_bFixedAccount);
     EnableItem(IDC_PASSWORD, bIdle && !m_bFixedPassword);
@@ -317,11 +561,12 @@ void CDlgNewLogin::SwitchLoginMode(int iType)
 {
     m_byLoginType = BYTE(iType ? 1 : 0);
     const bool bPassword = m_byLoginType == 1;
-    for (int id : {int(IDC_SAVE_PASSWORD), int(IDC_AUTO_LOGIN), int(IDC_PASSWORD)})
+    for (int id : {int(IDC_SAVE_PASSWORD), int(IDC_AUTO_LOGIN), int(IDC_PASSWORD), int(IDC_SAVE_PASSWORD_LABEL),
+                   int(IDC_AUTO_LOGIN_LABEL)})
         ShowItem(id, bPassword);
     ShowItem(IDC_FORGOT, bPassword && m_bForgotPage);
     for (int id : {int(IDC_AUTO_LOGIN_PHONE), int(IDC_CODE), int(IDC_GET_CODE), int(IDC_VOICE_LABEL), int(IDC_AGREEMENT),
-                   int(IDC_NOTICE)})
+                   int(IDC_NOTICE), int(IDC_AUTO_LOGIN_PHONE_LABEL)})
         ShowItem(id, !bPassword);
     GotoDlgCtrl(GetDlgItem(IDC_USER));
     SetStatusText(CString());
@@ -342,6 +587,8 @@ void CDlgNewLogin::OnPasswordMode()
     ShowItem(IDC_VOICE_LINK, false);
     ShowItem(IDC_VOICE_LABEL, false);
     SetDlgItemText(IDC_TITLE, LgConvertTS(L"账号登录"));
+    if (CWnd* pTitle = GetDlgItem(IDC_TITLE))
+        pTitle->SetFont(&m_FontTitle);
     CWnd* pUser = GetDlgItem(IDC_USER);
     if (pUser) {
         pUser->ModifyStyle(ES_NUMBER, 0);
@@ -356,6 +603,8 @@ void CDlgNewLogin::OnPhoneMode()
     if (!m_bVoiceFieldShown)
         ShowItem(IDC_VOICE_LINK, true);
     SetDlgItemText(IDC_TITLE, LgConvertTS(L"账号登录"));
+    if (CWnd* pTitle = GetDlgItem(IDC_TITLE))
+        pTitle->SetFont(&m_FontTitleSmall);
     if (!ItemText(IDC_USER).IsEmpty())
         CheckPhoneNumber();
     if (CWnd* pUser = GetDlgItem(IDC_USER)) {
@@ -461,26 +710,25 @@ BOOL CDlgNewLogin::OnCommand(WPARAM wParam, LPARAM lParam)
         DoLogin();
         return TRUE;
     case IDC_SAVE_PASSWORD:
-        m_iSavePassword = !m_iSavePassword;
-        SetCheck(IDC_SAVE_PASSWORD, m_iSavePassword);
-        if (!m_iSavePassword && m_iAutoLogin) {
-            m_iAutoLogin = 0;
-            SetCheck(IDC_AUTO_LOGIN, 0);
-        }
+    case IDC_SAVE_PASSWORD_LABEL:
+        ToggleSavePassword();
         return TRUE;
     case IDC_AUTO_LOGIN:
         m_byLoginType = 1;
-        m_iAutoLogin = !m_iAutoLogin;
-        SetCheck(IDC_AUTO_LOGIN, m_iAutoLogin);
-        if (m_iAutoLogin) {
-            m_iSavePassword = 1;
-            SetCheck(IDC_SAVE_PASSWORD, 1);
-        }
+        ToggleAutoLogin();
+        return TRUE;
+    case IDC_AUTO_LOGIN_LABEL:
+        ToggleAutoLogin();
         return TRUE;
     case IDC_AUTO_LOGIN_PHONE:
         m_byLoginType = 0;
+        [[fallthrough]];
+    case IDC_AUTO_LOGIN_PHONE_LABEL:
         m_iAutoLoginPhone = !m_iAutoLoginPhone;
         SetCheck(IDC_AUTO_LOGIN_PHONE, m_iAutoLoginPhone);
+        return TRUE;
+    case IDC_CLOSE:
+        EndDialog(IDCANCEL);
         return TRUE;
     case IDC_GET_CODE:
         OnGetCode(false);
@@ -504,6 +752,27 @@ BOOL CDlgNewLogin::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     }
     return CDialogEx::OnCommand(wParam, lParam);
+}
+
+void CDlgNewLogin::ToggleSavePassword()
+{
+    m_iSavePassword = !m_iSavePassword;
+    SetCheck(IDC_SAVE_PASSWORD, m_iSavePassword);
+    if (!m_iSavePassword && m_iAutoLogin) {
+        m_iAutoLogin = 0;
+        SetCheck(IDC_AUTO_LOGIN, 0);
+    }
+}
+
+void CDlgNewLogin::ToggleAutoLogin()
+{
+    m_iAutoLogin = !m_iAutoLogin;
+    SetCheck(IDC_AUTO_LOGIN, m_iAutoLogin);
+    if (m_iAutoLogin) {
+        m_iSavePassword = 1;
+        if (::IsWindowEnabled(::GetDlgItem(m_hWnd, IDC_SAVE_PASSWORD)))
+            SetCheck(IDC_SAVE_PASSWORD, 1);
+    }
 }
 
 BOOL CDlgNewLogin::PreTranslateMessage(MSG* pMsg)
@@ -697,11 +966,13 @@ LRESULT CDlgNewLogin::OnExtToolButtons(WPARAM, LPARAM)
 
 void CDlgNewLogin::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    // The free body: the configured link, and the window follows the mouse as by its caption.
+    // Any free point drags the window as its caption would; in the body it also opens the
+    // configured link.
     CRect rc;
     GetClientRect(&rc);
     if (rc.PtInRect(point)) {
-        OpenConfiguredLoginLeftLink();
+        if (point.y >= kCaptionHeight)
+            OpenConfiguredLoginLeftLink();
         CPoint ptScreen = point;
         ClientToScreen(&ptScreen);
         SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(ptScreen.x, ptScreen.y));

@@ -11,6 +11,8 @@
 #include "dialog/login/LoginDlgBase.h"
 #include "dialog/login/LoginSupport.h"
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ BOOL IsSimplifiedChinese();
 // the start-up failure (ReportStartupFailure) before it answers false.
 bool OfflineLogin();
 
+class CEditFlat;
+class CLoginImageButton;
+
 class CDlgNewLogin : public CLoginDlgBase<CDialogEx> {
     DECLARE_DYNAMIC(CDlgNewLogin)
 public:
@@ -33,8 +38,12 @@ public:
         IDC_STATUS = 2058, IDC_NOTICE = 2057, IDC_VOICE_FIELD = 2059,
         IDC_TITLE = 1562, IDC_FORGOT = 1561, IDC_VOICE_LINK = 1564, IDC_VOICE_LABEL = 1566, IDC_AGREEMENT = 1569,
         IDC_LOGIN = 2032, IDC_SAVE_PASSWORD = 2034, IDC_AUTO_LOGIN = 2035, IDC_AUTO_LOGIN_PHONE = 2042,
-        IDC_SETTINGS = 2037, IDC_GET_CODE = 2039,
+        IDC_SETTINGS = 2037, IDC_GET_CODE = 2039, IDC_CLOSE = 2036,
+        // The labels of the three checks: a click toggles as the check does.
+        IDC_SAVE_PASSWORD_LABEL = 1558, IDC_AUTO_LOGIN_LABEL = 1559, IDC_AUTO_LOGIN_PHONE_LABEL = 1570,
     };
+    // The window: a caption strip drawn over the top of an 800 x 424 body.
+    enum { kWidth = 800, kHeight = 424, kCaptionHeight = 34 };
     // Timers: automatic login, the two code countdowns, the idle check every second.
     enum { kTimerAutoLogin = 111, kTimerSmsCountdown = 50, kTimerVoiceCountdown = 52, kTimerIdleCheck = 51 };
     typedef ::T_UsersInfo T_UsersInfo;
@@ -86,6 +95,7 @@ protected:
     afx_msg LRESULT OnCodeSent(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnExtToolButtons(WPARAM wParam, LPARAM lParam);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()
 
     // The automatic phone login's token file of the authentication client: only tested and
@@ -101,6 +111,10 @@ protected:
 
 private:
     void LayOut();
+    void CreateImageButtons();
+    void StyleControls();
+    void ToggleSavePassword();
+    void ToggleAutoLogin();
     void LoadUsers();
     void SetStatusText(const CString& StrText);
     void SwitchLoginMode(int iType);
@@ -136,4 +150,8 @@ private:
     // The configuration's fixed account (and its password, when configured): not editable.
     bool m_bFixedAccount = false, m_bFixedPassword = false;
     CCodeCountdown m_Countdown;
+    std::map<int, std::unique_ptr<CLoginImageButton>> m_mapButtons;  // by key
+    std::vector<std::unique_ptr<CEditFlat>> m_apEdits;
+    CFont m_FontEdit, m_FontTip, m_FontTitle, m_FontTitleSmall, m_FontLabel, m_FontLogin, m_FontGetCode;
+    CBrush m_brWhite;
 };

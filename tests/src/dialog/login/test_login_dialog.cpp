@@ -760,3 +760,105 @@ TEST_F(LoginDialog, TheCenterManagersManualChoiceOpensOverTheDialog)
     COptimizeServer::Instance()->SetServers(CArray<CServerState, const CServerState&>());
 }
 
+
+TEST_F(LoginDialog, TheSkinnedWindowCarriesItsCaptionButtonsLabelsAndPictures)
+{
+    Servers(1);
+    Remember(L"alice", 1);
+    CDlgNewLogin dlg(nullptr, nullptr);
+    const INT_PTR result = Run(dlg, [&](CDlgNewLogin&, HWND h) {
+        // 800 x 424 without a system caption: the strip at the top is the window's own.
+        RECT rcWindow, rcClient;
+        ::GetWindowRect(h, &rcWindow);
+        ::GetClientRect(h, &rcClient);
+        EXPECT_EQ(rcWindow.right - rcWindow.left, 800);
+        EXPECT_EQ(rcWindow.bottom - rcWindow.top, 424);
+        EXPECT_EQ(rcClient.right, 800);
+        EXPECT_EQ(rcClient.bottom, 424);
+        EXPECT_EQ(::GetWindowLongW(h, GWL_STYLE) & WS_CAPTION, 0);
+        auto rectOf = [h](int id) {
+            RECT rc{};
+            ::GetWindowRect(::GetDlgItem(h, id), &rc);
+            POINT tl{rc.left, rc.top}, br{rc.right, rc.bottom};
+            ::ScreenToClient(h, &tl);
+            ::ScreenToClient(h, &br);
+            return CRect(tl.x, tl.y, br.x, br.y);
+        };
+        // Close and settings at the right of the caption strip, centred in it, 5 pixels apart.
+        const CRect rcClose = rectOf(CDlgNewLogin::IDC_CLOSE), rcSettings = rectOf(CDlgNewLogin::IDC_SETTINGS);
+        EXPECT_EQ(rcClose.right, 795);
+        EXPECT_EQ(rcSettings.right, rcClose.left - 5);
+        for (const CRect& rc : {rcClose, rcSettings})
+            EXPECT_EQ(rc.top + rc.bottom, 34) << rc.top;
+        // The column: account 100 pixels below the caption, 36-pixel edits 16 apart, the check
+        // row 16 lower with 自动登录 from 637 to 707, the login button 28 lower reaching 776.
+        EXPECT_EQ(rectOf(CDlgNewLogin::IDC_USER), CRect(496, 134, 774, 170));
+        EXPECT_EQ(rectOf(CDlgNewLogin::IDC_PASSWORD), CRect(496, 186, 774, 222));
+        EXPECT_EQ(rectOf(CDlgNewLogin::IDC_SAVE_PASSWORD).left, 496);
+        EXPECT_EQ(rectOf(CDlgNewLogin::IDC_SAVE_PASSWORD).top, 238);
+        EXPECT_EQ(rectOf(CDlgNewLogin::IDC_AUTO_LOGIN).left, 637);
+        EXPECT_EQ(rectOf(CDlgNewLogin::IDC_AUTO_LOGIN_LABEL).right, 707);
+        const CRect rcLogin = rectOf(CDlgNewLogin::IDC_LOGIN);
+        EXPECT_EQ(rcLogin.left, 496);
+        EXPECT_EQ(rcLogin.right, 776);
+        EXPECT_EQ(rcLogin.top, 238 + 16 + 28);
+        EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_SAVE_PASSWORD_LABEL)), "记住密码");
+        EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_AUTO_LOGIN_LABEL)), "自动登录");
+        EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_AUTO_LOGIN_PHONE_LABEL)), "自动登录");
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(h, CDlgNewLogin::IDC_SAVE_PASSWORD_LABEL)));
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(h, CDlgNewLogin::IDC_AUTO_LOGIN_PHONE_LABEL)));
+
+        // A click on a label toggles as its check does: 自动登录 on also ticks 记住密码,
+        // 记住密码 off clears both.
+        auto checked = [h](int id) { return ::IsDlgButtonChecked(h, id) == BST_CHECKED; };
+        Click(h, CDlgNewLogin::IDC_AUTO_LOGIN_LABEL);
+        EXPECT_TRUE(checked(CDlgNewLogin::IDC_AUTO_LOGIN));
+        EXPECT_TRUE(checked(CDlgNewLogin::IDC_SAVE_PASSWORD));
+        Click(h, CDlgNewLogin::IDC_SAVE_PASSWORD_LABEL);
+        EXPECT_FALSE(checked(CDlgNewLogin::IDC_SAVE_PASSWORD));
+        EXPECT_FALSE(checked(CDlgNewLogin::IDC_AUTO_LOGIN));
+        Click(h, CDlgNewLogin::IDC_SAVE_PASSWORD_LABEL);
+
+        // The pictures: the caption strip's light picture with the logo, the language's picture
+        // over the body (its red at the left, white under the column), the grey frame, the login
+        // button's face, a ticked and an unticked check's strip frames.
+        ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(platform::test::RenderToPng(h, platform::test::OutputPath("login_window.png")));
+        const platform::test::Capture cap = platform::test::CaptureWindow(h);
+        ASSERT_EQ(cap.width, 800);
+        auto near = [](COLORREF a, COLORREF b, int tolerance) { return picture::ColourDistance(a, b) <= tolerance; };
+        EXPECT_TRUE(near(cap.at(300, 16), RGB(0xF4, 0xF4, 0xF6), 12)) << std::hex << cap.at(300, 16);
+        EXPECT_GT(picture::CountNear(cap, CRect(10, 6, 28, 24), RGB(0xF4, 0xF4, 0xF6), 20), 0);
+        EXPECT_LT(picture::CountNear(cap, CRect(10, 6, 28, 24), RGB(0xF4, 0xF4, 0xF6), 20), 18 * 18 / 2);  // the logo
+        const COLORREF clrBanner = cap.at(200, 100);
+        EXPECT_GT(int(GetRValue(clrBanner)), int(GetGValue(clrBanner)) + 80) << std::hex << clrBanner;
+        EXPECT_EQ(cap.at(480, 380), RGB(255, 255, 255));
+        EXPECT_EQ(cap.at(0, 200), RGB(163, 163, 163));
+        EXPECT_EQ(cap.at(799, 200), RGB(163, 163, 163));
+        EXPECT_EQ(cap.at(600, 423), RGB(163, 163, 163));
+        EXPECT_EQ(cap.at(rcLogin.left + 10, rcLogin.top + 5), RGB(251, 99, 103));
+        const CRect rcSave = rectOf(CDlgNewLogin::IDC_SAVE_PASSWORD), rcAuto = rectOf(CDlgNewLogin::IDC_AUTO_LOGIN);
+        EXPECT_TRUE(checked(CDlgNewLogin::IDC_SAVE_PASSWORD));
+        EXPECT_FALSE(checked(CDlgNewLogin::IDC_AUTO_LOGIN));
+        const int iInkSave = 256 - picture::CountNear(cap, rcSave, RGB(255, 255, 255), 30);
+        const int iInkAuto = 256 - picture::CountNear(cap, rcAuto, RGB(255, 255, 255), 30);
+        EXPECT_GT(iInkAuto, 15);            // the empty box
+        EXPECT_GT(iInkSave, iInkAuto + 20);  // the box with its tick
+        EXPECT_TRUE(picture::HasInk(cap, rcClose, cap.at(rcClose.left, rcClose.top)));
+        EXPECT_TRUE(picture::HasInk(cap, rcSettings, cap.at(rcSettings.left, rcSettings.top)));
+        EXPECT_TRUE(picture::HasInk(cap, rectOf(CDlgNewLogin::IDC_SAVE_PASSWORD_LABEL), RGB(255, 255, 255)));
+
+        // During an attempt the labels, the settings and the checks are disabled; the phone
+        // check and its label are not among them.
+        Click(h, CDlgNewLogin::IDC_LOGIN);  // the remembered account and password
+        ASSERT_EQ(center.state, ELSLogging);
+        for (int id : {int(CDlgNewLogin::IDC_SAVE_PASSWORD_LABEL), int(CDlgNewLogin::IDC_AUTO_LOGIN_LABEL),
+                       int(CDlgNewLogin::IDC_SETTINGS), int(CDlgNewLogin::IDC_SAVE_PASSWORD)})
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(h, id))) << id;
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_CLOSE)));
+        center.state = ELSIdle;
+        // The close button in the caption cancels the dialog.
+        ::SendMessageW(::GetDlgItem(h, CDlgNewLogin::IDC_CLOSE), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+}
