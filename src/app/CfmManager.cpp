@@ -259,6 +259,24 @@ void CCfmManager::ScanCfmFiles(const CString& StrUser, CfmMap& mapSystem, CfmMap
         // page listed before them.
         const CString StrFolder = CPathFactory::GetPrivateWorkspacePath(StrUser);
         ScanCfmFolder(StrFolder, GetCfmFileExtension(false), false, mapUser, nullptr);
+        // File names that differ only in case are one file here: a copy whose file name is a
+        // public page's in another case is listed under that page's name, so it replaces the
+        // page and the page's next save (into that same file) is the one shown.
+        for (auto it = mapUser.begin(); it != mapUser.end();) {
+            const T_CfmFileInfo* pSystem = nullptr;
+            if (mapSystem.count(it->first) == 0)
+                for (const auto& [StrKey, System] : mapSystem)
+                    if (System.m_StrFileName.CompareNoCase(it->second.m_StrFileName) == 0 && !mapUser.count(StrKey))
+                        pSystem = &System;
+            if (!pSystem) {
+                ++it;
+                continue;
+            }
+            T_CfmFileInfo Info = it->second;
+            Info.m_StrName = pSystem->m_StrName;
+            it = mapUser.erase(it);
+            mapUser[Info.m_StrName] = Info;
+        }
         for (auto& [StrName, Info] : mapUser)
             if (mapSystem.count(StrName) != 0)
                 Info.m_bHasSystemPage = 1;

@@ -51,10 +51,12 @@ struct T_CfmFileInfo {
 
 class CCfmManager {
 public:
-    struct NoCaseLess {
-        bool operator()(const CString& a, const CString& b) const { return a.CompareNoCase(b) < 0; }
+    // Page names are keys as written (ordinal order): "Abc" and "ABC" are two pages; the
+    // lookups that ignore case say so.
+    struct OrdinalLess {
+        bool operator()(const CString& a, const CString& b) const { return a.Compare(b) < 0; }
     };
-    using CfmMap = std::map<CString, T_CfmFileInfo, NoCaseLess>;
+    using CfmMap = std::map<CString, T_CfmFileInfo, OrdinalLess>;
 
     // Results of ValidateCfmName.
     enum { kNameOk = 0, kNameRefused = 2 };

@@ -648,6 +648,40 @@ TEST_F(PageFilesTest, ActivePageQueriesAndItsSave)
     manager.SetUserFolder(kUser);
 }
 
+// Page names are keys as written: own pages whose names differ only in case are two pages,
+// a name in another case finds none; a user's copy whose file name is a public page's in
+// another case (one file on this system) stands for that page.
+TEST_F(PageFilesTest, PageNamesAreKeysAsWritten)
+{
+    CCfmManager& manager = CCfmManager::Instance();
+    WritePage(PublicFolder(), L"Chart.cfm");
+    WritePage(UserFolder(), L"chart.cfm");
+    WritePage(UserFolder(), L"Note.cfu");
+    WritePage(UserFolder(), L"NOTE.cfu");
+    manager.RescanCfmFiles();
+
+    struct Row {
+        const wchar_t* name;
+        bool known;
+        const wchar_t* file;  // the file the page reads
+    } rows[] = {
+        {L"Note", true, L"Note.cfu"}, {L"NOTE", true, L"NOTE.cfu"}, {L"note", false, L""},
+        {L"Chart", true, L"chart.cfm"}, {L"chart", false, L""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(U8(row.name));
+        T_CfmFileInfo Info;
+        EXPECT_EQ(manager.QueryCfm(row.name, &Info) != FALSE, row.known);
+        if (row.known) {
+            EXPECT_EQ(U8(Info.m_StrName), U8(row.name));
+            EXPECT_EQ(U8(Info.m_StrFileName), U8(row.file));
+        }
+    }
+    EXPECT_EQ(manager.GetUserCfms().count(L"NOTE[用户]"), 0u);
+    EXPECT_TRUE(manager.GetCfmStateFlagsByName(L"Chart") & CCfmManager::kStateUserCopyOfSystem);
+    EXPECT_EQ(manager.GetUserCfms().count(L"chart"), 0u) << "the copy is not a page of its own";
+}
+
 // The page history as a table of steps: appending keeps duplicates, moving a page to the end
 // takes its first entry out (an unknown name is only appended), removing by name takes the
 // first entry of that exact name, an empty name the last entry.

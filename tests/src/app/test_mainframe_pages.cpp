@@ -298,7 +298,8 @@ TEST_F(PagesTest, NewPageSavedLockedSavedAgainClosedAndOpenedFromItsFile)
         EXPECT_NE(root->FirstChildElement("ChildFrame")->FirstChildElement("PlexarView"), nullptr);
     }
     T_CfmFileInfo info;
-    ASSERT_TRUE(CCfmManager::Instance().QueryCfm(L"mypage", &info));
+    ASSERT_TRUE(CCfmManager::Instance().QueryCfm(L"MyPage", &info));
+    EXPECT_FALSE(CCfmManager::Instance().QueryCfm(L"mypage", nullptr)) << "names are keys as written";
     EXPECT_EQ(info.m_StrPath, file);
     EXPECT_EQ(info.m_bSystem, 0);
 
@@ -915,7 +916,10 @@ TEST_F(PagesTest, DeletingAUserPageUnbindsItsFramesAndNamedPagesCloseLikeAnyPage
     platform::test::Pump();
     const fs::path file = fs::path(U8(UserFolder() + L"Alpha.cfm"));
     const size_t open = Pages().size();
-    manager.DeleteUserCfm(L"alpha", FALSE);
+    manager.DeleteUserCfm(L"alpha", FALSE);  // another page's name: nothing
+    EXPECT_TRUE(manager.QueryCfm(L"Alpha", nullptr));
+    EXPECT_TRUE(fs::exists(file));
+    manager.DeleteUserCfm(L"Alpha", FALSE);
     platform::test::Pump();
     EXPECT_EQ(manager.FindCfmFrame(L"Alpha"), nullptr);
     EXPECT_FALSE(manager.QueryCfm(L"Alpha", nullptr));
