@@ -1,8 +1,15 @@
 #include "app/AppServices.h"
+#include "app/AboutDlg.h"
 
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
+#include "commonlib/ImageUtil.h"
 #include "commonlib/Json.h"
+#include "commonlib/PathFactory.h"
+#include "config/ConfigManager.h"
+#include "dialog/login/LoginDlgBase.h"
+#include "dialog/login/LoginLinks.h"
+#include "gdiplus.h"
 #include "commonlib/SysInfo.h"
 #include "common/UITips.h"
 #include "common/UIToast.h"
@@ -216,4 +223,134 @@ void CKbSpiritDlgCounter::Decrease()
 {
     if (CPlexarApp* app = GetPlexarApp())
         --app->m_iKbSpiritDlgCount;
+}
+
+// ---- the about box ---------------------------------------------------------------------------------
+
+namespace {
+constexpr COLORREF kAboutBack = 0x004D4137;
+constexpr COLORREF kAboutText = 0x00DBD9D7;
+} // namespace
+
+IMPLEMENT_DYNAMIC(CAboutDlg, CDialogEx)
+
+BEGIN_MESSAGE_MAP(CAboutDlg, CDialogEx)
+    ON_WM_CTLCOLOR()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+CAboutDlg::CAboutDlg(CWnd* pParent) : CDialogEx(IDD, pParent)
+{
+    m_brBack.CreateSolidBrush(kAboutBack);
+}
+
+CAboutDlg::~CAboutDlg()
+{
+    if (m_hIcon)
+        ::DestroyIcon(m_hIcon);
+}
+
+BOOL CAboutDlg::OnInitDialog()
+{
+    CDialogEx::OnInitDialog();
+    SetIsNeedDragScale(FALSE);
+    SetBackgroundColor(kAboutBack, FALSE);
+    CConfigManager* cfg = CConfigManager::Instance();
+    int cx = kDefaultWidth, cy = kDefaultHeight;
+    if (CWndSize Size; cfg->FindWndSize(L"关于", Size) && Size.m_iWidth > 0 && Size.m_iHeight > 0) {
+        cx = Size.m_iWidth;
+        cy = Size.m_iHeight;
+    }
+    SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CenterWindow();
+    CRect rc;
+    GetClientRect(&rc);
+    m_rcTop = CRect(0, 0, rc.right, kTopBand);
+    m_rcImage = CRect(0, kTopBand, rc.right, std::max(int(kTopBand), int(rc.bottom) - int(kBottomBand)));
+    if (CWnd* pNote = GetDlgItem(IDC_NOTE))
+        pNote->MoveWindow(12, m_rcImage.bottom + 7, rc.right - 24, 18, FALSE);
+
+    // The name and version; the configured lines of the interface language under them.
+    const bool bSimplified = CLanguage::GetInistance().IsChinese();
+    CString StrName = AfxGetAppName() ? CString(AfxGetAppName()) : CString();
+    if (StrName.IsEmpty())
+        StrName = cfg->GetAppName();
+    if (!cfg->GetVersionName().IsEmpty())
+        StrName += L" " + cfg->GetVersionName();
+    SetDlgItemText(IDC_NAME, StrName);
+    const CString StrLine1 = bSimplified ? cfg->GetAboutSimpleStr1() : cfg->GetAboutTraditionalStr1();
+    const CString StrLine2 = bSimplified ? cfg->GetAboutSimpleStr2() : cfg->GetAboutTraditionalStr2();
+    SetDlgItemText(IDC_VERSION, !StrLine1.IsEmpty() ? StrLine1 : LgConvertTS(L"版本号: ") + cfg->GetVersionNo());
+    SetDlgItemText(IDC_NOTE, StrLine2);
+    if (OfflineLoginChosen)
+        if (CWnd* pNote = GetDlgItem(IDC_NOTE))
+            pNote->ShowWindow(SW_HIDE);
+    CLanguage::GetInistance().TranslateDialog(this, IDD);
+
+    const CString StrImage = bSimplified ? CPathFactory::GetImageAboutImgPathSimple()
+                                         : CPathFactory::GetImageAboutImgPathTraditional();
+    m_pImage.reset(ImageFromFile(StrImage));
+    if (m_pImage && (m_pImage->GetLastStatus() != Gdiplus::Ok || m_pImage->GetWidth() == 0))
+        m_pImage.reset();
+    m_hIcon = HICON(::LoadImageW(nullptr, CPathFactory::GetImageMainIcon32Path(), IMAGE_ICON, 0, 0,
+                                 LR_DEFAULTSIZE | LR_LOADFROMFILE));
+    if (m_hIcon)
+        SendDlgItemMessage(IDC_APP_ICON, STM_SETICON, WPARAM(m_hIcon), 0);
+    return TRUE;
+}
+
+HBRUSH CAboutDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    HBRUSH hBrush = CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
+    pDC->SetTextColor(kAboutText);
+    if (nCtlColor == CTLCOLOR_STATIC || nCtlColor == CTLCOLOR_BTN) {
+        pDC->SetBkMode(TRANSPARENT);
+        return HBRUSH(m_brBack.GetSafeHandle());
+    }
+    return hBrush;
+}
+
+BOOL CAboutDlg::OnEraseBkgnd(CDC* pDC)
+{
+    CRect rc;
+    GetClientRect(&rc);
+    pDC->FillSolidRect(&rc, kAboutBack);
+    return TRUE;
+}
+
+void CAboutDlg::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    dc.FillSolidRect(&rc, kAboutBack);
+    if (!m_pImage || m_rcImage.IsRectEmpty())
+        return;
+    // The picture scaled to its rectangle off-screen, then copied.
+    CDC Mem;
+    Mem.CreateCompatibleDC(&dc);
+    CBitmap Bitmap;
+    Bitmap.CreateCompatibleBitmap(&dc, m_rcImage.Width(), m_rcImage.Height());
+    CBitmap* pOld = Mem.SelectObject(&Bitmap);
+    {
+        Gdiplus::Graphics g(Mem.GetSafeHdc());
+        g.DrawImage(m_pImage.get(), 0, 0, m_rcImage.Width(), m_rcImage.Height());
+    }
+    dc.BitBlt(m_rcImage.left, m_rcImage.top, m_rcImage.Width(), m_rcImage.Height(), &Mem, 0, 0, SRCCOPY);
+    Mem.SelectObject(pOld);
+}
+
+void CAboutDlg::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (m_rcImage.PtInRect(point)) {
+        CConfigManager* cfg = CConfigManager::Instance();
+        const CString StrItem = cfg->GetAboutUsAdvs();
+        bool bEnabled = false;
+        const CString StrUrl = StrItem.IsEmpty() ? CString() : cfg->FindAuthLink(StrItem, 1, &bEnabled);
+        if (!StrUrl.IsEmpty() && bEnabled)
+            OpenLoginLinkOnDesktop(StrUrl);  // web addresses only
+    }
+    CDialogEx::OnLButtonDown(nFlags, point);
 }

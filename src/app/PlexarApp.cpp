@@ -1,4 +1,5 @@
 #include "app/PlexarApp.h"
+#include "app/AboutDlg.h"
 #include "line5/Line5Program.h"
 #include "line5/frame/Line5App.h"
 #include "commonlib/DllConfig.h"
@@ -502,8 +503,8 @@ BOOL CPlexarApp::OnIdle(LONG lCount)
 
 void CPlexarApp::OnAppAbout()
 {
-    // The about box comes with its dialog resource; until then a plain box names the program.
-    TipsMessageBox(AfxGetAppName(), NULL, MB_OK, false);
+    CAboutDlg Dlg(m_pMainWnd);
+    Dlg.DoModal();
 }
 
 void CPlexarApp::OnResponsibility()

@@ -3,6 +3,7 @@
 // page commands (rows, order, posted or answered at once; the user's record only for the
 // service's own pages), the handle note, the default account and the extra tool buttons.
 #include "afx.h"
+#include "app/AboutDlg.h"
 #include "app/AppServices.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
@@ -210,6 +211,54 @@ TEST_F(LoginLinks, TheBodyLinkOpensWhenConfiguredEnabledAndAWebAddress)
         Links({Link(L"other", L"https://svc.example.test/other", 1), Link(L"BANNER", c.url, c.enabled)});
         OpenConfiguredLoginLeftLink();
         EXPECT_EQ(opened, c.opens ? std::vector<std::string>{U8(c.url)} : std::vector<std::string>{}) << U8(c.url);
+    }
+}
+
+// The about box: its configured size (625 x 470 without one), the dark top band with the name
+// and version, the language's picture below it to 30 pixels above the bottom, and a click on
+// the picture opening the configured about link when it is enabled.
+TEST_F(LoginLinks, TheAboutBoxShowsItsPictureAndOpensItsLink)
+{
+    for (bool bSized : {false, true}) {
+        SCOPED_TRACE(bSized);
+        Config(std::string(bSized ? "<WndSize><Wnd ID=\"关于\" title=\"关于我们\" width=\"700\" height=\"500\"/></WndSize>\n"
+                                  : "<WndSize></WndSize>\n") +
+               "<AdvsCodeSimple AboutUsAdvs=\"about\"/>\n"
+               "<AboutSimple str1=\"行情分析终端\" str2=\"第二行\"/>\n");
+        opened.clear();
+        Links({Link(L"about", L"https://svc.example.test/about", bSized ? 0 : 1)});
+        CAboutDlg dlg;
+        WhileOpen(dlg, IDCANCEL, [&](HWND h) {
+            RECT rcWindow, rcClient;
+            ::GetWindowRect(h, &rcWindow);
+            ::GetClientRect(h, &rcClient);
+            EXPECT_EQ(rcWindow.right - rcWindow.left, bSized ? 700 : 625);
+            EXPECT_EQ(rcWindow.bottom - rcWindow.top, bSized ? 500 : 470);
+            EXPECT_EQ(dlg.GetImageRect(), CRect(0, 80, rcClient.right, rcClient.bottom - 30));
+            ASSERT_TRUE(dlg.HasImage());
+            wchar_t text[128] = {};
+            ::GetDlgItemTextW(h, CAboutDlg::IDC_VERSION, text, 128);
+            EXPECT_EQ(U8(text), "行情分析终端");
+            ::GetDlgItemTextW(h, CAboutDlg::IDC_NAME, text, 128);
+            EXPECT_EQ(U8(text).rfind("Vexa", 0), 0u) << U8(text);  // the program's name first
+            ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            if (!bSized)
+                EXPECT_TRUE(platform::test::RenderToPng(h, platform::test::OutputPath("about_box.png")));
+            // Client (x, y) in the rendered window: the band's colour, the picture's red.
+            const CPoint ptBand(rcClient.right - 20, 60), ptImage(rcClient.right / 2, 200);
+            POINT origin{0, 0};
+            ::ClientToScreen(h, &origin);
+            const int dx = origin.x - rcWindow.left, dy = origin.y - rcWindow.top;
+            EXPECT_EQ(platform::test::RenderedPixel(h, ptBand.x + dx, ptBand.y + dy), COLORREF(0x004D4137));
+            const COLORREF clrImage = platform::test::RenderedPixel(h, ptImage.x + dx, ptImage.y + dy);
+            EXPECT_GT(int(GetRValue(clrImage)), int(GetGValue(clrImage)) + 80) << std::hex << clrImage;
+            ::SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptBand.x, ptBand.y));
+            ::SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(ptBand.x, ptBand.y));
+            EXPECT_TRUE(opened.empty()) << "the band opens nothing";
+            ::SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptImage.x, ptImage.y));
+            ::SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(ptImage.x, ptImage.y));
+        });
+        EXPECT_EQ(opened, bSized ? std::vector<std::string>{} : std::vector<std::string>{"https://svc.example.test/about"});
     }
 }
 
