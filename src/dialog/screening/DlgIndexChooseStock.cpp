@@ -387,7 +387,7 @@ bool CDlgIndexChooseStock::ValidateInput()
 int CDlgIndexChooseStock::AskDataMode()
 {
     CDlgOffLineDataTypeChoose Dlg(this);
-    return Dlg.DoModal() == IDOK ? Dlg.GetDataType() : -1;
+    return Dlg.DoModal() == IDOK ? Dlg.GetChoice() : -1;
 }
 
 bool CDlgIndexChooseStock::ChooseExportBlock(CString& StrBlock)

@@ -8,14 +8,14 @@
 class CDlgOffLineDataTypeChoose : public CDialogEx {
     DECLARE_DYNAMIC(CDlgOffLineDataTypeChoose)
 public:
-    enum { IDD = 444, IDC_ALL = 1001, IDC_INCREMENT = 1002, IDC_LOCAL = 1003 };
+    enum { IDD = 444, IDC_LABEL = 1259, IDC_ALL = 1260, IDC_INCREMENT = 1261, IDC_LOCAL = 1262 };
     enum E_DataType { EDTAll = 0, EDTIncrement = 1, EDTLocal = 2 };
 
     explicit CDlgOffLineDataTypeChoose(CWnd* pParent = nullptr);
     ~CDlgOffLineDataTypeChoose() override;
 
     // The choice (E_DataType); 0 until OK takes another.
-    int GetDataType() const { return m_iDataType; }
+    int GetChoice() const { return m_iDataType; }
 
 protected:
     BOOL OnInitDialog() override;

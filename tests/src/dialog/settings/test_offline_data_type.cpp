@@ -51,12 +51,18 @@ TEST(OffLineDataTypeChoose, TheTickedChoiceIsReadOnOkOnly)
         CDlgOffLineDataTypeChoose Dlg;
         const int r = OdtRun(Dlg, [&](HWND h) {
             EXPECT_EQ(::IsDlgButtonChecked(h, CDlgOffLineDataTypeChoose::IDC_ALL), BST_CHECKED) << "preset";
+            // The label over the three choices, the group from 1260.
+            wchar_t label[64] = {};
+            ::GetDlgItemTextW(h, CDlgOffLineDataTypeChoose::IDC_LABEL, label, 64);
+            EXPECT_EQ(std::wstring(label), L"选择数据下载方式");
+            EXPECT_NE(::GetDlgItem(h, 1260), nullptr);
+            EXPECT_EQ(::GetDlgItem(h, 1260), ::GetDlgItem(h, CDlgOffLineDataTypeChoose::IDC_ALL));
             if (c.click)
                 OdtClick(h, c.click);
             OdtClick(h, c.button);
         });
         EXPECT_EQ(r, c.result) << c.click;
-        EXPECT_EQ(Dlg.GetDataType(), c.type) << c.click;
+        EXPECT_EQ(Dlg.GetChoice(), c.type) << c.click;
     }
 }
 
