@@ -28,6 +28,8 @@
 #include "dialog/login/DlgNewLogin.h"
 #include "dialog/login/DlgSloganExit.h"
 #include "dialog/news/DlgWebContent.h"
+#include "dialog/settings/DlgTabName.h"
+#include "ctrlpack/TabNameAsk.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/MerchManager.h"
 #include "toolbar/DlgPullDown.h"
@@ -620,6 +622,15 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (CMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
     RegisterAsFrameListener();
+    // The pages' tab strips rename their tabs through the program's tab-name dialog.
+    wnd::SetTabNameAsker([](CWnd* pParent, CString& StrName) {
+        CDlgTabName Dlg(pParent);
+        Dlg.SetName(StrName);
+        if (Dlg.DoModal() != IDOK)
+            return FALSE;
+        StrName = Dlg.GetName();
+        return TRUE;
+    });
     // The clipboard-viewer chain.
     m_hWndNextClipboardViewer = ::SetClipboardViewer(m_hWnd);
     // The main menu object, tooltips.

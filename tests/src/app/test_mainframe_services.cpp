@@ -6,6 +6,7 @@
 #include "app/MainFrm.h"
 #include "dialog/login/DlgSloganExit.h"
 #include "app/stub_center.h"
+#include "ctrlpack/TabNameAsk.h"
 #include "app/session_support.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
@@ -281,6 +282,26 @@ TEST_F(ServicesFixture, TabNameBufferHoldsAtMost254CharactersOfTheChosenName)
         // The buffer is the documented 255 characters (ASan checks the last one is ours).
         EXPECT_EQ(pBuffer[254], L'\0');
         delete[] pBuffer;
+    }
+}
+
+// A page's tab strip renames its tab through the same dialog once the frame is made.
+TEST_F(ServicesFixture, TheTabStripsRenameAsksTheTabNameDialog)
+{
+    for (int button : {IDOK, IDCANCEL}) {
+        bool isTabNameDlg = false;
+        auto old = platform::ui::SetModalHook([&](HWND h) {
+            isTabNameDlg = dynamic_cast<CDlgTabName*>(CWnd::FromHandlePermanent(h)) != nullptr;
+            ::SetDlgItemTextW(h, CDlgTabName::IDC_EDIT_NAME, L"港股");
+            ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), LPARAM(::GetDlgItem(h, button)));
+            return false;
+        });
+        CString StrName = L"行情";
+        const BOOL bOk = wnd::AskTabName(nullptr, StrName);
+        platform::ui::SetModalHook(old);
+        EXPECT_TRUE(isTabNameDlg);
+        EXPECT_EQ(bOk != FALSE, button == IDOK);
+        EXPECT_EQ(std::wstring(StrName.GetString()), button == IDOK ? L"港股" : L"行情");
     }
 }
 

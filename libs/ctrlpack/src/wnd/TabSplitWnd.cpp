@@ -1,6 +1,7 @@
 // The tabbed splitter: pages behind a tab strip, exchanged by control ids, saved
 // as a "TabSplitWnd" element and rebuilt from it through the child frame.
 #include "ctrlpack/TabSplitWnd.h"
+#include "ctrlpack/TabNameAsk.h"
 
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
@@ -520,7 +521,8 @@ BOOL CTabSplitWnd::RenamePage(int nPage)
     if (nPage < 0 || nPage >= m_tabWnd.GetCount())
         return FALSE;
     CString name = m_tabWnd.GetTabsTitle(nPage);
-    if (!wnd::AskName(this, LgConvertTS(L"标签页改名"), LgConvertTS(L"名称:"), name))
+    // The tab-name dialog, owned by no window.
+    if (!wnd::AskTabName(nullptr, name))
         return FALSE;
     m_tabWnd.SetTabsTitle(nPage, name, name);
     return TRUE;

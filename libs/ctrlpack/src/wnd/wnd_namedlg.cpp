@@ -1,6 +1,8 @@
 // The name dialog of the tabbed splitter's rename command, from a template built
 // in memory (the kit has no resources of its own).
 #include "ctrlpack/DialogEx.h"
+#include "ctrlpack/TabNameAsk.h"
+#include "quotemodel/Language.h"
 
 #include "wnd_internal.h"
 
@@ -113,6 +115,28 @@ BOOL AskName(CWnd* pParent, const CString& caption, const CString& prompt, CStri
         return FALSE;
     name = dlg.m_name;
     return TRUE;
+}
+
+namespace {
+TabNameAsker& InstalledTabNameAsker()
+{
+    static TabNameAsker fnAsk;
+    return fnAsk;
+}
+}  // namespace
+
+TabNameAsker SetTabNameAsker(TabNameAsker fnAsk)
+{
+    TabNameAsker fnOld = std::move(InstalledTabNameAsker());
+    InstalledTabNameAsker() = std::move(fnAsk);
+    return fnOld;
+}
+
+BOOL AskTabName(CWnd* pParent, CString& StrName)
+{
+    if (const TabNameAsker& fnAsk = InstalledTabNameAsker())
+        return fnAsk(pParent, StrName);
+    return AskName(pParent, LgConvertTS(L"名称:"), LgConvertTS(L"请输入名称:"), StrName);
 }
 
 }  // namespace wnd

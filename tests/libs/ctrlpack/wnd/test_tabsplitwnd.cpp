@@ -244,8 +244,13 @@ TEST_F(TabSplitTest, GroupNumbersAndRenaming)
     tabs->RemoveGroupID(0);   // only while there is one entry per tab
     EXPECT_EQ(tabs->GetGroupIDCount(), 4);
 
-    // The rename command asks for the name in a skinned dialog.
+    // The rename command asks for the name in a skinned dialog with the tab-name dialog's texts.
     platform::ui::SetModalHook([](HWND dlg) {
+        wchar_t text[64] = {};
+        ::GetWindowTextW(dlg, text, 64);
+        EXPECT_EQ(std::wstring(text), L"名称:");
+        ::GetDlgItemTextW(dlg, 1002, text, 64);
+        EXPECT_EQ(std::wstring(text), L"请输入名称:");
         ::SetDlgItemText(dlg, 1001, L"港股页面");
         ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
         return false;
