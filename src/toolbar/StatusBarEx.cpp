@@ -792,9 +792,10 @@ void CStatusBarEx::OpenKeyboardSpirit()
 
 void CStatusBarEx::ApplySearchColours()
 {
-    // The skin's edit text on the skin's search background: readable in either skin.
+    // The dark box of the black skin; the white skin's search background there. The skin's
+    // edit text on either: readable in both.
     CSkinManager* pSkin = CSkinManager::Ins();
-    m_editSearch.SetBkColor(pSkin->GetOneColor(ESOCSearchEditBk));
+    m_editSearch.SetBkColor(CSkinManager::GetSkinType() == 0 ? RGB(25, 24, 30) : pSkin->GetOneColor(ESOCSearchEditBk));
     m_editSearch.SetTextColor(pSkin->GetOneColor(ESOCEditText1));
 }
 

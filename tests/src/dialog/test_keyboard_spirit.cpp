@@ -941,7 +941,13 @@ TEST_F(SpiritFixture, StatusBoxTextIsReadableInBothSkins)
         pt::Pump();
         const pt::Capture shot = pt::CaptureWindow(hBox);
         ASSERT_GT(shot.width, 40);
-        const double bk = luminance(CSkinManager::Ins()->GetOneColor(ESOCSearchEditBk));
+        const COLORREF clrBox = bar.GetSearchEdit().GetBkColorref();
+        if (skin == 0)
+            EXPECT_EQ(clrBox, RGB(25, 24, 30));
+        else
+            EXPECT_EQ(clrBox, CSkinManager::Ins()->GetOneColor(ESOCSearchEditBk));
+        EXPECT_EQ(shot.at(shot.width - 3, shot.height / 2), clrBox) << "the box's own background";
+        const double bk = luminance(clrBox);
         // The text's strokes stand out from the box's background (the icon at the left aside).
         int strokes = 0;
         for (int y = 2; y < shot.height - 2; ++y)
