@@ -5,6 +5,7 @@
 
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
+#include "centerhub/BlockManager.h"
 #include "ctrlpack/GridCellBase.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "line5/Line5Program.h"
@@ -148,6 +149,17 @@ bool CIoViewReport::RequestSortedPage(bool bSend)
         m_ReqBlockReport.m_iBlockId = pTab->m_Block.m_iId;
         pReq = &m_ReqBlockReport;
         break;
+    case T_BlockDesc::EBTSysBlock: {
+        // The service knows a system block by its server id.
+        const T_Block* pBlock = CSysBlockManager::Instance()->GetBlock(pTab->m_Block.m_StrBlockName);
+        if (!pBlock || pBlock->m_iServerId < 0)
+            return true;
+        m_ReqBlockReport.m_iStart = m_ReqReport.m_iStart;
+        m_ReqBlockReport.m_iCount = m_ReqReport.m_iCount;
+        m_ReqBlockReport.m_iBlockId = pBlock->m_iServerId;
+        pReq = &m_ReqBlockReport;
+        break;
+    }
     default: return true;
     }
     if (bSend)
@@ -307,7 +319,7 @@ void CIoViewReport::OnVDataReportInBlockUpdate(int iBlockId, E_MerchReportField 
                                                long lCount, const CMerchPtrArray& aMerchs)
 {
     const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
-    if (!pTab || pTab->m_Block.m_eType != T_BlockDesc::EBTLogicBlock)
+    if (!pTab || (pTab->m_Block.m_eType != T_BlockDesc::EBTLogicBlock && pTab->m_Block.m_eType != T_BlockDesc::EBTSysBlock))
         return;
     if (iBlockId != m_ReqBlockReport.m_iBlockId || lStart != m_ReqBlockReport.m_iStart ||
         (bDescSort != 0) != (m_ReqBlockReport.m_bDescSort != 0) || eField != m_ReqBlockReport.m_eMerchReportField ||
@@ -490,8 +502,17 @@ void CIoViewReport::OnHeaderClick(const CCellID& cell)
         if (StepLocalSort(cell.col)) {
             SortGridRows(cell.col, m_iLocalSortCounter == 2);
         }
-    } else if (eKind == T_BlockDesc::EBTSysBlock || eKind == T_BlockDesc::EBTMerchList ||
-               eKind == T_BlockDesc::EBTMerchList2) {
+    } else if (eKind == T_BlockDesc::EBTSysBlock) {
+        // A system block is ranked by the service through its block report, from the first page.
+        const bool bSame = m_iSortColumn == cell.col;
+        m_iLocalSortCounter = (m_iLocalSortCounter + 1) % 3;
+        m_bServerSort = true;
+        m_iSortColumn = cell.col;
+        ScrollToRow(0);
+        m_ReqBlockReport.m_eMerchReportField = E_MerchReportField(iServerKey);
+        m_ReqBlockReport.m_bDescSort = bSame ? !m_ReqBlockReport.m_bDescSort : TRUE;
+        RequestSortedPage(true);
+    } else if (eKind == T_BlockDesc::EBTMerchList || eKind == T_BlockDesc::EBTMerchList2) {
         // A server key on a list the service cannot page: the page's rows are sorted, descending
         // first and inverted on each further click of the same column.
         const bool bSame = m_iSortColumn == cell.col;

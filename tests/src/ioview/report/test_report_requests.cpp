@@ -5,6 +5,7 @@
 
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
+#include "centerhub/BlockManager.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ioview/report/report_test_support.h"
 #include "platform_test.h"
@@ -170,6 +171,48 @@ TEST_F(ReportRequests, AHeaderClickAsksForTheSortedPageAndTakesIt)
     pt::Pump();
     EXPECT_EQ(report.GetReportRequest().m_iStart, kRows);
     EXPECT_EQ(report.GetReportRequest().m_iCount, kRows);
+}
+
+// A system block sorted by a server column is ranked by the service as a whole, through its
+// block report from the first page, not by sorting the rows on the page.
+TEST_F(ReportRequests, ASystemBlockIsRankedByTheServiceThroughItsBlockReport)
+{
+    CBlockArray blocks;
+    CSysBlockManager::Instance()->GetBlocks(blocks);
+    const T_Block* pBig = nullptr;
+    for (INT_PTR i = 0; i < blocks.GetSize(); ++i)
+        if (blocks[i].m_iServerId >= 0 && blocks[i].m_aMerchs.GetSize() > 2 * kRows && !pBig)
+            pBig = &blocks[i];
+    ASSERT_NE(pBig, nullptr) << "a system block larger than two pages";
+    T_BlockDesc desc;
+    desc.m_eType = T_BlockDesc::EBTSysBlock;
+    desc.m_StrBlockName = pBig->m_StrName;
+    report.OpenBlock(desc, 0);
+    ASSERT_TRUE(Settle([&] { return report.GetRowMerch(1) != nullptr; }));
+
+    CCellID header(0, kColPrice);
+    report.OnHeaderClick(header);
+    EXPECT_TRUE(report.IsServerSortMode());
+    const CMmiReqBlockReport& req = report.GetBlockReportRequest();
+    EXPECT_EQ(req.m_iBlockId, pBig->m_iServerId);
+    EXPECT_EQ(int(req.m_eMerchReportField), 3);
+    EXPECT_TRUE(req.m_bDescSort);
+    EXPECT_EQ(req.m_iStart, 0);
+    // The first page holds the block's highest prices, whichever page was shown.
+    auto topPrice = [&] {
+        float fTop = -1.f;
+        for (INT_PTR i = 0; i < pBig->m_aMerchs.GetSize(); ++i)
+            if (const CMerch* m = pBig->m_aMerchs[i]; m && m->m_pRealtimePrice)
+                fTop = std::max(fTop, m->m_pRealtimePrice->m_fPriceNew);
+        return fTop;
+    };
+    ASSERT_TRUE(Settle([&] { return PriceOfRow(1) == topPrice(); })) << PriceOfRow(1) << " " << topPrice();
+    for (int row = 2; row <= kRows; ++row)
+        EXPECT_GE(PriceOfRow(row - 1), PriceOfRow(row)) << row;
+    // Again: ascending.
+    report.OnHeaderClick(header);
+    EXPECT_FALSE(report.GetBlockReportRequest().m_bDescSort);
+    ASSERT_TRUE(Settle([&] { return PriceOfRow(1) < PriceOfRow(kRows) && PriceOfRow(1) >= 0; }));
 }
 
 TEST_F(ReportRequests, RepliesThatDoNotAnswerTheRequestLeaveTheRows)
