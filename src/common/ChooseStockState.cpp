@@ -1,4 +1,5 @@
 #include "common/ChooseStockState.h"
+#include "plugquote/PluginComm.h"
 
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
@@ -70,7 +71,11 @@ void CChooseStockState::OnTimer(UINT_PTR nIDEvent)
     CWnd::OnTimer(nIDEvent);
 }
 
-bool CChooseStockState::RequestChooseStockStatus(CAbsCenterManager*)
+bool CChooseStockState::RequestChooseStockStatus(CAbsCenterManager* pManager)
 {
-    return false;
+    // The answer comes back as the center manager's stock-picking status message to the frame.
+    if (!pManager)
+        return false;
+    CMmiReqChooseStockStatus Req;
+    return pManager->RequestPluginData(&Req, -1) >= 0;
 }

@@ -38,8 +38,8 @@ protected:
     // both exist); an owner that wants the periodic request starts the timer on this window.
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     // Hands a default stock-choosing status request to the center manager's plug-in
-    // request operation (communication id -1); true when one was handed over. The
-    // plug-in request records are not part of the tree yet, so nothing is sent here.
+    // request operation (communication id -1); true when one was handed over. The answer
+    // comes back through the frame, which stores it here.
     virtual bool RequestChooseStockStatus(CAbsCenterManager* pManager);
     DECLARE_MESSAGE_MAP()
 

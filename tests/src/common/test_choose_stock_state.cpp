@@ -4,6 +4,8 @@
 #include "common/ChouMaParam.h"
 
 #include "afx.h"
+#include "app/stub_center.h"
+#include "plugquote/PluginComm.h"
 #include "platform_test.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +51,36 @@ public:
     }
 };
 
+// The shipped request, made callable.
+class CallState : public CChooseStockState {
+public:
+    using CChooseStockState::RequestChooseStockStatus;
+};
+
+// Records the plug-in requests handed to it.
+class RecordingCenter : public apptest::StubCenter {
+public:
+    int statusRequests = 0, otherRequests = 0, lastId = 0;
+    int RequestPluginData(const CMmiQuotePluginBase* pReq, int iId) override
+    {
+        (PluginCast<CMmiReqChooseStockStatus>(pReq) ? statusRequests : otherRequests)++;
+        lastId = iId;
+        return 0;
+    }
+};
+
 } // namespace
+
+TEST(ChooseStockState, TheRequestHandsTheStatusRequestToTheCenterManager)
+{
+    CallState state;
+    RecordingCenter center;
+    EXPECT_TRUE(state.RequestChooseStockStatus(&center));
+    EXPECT_EQ(center.statusRequests, 1);
+    EXPECT_EQ(center.otherRequests, 0);
+    EXPECT_EQ(center.lastId, -1);
+    EXPECT_FALSE(state.RequestChooseStockStatus(nullptr));
+}
 
 TEST(ChooseStockState, OneInstanceWithOneHiddenWindow)
 {
