@@ -27,6 +27,8 @@
 #include "dialog/login/DlgDownLoad.h"
 #include "dialog/login/DlgNewLogin.h"
 #include "dialog/login/DlgSloganExit.h"
+#include "app/FrameState.h"
+#include "commonlib/Pelling.h"
 #include "dialog/news/DlgWebContent.h"
 #include "dialog/settings/DlgTabName.h"
 #include "ctrlpack/TabNameAsk.h"
@@ -408,8 +410,6 @@ CPlexarApp* App()
 
 const UINT kStatusIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
-// Images of the default menu's commands (bitmap 601, 20 x 16 each).
-const UINT kMenuImageCommands[] = {34015, 34800, 34800, 34006, 34007};
 } // namespace
 
 CMainFrame* CMainFrame::GetGlobal()
@@ -661,11 +661,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     // The thick frame back.
     ModifyStyle(0, WS_THICKFRAME);
-    // Images of the default menu.
-    if (CMenu* pMenu = CMenu::FromHandle(m_hMenuDefault)) {
-        if (auto* pNewMenu = dynamic_cast<CNewMenu*>(pMenu))
-            pNewMenu->LoadToolBar(kMenuImageCommands);
-    }
+    // Images of the default menu's commands (bitmap 601), shared by every menu of the program.
+    LoadCommonMenuImages(m_menuMain);
     // The floating bar docks at the bottom only, hidden.
     if (m_pFloatingBar) {
         m_pFloatingBar->EnableDocking(CBRS_ALIGN_BOTTOM);
@@ -942,6 +939,7 @@ void CMainFrame::OnDestroy()
     ReleaseJsDataListener();
     CloseWebDialogWindows();
     CIoViewSyncExcel::DestroyInstance();  // its window is a child of this one
+    CPelling::ins()->Stop();
     CMDIFrameWnd::OnDestroy();
 }
 

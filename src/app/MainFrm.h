@@ -1372,8 +1372,8 @@ protected:
     virtual void OnQuoteRecorderTimer(UINT_PTR nIDEvent);
     CRecordDataCenter* m_pRecordDataCenter = nullptr;  // owned
     // The market-state plug-in request (CMmiReqDapanState) through the center manager's
-    // plug-in requests; nothing until the plug-in quote requests join.
-    virtual void RequestMarketState(CAbsCenterManager* pCenter) { (void)pCenter; }
+    // plug-in requests; its answer comes back as the bull/bear state message.
+    virtual void RequestMarketState(CAbsCenterManager* pCenter);
     // The program's own command line.
     virtual CString GetProgramCommandLine() const;
     // Starts a program (no inherited handles, no flags); false when it could not start.
@@ -1666,8 +1666,8 @@ public:
     void OpenInstantNews();
 
 protected:
-    // View operations that the view framework and the K-line view offer later; until then
-    // each does what the view would do with nothing to show.
+    // View operations the frame runs for the active view (font steps, Esc, the view menu's
+    // items, the K-line's signal dialogs).
     virtual void ChangeViewFont(CIoViewBase* pView, bool bLarger);      // one font step
     virtual void EscapeView(CIoViewBase* pView, bool bChart);           // Esc of the active view
     virtual void UpdateViewMenuItem(CIoViewBase* pView, CCmdUI* pCmdUI); // items 46012-46020

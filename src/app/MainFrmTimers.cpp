@@ -4,6 +4,7 @@
 // the quote recorder and the optimise-server object set on the frame's window. Also the
 // start of the update program and the news-server connect/disconnect the poll completes.
 #include "app/MainFrm.h"
+#include "plugquote/PluginComm.h"
 
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
@@ -72,6 +73,14 @@ bool ReadUpdateNumber(const CString& StrText, int& iValue)
 }
 
 } // namespace
+
+void CMainFrame::RequestMarketState(CAbsCenterManager* pCenter)
+{
+    if (!pCenter)
+        return;
+    CMmiReqDapanState Req;
+    pCenter->RequestPluginData(&Req, -1);
+}
 
 // ---- the timer handler -----------------------------------------------------------------------
 

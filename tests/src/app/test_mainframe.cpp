@@ -6,6 +6,7 @@
 #include "app/PlexarDoc.h"
 #include "app/PlexarView.h"
 #include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/login/DlgNewLogin.h"
 #include "dialog/login/DlgSloganExit.h"
@@ -187,9 +188,13 @@ TEST(MainFrame, BarsFloatingBarIconAndTraceEntry)
     platform::test::ScopedPrivateFolder cwd;  // the trace entry is written into the working folder
     SessionApp s;
     ASSERT_TRUE(s.centerOk);
+    CNewMenu::ClearIcons();
     CMainFrame* frame = CreateFrame();
     ASSERT_NE(frame, nullptr);
     const HWND hFrame = frame->GetSafeHwnd();
+    // The default menu's commands have their images from the frame's creation on.
+    for (UINT nCommand : {34015u, 34800u, 34006u, 34007u})
+        EXPECT_GE(CNewMenu::FindIcon(nCommand), 0) << nCommand;
 
     EXPECT_TRUE(::IsWindow(frame->m_wndStatusBar.GetSafeHwnd()));
     EXPECT_TRUE(::IsWindow(frame->m_wndCommentSBar.GetSafeHwnd()));
