@@ -14,6 +14,7 @@
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
+#include "ctrlpack/TabSplitWnd.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
@@ -65,6 +66,15 @@ constexpr int kEdgeZone = 3;       // pixels along the page's client rectangle
 constexpr UINT kBlankViewMenu = 425;  // "空白视图"
 constexpr int kMinDragDistance = 50;
 constexpr int kMinSplitSize = 100;
+
+// The tab window met first on the way up from pStart, before the page frame; null for none.
+CTabSplitWnd* EnclosingTabWindow(CWnd* pStart)
+{
+    for (CWnd* p = pStart; p && !p->IsKindOf(RUNTIME_CLASS(CFrameWnd)); p = p->GetParent())
+        if (auto* pTabs = DYNAMIC_DOWNCAST(CTabSplitWnd, p))
+            return pTabs;
+    return nullptr;
+}
 
 std::vector<CPlexarView*>& AllViews()
 {
@@ -231,7 +241,9 @@ BOOL CPlexarView::FromXml(CWnd* pParent, TiXmlElement* pElement)
     if (ReadFlag(pElement, "bActive", m_bActiveXml) && m_bActiveXml) {
         if (CFrameWnd* pFrame = GetParentFrame())
             pFrame->SetActiveView(this, TRUE);
-        (void)pParent;  // the tab window's list of active views is not kept
+        // The enclosing tab window activates it when its page is shown.
+        if (CTabSplitWnd* pTabs = EnclosingTabWindow(pParent))
+            pTabs->AddActiveChildView(this);
     }
     if (ReadFlag(pElement, "bActiveOnly", m_bActiveOnly) && m_bActiveOnly) {
         if (auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
@@ -520,6 +532,10 @@ void CPlexarView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pD
     if (bActivate) {
         CAdjustViewLayoutDlg::OnPaneActivated(this);  // an open layout dialog follows the active pane
         m_IoViewManager.ActivateCurrentIoView();
+        // The tab page's view to activate when it is shown again.
+        if (CTabSplitWnd* pTabs = EnclosingTabWindow(GetParent()))
+            if (pTabs->m_tabWnd.GetCount() == pTabs->GetActiveChildViewCount())
+                pTabs->SetActiveChildView(pTabs->m_tabWnd.GetCurtab(), this);
         if (CIoViewBase* pView = m_IoViewManager.GetActiveIoView())
             pView->SetChildFrameTitle();
         // An empty pane made active takes the views opened without a target.
@@ -728,6 +744,10 @@ BOOL CPlexarView::PreTranslateMessage(MSG* pMsg)
         ptFrame = ptView;
         if (pFrame) {
             pFrame->GetClientRect(&rcRef);
+            // A tab bar at the page's bottom is no edge of it.
+            if (CTabSplitWnd* pTabs = EnclosingTabWindow(GetParent());
+                pTabs && pTabs->m_tabWnd.GetALingTabs() == CGuiTabWnd::EABottom)
+                rcRef.bottom -= pTabs->m_tabWnd.GetFitHorW();
             ClientToScreen(&ptFrame);
             pFrame->ScreenToClient(&ptFrame);
         } else {

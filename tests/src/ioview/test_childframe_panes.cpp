@@ -213,6 +213,61 @@ TEST_F(PanesTest, InsertingContentMakesTabPagesWithTheOldContentFirst)
     EXPECT_EQ(copyTabs->m_tabWnd.GetCount(), 3);
 }
 
+// Tab pages read from a layout: each page's view marked active is the one its page activates
+// when shown; activating another view of a page makes it that page's; with the tab bar at the
+// bottom, its strip is no edge of the page.
+TEST_F(PanesTest, TabPagesRememberTheirActiveViewsAndABottomTabBarIsNoEdge)
+{
+    const std::string xml =
+        "<ChildFrame GroupId=\"1\" showCmd=\"1\"><TabSplitWnd Current=\"0\">"
+        "<TabItem Name=\"a\" GroupId=\"1\"><DualSplitWnd Scale=\"0.5\">"
+        "<PlexarView><IoViewManager/></PlexarView><PlexarView bActive=\"1\"><IoViewManager/></PlexarView>"
+        "</DualSplitWnd></TabItem>"
+        "<TabItem Name=\"b\" GroupId=\"2\"><PlexarView bActive=\"1\"><IoViewManager/></PlexarView></TabItem>"
+        "</TabSplitWnd></ChildFrame>";
+    int result = 0;
+    CMPIChildFrame* frame = PageFromXml(xml, &result);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(result, 0);
+    auto* tabs = dynamic_cast<CTabSplitWnd*>(Content(frame));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->m_tabWnd.GetCount(), 2);
+    ASSERT_EQ(tabs->GetActiveChildViewCount(), 2);
+    auto* split = dynamic_cast<CBiSplitterWnd*>(tabs->GetPageWnd(0));
+    ASSERT_NE(split, nullptr);
+    auto* marked = dynamic_cast<CPlexarView*>(split->GetPaneView(1));
+    auto* other = dynamic_cast<CPlexarView*>(split->GetPaneView(0));
+    ASSERT_TRUE(marked && other);
+    EXPECT_EQ(tabs->GetChildView(0), marked);
+    EXPECT_EQ(frame->GetActiveView(), marked) << "the shown page's marked view is the active one";
+    EXPECT_NE(tabs->GetChildView(1), nullptr);
+
+    frame->SetActiveView(other, TRUE);
+    platform::test::Pump();
+    EXPECT_EQ(tabs->GetChildView(0), other);
+
+    // The bottom edge of the page: above a tab bar at the bottom.
+    frame->MoveWindow(0, 0, 800, 600);
+    tabs->m_tabWnd.SetALingTabs(CGuiTabWnd::EABottom);
+    tabs->RecalcLayout();
+    platform::test::Pump();
+    const int iBar = tabs->m_tabWnd.GetFitHorW();
+    ASSERT_GT(iBar, 3);
+    CRect rcFrame;
+    frame->GetClientRect(&rcFrame);
+    for (const auto& [iFromBottom, iEdge] : {std::pair{iBar + 1, 3}, std::pair{1, 0}}) {
+        CPoint pt(rcFrame.CenterPoint().x, rcFrame.bottom - iFromBottom);
+        frame->ClientToScreen(&pt);
+        other->ScreenToClient(&pt);
+        MSG msg{other->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y)};
+        other->PreTranslateMessage(&msg);
+        EXPECT_EQ(other->m_iDragEdge, iEdge) << iFromBottom;  // 3: the bottom edge
+        other->EndSplitDrag();
+        if (::GetCapture() == other->GetSafeHwnd())
+            ::ReleaseCapture();
+    }
+}
+
 TEST_F(PanesTest, GoldenPageWithThreePanesOnTabPagesRoundTrips)
 {
     const std::string golden = Golden();

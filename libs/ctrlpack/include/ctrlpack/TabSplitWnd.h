@@ -43,8 +43,11 @@ public:
     DWORD FromXml(TiXmlElement* pElement);
     static const char* GetXmlElementValue() { return "TabSplitWnd"; }
 
-    // Per page, the view to activate when the page is shown.
+    // Per page, the view to activate when the page is shown. A page's layout appends the
+    // view it marks active as it is read, so the list follows the pages' order.
     void SetActiveChildView(int nPage, CView* pView);
+    void AddActiveChildView(CView* pView) { m_arrViews.Add(pView); }
+    int GetActiveChildViewCount() const { return int(m_arrViews.GetSize()); }
     CView* GetChildView(int nPage) const;
     // The first view in the page's window.
     CView* GetPageView(int nPage);
