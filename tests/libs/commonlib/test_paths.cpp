@@ -127,10 +127,11 @@ TEST_F(PathsTest, FoldersAndAbsolutePaths)
 
 TEST_F(PathsTest, ImagesComeFromTheHomeFolderFirstThenTheResources)
 {
-    WriteAll(res + "/images/about_simple.png", "shipped");
-    EXPECT_EQ(ReadAll(U(CPathFactory::GetImageAboutImgPathSimple())), "shipped");
-    WriteAll(home + "/image/about_simple.png", "own");
-    EXPECT_EQ(ReadAll(U(CPathFactory::GetImageAboutImgPathSimple())), "own");
+    // A picture the program does not compile in (the service's home advertisement).
+    WriteAll(res + "/images/home_advs_simple.png", "shipped");
+    EXPECT_EQ(ReadAll(U(CPathFactory::GetImageHomeAdvsPathSimple())), "shipped");
+    WriteAll(home + "/image/home_advs_simple.png", "own");
+    EXPECT_EQ(ReadAll(U(CPathFactory::GetImageHomeAdvsPathSimple())), "own");
     // Missing everywhere: the home path, which does not exist.
     EXPECT_EQ(U(CPathFactory::GetImageFilePath(L"nothing.png")), home + "/image/nothing.png");
 }

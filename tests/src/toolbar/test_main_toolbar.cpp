@@ -276,7 +276,8 @@ TEST_F(MainToolBarTest, PagesOpenByNameSpecialKindsInAnyCaseUnknownNamesReported
         {L"FenShiZouShi", 1, "view 33351"},
         {L"XinWenZiXun", 1, "view 33356"},
         {L"HangQing", 1, "page HangQing"},  // named pages of types 4-12 are not special
-        {L"zhanlvekanpan", 1, "page ZhanLveKanPan"},
+        {L"zhanlvekanpan", 0, "box"},  // a page file's name is its key as written
+        {L"ZhanLveKanPan", 1, "page ZhanLveKanPan"},
         {L"JieDuanPaiHang", 1, "page JieDuanPaiHang"},  // not special: its page file
         {L"NoSuchPage", 0, "box"},
         {L"", 0, "box"},
