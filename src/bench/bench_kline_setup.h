@@ -16,6 +16,7 @@
 #include "afxwin.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -28,7 +29,9 @@ namespace pt = platform::test;
 constexpr int kStart = 1717381800;  // 2024-06-03 10:30 Beijing, a trading Monday
 constexpr int kBars = 10000;
 
-// iBars daily bars ending before today, a random walk from fStart.
+// iBars daily bars ending before today, a random walk from fStart with a weak pull back towards
+// it, so that the price stays in a trading range at any length (a free walk of 100 000 bars
+// ended near zero, where a push's cent moved the scale and every push repainted the view).
 inline void FillDailyBars(CMerch* merch, uint64_t uSeed, double fStart, int iBars = kBars)
 {
     CMerchKLineNode* pNode = merch->GetOrCreateMerchKLineNode(EKTBDay);
@@ -43,7 +46,7 @@ inline void FillDailyBars(CMerch* merch, uint64_t uSeed, double fStart, int iBar
     for (int i = 0; i < iBars; ++i) {
         CKLine k;
         k.m_TimeCurrent = CGmtTime(iFirstDay + int64_t(i) * 86400);
-        const double open = close * (1 + (rnd() - 0.5) * 0.03);
+        const double open = close * (1 + (rnd() - 0.5) * 0.03 + 0.002 * std::log(fStart / close));
         close = open * (1 + (rnd() - 0.5) * 0.06);
         k.m_fPriceOpen = float(open);
         k.m_fPriceClose = float(close);

@@ -8,8 +8,8 @@
 //   moved on in four steps of 250 ms with the loop run (the grid paints the changed rows and
 //   ends the flashes). "rows/s" are the rows refilled, "cells/s" the cells painted.
 // BM_Sort20OneRow: one push taken and its row repainted.
-// BM_QtOneRow: the anchor: a QTableView over a QStandardItemModel of the board's rows (the same
-//   texts and colours), one row's items set and the row repainted.
+// BM_QtOneRow: the anchor: a QTableView over a table model of the board's rows (the same texts
+//   and colours) with a small delegate, one row's cells set, signalled and the row repainted.
 //
 // The lines at the end time both sides in turns (medians of short rounds), so a busy spell of
 // the machine falls on both alike; the share of one core is the board's processor time per
@@ -42,7 +42,9 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QStandardItemModel>
+#include <QAbstractItemDelegate>
+#include <QAbstractTableModel>
+#include <QPainter>
 #include <QTableView>
 #include <QWindow>
 
@@ -255,10 +257,56 @@ struct Setup : benchsupport::CBenchSession {
     }
 };
 
-// The anchor: the board's rows with the same texts and colours in a QTableView of the same
-// size; a row's items set anew and the row repainted.
+// The anchor, as one writes a fast Qt table: a table model over the board's rows (each cell's
+// text and colour kept, a row's set anew and signalled as changed) and a small delegate that
+// sets the pen from the foreground role and draws the text, in a QTableView of the same size.
+class BoardModel : public QAbstractTableModel {
+public:
+    struct T_Cell {
+        QString text;
+        QColor colour;
+    };
+    std::vector<std::vector<T_Cell>> rows;
+    std::vector<QString> header;
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(header.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const T_Cell& c = rows[size_t(index.row())][size_t(index.column())];
+        switch (role) {
+        case Qt::DisplayRole: return c.text;
+        case Qt::ForegroundRole: return c.colour;
+        case Qt::TextAlignmentRole:
+            return index.column() < 4 ? int(Qt::AlignCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
+        default: return QVariant();
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section >= int(header.size()))
+            return QVariant();
+        return header[size_t(section)];
+    }
+    void RowChanged(int r) { emit dataChanged(index(r, 0), index(r, int(header.size()) - 1)); }
+};
+
+class BoardCellDelegate : public QAbstractItemDelegate {
+public:
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (option.state & QStyle::State_Selected)
+            painter->fillRect(option.rect, option.palette.highlight());
+        painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
+        painter->drawText(option.rect.adjusted(2, 0, -2, 0), index.data(Qt::TextAlignmentRole).toInt(),
+                          index.data(Qt::DisplayRole).toString());
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(60, 20); }
+};
+
 struct QtTable {
-    QStandardItemModel model;
+    BoardModel model;
+    BoardCellDelegate delegate;
     QTableView table;
     CIoViewSort20* view = nullptr;
 
@@ -266,13 +314,13 @@ struct QtTable {
     {
         view = &v;
         CGridCtrlSys& grid = v.GetGrid();
-        model.setColumnCount(grid.GetColumnCount());
-        model.setRowCount(grid.GetRowCount() - 1);
         for (int c = 0; c < grid.GetColumnCount(); ++c)
-            model.setHorizontalHeaderItem(c, new QStandardItem(ToQ(grid.GetItemText(0, c))));
+            model.header.push_back(ToQ(grid.GetItemText(0, c)));
+        model.rows.resize(size_t(grid.GetRowCount() - 1));
         for (int r = 1; r < grid.GetRowCount(); ++r)
             SetRow(r);
         table.setModel(&model);
+        table.setItemDelegate(&delegate);
         table.setShowGrid(false);
         table.verticalHeader()->hide();
         table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -288,10 +336,12 @@ struct QtTable {
             table.setColumnWidth(c, grid.GetColumnWidth(c));
         Show();
     }
-    // Row r of the board (grid row r) as items: its texts, a symbol cell's colour by its mark.
+    // Row r of the board (grid row r): its texts, a symbol cell's colour by its mark.
     void SetRow(int r)
     {
         CGridCtrlSys& grid = view->GetGrid();
+        std::vector<BoardModel::T_Cell>& row = model.rows[size_t(r - 1)];
+        row.resize(size_t(grid.GetColumnCount()));
         for (int c = 0; c < grid.GetColumnCount(); ++c) {
             CGridCellBase* cell = grid.GetCell(r, c);
             CString text = cell ? CString(cell->GetText()) : CString();
@@ -300,11 +350,9 @@ struct QtTable {
                 colour = s->GetSymbolMark() > 0 ? QColor(255, 60, 57) : s->GetSymbolMark() < 0 ? QColor(0, 230, 0) : colour;
                 text = s->GetShowText();
             }
-            auto* item = new QStandardItem(ToQ(text));
-            item->setForeground(QBrush(colour));
-            item->setTextAlignment(c < 4 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
-            model.setItem(r - 1, c, item);
+            row[size_t(c)] = {ToQ(text), colour};
         }
+        model.RowChanged(r - 1);
     }
     void Show()
     {

@@ -237,10 +237,10 @@ void RunSize(size_t n, const Refs& refs, std::vector<Ratio>& ratios)
     std::printf("| indicator | indicalc | TA-Lib | Tulip | ratio | values |\n|---|---|---|---|---|---|\n");
     auto row = [&](const char* name, double ours, double ta, double ti, const std::string& agree) {
         if (!compare) {
-            std::printf("| %s | %.2f ms | - | - | - | - |\n", name, ours);
+            std::printf("| %s | %.3f ms | - | - | - | - |\n", name, ours);
             return;
         }
-        std::printf("| %s | %.2f ms | %.2f ms | %.2f ms | %.2fx | %s |\n", name, ours, ta, ti, ours / std::min(ta, ti),
+        std::printf("| %s | %.3f ms | %.3f ms | %.3f ms | %.2fx | %s |\n", name, ours, ta, ti, ours / std::min(ta, ti),
                     agree.c_str());
         ratios.push_back({name, n, ours, ours / std::min(ta, ti)});
     };

@@ -706,6 +706,7 @@ struct Columns {
             adv[i] = k[i].m_usRiseMerchCount, dec[i] = k[i].m_usFallMerchCount;
             t[i] = k[i].m_TimeCurrent.GetTime();
         }
+        bars = indicalc::BarSeries();  // nothing of the last series (index, period, capital) kept
         bars.count = size_t(n);
         bars.open = o.data(), bars.high = h.data(), bars.low = l.data(), bars.close = c.data();
         bars.volume = v.data(), bars.amount = a.data(), bars.hold = hold.data();
@@ -748,7 +749,20 @@ T_IndexOutArray* formula_index(const CFormularContent* formula, const CKLine* kl
     if (!formula || !klines || count <= 0) return nullptr;
     auto program = CompileCached(*formula);
     if (!program) return nullptr;
-    Columns cols, idx;
+    // A chart runs its formulas over the newest bars on every push: up to a bound the thread
+    // keeps the columns, filled in place, instead of allocating and clearing them each time.
+    constexpr int kKeptBars = 8192;
+    thread_local Columns keptCols, keptIdx;
+    thread_local bool keptInUse = false;
+    Columns ownCols, ownIdx;
+    const bool keep = count <= kKeptBars && !keptInUse;
+    Columns& cols = keep ? keptCols : ownCols;
+    Columns& idx = keep ? keptIdx : ownIdx;
+    struct InUse {
+        bool on;
+        explicit InUse(bool b) : on(b) { if (on) keptInUse = true; }
+        ~InUse() { if (on) keptInUse = false; }
+    } inUse(keep);
     cols.Fill(klines, count);
     if (extra) {
         cols.bars.period = extra->iPeriod >= 0 ? extra->iPeriod : PeriodOf(extra->eTimeInterval);

@@ -789,15 +789,16 @@ void RollingVar(Ctx& c, Reg& out, const Reg& x, const Reg& N, bool sample, bool 
         if (first >= c.n) return (void)std::fill(o, o + c.n, NaN);
         std::fill(o, o + first, NaN);
         // Sums of the values less the first one: far less cancellation than raw squares.
+        // The window moves on by what comes in less what goes out, taken apart from the
+        // sums, so each sum waits on one addition a bar.
         const double K = xs[st];
         double s1 = 0, s2 = 0;
-        for (size_t j = st; j < first; ++j) s1 += xs[j] - K, s2 += (xs[j] - K) * (xs[j] - K);
-        for (size_t i = first; i < c.n; ++i) {
-            const double v = xs[i] - K;
-            s1 += v, s2 += v * v;
+        for (size_t j = st; j <= first; ++j) s1 += xs[j] - K, s2 += (xs[j] - K) * (xs[j] - K);
+        o[first] = std::max(0.0, (s2 - s1 * s1 * invN) * invDiv);
+        for (size_t i = first + 1; i < c.n; ++i) {
+            const double v = xs[i] - K, w = xs[i - k] - K;
+            s1 += v - w, s2 += v * v - w * w;
             o[i] = std::max(0.0, (s2 - s1 * s1 * invN) * invDiv);
-            const double w = xs[i + 1 - k] - K;
-            s1 -= w, s2 -= w * w;
         }
         if (root)  // apart from the sums, so that several roots are taken at once
             for (size_t i = first; i < c.n; ++i) o[i] = std::sqrt(o[i]);

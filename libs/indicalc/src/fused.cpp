@@ -12,7 +12,7 @@
 #include <map>
 #include <set>
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace indicalc::detail {
@@ -51,26 +51,13 @@ inline V2 Sqrt(V2 v)
 #endif
 }
 
-// MACD's chain: D = EMA(X,A) - EMA(X,B); E = EMA(D,M); H = (D - E) [* K].
-// args X, A, B, M[, K]; outs D, E, H.
-void FnMacdChain(Ctx& c, Reg& out, const Reg* const* a, int na, const Instr& ins)
+// MACD's pass over the bars from s, the first valid one; whether its averages end finite.
+// Compiled apart with and without the bars' factor, so the loop tests nothing of it.
+template <bool hasK>
+bool MacdPass(const double* __restrict x, size_t s, size_t n, long ka, long kb, long km, double K, double* __restrict d,
+              double* __restrict e, double* __restrict h)
 {
-    (void)out;
-    const Reg& X = *a[0];
-    const bool hasK = na > 4;
-    const long ka = FixedPeriod(*a[1], 1), kb = FixedPeriod(*a[2], 1), km = FixedPeriod(*a[3], 1);
-    if (X.scalar || ka < 0 || kb < 0 || km < 0 || (hasK && !a[4]->scalar)) return RunParts(c, ins);
-    const size_t n = c.n;
-    const double* x = X.p;
-    size_t s = 0;
-    while (s < n && x[s] != x[s]) ++s;
-    const double K = hasK ? a[4]->s : 1;
-    double* d = c.Series(c.regs[ins.outs[0]]);
-    double* e = c.Series(c.regs[ins.outs[1]]);
-    double* h = c.Series(c.regs[ins.outs[2]]);
-    std::fill(d, d + s, NaN), std::fill(e, e + s, NaN), std::fill(h, h + s, NaN);
-    if (s == n) return;
-    auto bar = [hasK, K](double dv, double ev) { return hasK ? (dv - ev) * K : dv - ev; };
+    auto bar = [K](double dv, double ev) { return hasK ? (dv - ev) * K : dv - ev; };
     // The two averages of X side by side, lane 0 the first, lane 1 the second: the same
     // operations on each as alone.
     const double w1 = 2.0 / double(ka + 1), w2 = 2.0 / double(kb + 1), w3 = 2.0 / double(km + 1);
@@ -111,10 +98,77 @@ void FnMacdChain(Ctx& c, Reg& out, const Reg* const* a, int na, const Instr& ins
         e[i] = y3;
         h[i] = bar(d[i], y3);
     }
+    return std::isfinite(Y[0]) && std::isfinite(Y[1]) && std::isfinite(y3);
+}
+
+// MACD's chain: D = EMA(X,A) - EMA(X,B); E = EMA(D,M); H = (D - E) [* K].
+// args X, A, B, M[, K]; outs D, E, H.
+void FnMacdChain(Ctx& c, Reg& out, const Reg* const* a, int na, const Instr& ins)
+{
+    (void)out;
+    const Reg& X = *a[0];
+    const bool hasK = na > 4;
+    const long ka = FixedPeriod(*a[1], 1), kb = FixedPeriod(*a[2], 1), km = FixedPeriod(*a[3], 1);
+    if (X.scalar || ka < 0 || kb < 0 || km < 0 || (hasK && !a[4]->scalar)) return RunParts(c, ins);
+    const size_t n = c.n;
+    const double* x = X.p;
+    size_t s = 0;
+    while (s < n && x[s] != x[s]) ++s;
+    const double K = hasK ? a[4]->s : 1;
+    double* d = c.Series(c.regs[ins.outs[0]]);
+    double* e = c.Series(c.regs[ins.outs[1]]);
+    double* h = c.Series(c.regs[ins.outs[2]]);
+    std::fill(d, d + s, NaN), std::fill(e, e + s, NaN), std::fill(h, h + s, NaN);
+    if (s == n) return;
+    const bool finite = hasK ? MacdPass<true>(x, s, n, ka, kb, km, K, d, e, h) : MacdPass<false>(x, s, n, ka, kb, km, K, d, e, h);
     // An invalid or infinite value of X stays in the averages: the operations one at a time
     // then give the invalid bars their meaning.
-    if (!std::isfinite(Y[0]) || !std::isfinite(Y[1]) || !std::isfinite(y3)) RunParts(c, ins);
+    if (!finite) RunParts(c, ins);
 }
+
+#ifdef __SSE2__
+// The bands of a run of bars from their middle values and variances (the variances in the
+// upper band's place): U = M + K * root, L = M - K * root. The roots are the processor's own,
+// correctly rounded at any width, so the same bits as one at a time; the wider unit takes
+// twice the roots a cycle where it is there.
+__attribute__((target("avx"))) void BandsOfVariancesAvx(const double* m, double* u, double* l, size_t n, double K)
+{
+    const __m256d vK = _mm256_set1_pd(K);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d mean = _mm256_loadu_pd(m + i);
+        const __m256d p = _mm256_mul_pd(vK, _mm256_sqrt_pd(_mm256_loadu_pd(u + i)));
+        _mm256_storeu_pd(u + i, _mm256_add_pd(mean, p));
+        _mm256_storeu_pd(l + i, _mm256_sub_pd(mean, p));
+    }
+    for (; i < n; ++i) {
+        const double p = K * std::sqrt(u[i]);
+        u[i] = m[i] + p, l[i] = m[i] - p;
+    }
+}
+
+void BandsOfVariancesSse(const double* m, double* u, double* l, size_t n, double K)
+{
+    size_t i = 0;
+    const V2 Kv = {K, K};
+    for (; i + 2 <= n; i += 2) {
+        V2 mean, var;
+        std::memcpy(&mean, m + i, sizeof mean), std::memcpy(&var, u + i, sizeof var);
+        const V2 p = Kv * Sqrt(var), hi = mean + p, lo = mean - p;
+        std::memcpy(u + i, &hi, sizeof hi), std::memcpy(l + i, &lo, sizeof lo);
+    }
+    for (; i < n; ++i) {
+        const double p = K * std::sqrt(u[i]);
+        u[i] = m[i] + p, l[i] = m[i] - p;
+    }
+}
+
+void BandsOfVariances(const double* m, double* u, double* l, size_t n, double K)
+{
+    static const bool avx = __builtin_cpu_supports("avx");
+    avx ? BandsOfVariancesAvx(m, u, l, n, K) : BandsOfVariancesSse(m, u, l, n, K);
+}
+#endif
 
 // BOLL's chain: M = MA(X,N); P = K * STD(X,N); U = M + P; L = M - P.
 // args X, N, K; outs M, U, L.
@@ -138,57 +192,63 @@ void FnBandChain(Ctx& c, Reg& out, const Reg* const* a, int, const Instr& ins)
         return;
     }
     std::fill(m, m + first, NaN), std::fill(u, u + first, NaN), std::fill(l, l + first, NaN);
-    // The average's running sum, and the deviation's sums of the values less the first one.
+    // The average's running sum, and the deviation's sums of the values less the first one;
+    // each window's sums are the last one's plus what comes in less what goes out, as the
+    // deviation alone takes them.
     const double scale = 1.0 / double(k), invN = 1.0 / double(k), invDiv = 1.0 / double(k - 1);
     const double K0 = x[s];
     double sum = 0, s1 = 0, s2 = 0;
     for (size_t j = s; j <= first; ++j) sum += x[j];
-    for (size_t j = s; j < first; ++j) s1 += x[j] - K0, s2 += (x[j] - K0) * (x[j] - K0);
+    for (size_t j = s; j <= first; ++j) s1 += x[j] - K0, s2 += (x[j] - K0) * (x[j] - K0);
     // The two sums side by side (lane 0 the values, lane 1 their squares), and the roots of
     // two bars at once; the root and the bands are off the sums' chains of additions.
     V2 S = {s1, s2};
-    auto sums = [&](size_t i) {
-        const double v = x[i] - K0, w = x[i + 1 - k] - K0;
-        const V2 in = {v, v * v}, outv = {w, w * w};
-        S += in;
-        const double var = (S[1] - S[0] * S[0] * invN) * invDiv;
-        S -= outv;
+    auto variance = [&](V2 t) {
+        const double var = (t[1] - t[0] * t[0] * invN) * invDiv;
         return var > 0 ? var : 0.0;
+    };
+    auto sums = [&](size_t i) {
+        const double v = x[i] - K0, w = x[i - k] - K0;
+        const V2 step = {v - w, v * v - w * w};
+        S += step;
+        return variance(S);
     };
     auto bands = [&](size_t i, double mean, double p) { m[i] = mean, u[i] = mean + p, l[i] = mean - p; };
     size_t i = first;
-    {
-        const double mean = sum * scale;
-        bands(i, mean, K * std::sqrt(sums(i)));
-        ++i;
-    }
+    bands(i, sum * scale, K * std::sqrt(variance(S)));
+    ++i;
 #ifdef __SSE2__
-    // The same operations on the same values, two bars a step, laid out for the vector unit:
-    // the sums' two additions a bar are the chain the pass waits on, and little else may
-    // stand beside them (lane 0 the values' sum, lane 1 the squares', as above).
+    // The same operations on the same values, a block of bars at a time: first the sums, two
+    // bars a step laid out for the vector unit, the variances parked in the upper band (the
+    // sums' one addition a bar is the chain this pass waits on; lane 0 the values' sum, lane 1
+    // the squares', as above); then the roots and the bands of the block, while it is in the
+    // cache, as wide as the processor takes them.
     {
         const __m128d k0 = _mm_set1_pd(K0), vInvN = _mm_set1_pd(invN), vInvDiv = _mm_set1_pd(invDiv);
-        const __m128d vScale = _mm_set1_pd(scale), vK = _mm_set1_pd(K), zero = _mm_setzero_pd();
+        const __m128d vScale = _mm_set1_pd(scale), zero = _mm_setzero_pd();
         __m128d S2 = __m128d(S);
-        for (; i + 2 <= n; i += 2) {
-            const __m128d xs = _mm_loadu_pd(x + i);             // x[i], x[i + 1]
-            const __m128d gone = _mm_loadu_pd(x + i + 1 - k);   // x[i + 1 - k], x[i + 2 - k]
-            const double sum0 = sum + (x[i] - x[i - k]);
-            const double sum1 = sum0 + (x[i + 1] - x[i + 1 - k]);
-            sum = sum1;
-            const __m128d v = _mm_sub_pd(xs, k0), w = _mm_sub_pd(gone, k0);
-            const __m128d vv = _mm_mul_pd(v, v), ww = _mm_mul_pd(w, w);
-            const __m128d a = _mm_add_pd(S2, _mm_unpacklo_pd(v, vv));  // after bar i's value
-            S2 = _mm_sub_pd(a, _mm_unpacklo_pd(w, ww));
-            const __m128d b = _mm_add_pd(S2, _mm_unpackhi_pd(v, vv));  // after bar i + 1's
-            S2 = _mm_sub_pd(b, _mm_unpackhi_pd(w, ww));
-            const __m128d s1 = _mm_unpacklo_pd(a, b), s2 = _mm_unpackhi_pd(a, b);
-            const __m128d var = _mm_mul_pd(_mm_sub_pd(s2, _mm_mul_pd(_mm_mul_pd(s1, s1), vInvN)), vInvDiv);
-            const __m128d p = _mm_mul_pd(vK, _mm_sqrt_pd(_mm_max_pd(var, zero)));  // var > 0 ? var : 0
-            const __m128d mean = _mm_mul_pd(_mm_set_pd(sum1, sum0), vScale);
-            _mm_storeu_pd(m + i, mean);
-            _mm_storeu_pd(u + i, _mm_add_pd(mean, p));
-            _mm_storeu_pd(l + i, _mm_sub_pd(mean, p));
+        constexpr size_t kBlock = 512;
+        while (i + 2 <= n) {
+            const size_t b0 = i, b1 = std::min(n, i + kBlock);
+            for (; i + 2 <= b1; i += 2) {
+                const __m128d xs = _mm_loadu_pd(x + i);         // x[i], x[i + 1]
+                const __m128d gone = _mm_loadu_pd(x + i - k);   // x[i - k], x[i + 1 - k]
+                const double sum0 = sum + (x[i] - x[i - k]);
+                const double sum1 = sum0 + (x[i + 1] - x[i + 1 - k]);
+                sum = sum1;
+                const __m128d v = _mm_sub_pd(xs, k0), w = _mm_sub_pd(gone, k0);
+                const __m128d dv = _mm_sub_pd(v, w), dq = _mm_sub_pd(_mm_mul_pd(v, v), _mm_mul_pd(w, w));
+                const __m128d a = _mm_add_pd(S2, _mm_unpacklo_pd(dv, dq));  // bar i's window
+                const __m128d b = _mm_add_pd(a, _mm_unpackhi_pd(dv, dq));   // bar i + 1's
+                S2 = b;
+                const __m128d s1v = _mm_unpacklo_pd(a, b), s2v = _mm_unpackhi_pd(a, b);
+                const __m128d var = _mm_mul_pd(_mm_sub_pd(s2v, _mm_mul_pd(_mm_mul_pd(s1v, s1v), vInvN)), vInvDiv);
+                _mm_storeu_pd(u + i, _mm_max_pd(var, zero));  // var > 0 ? var : 0
+                _mm_storeu_pd(m + i, _mm_mul_pd(_mm_set_pd(sum1, sum0), vScale));
+            }
+            if (i == b0)
+                break;
+            BandsOfVariances(m + b0, u + b0, l + b0, i - b0, K);
         }
         S = V2(S2);
     }

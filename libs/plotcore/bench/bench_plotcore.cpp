@@ -123,7 +123,7 @@ public:
         };
         std::printf("measured in this run:\n");
         ratio("BM_FullRepaint", "BM_QcpFullRepaint", "QCustomPlot's full repaint (target <= 0.3x)");
-        ratio("BM_LastBarRepaint", "BM_FullRepaint", "our full repaint (target <= 0.05x)");
+        ratio("BM_LastBarRepaint", "BM_FullRepaint", "our full repaint (target <= 0.02x)");
     }
 
 private:

@@ -507,15 +507,16 @@ void CIoViewChart::Draw()
 namespace {
 
 // What a newest-node pass of the regions changes: in each region with curves the strip of its
-// newest node and the title band above its curves.
+// newest node and the part of the title band above its curves the pass drew.
 void NewestNodeRects(CChartRegion* pRegion, std::vector<CRect>& aRects)
 {
     const CRect rcStrip = pRegion ? pRegion->GetLastNodeStrip() : CRect();
     if (rcStrip.IsRectEmpty())
         return;
-    const CRect& rv = pRegion->GetRectView();
     aRects.push_back(rcStrip);
-    aRects.emplace_back(rv.left, rv.top, rv.right, pRegion->GetRectCurves().top);
+    // The titles' band as far as the pass drew it (the rest of the band kept its pixels).
+    const std::vector<CRect>& aDirty = pRegion->GetDirtyRects();
+    aRects.insert(aRects.end(), aDirty.begin(), aDirty.end());
 }
 
 }  // namespace
@@ -599,8 +600,12 @@ void CIoViewChart::DrawPart(const CRect* pUpdate)
     // Tick charts have no overview strip.
     const bool bStrip = m_pKlineOutline && m_bShowKlineOutline && m_iChartType != 2;
     if (bStrip) {
-        m_pKlineOutline->Draw(m_pMemDC.get());
-        aNewest.push_back(m_pKlineOutline->GetOutlineRect());
+        const int iBuilds = m_pKlineOutline->GetPictureBuilds();
+        m_pKlineOutline->Draw(m_pMemDC.get(), bNewestOnly);
+        // A push's paint leaves the strip on the screen as the last paint put it there unless
+        // its picture changed.
+        if (!bNewestOnly || m_pKlineOutline->GetPictureBuilds() != iBuilds)
+            aNewest.push_back(m_pKlineOutline->GetOutlineRect());
     }
     CClientDC dc(this);
     if (!bNewestPush) {

@@ -447,7 +447,7 @@ void CKlineOutline::Draw()
     ::ReleaseDC(m_hOwner, hdc);
 }
 
-void CKlineOutline::Draw(CDC* pTarget)
+void CKlineOutline::Draw(CDC* pTarget, bool bTargetHoldsPicture)
 {
     if (!pTarget || !IsShown() || m_rcOutline.IsRectEmpty())
         return;
@@ -492,7 +492,8 @@ void CKlineOutline::Draw(CDC* pTarget)
             m_pTip->Hide();
         }
     }
-    pTarget->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, rc.left, rc.top, SRCCOPY);
+    if (bBuild || !bTargetHoldsPicture)
+        pTarget->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, rc.left, rc.top, SRCCOPY);
     mem.SelectObject(pOldBmp);
 }
 

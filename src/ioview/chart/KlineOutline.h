@@ -88,7 +88,9 @@ public:
     // Draws the strip into the owner's window; with a DC, into that DC (client coordinates),
     // for owners that compose their picture off screen.
     void Draw();
-    void Draw(CDC* pDC);
+    // bTargetHoldsPicture: pDC still holds what the last call put there (only the regions' newest
+    // strips were drawn since), so an unchanged picture is not copied again.
+    void Draw(CDC* pDC, bool bTargetHoldsPicture = false);
 
     // ---- state, for the owner and tests ----
     CRect GetOutlineRect() const { return m_rcOutline; }

@@ -268,6 +268,30 @@ TEST(IndicalcLibrary, FormulaIndexUsesTheValuesInUseAndMarksInvalidPoints)
     EXPECT_FLOAT_EQ(viaArray->index[0].pPoint[4], bars[4].m_fPriceClose);
 }
 
+// Calls one after another on a thread: the figures one call was given (the shares, the period)
+// and its longer series are not what the next call, without them, computes on.
+TEST(IndicalcLibrary, FormulaIndexCallsCarryNothingOver)
+{
+    auto bars = MakeBars(40);
+    CFormularContent f;
+    f.InitNew();
+    f.name = L"T";
+    f.formular = L"S1:CAPITAL; S2:PERIOD; S3:CLOSE;";
+    MerchExtraInfo extra;
+    extra.fCapital = 5e8;
+    extra.iPeriod = 1;
+    std::unique_ptr<T_IndexOutArray> with(formula_index(&f, bars.data(), int(bars.size()), &extra));
+    ASSERT_TRUE(with);
+    EXPECT_FLOAT_EQ(with->index[0].pPoint[39], 5e8f);
+    EXPECT_FLOAT_EQ(with->index[1].pPoint[39], 1);
+    std::unique_ptr<T_IndexOutArray> without(formula_index(&f, bars.data(), 12));
+    ASSERT_TRUE(without);
+    EXPECT_EQ(without->index[0].iPointNum, 12);
+    EXPECT_FALSE(IsIndexValueValid(without->index[0].pPoint[11]));  // no shares given
+    EXPECT_FLOAT_EQ(without->index[1].pPoint[11], 5);               // the day period by default
+    EXPECT_FLOAT_EQ(without->index[2].pPoint[11], bars[11].m_fPriceClose);
+}
+
 // One runner over series of changing lengths gives, point for point, what formula_index
 // gives for each series alone: its kept columns and arrays carry nothing over.
 TEST(IndicalcLibrary, SeriesRunnerGivesFormulaIndexPointsSeriesAfterSeries)

@@ -59,6 +59,7 @@ std::vector<Case> Cases()
     auto flat = Walk(203);
     for (size_t i = 60; i < 90; ++i) flat[i] = flat[59];
     cases.push_back({"a flat stretch", flat});
+    cases.push_back({"several blocks of bars, an odd count", Walk(1501)});
     cases.push_back({"fewer bars than the window", Walk(11)});
     cases.push_back({"one bar", Walk(1)});
     cases.push_back({"no bars", {}});

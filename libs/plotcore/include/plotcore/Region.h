@@ -165,6 +165,10 @@ public:
     virtual int TestRButtonDown(UINT nFlags, CPoint pt);
     virtual int TestTimer(UINT_PTR nIDEvent);
 
+    // What the region's last pass changed outside its own rectangle and newest strip
+    // (client coordinates).
+    const std::vector<CRect>& GetDirtyRects() const { return m_aDirtyRects; }
+
 protected:
     // Per-region handlers the routers call (point in client coordinates).
     virtual int OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) { return 0; }
