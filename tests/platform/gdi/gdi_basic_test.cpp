@@ -124,6 +124,34 @@ TEST_F(MemDC, LineToExcludesEndPoint)
     EXPECT_EQ(CountColor(kBlack), 15);
 }
 
+// SetPixel writes the colour as given whatever the ROP2 mode, through the viewport origin, and
+// only inside the clip region (two rectangles with a gap between them); it returns the colour
+// set, and CLR_INVALID outside the clip's box.
+TEST_F(MemDC, SetPixelKeepsToTheClipRegionAndIgnoresRop2)
+{
+    HRGN a = CreateRectRgn(0, 0, 10, 64);
+    HRGN b = CreateRectRgn(20, 0, 30, 64);
+    CombineRgn(a, a, b, RGN_OR);
+    SelectClipRgn(dc, a);
+    SetROP2(dc, R2_XORPEN);
+    SetViewportOrgEx(dc, 2, 0, nullptr);
+    const COLORREF c = RGB(0x12, 0x34, 0x56);
+    for (int x = 0; x < 40; ++x)
+        SetPixel(dc, x, 7, c);
+    EXPECT_EQ(SetPixel(dc, 3, 8, c), c);
+    EXPECT_EQ(SetPixel(dc, 40, 8, c), CLR_INVALID);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    SelectClipRgn(dc, nullptr);
+    for (int x = 0; x < 45; ++x) {
+        const bool inside = x < 10 || (x >= 20 && x < 30);
+        EXPECT_EQ(GetPixel(dc, x, 7), (inside && x >= 2) ? c : kWhite) << x;
+    }
+    EXPECT_EQ(GetPixel(dc, 5, 8), c);
+    EXPECT_EQ(CountColor(c), 8 + 10 + 1);
+    DeleteObject(a);
+    DeleteObject(b);
+}
+
 TEST_F(MemDC, XorLineTwiceRestoresPixels)
 {
     // A pattern underneath so every channel matters.
