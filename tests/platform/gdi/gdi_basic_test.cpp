@@ -152,6 +152,41 @@ TEST_F(MemDC, SetPixelKeepsToTheClipRegionAndIgnoresRop2)
     DeleteObject(b);
 }
 
+// A clip region reaching past a small bitmap: pixels and fills outside the bitmap land nowhere
+// and those inside it land where they belong.
+TEST(GdiSmallBitmap, WritesOutsideTheBitmapLandNowhere)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateBitmap(8, 8, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    RECT all{0, 0, 8, 8};
+    HBRUSH white = CreateSolidBrush(kWhite);
+    FillRect(dc, &all, white);
+    HRGN big = CreateRectRgn(-50, -50, 100, 100);
+    SelectClipRgn(dc, big);
+    const COLORREF c = RGB(1, 2, 3);
+    for (int i = -20; i < 60; ++i) {
+        SetPixel(dc, i, 7, c);
+        SetPixel(dc, 7, i, c);
+    }
+    SetBkColor(dc, c);
+    RECT wide{-30, 2, 90, 3};
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &wide, L"", 0, nullptr);
+    SelectClipRgn(dc, nullptr);
+    int n = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            n += GetPixel(dc, x, y) == c ? 1 : 0;
+    EXPECT_EQ(n, 8 + 7 + 7);
+    EXPECT_EQ(GetPixel(dc, 3, 2), c);
+    EXPECT_EQ(GetPixel(dc, 3, 3), kWhite);
+    SelectObject(dc, old);
+    DeleteObject(big);
+    DeleteObject(white);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+}
+
 TEST_F(MemDC, XorLineTwiceRestoresPixels)
 {
     // A pattern underneath so every channel matters.
