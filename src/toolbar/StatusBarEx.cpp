@@ -298,28 +298,63 @@ void CStatusBarEx::RecalcLayout()
 
 // ---- painting ------------------------------------------------------------------------------------------
 
-CString CStatusBarEx::DrawnState()
+namespace {
+bool AlarmShown(CPlexarDoc* pDoc)
 {
-    CString StrState;
-    CPlexarDoc* pDoc = Document();
-    const bool bAlarm = pDoc && pDoc->m_pAbsCenterManager && pDoc->m_pAlarmCenter && pDoc->m_pAlarmCenter->GetAlarmFlag();
-    StrState.Format(L"%d|%d|%d|%d|%d|%d|%d", m_iCurrentGroup, m_iSignalLevel, m_bQuoteConnected ? 1 : 0,
-                    m_bQuotesStale ? 1 : 0, bAlarm ? 1 : 0, m_rcEdit.left, m_rcEdit.right);
-    if (m_iCurrentGroup >= 0 && m_iCurrentGroup < 4)
-        for (int i = 0; i < 4; ++i) {
-            const T_StatusArea& Slot = m_aSlots[m_iCurrentGroup * 4 + i];
-            CString StrSlot;
-            StrSlot.Format(L"|%d,%d,%d,%s,%s,%s,%s", Slot.m_rect.left, Slot.m_rect.right, Slot.m_bHovered ? 1 : 0,
-                           Slot.m_StrName.GetString(), Slot.m_StrPrice.GetString(), Slot.m_StrChange.GetString(),
-                           Slot.m_StrPercent.GetString());
-            StrState += StrSlot;
+    return pDoc && pDoc->m_pAbsCenterManager && pDoc->m_pAlarmCenter && pDoc->m_pAlarmCenter->GetAlarmFlag();
+}
+}  // namespace
+
+bool CStatusBarEx::DrawnStateChanged() const
+{
+    const T_DrawnState& P = m_Painted;
+    if (!P.bTaken || P.iGroup != m_iCurrentGroup || P.iSignal != m_iSignalLevel || P.bConnected != m_bQuoteConnected ||
+        P.bStale != m_bQuotesStale || P.bAlarm != AlarmShown(Document()) || P.iEditLeft != m_rcEdit.left ||
+        P.iEditRight != m_rcEdit.right)
+        return true;
+    if (m_iCurrentGroup < 0 || m_iCurrentGroup >= 4)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        const T_StatusArea& Slot = m_aSlots[m_iCurrentGroup * 4 + i];
+        const T_DrawnState::T_Slot& S = P.aSlots[i];
+        if (S.iLeft != Slot.m_rect.left || S.iRight != Slot.m_rect.right || S.bHovered != Slot.m_bHovered ||
+            S.StrName != Slot.m_StrName || S.StrPrice != Slot.m_StrPrice || S.StrChange != Slot.m_StrChange ||
+            S.StrPercent != Slot.m_StrPercent)
+            return true;
+    }
+    return false;
+}
+
+void CStatusBarEx::TakeDrawnState(T_DrawnState& State) const
+{
+    State.bTaken = true;
+    State.iGroup = m_iCurrentGroup;
+    State.iSignal = m_iSignalLevel;
+    State.bConnected = m_bQuoteConnected;
+    State.bStale = m_bQuotesStale;
+    State.bAlarm = AlarmShown(Document());
+    State.iEditLeft = m_rcEdit.left;
+    State.iEditRight = m_rcEdit.right;
+    for (int i = 0; i < 4; ++i) {
+        T_DrawnState::T_Slot& S = State.aSlots[i];
+        if (m_iCurrentGroup < 0 || m_iCurrentGroup >= 4) {
+            S = T_DrawnState::T_Slot();
+            continue;
         }
-    return StrState;
+        const T_StatusArea& Slot = m_aSlots[m_iCurrentGroup * 4 + i];
+        S.iLeft = Slot.m_rect.left;
+        S.iRight = Slot.m_rect.right;
+        S.bHovered = Slot.m_bHovered;
+        S.StrName = Slot.m_StrName;
+        S.StrPrice = Slot.m_StrPrice;
+        S.StrChange = Slot.m_StrChange;
+        S.StrPercent = Slot.m_StrPercent;
+    }
 }
 
 void CStatusBarEx::OnPaint()
 {
-    m_StrPainted = DrawnState();
+    TakeDrawnState(m_Painted);
     CPaintDC dc(this);
     CRect rc;
     GetClientRect(&rc);
@@ -591,7 +626,7 @@ void CStatusBarEx::OnHeartbeat()
         m_iTickerTicks = kTickerRebuildTicks;
     }
     // Repainted when what it shows changed, not on every tick: an unchanged bar costs nothing.
-    if (DrawnState() != m_StrPainted)
+    if (DrawnStateChanged())
         InvalidateBarRegions();
     // The hand over a hovered slot, as its paint sets it.
     if (m_iCurrentGroup >= 0 && m_iCurrentGroup < 4)

@@ -131,8 +131,20 @@ public:
     void AttendTickerMerchs(const CArray<CMerch*, CMerch*>& aMerchs);
     void RotateGroup();
     void OnHeartbeat();
-    // What the bar paints, as text: the heartbeat repaints only when it changed.
-    CString DrawnState();
+    // What the bar paints, as values: the heartbeat repaints only when it changed. Compared at
+    // every heartbeat without building or copying anything; taken at each paint.
+    struct T_DrawnState {
+        bool bTaken = false;
+        int iGroup = 0, iSignal = 0, iEditLeft = 0, iEditRight = 0;
+        bool bConnected = false, bStale = false, bAlarm = false;
+        struct T_Slot {
+            int iLeft = 0, iRight = 0;
+            bool bHovered = false;
+            CString StrName, StrPrice, StrChange, StrPercent;
+        } aSlots[4];
+    };
+    bool DrawnStateChanged() const;
+    void TakeDrawnState(T_DrawnState& State) const;
     void OpenTickerChart(int iSlot);
 
     // Listens to the document's alarm centres (again when a centre came after Start).
@@ -243,7 +255,7 @@ private:
     std::map<int, int> m_mapNoticeCounts;
     std::map<int, T_MarketRecord> m_mapLatestRecords;  // by market id
     CString m_StrStatus;
-    CString m_StrPainted;  // DrawnState() at the last paint
+    T_DrawnState m_Painted;  // what the last paint drew
     // Only a list file that says so is read only: the user's own changes are saved.
     bool m_bReadOnly = false;
     bool m_bDirty = false;   // the user changed the list since it was last saved

@@ -172,6 +172,11 @@ void PaintNow(Window* w)
         return;
     if (w->update.isEmpty())
         return;
+    // A window covered by its siblings' or cut off by its parents is not painted now: its
+    // update region waits until something of it shows, as the queue's WM_PAINT does. A view
+    // on a page under another costs nothing for repainting at every push.
+    if (ShowsNothing(w))
+        return;
     g_paintNow.push_back(PaintNowFrame{w, false});
     Send(w, WM_PAINT);
     const bool validated = g_paintNow.back().validated;

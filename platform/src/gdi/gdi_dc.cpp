@@ -273,9 +273,12 @@ bool DCObj::fillOpaque(const QRect& device, QRgb rgb)
     const quint32 v = 0xFF000000u | rgb;
     uchar* bits = nullptr;
     qsizetype stride = 0;
+    // The clip may reach past the image (a DC's bounds larger than its bitmap): the image's
+    // edges bound the writes, as they bound the painter's.
+    const int iw = target->width(), ih = target->height();
     auto fill = [&](const QRect& c) {
-        const int x0 = std::max(l, c.x()), x1 = std::min(l + w, c.x() + c.width());
-        const int y0 = std::max(t, c.y()), y1 = std::min(t + h, c.y() + c.height());
+        const int x0 = std::max({l, c.x(), 0}), x1 = std::min({l + w, c.x() + c.width(), iw});
+        const int y0 = std::max({t, c.y(), 0}), y1 = std::min({t + h, c.y() + c.height(), ih});
         if (x0 >= x1 || y0 >= y1)
             return;
         if (!bits) {

@@ -1411,10 +1411,14 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
     QPoint d = dc->toDevice(x, y);
     if (!dc->clipBox().contains(d))
         return CLR_INVALID;
-    QColor c = dc->deviceColor(color);
-    dc->setComp(p, QPainter::CompositionMode_Source);
-    p->fillRect(QRect(d, QSize(1, 1)), c);
-    dc->touch(QRect(d, QSize(1, 1)));
+    const QColor c = dc->deviceColor(color);
+    const QRect px(d, QSize(1, 1));
+    // Straight into a 32-bit surface when it can take it (a dotted grid sets thousands).
+    if (!dc->fillOpaque(px, c.rgb() & 0xFFFFFFu)) {
+        dc->setComp(p, QPainter::CompositionMode_Source);
+        p->fillRect(px, c);
+    }
+    dc->touch(px);
     return FromQColor(c);
 }
 

@@ -278,6 +278,9 @@ public:
     // What the redraw timer does when it fires, at once: with bNewestOnly the regions redraw the
     // newest node's strips as above, else everything.
     void RedrawNow(bool bNewestOnly);
+    // True when the view does not show: it flags a whole redraw for the paint that comes when
+    // it shows again instead of redrawing now.
+    bool RestWhileHidden();
     void AdjustFloatCtrlPos(int x);
     void UpdateCrossColor();
     static COLORREF CrossColorFromBackground(COLORREF clrBack);

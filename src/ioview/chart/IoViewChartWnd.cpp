@@ -305,9 +305,23 @@ void CIoViewChart::OnTimer(UINT_PTR nIDEvent)
     CIoViewBase::OnTimer(nIDEvent);
 }
 
+bool CIoViewChart::RestWhileHidden()
+{
+    if (IsNowCanRefreshUI())
+        return false;
+    // Nothing of it shows (a page under another, a tab behind): no timer and no paint for each
+    // push. Everything is flagged, so the paint that comes once it shows draws it whole.
+    if (m_pRegionMain)
+        m_pRegionMain->SetDrawFlag(ERDFAll);
+    for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
+        m_SubRegions[i].m_pSubRegionMain->SetDrawFlag(ERDFAll);
+    m_bNewestOnlyPaint = false;
+    return true;
+}
+
 void CIoViewChart::ReDrawAysnc()
 {
-    if (!m_hWnd)
+    if (!m_hWnd || RestWhileHidden())
         return;
     // The first request arms the timer; later ones join it. Re-arming at every request would
     // put the redraw off for as long as pushes come faster than the delay.
@@ -319,7 +333,7 @@ void CIoViewChart::ReDrawAysnc()
 
 void CIoViewChart::ReDrawNewestAsync()
 {
-    if (!m_hWnd)
+    if (!m_hWnd || RestWhileHidden())
         return;
     const bool bArmed = m_bRedrawWholePending || m_bRedrawNewestPending;
     m_bRedrawNewestPending = true;

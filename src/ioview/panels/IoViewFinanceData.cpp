@@ -240,8 +240,11 @@ void CIoViewFinanceData::OnVDataPublicFileUpdate(CMerch*, E_PublicFileType)
     RecalcLayout();
 }
 
-void CIoViewFinanceData::OnVDataRealtimePriceUpdate(CMerch*)
+void CIoViewFinanceData::OnVDataRealtimePriceUpdate(CMerch* pMerch)
 {
+    // Every merchandise's push reaches every view: only the sheet's own changes a figure.
+    if (pMerch && pMerch != m_pMerchXml)
+        return;
     UpdateFinanceValues(true);
 }
 

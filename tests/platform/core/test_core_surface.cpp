@@ -202,6 +202,13 @@ TEST_F(Surface, ACoveredWindowRestsUntilUncovered)
     EXPECT_EQ(g_paints[view], 0);
     EXPECT_EQ(g_paints[cover], 3);
     EXPECT_EQ(Shown(top, 50, 50), kHigh);
+    // Nor by an update asked for at once (a grid refreshed at every push): it stays invalid.
+    InvalidateRect(view, nullptr, FALSE);
+    UpdateWindow(view);
+    RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(g_paints[view], 0);
+    RECT rcWaiting{};
+    EXPECT_TRUE(GetUpdateRect(view, &rcWaiting, FALSE));
     g_colour[view] = RGB(0, 160, 0);
     ShowWindow(cover, SW_HIDE);
     Settle();

@@ -124,6 +124,69 @@ TEST_F(MemDC, LineToExcludesEndPoint)
     EXPECT_EQ(CountColor(kBlack), 15);
 }
 
+// SetPixel writes the colour as given whatever the ROP2 mode, through the viewport origin, and
+// only inside the clip region (two rectangles with a gap between them); it returns the colour
+// set, and CLR_INVALID outside the clip's box.
+TEST_F(MemDC, SetPixelKeepsToTheClipRegionAndIgnoresRop2)
+{
+    HRGN a = CreateRectRgn(0, 0, 10, 64);
+    HRGN b = CreateRectRgn(20, 0, 30, 64);
+    CombineRgn(a, a, b, RGN_OR);
+    SelectClipRgn(dc, a);
+    SetROP2(dc, R2_XORPEN);
+    SetViewportOrgEx(dc, 2, 0, nullptr);
+    const COLORREF c = RGB(0x12, 0x34, 0x56);
+    for (int x = 0; x < 40; ++x)
+        SetPixel(dc, x, 7, c);
+    EXPECT_EQ(SetPixel(dc, 3, 8, c), c);
+    EXPECT_EQ(SetPixel(dc, 40, 8, c), CLR_INVALID);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    SelectClipRgn(dc, nullptr);
+    for (int x = 0; x < 45; ++x) {
+        const bool inside = x < 10 || (x >= 20 && x < 30);
+        EXPECT_EQ(GetPixel(dc, x, 7), (inside && x >= 2) ? c : kWhite) << x;
+    }
+    EXPECT_EQ(GetPixel(dc, 5, 8), c);
+    EXPECT_EQ(CountColor(c), 8 + 10 + 1);
+    DeleteObject(a);
+    DeleteObject(b);
+}
+
+// A clip region reaching past a small bitmap: pixels and fills outside the bitmap land nowhere
+// and those inside it land where they belong.
+TEST(GdiSmallBitmap, WritesOutsideTheBitmapLandNowhere)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateBitmap(8, 8, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    RECT all{0, 0, 8, 8};
+    HBRUSH white = CreateSolidBrush(kWhite);
+    FillRect(dc, &all, white);
+    HRGN big = CreateRectRgn(-50, -50, 100, 100);
+    SelectClipRgn(dc, big);
+    const COLORREF c = RGB(1, 2, 3);
+    for (int i = -20; i < 60; ++i) {
+        SetPixel(dc, i, 7, c);
+        SetPixel(dc, 7, i, c);
+    }
+    SetBkColor(dc, c);
+    RECT wide{-30, 2, 90, 3};
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &wide, L"", 0, nullptr);
+    SelectClipRgn(dc, nullptr);
+    int n = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            n += GetPixel(dc, x, y) == c ? 1 : 0;
+    EXPECT_EQ(n, 8 + 7 + 7);
+    EXPECT_EQ(GetPixel(dc, 3, 2), c);
+    EXPECT_EQ(GetPixel(dc, 3, 3), kWhite);
+    SelectObject(dc, old);
+    DeleteObject(big);
+    DeleteObject(white);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+}
+
 TEST_F(MemDC, XorLineTwiceRestoresPixels)
 {
     // A pattern underneath so every channel matters.

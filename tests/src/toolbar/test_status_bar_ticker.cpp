@@ -633,6 +633,25 @@ TEST_F(StatusBarTest, APushChangesTheSlotsOfItsMerchandiseAtTheNextRebuild)
         EXPECT_EQ(bar->GetSlot(i).m_StrPrice + L"|" + bar->GetSlot(i).m_StrChange + L"|" + bar->GetSlot(i).m_StrPercent,
                   before[size_t(i)])
             << i;
+
+    // The heartbeat repaints the bar only when what it paints changed: a painted bar stays
+    // valid over beats that change nothing, and a slot's new text makes the next beat repaint.
+    auto invalid = [&] {
+        RECT rc;
+        return ::GetUpdateRect(bar->GetSafeHwnd(), &rc, FALSE) != FALSE;
+    };
+    bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_FALSE(invalid());
+    for (int i = 0; i < 3; ++i)
+        bar->OnHeartbeat();
+    EXPECT_FALSE(invalid()) << "nothing changed";
+    prices[1]->Set(12.5f, 10.0f);
+    bar->RebuildTicker();
+    bar->OnHeartbeat();
+    EXPECT_TRUE(invalid()) << "a slot's price changed";
+    bar->UpdateWindow();
+    bar->OnHeartbeat();
+    EXPECT_FALSE(invalid()) << "painted again: nothing owed";
     prices.clear();
 }
 

@@ -166,6 +166,8 @@ TEST_F(EconomicTip, ACardShowsItsValuesInTheirColoursAndItsTagsApartFromTheirTex
 TEST_F(EconomicTip, TwoTagsGoOnTwoLinesOneTagOnTheMiddleLine)
 {
     tip.AddCards(3, Calendar());
+    // Tall enough to show all three: a card nothing of which shows is not painted.
+    tip.MoveWindow(100, 100, CDlgEconomicTip::kWidth, tip.GetNextTop());
     tip.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     pt::Pump();
     const auto& cards = tip.GetCards();

@@ -46,6 +46,61 @@ TEST_F(ChartWindow, RedrawRequestsInARowPaintOnce)
     EXPECT_EQ(view.iDraws, iDraws + 1) << "the timer ran once";
 }
 
+// The view's pixels as its window holds them.
+std::vector<BYTE> Pixels(CWnd& wnd)
+{
+    CRect rc;
+    wnd.GetClientRect(&rc);
+    CClientDC dc(&wnd);
+    CDC mem;
+    CBitmap bmp;
+    mem.CreateCompatibleDC(&dc);
+    bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
+    CBitmap* pOld = mem.SelectObject(&bmp);
+    mem.BitBlt(0, 0, rc.Width(), rc.Height(), &dc, 0, 0, SRCCOPY);
+    mem.SelectObject(pOld);
+    std::vector<BYTE> bits(size_t(rc.Width()) * size_t(rc.Height()) * 4);
+    bmp.GetBitmapBits(DWORD(bits.size()), bits.data());
+    return bits;
+}
+
+// A chart that does not show (its page under another, a tab behind) rests: pushes arm no
+// redraw timer and paint nothing. Once it shows it draws once, whole, with the bars that came
+// meanwhile: what a whole repaint shows.
+TEST_F(ChartWindow, AHiddenChartRestsAndDrawsWhatCameOnceShown)
+{
+    charttest::CMerchCenter center;
+    CMerch* pMerch = center.Add(0, 0, L"600001", L"测试股份");
+    view.ShowBars(pMerch, charttest::MakeBars(40));
+    view.ReDrawAysnc();
+    FireTimers();
+    view.ShowWindow(SW_HIDE);
+    pt::Pump();
+    const int iDraws = view.iDraws;
+    for (int i = 0; i < 3; ++i) {
+        view.ShowBars(pMerch, charttest::MakeBars(40 + 10 * i));
+        view.ReDrawNewestAsync();
+        EXPECT_FALSE(view.KillTimer(CIoViewChart::kTimerRedrawAsync)) << "no redraw timer while hidden";
+    }
+    view.ReDrawAysnc();
+    EXPECT_FALSE(view.KillTimer(CIoViewChart::kTimerRedrawAsync));
+    FireTimers();
+    EXPECT_EQ(view.iDraws, iDraws) << "nothing drawn while hidden";
+
+    view.ShowWindow(SW_SHOW);
+    pt::Pump();
+    EXPECT_EQ(view.iDraws, iDraws + 1) << "one paint once shown";
+    const std::vector<BYTE> shown = Pixels(view);
+    view.m_pRegionMain->SetDrawFlag(ERDFAll);
+    view.Invalidate();
+    view.UpdateWindow();
+    EXPECT_TRUE(shown == Pixels(view)) << "the picture shown is a whole repaint of the new bars";
+
+    // Shown, a push redraws through the timer again.
+    view.ReDrawNewestAsync();
+    EXPECT_TRUE(view.KillTimer(CIoViewChart::kTimerRedrawAsync));
+}
+
 TEST_F(ChartWindow, ThePaintTimerWaitsForTheLeftButton)
 {
     const int iDraws = view.iDraws;

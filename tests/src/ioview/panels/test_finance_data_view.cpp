@@ -151,6 +151,16 @@ TEST_F(FinanceData, SheetValuesOfTheGeneralLayout)
     EXPECT_EQ(Cell(0, 1), Float2String(310, 3, false, true, false) + L"[" + Float2String(10, 3, false, true, false) + L"]");
     EXPECT_EQ(Cell(7, 1), Float2String(310.0 * 1e9, 3, true, true, false));
     EXPECT_EQ(Cell(12, 1), Float2String(20, 3, true, true, false));
+
+    // Every merchandise's push reaches the panel: another's leaves the sheet (and its grid
+    // unpainted); its own brings what changed meanwhile.
+    CMerch* pOther = Find(2002, L"00005");
+    ASSERT_TRUE(pOther);
+    Price(pStock, 320, 300, 21);
+    view.OnVDataRealtimePriceUpdate(pOther);
+    EXPECT_EQ(Cell(0, 1), Float2String(310, 3, false, true, false) + L"[" + Float2String(10, 3, false, true, false) + L"]");
+    view.OnVDataRealtimePriceUpdate(pStock);
+    EXPECT_EQ(Cell(0, 1), Float2String(320, 3, false, true, false) + L"[" + Float2String(20, 3, false, true, false) + L"]");
 }
 
 TEST_F(FinanceData, BankLayoutUnitZeroAndKindsTheViewRefuses)
