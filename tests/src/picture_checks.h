@@ -214,4 +214,39 @@ inline ::testing::AssertionResult SavedWithItsTexts(HWND hWnd, const std::string
     return ::testing::AssertionFailure() << name << ": texts not drawn:" << list;
 }
 
+// The share of the area's pixels within the tolerance of the colour (0 for an empty area).
+inline double ShareNear(const pt::Capture& cap, const CRect& area, COLORREF clr, int tolerance = 0)
+{
+    const int iAll = area.Width() * area.Height();
+    return iAll > 0 ? double(CountNear(cap, area, clr, tolerance)) / iAll : 0;
+}
+
+// Saves the rendered window under the test output's name and checks that it shows what was
+// drawn on the given background: that colour covers at least the share of the picture, and at
+// least one pixel in two hundred is something else (lines, bars, texts) clearly off it.
+inline ::testing::AssertionResult SavedOnBackground(HWND hWnd, const std::string& name, COLORREF background,
+                                                    double minShare = 0.2)
+{
+    if (!pt::RenderToPng(hWnd, pt::OutputPath(name)))
+        return ::testing::AssertionFailure() << name << ": no picture written";
+    const pt::Capture cap = pt::CaptureWindow(hWnd);
+    if (cap.width < 8 || cap.height < 8)
+        return ::testing::AssertionFailure() << name << ": nothing rendered";
+    const CRect rcAll(0, 0, cap.width, cap.height);
+    const double fBack = ShareNear(cap, rcAll, background, 8);
+    if (fBack < minShare)
+        return ::testing::AssertionFailure() << name << ": the background covers " << fBack << " of the picture";
+    const int iAll = cap.width * cap.height;
+    const int iInk = iAll - CountNear(cap, rcAll, background, 40);
+    if (iInk * 200 < iAll)
+        return ::testing::AssertionFailure() << name << ": nothing drawn on the background (" << iInk << " pixels)";
+    return ::testing::AssertionSuccess();
+}
+
+// Ink on the field inside a rectangle of the window's client area, in a capture of the window.
+inline bool InkInClient(HWND hWnd, const pt::Capture& cap, const CRect& rcClient, COLORREF field, int tolerance = 40)
+{
+    return HasInk(cap, ClientToCapture(hWnd, rcClient), field, tolerance);
+}
+
 }  // namespace picture
