@@ -249,4 +249,52 @@ inline bool InkInClient(HWND hWnd, const pt::Capture& cap, const CRect& rcClient
     return HasInk(cap, ClientToCapture(hWnd, rcClient), field, tolerance);
 }
 
+// Checks that every cell of a grid (ctrlpack's grids) with a text shows ink in its place, in a
+// capture of the grid's window, on the cell's own most frequent colour: a cell whose text was
+// never drawn, or drawn in its background's colour, fails. Cells not wholly in view, and those
+// too small to hold a character, are left out.
+template <class Grid>
+::testing::AssertionResult GridTextsDrawn(Grid& g)
+{
+    const HWND hWnd = g.GetSafeHwnd();
+    if (!hWnd)
+        return ::testing::AssertionFailure() << "the grid has no window";
+    const pt::Capture cap = pt::CaptureWindow(hWnd);
+    CRect rcClient;
+    ::GetClientRect(hWnd, &rcClient);
+    CRect rcView;
+    rcView.IntersectRect(ClientToCapture(hWnd, rcClient), CRect(0, 0, cap.width, cap.height));
+    int iChecked = 0;
+    std::string blank;
+    for (int r = 0; r < g.GetRowCount(); ++r)
+        for (int c = 0; c < g.GetColumnCount(); ++c) {
+            CString Str = g.GetItemText(r, c);
+            Str.Trim();
+            CRect rc;
+            if (Str.IsEmpty() || !g.GetCellRect(r, c, &rc))
+                continue;
+            rc = ClientToCapture(hWnd, rc);
+            if (rc.Width() < 8 || rc.Height() < 6 || rc.left < rcView.left || rc.top < rcView.top ||
+                rc.right > rcView.right || rc.bottom > rcView.bottom)
+                continue;
+            std::map<COLORREF, int> counts;
+            for (int y = rc.top; y < rc.bottom; ++y)
+                for (int x = rc.left; x < rc.right; ++x)
+                    ++counts[cap.at(x, y)];
+            COLORREF field = CLR_INVALID;
+            int most = 0;
+            for (const auto& [clr, n] : counts)
+                if (n > most)
+                    most = n, field = clr;
+            ++iChecked;
+            if (!HasInk(cap, rc, field))
+                blank += " (" + std::to_string(r) + "," + std::to_string(c) + ")";
+        }
+    if (!iChecked)
+        return ::testing::AssertionFailure() << "no cell with a text in view";
+    if (!blank.empty())
+        return ::testing::AssertionFailure() << "cells whose text is not drawn:" << blank;
+    return ::testing::AssertionSuccess() << iChecked << " cells drawn";
+}
+
 }  // namespace picture
