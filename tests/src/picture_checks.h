@@ -249,12 +249,12 @@ inline bool InkInClient(HWND hWnd, const pt::Capture& cap, const CRect& rcClient
     return HasInk(cap, ClientToCapture(hWnd, rcClient), field, tolerance);
 }
 
-// Checks that every cell of a grid (ctrlpack's grids) with a text shows ink in its place, in a
+// Checks that every cell of a grid (ctrlpack's grids) with a text (textOf(row, column)) shows ink in its place, in a
 // capture of the grid's window, on the cell's own most frequent colour: a cell whose text was
 // never drawn, or drawn in its background's colour, fails. Cells not wholly in view, and those
 // too small to hold a character, are left out.
-template <class Grid>
-::testing::AssertionResult GridTextsDrawn(Grid& g)
+template <class Grid, class TextOf>
+::testing::AssertionResult GridTextsDrawn(Grid& g, TextOf textOf)
 {
     const HWND hWnd = g.GetSafeHwnd();
     if (!hWnd)
@@ -268,7 +268,7 @@ template <class Grid>
     std::string blank;
     for (int r = 0; r < g.GetRowCount(); ++r)
         for (int c = 0; c < g.GetColumnCount(); ++c) {
-            CString Str = g.GetItemText(r, c);
+            CString Str = textOf(r, c);
             Str.Trim();
             CRect rc;
             if (Str.IsEmpty() || !g.GetCellRect(r, c, &rc))
@@ -295,6 +295,13 @@ template <class Grid>
     if (!blank.empty())
         return ::testing::AssertionFailure() << "cells whose text is not drawn:" << blank;
     return ::testing::AssertionSuccess() << iChecked << " cells drawn";
+}
+
+// The same for the texts the grid holds itself.
+template <class Grid>
+::testing::AssertionResult GridTextsDrawn(Grid& g)
+{
+    return GridTextsDrawn(g, [&g](int r, int c) { return CString(g.GetItemText(r, c)); });
 }
 
 }  // namespace picture
