@@ -297,11 +297,11 @@ template <class Grid, class TextOf>
     return ::testing::AssertionSuccess() << iChecked << " cells drawn";
 }
 
-// The same for the texts the grid holds itself.
+// The same for the texts the grid shows (its own cells' or, in virtual mode, its owner's).
 template <class Grid>
 ::testing::AssertionResult GridTextsDrawn(Grid& g)
 {
-    return GridTextsDrawn(g, [&g](int r, int c) { return CString(g.GetItemText(r, c)); });
+    return GridTextsDrawn(g, [&g](int r, int c) { return CString(g.GetShownItemText(r, c)); });
 }
 
 }  // namespace picture

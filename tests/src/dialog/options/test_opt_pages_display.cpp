@@ -9,6 +9,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "dialog/options/DlgOptStrategy.h"
 #include "dialog/options/DlgPainMap.h"
+#include "picture_checks.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -143,6 +144,22 @@ struct OptPagesOnDisplay : ::testing::Test {
     }
 };
 
+// The page drawn in the skin's colours: its most frequent colour dark in the black skin and
+// light in the white one, with texts and figures on it.
+void ExpectPageInSkin(HWND h, int skin)
+{
+    const pt::Capture cap = pt::CaptureWindow(h);
+    const COLORREF field = picture::MostFrequent(cap);
+    const int brightness = (GetRValue(field) + GetGValue(field) + GetBValue(field)) / 3;
+    if (skin == 0)
+        EXPECT_LT(brightness, 90) << "the black skin's page";
+    else
+        EXPECT_GT(brightness, 170) << "the white skin's page";
+    const CRect rcAll(0, 0, cap.width, cap.height);
+    EXPECT_GT(cap.width * cap.height - picture::CountNear(cap, rcAll, field, 40), cap.width * cap.height / 100)
+        << "something drawn on it";
+}
+
 TEST_F(OptPagesOnDisplay, StrategyPageShowsTheChainAndAsksForQuotes)
 {
     for (int skin : {0, 1}) {
@@ -200,6 +217,7 @@ TEST_F(OptPagesOnDisplay, StrategyPageShowsTheChainAndAsksForQuotes)
                 Settle(1500);
                 EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(std::string("opt_strategy_page_") +
                                                                (skin ? "white" : "black") + ".png")));
+                ExpectPageInSkin(h, skin);
             }
             ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
             return false;
@@ -225,6 +243,18 @@ TEST_F(OptPagesOnDisplay, PainPageAsksForItsFiguresAndDrawsThem)
             Settle(1500);
             EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(std::string("opt_painmap_page_") + (skin ? "white" : "black") +
                                                           ".png")));
+            ExpectPageInSkin(h, skin);
+            {
+                // The calls' value in red bars, the puts' in green ones.
+                const pt::Capture cap = pt::CaptureWindow(h);
+                int iRed = 0, iGreen = 0;
+                for (COLORREF c : cap.pixels) {
+                    iRed += GetRValue(c) > 200 && GetGValue(c) < 90 && GetBValue(c) < 90;
+                    iGreen += GetGValue(c) > 120 && GetRValue(c) < 90 && GetBValue(c) < 60;
+                }
+                EXPECT_GT(iRed, 2000) << "call bars";
+                EXPECT_GT(iGreen, 2000) << "put bars";
+            }
             ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
             return false;
         });
