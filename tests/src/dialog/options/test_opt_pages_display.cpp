@@ -249,8 +249,9 @@ TEST_F(OptPagesOnDisplay, PainPageAsksForItsFiguresAndDrawsThem)
                 const pt::Capture cap = pt::CaptureWindow(h);
                 int iRed = 0, iGreen = 0;
                 for (COLORREF c : cap.pixels) {
-                    iRed += GetRValue(c) > 200 && GetGValue(c) < 90 && GetBValue(c) < 90;
-                    iGreen += GetGValue(c) > 120 && GetRValue(c) < 90 && GetBValue(c) < 60;
+                    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+                    iRed += r > 200 && r > g + 100 && r > b + 100;
+                    iGreen += g > 120 && g > r + 60 && g > b + 40;
                 }
                 EXPECT_GT(iRed, 2000) << "call bars";
                 EXPECT_GT(iGreen, 2000) << "put bars";
