@@ -304,4 +304,29 @@ template <class Grid>
     return GridTextsDrawn(g, [&g](int r, int c) { return CString(g.GetShownItemText(r, c)); });
 }
 
+// Pixels of the area whose colour passes the test.
+template <class Pred>
+int CountWhere(const pt::Capture& cap, const CRect& area, Pred pred)
+{
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const COLORREF c = cap.at(x, y);
+            n += c != CLR_INVALID && pred(c) ? 1 : 0;
+        }
+    return n;
+}
+
+// Clearly red (a rise) and clearly green (a fall) pixels, in either skin's shade.
+inline bool IsReddish(COLORREF c)
+{
+    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    return r > 180 && r > g + 90 && r > b + 90;
+}
+inline bool IsGreenish(COLORREF c)
+{
+    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    return g > 110 && g > r + 50 && g > b + 30;
+}
+
 }  // namespace picture
