@@ -329,4 +329,19 @@ inline bool IsGreenish(COLORREF c)
     return g > 110 && g > r + 50 && g > b + 30;
 }
 
+// Whether a rectangle of the window's client area holds at least iMin pixels near each of the
+// colours (rising and falling candles, buying and selling bars), in a capture of the window.
+inline ::testing::AssertionResult ShowsColours(HWND hWnd, const CRect& rcClient, std::initializer_list<COLORREF> colours,
+                                               int iMin = 20, int tolerance = 12)
+{
+    const pt::Capture cap = pt::CaptureWindow(hWnd);
+    const CRect rc = ClientToCapture(hWnd, rcClient);
+    for (COLORREF clr : colours) {
+        const int n = CountNear(cap, rc, clr, tolerance);
+        if (n < iMin)
+            return ::testing::AssertionFailure() << "colour " << std::hex << clr << std::dec << ": " << n << " pixels";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace picture
