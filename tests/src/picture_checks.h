@@ -4,6 +4,8 @@
 
 #include "atltypes.h"
 #include "platform_test.h"
+#include "winuser.h"
+#include "afxstr.h"
 
 #include <gtest/gtest.h>
 
