@@ -358,4 +358,20 @@ inline ::testing::AssertionResult DrawnAcross(HWND hWnd)
     return ::testing::AssertionSuccess();
 }
 
+// A page drawn in the skin's colours: its most frequent colour dark in the black skin and light
+// in the white one, with something drawn on it over at least one pixel in a hundred.
+inline ::testing::AssertionResult PageInSkin(HWND hWnd, bool bBlackSkin)
+{
+    const pt::Capture cap = pt::CaptureWindow(hWnd);
+    const COLORREF field = MostFrequent(cap);
+    const int iBrightness = (GetRValue(field) + GetGValue(field) + GetBValue(field)) / 3;
+    if (bBlackSkin ? iBrightness >= 90 : iBrightness <= 170)
+        return ::testing::AssertionFailure() << "the page's field " << std::hex << field << std::dec << " in the "
+                                             << (bBlackSkin ? "black" : "white") << " skin";
+    const int iAll = cap.width * cap.height;
+    if ((iAll - CountNear(cap, CRect(0, 0, cap.width, cap.height), field, 40)) * 100 < iAll)
+        return ::testing::AssertionFailure() << "nothing drawn on the page";
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace picture

@@ -144,22 +144,6 @@ struct OptPagesOnDisplay : ::testing::Test {
     }
 };
 
-// The page drawn in the skin's colours: its most frequent colour dark in the black skin and
-// light in the white one, with texts and figures on it.
-void ExpectPageInSkin(HWND h, int skin)
-{
-    const pt::Capture cap = pt::CaptureWindow(h);
-    const COLORREF field = picture::MostFrequent(cap);
-    const int brightness = (GetRValue(field) + GetGValue(field) + GetBValue(field)) / 3;
-    if (skin == 0)
-        EXPECT_LT(brightness, 90) << "the black skin's page";
-    else
-        EXPECT_GT(brightness, 170) << "the white skin's page";
-    const CRect rcAll(0, 0, cap.width, cap.height);
-    EXPECT_GT(cap.width * cap.height - picture::CountNear(cap, rcAll, field, 40), cap.width * cap.height / 100)
-        << "something drawn on it";
-}
-
 TEST_F(OptPagesOnDisplay, StrategyPageShowsTheChainAndAsksForQuotes)
 {
     for (int skin : {0, 1}) {
@@ -217,7 +201,7 @@ TEST_F(OptPagesOnDisplay, StrategyPageShowsTheChainAndAsksForQuotes)
                 Settle(1500);
                 EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(std::string("opt_strategy_page_") +
                                                                (skin ? "white" : "black") + ".png")));
-                ExpectPageInSkin(h, skin);
+                EXPECT_TRUE(picture::PageInSkin(h, skin == 0));
             }
             ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
             return false;
@@ -243,7 +227,7 @@ TEST_F(OptPagesOnDisplay, PainPageAsksForItsFiguresAndDrawsThem)
             Settle(1500);
             EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(std::string("opt_painmap_page_") + (skin ? "white" : "black") +
                                                           ".png")));
-            ExpectPageInSkin(h, skin);
+            EXPECT_TRUE(picture::PageInSkin(h, skin == 0));
             {
                 // The calls' value in red bars, the puts' in green ones.
                 const pt::Capture cap = pt::CaptureWindow(h);

@@ -233,6 +233,8 @@ TEST_F(KLineOverlay, OnThePlainAxisTheOverlayFollowsTheMainBaseAndKeepsItsRange)
     view.Draw();
     platform::test::Pump();
     EXPECT_TRUE(platform::test::RenderToPng(parent.m_hWnd, platform::test::OutputPath("kline_overlay_plain_axis.png")));
+    EXPECT_TRUE(picture::ShowsColours(view.m_hWnd, view.m_pRegionMain->GetRectCurves(),
+                                      {view.GetIoViewColor(ESCKLineRise), view.GetIoViewColor(ESCKLineFall)}));
 }
 
 TEST_F(KLineOverlay, AnOverlayButtonAddsAndRemovesItsMerchandise)
