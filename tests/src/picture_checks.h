@@ -346,13 +346,14 @@ inline ::testing::AssertionResult ShowsColours(HWND hWnd, const CRect& rcClient,
     return ::testing::AssertionSuccess();
 }
 
-// Whether a window (a menu, a strip of tabs) shows ink over most of it: its items drawn from
-// near its top to near its bottom and across at least half its width.
-inline ::testing::AssertionResult DrawnAcross(HWND hWnd)
+// Whether a window (a menu, a strip of tabs, a bar) shows ink over most of it: its items drawn
+// across at least half its width and over the share of its height (a menu's from near its top
+// to near its bottom; a bar's one line of texts less).
+inline ::testing::AssertionResult DrawnAcross(HWND hWnd, double fHeightShare = 0.6)
 {
     const pt::Capture cap = pt::CaptureWindow(hWnd);
     const CRect rcInk = InkBounds(cap, CRect(0, 0, cap.width, cap.height), MostFrequent(cap));
-    if (rcInk.Height() * 10 < cap.height * 6 || rcInk.Width() * 2 < cap.width)
+    if (rcInk.Height() < cap.height * fHeightShare || rcInk.Width() * 2 < cap.width)
         return ::testing::AssertionFailure() << "ink over " << rcInk.Width() << " x " << rcInk.Height() << " of "
                                              << cap.width << " x " << cap.height;
     return ::testing::AssertionSuccess();
