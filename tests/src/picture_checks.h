@@ -4,6 +4,8 @@
 
 #include "atltypes.h"
 #include "platform_test.h"
+#include "winuser.h"
+#include "afxstr.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +214,165 @@ inline ::testing::AssertionResult SavedWithItsTexts(HWND hWnd, const std::string
         list += "\"";
     }
     return ::testing::AssertionFailure() << name << ": texts not drawn:" << list;
+}
+
+// The share of the area's pixels within the tolerance of the colour (0 for an empty area).
+inline double ShareNear(const pt::Capture& cap, const CRect& area, COLORREF clr, int tolerance = 0)
+{
+    const int iAll = area.Width() * area.Height();
+    return iAll > 0 ? double(CountNear(cap, area, clr, tolerance)) / iAll : 0;
+}
+
+// Saves the rendered window under the test output's name and checks that it shows what was
+// drawn on the given background: that colour covers at least the share of the picture, and at
+// least one pixel in two hundred is something else (lines, bars, texts) clearly off it.
+inline ::testing::AssertionResult SavedOnBackground(HWND hWnd, const std::string& name, COLORREF background,
+                                                    double minShare = 0.2)
+{
+    if (!pt::RenderToPng(hWnd, pt::OutputPath(name)))
+        return ::testing::AssertionFailure() << name << ": no picture written";
+    const pt::Capture cap = pt::CaptureWindow(hWnd);
+    if (cap.width < 8 || cap.height < 8)
+        return ::testing::AssertionFailure() << name << ": nothing rendered";
+    const CRect rcAll(0, 0, cap.width, cap.height);
+    const double fBack = ShareNear(cap, rcAll, background, 8);
+    if (fBack < minShare)
+        return ::testing::AssertionFailure() << name << ": the background covers " << fBack << " of the picture";
+    const int iAll = cap.width * cap.height;
+    const int iInk = iAll - CountNear(cap, rcAll, background, 40);
+    if (iInk * 200 < iAll)
+        return ::testing::AssertionFailure() << name << ": nothing drawn on the background (" << iInk << " pixels)";
+    return ::testing::AssertionSuccess();
+}
+
+// Ink on the field inside a rectangle of the window's client area, in a capture of the window.
+inline bool InkInClient(HWND hWnd, const pt::Capture& cap, const CRect& rcClient, COLORREF field, int tolerance = 40)
+{
+    return HasInk(cap, ClientToCapture(hWnd, rcClient), field, tolerance);
+}
+
+// Checks that every cell of a grid (ctrlpack's grids) with a text (textOf(row, column)) shows ink in its place, in a
+// capture of the grid's window, on the cell's own most frequent colour: a cell whose text was
+// never drawn, or drawn in its background's colour, fails. Cells not wholly in view, and those
+// too small to hold a character, are left out.
+template <class Grid, class TextOf>
+::testing::AssertionResult GridTextsDrawn(Grid& g, TextOf textOf)
+{
+    const HWND hWnd = g.GetSafeHwnd();
+    if (!hWnd)
+        return ::testing::AssertionFailure() << "the grid has no window";
+    const pt::Capture cap = pt::CaptureWindow(hWnd);
+    CRect rcClient;
+    ::GetClientRect(hWnd, &rcClient);
+    CRect rcView;
+    rcView.IntersectRect(ClientToCapture(hWnd, rcClient), CRect(0, 0, cap.width, cap.height));
+    int iChecked = 0;
+    std::string blank;
+    for (int r = 0; r < g.GetRowCount(); ++r)
+        for (int c = 0; c < g.GetColumnCount(); ++c) {
+            CString Str = textOf(r, c);
+            Str.Trim();
+            CRect rc;
+            if (Str.IsEmpty() || !g.GetCellRect(r, c, &rc))
+                continue;
+            rc = ClientToCapture(hWnd, rc);
+            if (rc.Width() < 8 || rc.Height() < 6 || rc.left < rcView.left || rc.top < rcView.top ||
+                rc.right > rcView.right || rc.bottom > rcView.bottom)
+                continue;
+            std::map<COLORREF, int> counts;
+            for (int y = rc.top; y < rc.bottom; ++y)
+                for (int x = rc.left; x < rc.right; ++x)
+                    ++counts[cap.at(x, y)];
+            COLORREF field = CLR_INVALID;
+            int most = 0;
+            for (const auto& [clr, n] : counts)
+                if (n > most)
+                    most = n, field = clr;
+            ++iChecked;
+            if (!HasInk(cap, rc, field))
+                blank += " (" + std::to_string(r) + "," + std::to_string(c) + ")";
+        }
+    if (!iChecked)
+        return ::testing::AssertionFailure() << "no cell with a text in view";
+    if (!blank.empty())
+        return ::testing::AssertionFailure() << "cells whose text is not drawn:" << blank;
+    return ::testing::AssertionSuccess() << iChecked << " cells drawn";
+}
+
+// The same for the texts the grid shows (its own cells' or, in virtual mode, its owner's).
+template <class Grid>
+::testing::AssertionResult GridTextsDrawn(Grid& g)
+{
+    return GridTextsDrawn(g, [&g](int r, int c) { return CString(g.GetShownItemText(r, c)); });
+}
+
+// Pixels of the area whose colour passes the test.
+template <class Pred>
+int CountWhere(const pt::Capture& cap, const CRect& area, Pred pred)
+{
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const COLORREF c = cap.at(x, y);
+            n += c != CLR_INVALID && pred(c) ? 1 : 0;
+        }
+    return n;
+}
+
+// Clearly red (a rise) and clearly green (a fall) pixels, in either skin's shade.
+inline bool IsReddish(COLORREF c)
+{
+    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    return r > 180 && r > g + 90 && r > b + 90;
+}
+inline bool IsGreenish(COLORREF c)
+{
+    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    return g > 110 && g > r + 50 && g > b + 30;
+}
+
+// Whether a rectangle of the window's client area holds at least iMin pixels near each of the
+// colours (rising and falling candles, buying and selling bars), in a capture of the window.
+inline ::testing::AssertionResult ShowsColours(HWND hWnd, const CRect& rcClient, std::initializer_list<COLORREF> colours,
+                                               int iMin = 20, int tolerance = 12)
+{
+    const pt::Capture cap = pt::CaptureWindow(hWnd);
+    const CRect rc = ClientToCapture(hWnd, rcClient);
+    for (COLORREF clr : colours) {
+        const int n = CountNear(cap, rc, clr, tolerance);
+        if (n < iMin)
+            return ::testing::AssertionFailure() << "colour " << std::hex << clr << std::dec << ": " << n << " pixels";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Whether a window (a menu, a strip of tabs, a bar) shows ink over most of it: its items drawn
+// across at least half its width and over the share of its height (a menu's from near its top
+// to near its bottom; a bar's one line of texts less).
+inline ::testing::AssertionResult DrawnAcross(HWND hWnd, double fHeightShare = 0.6)
+{
+    const pt::Capture cap = pt::CaptureWindow(hWnd);
+    const CRect rcInk = InkBounds(cap, CRect(0, 0, cap.width, cap.height), MostFrequent(cap));
+    if (rcInk.Height() < cap.height * fHeightShare || rcInk.Width() * 2 < cap.width)
+        return ::testing::AssertionFailure() << "ink over " << rcInk.Width() << " x " << rcInk.Height() << " of "
+                                             << cap.width << " x " << cap.height;
+    return ::testing::AssertionSuccess();
+}
+
+// A page drawn in the skin's colours: its most frequent colour dark in the black skin and light
+// in the white one, with something drawn on it over at least one pixel in a hundred.
+inline ::testing::AssertionResult PageInSkin(HWND hWnd, bool bBlackSkin)
+{
+    const pt::Capture cap = pt::CaptureWindow(hWnd);
+    const COLORREF field = MostFrequent(cap);
+    const int iBrightness = (GetRValue(field) + GetGValue(field) + GetBValue(field)) / 3;
+    if (bBlackSkin ? iBrightness >= 90 : iBrightness <= 170)
+        return ::testing::AssertionFailure() << "the page's field " << std::hex << field << std::dec << " in the "
+                                             << (bBlackSkin ? "black" : "white") << " skin";
+    const int iAll = cap.width * cap.height;
+    if ((iAll - CountNear(cap, CRect(0, 0, cap.width, cap.height), field, 40)) * 100 < iAll)
+        return ::testing::AssertionFailure() << "nothing drawn on the page";
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace picture

@@ -295,7 +295,8 @@ void CDlgMarketProfile::ApplySkin()
             pEdit->SetFrameColor(pSkin->GetOneColor(14), pSkin->GetOneColor(13));
         }
     }
-    Invalidate();
+    // The labels take the new brush only when they paint again.
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 CString CDlgMarketProfile::GetHelpText(int iMode)

@@ -431,7 +431,10 @@ void CIoViewMainCost::OnPaint()
         CRect rc = rcCaption;
         dc.DrawText(LgConvertTS(LevelName(i)), rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         dc.FillSolidRect(rcValue, clr);
-        dc.SetTextColor(RGB(0, 0, 0));
+        // The figures are black on the level colours; an unknown level's "--" sits on the
+        // skin's neutral colour, dark in the white skin, where it is drawn white.
+        const bool bDarkBox = GetRValue(clr) * 299 + GetGValue(clr) * 587 + GetBValue(clr) * 114 < 128000;
+        dc.SetTextColor(!bKnown && bDarkBox ? RGB(255, 255, 255) : RGB(0, 0, 0));
         rc = rcValue;
         dc.DrawText(MainCostFigure(HasCost(i), m_afCost[i]), rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }

@@ -16,6 +16,7 @@
 #include "ioview/report/IoViewReport.h"
 #include "ioview/trend/IoViewTrend.h"
 #include "platform_test.h"
+#include "../picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -593,7 +594,7 @@ TEST_F(LayoutDlgTest, RenderedInBothSkins)
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
         TestLayoutDlg* dlg = Open(pane);
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(dlg->m_hWnd, pt::OutputPath(skin ? "layoutdlg_white.png" : "layoutdlg_black.png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(dlg->m_hWnd, skin ? "layoutdlg_white.png" : "layoutdlg_black.png"));
         dlg->SetView(nullptr);
         pt::Pump();
     }

@@ -7,6 +7,7 @@
 #include "common/PopupText.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
+#include "../picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -521,9 +522,9 @@ TEST(ComboTree, ScreenshotsInBothSkins)
         combo.GetDropList().Expand(combo.GetDropList().FindItemByPath(L"财务数据"), TVE_EXPAND);
         pt::Pump();
         const std::string name = skin ? "white" : "black";
-        EXPECT_TRUE(pt::RenderToPng(host.GetSafeHwnd(), pt::OutputPath("combo_tree_" + name + ".png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(host.GetSafeHwnd(), "combo_tree_" + name + ".png"));
         EXPECT_TRUE(
-            pt::RenderToPng(combo.GetDropList().GetSafeHwnd(), pt::OutputPath("combo_tree_list_" + name + ".png")));
+            picture::SavedWithItsTexts(combo.GetDropList().GetSafeHwnd(), "combo_tree_list_" + name + ".png"));
         // Closed, the field has the focus back and is highlighted; the other one is not.
         pt::AdvanceClock(ComboTree::kCloseGuardMs + 1);
         combo.CancelDropList();

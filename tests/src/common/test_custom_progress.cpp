@@ -5,6 +5,7 @@
 #include "afx.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
+#include "../picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +140,7 @@ TEST(CustomProgress, ScreenshotsInBothSkins)
             h.bar.SetPos(pos);
             pt::Pump();
             std::string name = std::string("custom_progress_") + (skin ? "white_" : "black_") + std::to_string(pos) + ".png";
-            EXPECT_TRUE(pt::RenderToPng(h.host, pt::OutputPath(name)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h.host, name));
         }
     }
     CSkinManager::Ins()->ChangeSkinType(old, CString(), false);

@@ -9,6 +9,7 @@
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
+#include "../picture_checks.h"
 #include "quotemodel/Language.h"
 
 #include <gtest/gtest.h>
@@ -378,7 +379,7 @@ TEST_F(CfmNameDlgTest, RenderedInBothSkins)
             ::SetDlgItemTextW(h, CDlgCfmName::IDC_EDIT_NAME, L"我的新页面");
             SelectItem(h, L"系统甲");
             pt::Pump();
-            written = pt::RenderToPng(h, pt::OutputPath(skin ? "cfmname_white.png" : "cfmname_black.png"));
+            written = picture::SavedWithItsTexts(h, skin ? "cfmname_white.png" : "cfmname_black.png");
         });
         EXPECT_TRUE(written);
     }

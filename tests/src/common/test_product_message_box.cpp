@@ -7,6 +7,7 @@
 #include "afxdialog.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
+#include "../picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -202,7 +203,7 @@ TEST_F(KitBoxTest, ScreenshotsInBothSkins)
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
         const std::string name = skin ? "white" : "black";
         BoxDriver driver([&](HWND box) {
-            EXPECT_TRUE(pt::RenderToPng(box, pt::OutputPath("product_msgbox_" + name + ".png")));
+            EXPECT_TRUE(picture::SavedWithItsTexts(box, "product_msgbox_" + name + ".png"));
             ppkit::PressPPMessageBoxButton(box, IDCANCEL);
         });
         EXPECT_EQ(ProductMessageBoxTitled(L"自选股<b>“贵州茅台”</b>已触发预警。<br>是否打开预警列表?",

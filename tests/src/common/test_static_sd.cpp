@@ -7,6 +7,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "ioview/base/IoViewBase.h"
 #include "platform_test.h"
+#include "../picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -194,7 +195,7 @@ TEST(StaticSD, ScreenshotsInBothSkins)
         a.SetTexts(L"买卖队列(深圳A股)", L"");
         b.SetTexts(L"估值(元/股)", L"12.5|+0.30|+2.46%");
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(host, pt::OutputPath(std::string("static_sd_") + (skin ? "white" : "black") + ".png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(host, std::string("static_sd_") + (skin ? "white" : "black") + ".png"));
         a.DestroyWindow();
         b.DestroyWindow();
         ::DestroyWindow(host);

@@ -5,6 +5,7 @@
 #include "afx.h"
 #include "duilib/UIlib.h"
 #include "platform_test.h"
+#include "../picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -255,7 +256,7 @@ TEST_F(TipsTest, RenderedInBothSkins)
         RunBox(L"确定要删除自选股吗?\n删除后不可恢复, 请确认. 这一行写得长一些以便换行显示.", L"", MB_YESNOCANCEL, white,
                [&](HWND h, CUITips* box) {
                    pt::Pump();
-                   pt::RenderToPng(h, pt::OutputPath(white ? "tips_white_yesnocancel.png" : "tips_black_yesnocancel.png"));
+                   EXPECT_TRUE(picture::SavedWithItsTexts(h, white ? "tips_white_yesnocancel.png" : "tips_black_yesnocancel.png"));
                    frame = pt::RenderedPixel(h, 5, 60);
                    ClickControl(h, box, L"MB_Yes");
                });

@@ -6,6 +6,7 @@
 #include "afx.h"
 #include "duilib/UIlib.h"
 #include "platform_test.h"
+#include "../picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -251,7 +252,7 @@ TEST_F(ToastTest, RenderedInBothSkins)
             HWND h = t->GetHWND();
             pt::Pump();
             std::string name = std::string("toast_") + (white ? "white_" : "black_") + char('0' + kind) + ".png";
-            EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(name)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, name));
             ::DestroyWindow(h);
             pt::Pump();
         }

@@ -5,6 +5,7 @@
 #include "afx.h"
 #include "app/AppServices.h"
 #include "platform_test.h"
+#include "../picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ TEST_F(DlgSetValue, ShowsTheCallersTextsAndTheStartingValue)
         ::CheckDlgButton(h, CDlgSetValue::IDC_CHECK_SET, BST_CHECKED);
         Click(h, CDlgSetValue::IDC_CHECK_SET);
         bEditEnabledAfter = ::IsWindowEnabled(::GetDlgItem(h, CDlgSetValue::IDC_EDIT_VALUE));
-        EXPECT_TRUE(platform::test::RenderToPng(h, platform::test::OutputPath("dlg_set_value.png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(h, "dlg_set_value.png"));
     });
     EXPECT_EQ(caption, L"调整Y轴高点");
     EXPECT_EQ(prompt, L"请输入Y轴高点");

@@ -17,6 +17,7 @@
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/report/IoViewReport.h"
 #include "platform_test.h"
+#include "../picture_checks.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -670,8 +671,7 @@ TEST_F(SpiritFixture, SpiritInBothSkins)
         pt::Pump();
         ::RedrawWindow(dlg->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(dlg->GetSafeHwnd(),
-                                    pt::OutputPath(skin ? "keyboard_spirit_white.png" : "keyboard_spirit_black.png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(dlg->GetSafeHwnd(), skin ? "keyboard_spirit_white.png" : "keyboard_spirit_black.png"));
         frame->CloseKeyBoardDlg();
         pt::Pump();
     }
@@ -954,7 +954,7 @@ TEST_F(SpiritFixture, StatusBoxTextIsReadableInBothSkins)
             for (int x = 32; x < shot.width - 4; ++x)
                 strokes += std::abs(luminance(shot.at(x, y)) - bk) > 110.0;
         EXPECT_GT(strokes, 30);
-        EXPECT_TRUE(pt::RenderToPng(bar.GetSafeHwnd(), pt::OutputPath(skin ? "status_box_white.png" : "status_box_black.png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(bar.GetSafeHwnd(), skin ? "status_box_white.png" : "status_box_black.png"));
         ::SetWindowTextW(hBox, L"");
     }
     CSkinManager::Ins()->ChangeSkinType(old, CString(), true);

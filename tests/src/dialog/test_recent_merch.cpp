@@ -7,6 +7,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "dialog/blocks/DlgRecentMerch.h"
 #include "platform_test.h"
+#include "../picture_checks.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -157,7 +158,7 @@ TEST_F(RecentFixture, ListShowsTheNewestTenAndFollowsPrices)
         dlg->SkinNotifyUpdate(ESFUSkin);
         ::RedrawWindow(dlg->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath(skin ? "recent_merch_white.png" : "recent_merch_black.png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(dlg->GetSafeHwnd(), skin ? "recent_merch_white.png" : "recent_merch_black.png"));
     }
     CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
 }

@@ -20,6 +20,7 @@
 #include "ioview/report/IoViewReport.h"
 #include "ioview/trend/IoViewTrend.h"
 #include "platform_test.h"
+#include "../picture_checks.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 
@@ -477,7 +478,8 @@ TEST_F(ViewMenuTest, StandardPopupRendersToPng)
             HWND popup = ::FindWindowW(L"#32768", nullptr);
             if (popup && ++ticks >= 2) {
                 rendered = platform::test::RenderToPng(
-                    popup, platform::test::OutputPath(skin == 0 ? "ioview_std_menu_black.png" : "ioview_std_menu_white.png"));
+                               popup, platform::test::OutputPath(skin == 0 ? "ioview_std_menu_black.png" : "ioview_std_menu_white.png")) &&
+                           picture::DrawnAcross(popup);
                 tick.KillTimer(77);
                 ::EndMenu();
             } else if (ticks > 50) {

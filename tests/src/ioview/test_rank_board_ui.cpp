@@ -3,6 +3,7 @@
 // ranked column's header, a column width the lists do not cover yet, double clicks, the
 // selection handed to the page's chart, the export and the arrow keys; and its pictures.
 #include "rank_board_support.h"
+#include "../picture_checks.h"
 
 #include "app/PlexarView.h"
 #include "app/session_support.h"
@@ -484,6 +485,7 @@ TEST_F(RankBoardPictures, BoardsInBothSkins)
             pt::AdvanceClock(1500);  // past a price's flash
             pt::Pump();
             EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(std::string(c.name) + (skin ? "_white.png" : "_black.png"))));
+            EXPECT_TRUE(picture::GridTextsDrawn(view.GetGrid()));
         }
     }
     CSkinManager::Ins()->ChangeSkinType(savedSkin, CString(), false);
@@ -549,7 +551,10 @@ TEST_F(RankBoardUi, ContextMenuPicturesInBothSkins)
             const char* names[] = {"rank_board_menu", "rank_board_menu_boards"};
             for (int k = 0; k < 2; ++k)
                 if (popups[k])
-                    rendered += pt::RenderToPng(popups[k], pt::OutputPath(std::string(names[k]) + (skin ? "_white.png" : "_black.png"))) ? 1 : 0;
+                    rendered += pt::RenderToPng(popups[k], pt::OutputPath(std::string(names[k]) + (skin ? "_white.png" : "_black.png"))) &&
+                                        picture::DrawnAcross(popups[k])
+                                    ? 1
+                                    : 0;
             tick.KillTimer(77);
             ::EndMenu();
         };

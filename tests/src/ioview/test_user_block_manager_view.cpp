@@ -12,6 +12,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "platform_test.h"
+#include "../picture_checks.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -328,6 +329,10 @@ TEST_F(ManagerTest, PicturesOfBothStatesInBothSkins)
             const std::string name = std::string("user_block_manager_") + (withMembers ? "list" : "add_panel") +
                                      (skin ? "_white.png" : "_black.png");
             EXPECT_TRUE(pt::RenderToPng(view->GetSafeHwnd(), pt::OutputPath(name)));
+            if (withMembers)
+                EXPECT_TRUE(picture::GridTextsDrawn(*view->GetReportView()->GetGrid())) << "the block's rows";
+            else
+                EXPECT_TRUE(picture::DrawnAcross(view->GetAddUserBlockView()->GetSafeHwnd())) << "the add panel";
         }
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);

@@ -11,6 +11,7 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "platform_test.h"
+#include "../picture_checks.h"
 #include "toolbar/FrameBars.h"
 
 #include <gtest/gtest.h>
@@ -973,6 +974,11 @@ TEST_F(ViewManagerTest, PictureOfACellWithTopTabsAndATabBarInBothSkins)
         EXPECT_TRUE(platform::test::RenderToPng(host->m_hWnd, path));
         // The tab strip sits below the bar, in the skin's tab background.
         EXPECT_TRUE(m->GetTabWnd().IsWindowVisible());
+        {
+            const platform::test::Capture tabs = platform::test::CaptureWindow(m->GetTabWnd().GetSafeHwnd());
+            EXPECT_GT(picture::InkBounds(tabs, CRect(0, 0, tabs.width, tabs.height), picture::MostFrequent(tabs)).Width(), 40)
+                << "the tabs' names drawn";
+        }
         delete m;
         platform::test::Pump();
     }

@@ -42,6 +42,7 @@
 #include "ioview/report/report_test_support.h"
 #include "line5/Line5Blocks.h"
 #include "line5/Line5Program.h"
+#include "picture_checks.h"
 #include "platform_test.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
@@ -1480,6 +1481,10 @@ TEST_F(QuoteListMenus, BlockReportPicturesInBothSkins)
         EXPECT_EQ(tabs, (std::vector<CString>{L"行业板块", L"概念板块", L"地区板块", L"风格板块"}));
         ASSERT_GT(view.GetTabs()[0].m_aBlockIds.GetSize(), 10);
         EXPECT_TRUE(pt::RenderToPng(view.GetSafeHwnd(), pt::OutputPath(skin ? "line5_block_report_white.png" : "line5_block_report_black.png")));
+        EXPECT_TRUE(picture::GridTextsDrawn(view.GetGrid())) << "the industries' rows";
+        const pt::Capture tabShot = pt::CaptureWindow(view.GetTabWnd().GetSafeHwnd());
+        EXPECT_TRUE(picture::HasInk(tabShot, CRect(0, 0, tabShot.width, tabShot.height), picture::MostFrequent(tabShot)))
+            << "the class tabs drawn";
         // The concepts' tab with its own columns.
         view.GetTabWnd().SetCurtab(1, FALSE);
         view.LoadCurTab();
@@ -1490,6 +1495,7 @@ TEST_F(QuoteListMenus, BlockReportPicturesInBothSkins)
         EXPECT_EQ(view.HeaderOfColumn(3), int(CBlockDataPseudo::EHLeadName));
         EXPECT_TRUE(pt::RenderToPng(view.GetSafeHwnd(), pt::OutputPath(skin ? "line5_block_report_concepts_white.png"
                                                                             : "line5_block_report_concepts_black.png")));
+        EXPECT_TRUE(picture::GridTextsDrawn(view.GetGrid())) << "the concepts' rows and their leaders";
         view.SetCenterManager(nullptr);
         view.DestroyWindow();
     }

@@ -9,6 +9,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "platform_test.h"
+#include "../picture_checks.h"
 #include "toolbar/NewCaptionTBWnd.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,19 @@ TEST_F(CaptionTabBarTest, TabsThatDoNotFitGoBehindMoreAndAPickedOneTradesPlaces)
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(Bar()->GetTabs()[i].GetRect().left, left + CNewCaptionTBWnd::kTabWidth * int(i));
     EXPECT_TRUE(pt::RenderToPng(Bar()->GetSafeHwnd(), pt::OutputPath("caption_tabs_overflow.png")));
+    {
+        // Each shown tab's name drawn in its place.
+        const pt::Capture cap = pt::CaptureWindow(Bar()->GetSafeHwnd());
+        int iShown = 0;
+        for (size_t i = 0; i < Bar()->GetTabs().size(); ++i) {
+            const CRect rc = picture::ClientToCapture(Bar()->GetSafeHwnd(), Bar()->GetTabs()[i].GetRect());
+            if (!Bar()->GetTabs()[i].IsVisiable() || rc.right > cap.width)
+                continue;  // behind 更多, or beyond the bar's window
+            ++iShown;
+            EXPECT_TRUE(picture::HasInk(cap, rc, cap.at(rc.left + 2, rc.top + 2))) << "tab " << i;
+        }
+        EXPECT_EQ(iShown, 3);
+    }
 
     // More drops the hidden tabs down; a click on More toggles the list.
     const CRect rcMore = Bar()->GetMoreButton().GetRect();
@@ -341,6 +355,14 @@ TEST_F(CaptionTabBarTest, CaptionTabsInBothSkins)
         Bar()->RedrawWindow();
         EXPECT_TRUE(pt::RenderToPng(Bar()->GetSafeHwnd(),
                                     pt::OutputPath(std::string("caption_tabs_") + (skin ? "white" : "black") + ".png")));
+        {
+            const pt::Capture cap = pt::CaptureWindow(Bar()->GetSafeHwnd());
+            for (size_t i = 0; i < Bar()->GetTabs().size(); ++i)
+                if (const CRect rc = picture::ClientToCapture(Bar()->GetSafeHwnd(), Bar()->GetTabs()[i].GetRect());
+                    Bar()->GetTabs()[i].IsVisiable() && rc.right <= cap.width) {
+                    EXPECT_TRUE(picture::HasInk(cap, rc, cap.at(rc.left + 2, rc.top + 2))) << "tab " << i;
+                }
+        }
     }
     CSkinManager::Ins()->ChangeSkinType(old, CString(), false);
 }

@@ -22,6 +22,7 @@
 #include "ioview/report/IoViewReport.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
+#include "../picture_checks.h"
 #include "toolbar/DlgPullDown.h"
 #include "toolbar/NewTBChildWnd.h"
 #include "toolbar/NewTBWnd.h"
@@ -1010,6 +1011,7 @@ TEST_F(MainToolBarTest, RendersInBothStylesAndSkins)
             const std::string name = std::string("main_toolbar_") + (oldStyle ? "old_" : "new_") +
                                      (skin ? "white" : "black") + ".png";
             EXPECT_TRUE(platform::test::RenderToPng(bar->GetSafeHwnd(), platform::test::OutputPath(name)));
+            EXPECT_TRUE(picture::DrawnAcross(bar->GetSafeHwnd(), 0.3)) << name;
         }
     }
     Run(CNewTBWnd::kCmdToggleStyle);
@@ -1028,6 +1030,7 @@ TEST_F(MainToolBarTest, RendersInBothStylesAndSkins)
         platform::test::Pump();
         EXPECT_TRUE(platform::test::RenderToPng(
             bar->GetSafeHwnd(), platform::test::OutputPath(std::string("main_toolbar_shipped_") + (skin ? "white" : "black") + ".png")));
+        EXPECT_TRUE(picture::DrawnAcross(bar->GetSafeHwnd(), 0.3)) << "the shipped buttons";
     }
     CSkinManager::Ins()->ChangeSkinType(old, CString(), false);
 }

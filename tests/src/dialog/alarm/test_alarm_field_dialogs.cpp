@@ -8,6 +8,7 @@
 #include "indicalc/FormulaLib.h"
 #include "picture_checks.h"
 #include "platform_test.h"
+#include "../../picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -209,14 +210,14 @@ TEST_F(AlarmFieldDialogs, PicturesInBothSkins)
         Dlg.SetFormulas(Cdts.m_aFormulas);
         RunDialog(Dlg, [&](HWND h) {
             pt::Pump();
-            EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath("alarm_formula_params" + suffix)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, "alarm_formula_params" + suffix));
         });
         CDlgAlarmField Field;
         Field.SetField(CDlgAlarmField::kModeValue, L"下破价");
         Field.SetValue(9.85f);
         RunDialog(Field, [&](HWND h) {
             pt::Pump();
-            EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath("alarm_field" + suffix)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, "alarm_field" + suffix));
             // The label inside its control from the left; the value from the edit's left, all
             // of it selected.
             SCOPED_TRACE(suffix);
@@ -266,7 +267,7 @@ TEST_F(AlarmFieldDialogs, DrawAlarmTipKeepsOrStopsTheTip)
                         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
                         ::InvalidateRect(h, nullptr, TRUE);
                         pt::Pump();
-                        EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(skin ? "draw_alarm_tip_white.png" : "draw_alarm_tip_black.png")));
+                        EXPECT_TRUE(picture::SavedWithItsTexts(h, skin ? "draw_alarm_tip_white.png" : "draw_alarm_tip_black.png"));
                     }
             },
             c.idEnd);

@@ -7,6 +7,7 @@
 #include "dialog/alarm/DlgImmediateMonitoring.h"
 #include "ioview/panels/IoViewMainMonitoring.h"
 #include "ioview/panels/analysis_test_support.h"
+#include "../../picture_checks.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchData.h"
 #include "quotemodel/RealtimePrice.h"
@@ -342,8 +343,7 @@ TEST(MainMonitorInfoPicture, TheMonitoringWindowListsLiveHitsInBothSkins)
         EXPECT_EQ(pInfo->GetDataRowCount(), 12);
         pView->SkinNotifyUpdate(E_SkinFaceUpdate(1));
         platform::test::Pump();
-        EXPECT_TRUE(platform::test::RenderToPng(
-            pDlg->GetSafeHwnd(), platform::test::OutputPath(std::string("main_monitor_hits_") + (skin ? "white" : "black") + ".png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(pDlg->GetSafeHwnd(), std::string("main_monitor_hits_") + (skin ? "white" : "black") + ".png"));
         pDlg->DestroyWindow();
         delete pDlg;
         platform::test::Pump();

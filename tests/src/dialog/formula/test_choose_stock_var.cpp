@@ -16,6 +16,7 @@
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 #include "platform_test.h"
+#include "../../picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +187,7 @@ TEST_F(ChooseStocks, ABlockTabListsTheBlocksAndSwitchingEmptiesTheMerchandise)
             CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
             ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
             pt::Pump();
-            EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(skin ? "choose_stocks_white.png" : "choose_stocks_black.png")));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, skin ? "choose_stocks_white.png" : "choose_stocks_black.png"));
         }
         // The rows alternate between two light backgrounds, whatever the skin.
         for (int row : {1, 2}) {

@@ -22,6 +22,7 @@
 #include "dialog/login/DlgNetFlow.h"
 #include "dialog/login/DlgNetWork.h"
 #include "platform_test.h"
+#include "../../picture_checks.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/MerchManager.h"
 
@@ -647,8 +648,8 @@ TEST_F(NetworkDialogs, TheChoiceShowsMeasuredQuoteServersInBothSkins)
             CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
             ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
             platform::test::Pump();
-            EXPECT_TRUE(platform::test::RenderToPng(h, platform::test::OutputPath(skin ? "server_choice_white.png"
-                                                                                         : "server_choice_black.png")));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, skin ? "server_choice_white.png"
+                                                                                         : "server_choice_black.png"));
         }
         CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
         ::EndDialog(h, IDABORT);
@@ -771,8 +772,7 @@ TEST_F(Traffic, PauseFreezesTheStatisticsAndResetStartsThemAgainUnpaused)
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
         ::RedrawWindow(dlg->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
         platform::test::Pump();
-        EXPECT_TRUE(platform::test::RenderToPng(dlg->GetSafeHwnd(),
-                                                platform::test::OutputPath(skin ? "traffic_white.png" : "traffic_black.png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(dlg->GetSafeHwnd(), skin ? "traffic_white.png" : "traffic_black.png"));
     }
     CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
 

@@ -3,6 +3,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "dialog/login/ClientRefreshDataDlg.h"
 #include "platform_test.h"
+#include "../../picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ TEST_F(ReloginWindow, ButtonsAndClose)
             dlg.SetProgress(3);
             Tick();
             if (std::wstring(c.button) == L"MB_Ok")
-                pt::RenderToPng(dlg.GetSafeHwnd(), pt::OutputPath(skin ? "relogin_white.png" : "relogin_black.png"));
+                EXPECT_TRUE(picture::SavedWithItsTexts(dlg.GetSafeHwnd(), skin ? "relogin_white.png" : "relogin_black.png"));
             Click(dlg, c.button);
             EXPECT_EQ(owner.relogins, c.reloginsAtOnce) << U8(c.button);
             EXPECT_EQ(dlg.GetWindow() != nullptr, c.alive) << U8(c.button);

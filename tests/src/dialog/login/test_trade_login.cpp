@@ -18,6 +18,7 @@
 #include "dialog/login/DlgTradeLogin.h"
 #include "minitrade/MicroTrade.h"
 #include "platform_test.h"
+#include "../../picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -398,7 +399,7 @@ TEST_F(TradeLogin, BothModesInBothSkins)
                 ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
                 platform::test::Pump();
                 std::string name = std::string("trade_login_") + (quoteOnly ? "quote_" : "trade_") + (skin ? "white" : "black");
-                EXPECT_TRUE(platform::test::RenderToPng(h, platform::test::OutputPath(name + ".png")));
+                EXPECT_TRUE(picture::SavedWithItsTexts(h, name + ".png"));
             }
         });
     }

@@ -9,6 +9,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "dialog/options/DlgOptStrategy.h"
 #include "dialog/options/DlgPainMap.h"
+#include "picture_checks.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -200,6 +201,7 @@ TEST_F(OptPagesOnDisplay, StrategyPageShowsTheChainAndAsksForQuotes)
                 Settle(1500);
                 EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(std::string("opt_strategy_page_") +
                                                                (skin ? "white" : "black") + ".png")));
+                EXPECT_TRUE(picture::PageInSkin(h, skin == 0));
             }
             ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
             return false;
@@ -225,6 +227,19 @@ TEST_F(OptPagesOnDisplay, PainPageAsksForItsFiguresAndDrawsThem)
             Settle(1500);
             EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(std::string("opt_painmap_page_") + (skin ? "white" : "black") +
                                                           ".png")));
+            EXPECT_TRUE(picture::PageInSkin(h, skin == 0));
+            {
+                // The calls' value in red bars, the puts' in green ones.
+                const pt::Capture cap = pt::CaptureWindow(h);
+                int iRed = 0, iGreen = 0;
+                for (COLORREF c : cap.pixels) {
+                    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+                    iRed += r > 200 && r > g + 100 && r > b + 100;
+                    iGreen += g > 120 && g > r + 60 && g > b + 40;
+                }
+                EXPECT_GT(iRed, 2000) << "call bars";
+                EXPECT_GT(iGreen, 2000) << "put bars";
+            }
             ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
             return false;
         });

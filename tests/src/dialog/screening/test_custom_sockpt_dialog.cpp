@@ -10,6 +10,7 @@
 #include "dialog/screening/CustomConditionFile.h"
 #include "dialog/screening/DlgCustomSockPt.h"
 #include "platform_test.h"
+#include "../../picture_checks.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -497,11 +498,11 @@ TEST_F(CustomSockPt, PicturesIdleAndRunningInBothSkins)
         dlg.SetRange(L"沪深A股", Shares(250));
         dlg.ClickRow(1);
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(dlg.GetSafeHwnd(), pt::OutputPath("custom_sockpt_idle" + suffix)));
+        EXPECT_TRUE(picture::SavedWithItsTexts(dlg.GetSafeHwnd(), "custom_sockpt_idle" + suffix));
         dlg.Click(CDlgCustomSockPt::IDC_RUN);
         dlg.OnSelectProgress(120, 250, 37);
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(dlg.GetSafeHwnd(), pt::OutputPath("custom_sockpt_running" + suffix)));
+        EXPECT_TRUE(picture::SavedWithItsTexts(dlg.GetSafeHwnd(), "custom_sockpt_running" + suffix));
         boxAnswer = IDOK;
         dlg.Click(CDlgCustomSockPt::IDC_RUN);
         pt::Pump();

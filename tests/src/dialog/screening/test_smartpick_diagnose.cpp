@@ -8,6 +8,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "quotemodel/Merch.h"
 #include "platform_test.h"
+#include "../../picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ TEST_F(DiagnoseMerch, AnUnknownCodeIsToldAndTheCorrectedOneClosesWithItsMerchand
         for (int skin : {ESTBlack, ESTWhite}) {
             CSkinManager::Ins()->ChangeSkinType(skin, CString(), true);
             pt::Pump();
-            pt::RenderToPng(h, pt::OutputPath(skin == ESTWhite ? "diagnose_merch_white.png" : "diagnose_merch_black.png"));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, skin == ESTWhite ? "diagnose_merch_white.png" : "diagnose_merch_black.png"));
         }
         Type(d, L"600000");
     });

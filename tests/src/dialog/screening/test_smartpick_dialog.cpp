@@ -15,6 +15,7 @@
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 #include "platform_test.h"
+#include "../../picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -247,17 +248,17 @@ TEST_F(SmartPickDialog, ARunOverTheEmbeddedMarketComesBackThroughTheFrameAndFill
     for (int skin : {ESTBlack, ESTWhite}) {
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), true);
         pt::Pump();
-        pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath(skin == ESTWhite ? "smartpick_idle_white.png" : "smartpick_idle_black.png"));
+        EXPECT_TRUE(picture::SavedWithItsTexts(dlg->GetSafeHwnd(), skin == ESTWhite ? "smartpick_idle_white.png" : "smartpick_idle_black.png"));
     }
     dlg->OnStart();
     ASSERT_TRUE(dlg->IsRunning());
     EXPECT_FALSE(dlg->GetDlgItem(CDlgIndexChooseStock::IDC_START)->IsWindowEnabled());
     EXPECT_TRUE(dlg->GetDlgItem(CDlgIndexChooseStock::IDC_STOP)->IsWindowEnabled());
     pt::Pump();
-    pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath("smartpick_running_white.png"));
+    EXPECT_TRUE(picture::SavedWithItsTexts(dlg->GetSafeHwnd(), "smartpick_running_white.png"));
     CSkinManager::Ins()->ChangeSkinType(ESTBlack, CString(), true);
     pt::Pump();
-    pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath("smartpick_running_black.png"));
+    EXPECT_TRUE(picture::SavedWithItsTexts(dlg->GetSafeHwnd(), "smartpick_running_black.png"));
     CSkinManager::Ins()->ChangeSkinType(ESTWhite, CString(), true);
     ASSERT_TRUE(RunToEnd());
     EXPECT_TRUE(dlg->GetDlgItem(CDlgIndexChooseStock::IDC_START)->IsWindowEnabled());
@@ -270,10 +271,10 @@ TEST_F(SmartPickDialog, ARunOverTheEmbeddedMarketComesBackThroughTheFrameAndFill
     EXPECT_EQ(dlg->GetProgress(1).GetPos(), 0);  // emptied at the end
     EXPECT_EQ(center->GetIndexChsStkReplies(), nullptr);
     pt::Pump();
-    pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath("smartpick_results_white.png"));
+    EXPECT_TRUE(picture::SavedWithItsTexts(dlg->GetSafeHwnd(), "smartpick_results_white.png"));
     CSkinManager::Ins()->ChangeSkinType(ESTBlack, CString(), true);
     pt::Pump();
-    pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath("smartpick_results_black.png"));
+    EXPECT_TRUE(picture::SavedWithItsTexts(dlg->GetSafeHwnd(), "smartpick_results_black.png"));
 
     // The results go into a user block.
     const CString target = CUserBlockManager::GetDefaultUserOptionsBlockName();
@@ -458,7 +459,7 @@ TEST_F(SmartPickDialog, ProgressBarsTheCycleBoxAndTheBlockTreeFollowTheSkin)
         const COLORREF field = CSkinManager::Ins()->GetOneColor(ESOCEditBk1);
         const std::string shot = std::string("smartpick_skin_") + (c.first == ESTBlack ? "black" : "white") + "_to_" +
                                  (c.then == ESTBlack ? "black" : "white") + (c.running ? "_running.png" : ".png");
-        EXPECT_TRUE(pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath(shot)));
+        EXPECT_TRUE(picture::SavedWithItsTexts(dlg->GetSafeHwnd(), shot));
 
         for (int kind = 0; kind < 3; ++kind) {
             CTextProgressCtrl& bar = dlg->GetProgress(kind);

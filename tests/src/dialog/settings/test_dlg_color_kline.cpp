@@ -4,6 +4,7 @@
 
 #include "indicalc/FormulaLib.h"
 #include "platform_test.h"
+#include "../../picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ TEST_F(DlgColorKLineTest, OffersTheFormulasOfItsKindAndReturnsTheChosenOne)
             }
             ClickRow(h, int(c.names.size()) - 1);
             if (c.iMode == CDlgColorKLine::kModeClrKLine) {
-                EXPECT_TRUE(platform::test::RenderToPng(h, platform::test::OutputPath("dlg_color_kline.png")));
+                EXPECT_TRUE(picture::SavedWithItsTexts(h, "dlg_color_kline.png"));
             }
             Press(h, IDOK);
         });

@@ -367,6 +367,16 @@ TEST_F(ArbTrendView, BeforeTheOpenAnEmptyGridWithADoubledMiddleLine)
     }
     EXPECT_EQ(V().m_pRegionMain->GetAxisNodeCount(), 242) << "the day's axis is there already";
     EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("arbtrend_preopen.png")));
+    // The middle line drawn two rows thick across the plot, and no spread on it.
+    const pt::Capture cap = pt::CaptureWindow(V().m_hWnd);
+    const COLORREF bk = V().GetIoViewColor(ESCChartRegion);
+    const CRect rcPlot = V().m_pRegionMain->GetRectCurves();
+    auto rowInk = [&](int y) { return 1.0 - picture::ShareNear(cap, CRect(rcPlot.left + 2, y, rcPlot.right - 2, y + 1), bk, 24); };
+    const int y = aY[aY.size() / 2].m_iPosPixel;
+    EXPECT_GT(rowInk(y), 0.9);
+    EXPECT_GT(std::max(rowInk(y - 1), rowInk(y + 1)), 0.9) << "the middle line is doubled";
+    EXPECT_LT(std::min(rowInk(y - 3), rowInk(y + 3)), 0.1) << "and only two rows";
+    EXPECT_TRUE(picture::ColourBounds(cap, rcPlot, V().GetIoViewColor(ESCPriceLine), 12).IsRectEmpty()) << "no spread yet";
 }
 
 TEST_F(ArbTrendView, TheKeysWalkTheCrossAndTheDataWindowFollows)
@@ -402,6 +412,15 @@ TEST_F(ArbTrendView, TheKeysWalkTheCrossAndTheDataWindowFollows)
     V().GetCrossKLine(Cross);
     EXPECT_EQ(Cross.m_TimeCurrent, ticktest::At(kArbViewDay, 1400)) << "the bar under the cross";
     EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("arbtrend_cross.png")));
+    // The data window shows the bar's values beside their captions.
+    const pt::Capture grid = pt::CaptureWindow(pGrid->m_hWnd);
+    const COLORREF field = picture::MostFrequent(grid);
+    for (int r = 0; r < pGrid->GetRowCount(); ++r) {
+        CRect rcCaption, rcValue;
+        ASSERT_TRUE(pGrid->GetCellRect(r, 0, &rcCaption) && pGrid->GetCellRect(r, 1, &rcValue));
+        EXPECT_TRUE(picture::HasInk(grid, rcCaption, field)) << "caption of row " << r;
+        EXPECT_TRUE(picture::HasInk(grid, rcValue, field)) << "value of row " << r;
+    }
 }
 
 namespace {
@@ -633,6 +652,15 @@ TEST_F(ArbTrendView, ASubChartWithFixedLevelsShowsThoseInItsRange)
     }
     EXPECT_EQ(aTexts, (std::vector<std::wstring>{L"20.00", L"50.00"}));
     EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("arbtrend_levels.png")));
+    // Each level's dotted line across the sub-chart at its height (every other pixel).
+    const pt::Capture cap = pt::CaptureWindow(V().m_hWnd);
+    const COLORREF bk = V().GetIoViewColor(ESCChartRegion);
+    const CRect rcSub = pFirst->GetRectCurves();
+    for (const CAxisDivide& d : pFirst->GetYDivides()) {
+        const CRect row(rcSub.left + 2, d.m_iPosPixel, rcSub.right - 2, d.m_iPosPixel + 1);
+        EXPECT_GT(1.0 - picture::ShareNear(cap, row, bk, 24), 0.4) << "the line of " << CW2A(d.m_DivideText1.m_StrText);
+        EXPECT_LT(1.0 - picture::ShareNear(cap, CRect(row.left, row.top - 2, row.right, row.bottom - 2), bk, 24), 0.2) << "two rows above it, the curves alone";
+    }
 }
 
 TEST_F(ArbTrendView, TipsAndPanningOverTheShownMinutes)

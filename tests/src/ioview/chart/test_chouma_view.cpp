@@ -3,6 +3,7 @@
 // concentration, a flat profile, the split profile of a mode without layers), its layout
 // element, and its pictures in the three modes and both skins.
 #include "chouma_test_support.h"
+#include "picture_checks.h"
 
 #include "ctrlpack/SkinManager.h"
 #include "plotcore/ChartRegion.h"
@@ -301,6 +302,31 @@ protected:
             const char* const kModes[] = {"plain", "long_term", "recent"};
             const std::string name = std::string("chouma_") + kModes[iMode] + "_" + (iSkin ? "white" : "black") + ".png";
             EXPECT_TRUE(pt::RenderToPng(page->m_hWnd, pt::OutputPath(name)));
+            // The chips in the mode's colours inside the chart: the plain profile in the two
+            // hatch colours split at the price, the layers in their red-to-yellow (long term)
+            // or green-to-blue (recent) steps.
+            const pt::Capture cap = pt::CaptureWindow(chip.m_hWnd);
+            const CRect rcChart = chip.GetChartRect();
+            ASSERT_FALSE(rcChart.IsRectEmpty());
+            auto count = [&](auto pred) {
+                int n = 0;
+                for (int y = rcChart.top; y < rcChart.bottom; ++y)
+                    for (int x = rcChart.left; x < rcChart.right; ++x)
+                        n += pred(cap.at(x, y)) ? 1 : 0;
+                return n;
+            };
+            auto near = [](COLORREF a, COLORREF b) { return picture::ColourDistance(a, b) <= 8; };
+            const COLORREF clrAbove = chip.GetIoViewColor(ESCGuideLine1), clrBelow = chip.GetIoViewColor(ESCGuideLine2);
+            if (iMode == 0) {
+                EXPECT_GT(count([&](COLORREF c) { return near(c, clrAbove); }), 50) << "chips above the price";
+                EXPECT_GT(count([&](COLORREF c) { return near(c, clrBelow); }), 50) << "chips at or below it";
+            } else if (iMode == 1) {
+                EXPECT_GT(count([](COLORREF c) { return GetRValue(c) >= 215 && GetGValue(c) <= 200 && GetBValue(c) <= 40; }), 200)
+                    << "long-term layers in red to yellow";
+            } else {
+                EXPECT_GT(count([](COLORREF c) { return GetRValue(c) <= 80 && (GetGValue(c) >= 150 || GetBValue(c) >= 150); }), 200)
+                    << "recent layers in green to blue";
+            }
             Post(2, bars[259].m_fPriceClose, TimeOf(259));  // away, so the next mode's cursor moves again
         }
         CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);

@@ -5,6 +5,7 @@
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/SkinManager.h"
 #include "ioview/chart/IoViewExpTrend.h"
+#include "picture_checks.h"
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -199,6 +200,20 @@ TEST_F(ExpTrendView, BeforeTheOpenTheAxesShowAnEmptyGrid)
     // The drawing passes hand the regions the chart-region colour.
     EXPECT_EQ(V().m_pRegionMain->GetBackColor(), V().GetIoViewColor(ESCChartRegion));
     EXPECT_EQ(V().m_pRegionXAxis->GetBackColor(), V().GetIoViewColor(ESCChartRegion));
+    // The middle line two rows thick across the plot, the others one row; no curve.
+    const pt::Capture cap = pt::CaptureWindow(V().m_hWnd);
+    const COLORREF bk = V().GetIoViewColor(ESCChartRegion);
+    const CRect rcPlot = V().m_pRegionMain->GetRectCurves();
+    auto rowInk = [&](int y) { return 1.0 - picture::ShareNear(cap, CRect(rcPlot.left + 2, y, rcPlot.right - 2, y + 1), bk, 24); };
+    for (const CAxisDivide& d : aY) {
+        const int y = d.m_iPosPixel;
+        if (y <= rcPlot.top + 2 || y >= rcPlot.bottom - 3)
+            continue;
+        EXPECT_GT(rowInk(y), 0.4) << "a grid line at " << y;
+        if (d.m_eLineStyle == CAxisDivide::ELSDouble)
+            EXPECT_GT(std::max(rowInk(y - 1), rowInk(y + 1)), 0.9) << "the middle line is doubled";
+    }
+    EXPECT_TRUE(picture::ColourBounds(cap, rcPlot, V().GetIoViewColor(ESCPriceLine), 12).IsRectEmpty()) << "no price line yet";
 }
 
 // The chart in both skins with the cross moved by the keys, the data window showing its minute.

@@ -12,6 +12,7 @@
 #include "dialog/settings/DlgMarketProfile.h"
 #include "ioview/chart/IoViewHourGlass.h"
 #include "ioview/report/report_test_support.h"
+#include "picture_checks.h"
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -161,6 +162,7 @@ TEST_F(HourGlassView, FiveDaysOfLettersSingleAndMergedInBothSkins)
         view.OnVolumeRangeChange(70);
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath(skin ? "hourglass_days_white.png" : "hourglass_days_black.png")));
+        EXPECT_TRUE(picture::GridTextsDrawn(view.GetGrid()));
 
         view.OnMergeDaysChange(3);
         pt::Pump();
@@ -168,6 +170,7 @@ TEST_F(HourGlassView, FiveDaysOfLettersSingleAndMergedInBothSkins)
         EXPECT_EQ(3, view.GetGrid().GetColumnCount());
         EXPECT_NE(-1, view.GetGrid().GetItemText(0, 1).Find(L" -> "));
         EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath(skin ? "hourglass_merged_white.png" : "hourglass_merged_black.png")));
+        EXPECT_TRUE(picture::GridTextsDrawn(view.GetGrid()));
         Close(view);
     }
 }
@@ -353,6 +356,7 @@ TEST_F(HourGlassView, TheWindowShowsTheToolBarsMerchandise)
     Settle([&] { return Done(*pDlg->GetView()); });
     EXPECT_EQ(CIoViewHourGlass::ECSDone, pDlg->GetView()->GetCalcState());
     EXPECT_TRUE(pt::RenderToPng(pDlg->m_hWnd, pt::OutputPath("hourglass_dialog.png")));
+    EXPECT_TRUE(picture::GridTextsDrawn(pDlg->GetView()->GetGrid())) << "the window shows the letters";
     // Showing again reuses the open window.
     EXPECT_EQ(2, CDlgHourGlass::ShowForMerch(pMerch));
     EXPECT_EQ(pDlg, CDlgHourGlass::GetOpen());

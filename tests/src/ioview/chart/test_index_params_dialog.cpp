@@ -7,6 +7,7 @@
 #include "commctrl.h"
 #include "indicalc/FormulaLib.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -327,7 +328,7 @@ TEST_F(IndexParamsDialogTest, DialogPicture)
     bool rendered = false;
     RunDialog(dlg, [&](HWND h) {
         pt::Pump();
-        rendered = pt::RenderToPng(h, pt::OutputPath("chart_index_params.png"));
+        rendered = picture::SavedWithItsTexts(h, "chart_index_params.png");
         Press(h, IDCANCEL);
     });
     EXPECT_TRUE(rendered);

@@ -2,6 +2,7 @@
 // double click and Enter, scrolling and resizing requests, the header click, font changes
 // rescaling the columns, the context menu; pictures in both skins.
 #include "ah_report_support.h"
+#include "../../picture_checks.h"
 
 #include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/SkinManager.h"
@@ -284,6 +285,7 @@ TEST_F(AHReportGrid, PicturesInBothSkins)
         EXPECT_NE(v.Cell(1, 11).strText, CString()) << "the discounts are filled";
         const std::string name = std::string("ah_report") + (skin == ESTWhite ? "_white.png" : "_black.png");
         ASSERT_TRUE(pt::RenderToPng(v.GetParent()->m_hWnd, pt::OutputPath(name)));
+        EXPECT_TRUE(picture::GridTextsDrawn(v.GetGrid())) << name;
     }
     CSkinManager::Ins()->ChangeSkinType(ESTBlack, CString(), false);
 }

@@ -4,6 +4,7 @@
 // followed broker is coloured.
 #include "../picture_checks.h"
 #include "big_lucky_support.h"
+#include "../../picture_checks.h"
 #include "../panels/market_pictures_support.h"
 
 #include "commdlg.h"
@@ -147,7 +148,7 @@ TEST_F(BigLuckyPictures, FollowedBrokersDialogRecoloursThePanelBehindIt)
             pt::Pump();
             // The panel behind the dialog took the colour at once.
             EXPECT_EQ(panel.GetMainGrid().GetCell(16, 0)->GetBackClr(), RGB(220, 30, 30));
-            EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath("big_lucky_fav_dialog" + suffix)));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, "big_lucky_fav_dialog" + suffix));
             EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath("big_lucky_followed" + suffix)));
             ::EndDialog(h, IDCANCEL);
             return false;

@@ -6,6 +6,7 @@
 #include "ioview/hk/IoViewBrokerIO.h"
 
 #include "ioview/panels/small_panel_support.h"
+#include "../../picture_checks.h"
 
 #include "commonlib/HotKey.h"
 #include "commonlib/NumberFormat.h"
@@ -520,6 +521,7 @@ TEST_F(BrokerIoView, PicturesInBothSkins)
             pt::Pump();
             const std::string name = "broker_io_" + U8(m->GetCode()) + suffix;
             ASSERT_TRUE(pt::RenderToPng(v.GetParent()->m_hWnd, pt::OutputPath(name)));
+            EXPECT_TRUE(picture::GridTextsDrawn(v.GetGrid())) << name;
         }
     }
     CSkinManager::Ins()->ChangeSkinType(ESTBlack, CString(), false);

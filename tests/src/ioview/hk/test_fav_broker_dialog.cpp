@@ -8,6 +8,7 @@
 #include "commdlg.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
+#include "../../picture_checks.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -322,8 +323,7 @@ TEST_F(FavBrokerDialog, PicturesInBothSkins)
         CDlgFavBroker d;
         auto old = pu::SetModalHook([&](HWND h) {
             pt::Pump();
-            EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(skin == ESTWhite ? "fav_broker_dialog_white.png"
-                                                                            : "fav_broker_dialog_black.png")));
+            EXPECT_TRUE(picture::SavedWithItsTexts(h, skin == ESTWhite ? "fav_broker_dialog_white.png" : "fav_broker_dialog_black.png"));
             ::EndDialog(h, IDCANCEL);
             return false;
         });

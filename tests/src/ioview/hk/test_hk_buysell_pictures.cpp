@@ -3,6 +3,7 @@
 // queues, and the board in queue and broker mode inside its window.
 #include "../picture_checks.h"
 #include "hk_quote_support.h"
+#include "../../picture_checks.h"
 #include "../panels/market_pictures_support.h"
 
 #include "ctrlpack/SkinManager.h"
@@ -126,7 +127,8 @@ TEST_F(HkQuotePictures, BrokerBoardInBothModesInBothSkins)
         pBoard->RequestViewData();
         Settle();
         EXPECT_FALSE(pBoard->GetQueueGrid().GetItemText(0, 0).IsEmpty());
-        EXPECT_TRUE(pt::RenderToPng(dlg.m_hWnd, pt::OutputPath("broker_board_queue" + suffix)));
+        EXPECT_TRUE(picture::SavedWithItsTexts(dlg.m_hWnd, "broker_board_queue" + suffix));
+        EXPECT_TRUE(picture::GridTextsDrawn(pBoard->GetQueueGrid())) << "the queue's brokers";
 
         const LPARAM no = pBoard->GetQueueGrid().GetItemData(0, 0);
         ASSERT_GT(no, 0);
@@ -135,7 +137,8 @@ TEST_F(HkQuotePictures, BrokerBoardInBothModesInBothSkins)
         EXPECT_EQ(pBoard->GetMode(), CIoViewHKBuySellData::kModeBroker);
         EXPECT_FALSE(pBoard->GetPositionGrid(true).GetItemText(0, 0).IsEmpty()) << "it stands in 00700's bid queue";
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(dlg.m_hWnd, pt::OutputPath("broker_board_broker" + suffix)));
+        EXPECT_TRUE(picture::SavedWithItsTexts(dlg.m_hWnd, "broker_board_broker" + suffix));
+        EXPECT_TRUE(picture::GridTextsDrawn(pBoard->GetPositionGrid(true))) << "the broker's places in the bid queue";
         dlg.DestroyWindow();
         owner.DestroyWindow();
         pt::Pump();

@@ -5,6 +5,7 @@
 #include "ioview/hk/IoViewHongKongHot.h"
 
 #include "../report/report_test_support.h"
+#include "../../picture_checks.h"
 
 #include "ctrlpack/SkinManager.h"
 #include "quotemodel/Merch.h"
@@ -271,6 +272,8 @@ TEST_F(HkHotBoard, PicturesInBothSkins)
         board.Invalidate();
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(skin ? "hk_hot_white.png" : "hk_hot_black.png")));
+        for (int i = 0; i < board.GetUnitCount(); ++i)
+            EXPECT_TRUE(picture::GridTextsDrawn(board.GetUnit(i).Grid())) << "ranking " << i;
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }

@@ -6,6 +6,7 @@
 #include "ioview/panels/IoViewWarrantsReport.h"
 
 #include "../report/report_test_support.h"
+#include "../../picture_checks.h"
 
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/PathFactory.h"
@@ -369,6 +370,7 @@ TEST_F(MainWarrants, PicturesInBothSkins)
         view.Invalidate();
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(skin ? "main_warrants_white.png" : "main_warrants_black.png")));
+        EXPECT_TRUE(picture::GridTextsDrawn(view.GetGrid()));
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }
@@ -536,6 +538,7 @@ TEST_F(MainWarrantsIndexColumns, PicturesWithTheIndexColumnsInBothSkins)
         view.Invalidate();
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(skin ? "main_warrants_index_white.png" : "main_warrants_index_black.png")));
+        EXPECT_TRUE(picture::GridTextsDrawn(view.GetGrid()));
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }

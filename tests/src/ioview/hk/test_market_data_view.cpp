@@ -5,6 +5,7 @@
 #include "ioview/hk/IoViewMarketData.h"
 
 #include "../report/report_test_support.h"
+#include "../../picture_checks.h"
 
 #include "centerhub/BlockConfig.h"
 #include "ctrlpack/SkinManager.h"
@@ -459,11 +460,20 @@ TEST_F(MarketDataView, PicturesOfTheTableAndTheChartInBothSkins)
         view->SetChartMode(false);
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(skin ? "market_data_table_white.png" : "market_data_table_black.png")));
+        EXPECT_TRUE(picture::GridTextsDrawn(view->GetGrid())) << "the table's days";
         view->SetChartMode(true);
         view->SetHoverX(view->GetSlots()[4].m_rcSlot.CenterPoint().x);
         view->Invalidate();
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(skin ? "market_data_chart_white.png" : "market_data_chart_black.png")));
+        {
+            // Every day's slot holds its bars.
+            const pt::Capture cap = pt::CaptureWindow(view->m_hWnd);
+            const COLORREF bk = view->GetIoViewColor(ESCBackground);
+            for (size_t i = 0; i < view->GetSlots().size(); ++i)
+                EXPECT_TRUE(picture::HasInk(cap, picture::ClientToCapture(view->m_hWnd, view->GetSlots()[i].m_rcSlot), bk))
+                    << "slot " << i;
+        }
     }
     view->SetChartMode(false);
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);

@@ -1,6 +1,7 @@
 // The indicator-trend view: its element, its request for the fixed period around an alarm,
 // the alarm sign on the alarm's bar, its keys, and its picture.
 #include "ioview/kline/IoViewIndexAlarmKline.h"
+#include "../../picture_checks.h"
 
 #include "../chart/chart_test_view.h"
 #include "ctrlpack/SkinManager.h"
@@ -528,6 +529,7 @@ TEST_F(AlarmView, PictureWithTheAlarmSign)
     view.m_iShowNodeNum = 80;
     Open(120, GmtTimeFromMarketTime(2026, 3, 2, 10, 50, 20), true);
     EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("kline_alarm_view.png")));
+    EXPECT_TRUE(picture::ShowsColours(view.m_hWnd, view.m_pRegionMain->GetRectCurves(), {view.GetIoViewColor(ESCKLineRise), view.GetIoViewColor(ESCKLineFall)}));
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }
 

@@ -3,6 +3,7 @@
 // break, 15 minutes from 5-minute bars, weeks and months from days, ex-rights adjustment
 // forward, backward and none; and when a bar of a cycle is complete.
 #include "ioview/kline/kline_core_support.h"
+#include "../../picture_checks.h"
 
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/Language.h"
@@ -651,6 +652,9 @@ TEST_F(KLineBars, APushRepaintsWhatAWholeRepaintShows)
         EXPECT_TRUE(pushed == repaintWhole());
     }
     EXPECT_TRUE(platform::test::RenderToPng(view.GetSafeHwnd(), platform::test::OutputPath("kline_after_pushes.png")));
+    // The level bars of the series and the pushed bar risen above them.
+    EXPECT_TRUE(picture::ShowsColours(view.m_hWnd, view.m_pRegionMain->GetRectCurves(),
+                                      {view.GetIoViewColor(ESCKLineKeep), view.GetIoViewColor(ESCKLineRise)}));
 }
 
 // Pushes merged into the series take only the newest bars into the view; whatever the writer,

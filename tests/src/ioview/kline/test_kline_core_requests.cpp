@@ -3,6 +3,7 @@
 // price, finance and ex-rights files and information mines; answers of another merchandise,
 // another cycle or an earlier request change nothing.
 #include "ioview/kline/kline_core_support.h"
+#include "../../picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -258,10 +259,12 @@ TEST_F(KLineRequests, PicturesOfTheDayAndFiveMinuteBars)
     view.RefreshRegion();
     platform::test::Pump();
     EXPECT_TRUE(platform::test::RenderToPng(parent.m_hWnd, platform::test::OutputPath("kline_core_day.png")));
+    EXPECT_TRUE(picture::ShowsColours(view.m_hWnd, view.m_pRegionMain->GetRectCurves(), {view.GetIoViewColor(ESCKLineRise), view.GetIoViewColor(ESCKLineFall)}));
     view.KLineCycleChange(CIoViewKLine::kCmdCycleFirst + 2);
     Settle();
     ASSERT_GT(view.Main()->m_pKLinesShow->GetSize(), 0);
     view.RefreshRegion();
     platform::test::Pump();
     EXPECT_TRUE(platform::test::RenderToPng(parent.m_hWnd, platform::test::OutputPath("kline_core_5min.png")));
+    EXPECT_TRUE(picture::ShowsColours(view.m_hWnd, view.m_pRegionMain->GetRectCurves(), {view.GetIoViewColor(ESCKLineRise), view.GetIoViewColor(ESCKLineFall)}));
 }

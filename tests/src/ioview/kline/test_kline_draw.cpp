@@ -1,6 +1,7 @@
 // The K-line view's titles, its saved record and region rectangle, the marks over its bars,
 // the draw style, and pictures of its charts in both skins.
 #include "kline_draw_view.h"
+#include "../../picture_checks.h"
 
 #include "commonlib/EtcConfig.h"
 #include "commonlib/NumberFormat.h"
@@ -398,6 +399,7 @@ TEST(KLineDrawRender, DayAndFiveMinuteChartsInBothSkins)
             const char* names[2][2] = {{"kline_day_black.png", "kline_day_white.png"},
                                        {"kline_5min_black.png", "kline_5min_white.png"}};
             EXPECT_TRUE(pt::RenderToPng(w.parent.m_hWnd, pt::OutputPath(names[iChart][skin])));
+            EXPECT_TRUE(picture::ShowsColours(v.m_hWnd, v.m_pRegionMain->GetRectCurves(), {v.GetIoViewColor(ESCKLineRise), v.GetIoViewColor(ESCKLineFall)})) << names[iChart][skin];
             EXPECT_FALSE(v.m_pRegionMain->GetYDivides().empty());
             EXPECT_FALSE(v.m_pRegionMain->GetXDivides().empty());
             if (iChart == 0) {

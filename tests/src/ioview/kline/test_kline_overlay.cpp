@@ -1,6 +1,7 @@
 // Overlays of the K-line view: at most three further merchandise, each once, in the colours
 // of the pool, with the axis question, their bar requests and the overlay buttons.
 #include "kline_tips_test_view.h"
+#include "../../picture_checks.h"
 
 #include "ctrlpack/XTipWnd.h"
 
@@ -232,6 +233,8 @@ TEST_F(KLineOverlay, OnThePlainAxisTheOverlayFollowsTheMainBaseAndKeepsItsRange)
     view.Draw();
     platform::test::Pump();
     EXPECT_TRUE(platform::test::RenderToPng(parent.m_hWnd, platform::test::OutputPath("kline_overlay_plain_axis.png")));
+    EXPECT_TRUE(picture::ShowsColours(view.m_hWnd, view.m_pRegionMain->GetRectCurves(),
+                                      {view.GetIoViewColor(ESCKLineRise), view.GetIoViewColor(ESCKLineFall)}));
 }
 
 TEST_F(KLineOverlay, AnOverlayButtonAddsAndRemovesItsMerchandise)
@@ -274,6 +277,7 @@ TEST_F(KLineOverlay, PictureOfAnOverlayAndATip)
     view.Draw();
     platform::test::Pump();
     EXPECT_TRUE(platform::test::RenderToPng(parent.m_hWnd, platform::test::OutputPath("kline_overlay.png")));
+    EXPECT_TRUE(picture::ShowsColours(view.m_hWnd, view.m_pRegionMain->GetRectCurves(), {view.GetIoViewColor(ESCKLineRise), view.GetIoViewColor(ESCKLineFall)}));
 
     CNodeData Node;
     ASSERT_TRUE(pMain->m_pKLinesShow->GetAt(40, Node));
@@ -284,6 +288,12 @@ TEST_F(KLineOverlay, PictureOfAnOverlayAndATip)
     ASSERT_NE(pTip, nullptr);
     EXPECT_NE(std::wstring(pTip->GetShowText().GetString()).find(L"开: "), std::wstring::npos);
     EXPECT_TRUE(platform::test::RenderToPng(pTip->m_hWnd, platform::test::OutputPath("kline_overlay_tip.png")));
+    {
+        // The tip's lines of text fill most of its height.
+        const platform::test::Capture cap = platform::test::CaptureWindow(pTip->m_hWnd);
+        const CRect rcText = picture::InkBounds(cap, CRect(2, 2, cap.width - 2, cap.height - 2), picture::MostFrequent(cap));
+        EXPECT_GT(rcText.Height(), cap.height / 2);
+    }
 }
 
 }  // namespace

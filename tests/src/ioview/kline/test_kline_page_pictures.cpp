@@ -2,6 +2,7 @@
 // averages, volume and MACD, an ex-rights mark (and on day bars a user note and an
 // information mine) over the bars, and the floating data window of a bar, in both skins.
 #include "kline_draw_view.h"
+#include "../../picture_checks.h"
 
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/SkinManager.h"
@@ -81,6 +82,8 @@ TEST(KLinePagePictures, DayAndFiveMinuteChartsWithMarksAndTheDataWindowInBothSki
             pt::Pump();
             const std::string name = std::string("kline_page_") + (iChart ? "5min_" : "day_") + (skin ? "white" : "black") + ".png";
             EXPECT_TRUE(pt::RenderToPng(w.parent.m_hWnd, pt::OutputPath(name)));
+            EXPECT_TRUE(picture::ShowsColours(v.m_hWnd, v.m_pRegionMain->GetRectCurves(), {v.GetIoViewColor(ESCKLineRise), v.GetIoViewColor(ESCKLineFall)}));
+            EXPECT_TRUE(picture::GridTextsDrawn(*v.GetFloatGrid())) << "the data window";
 
             // Every mark was placed over the bars, inside the main region.
             const CRect rcMain = v.m_pRegionMain->GetRectView();

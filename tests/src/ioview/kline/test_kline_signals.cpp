@@ -2,6 +2,7 @@
 // turns, the trade-system formula's arrows; the chart-update messages of a redraw; the strategy
 // banner record the cloud indicators read; and a picture of a day chart with the signals.
 #include "kline_draw_view.h"
+#include "../../picture_checks.h"
 
 #include "commonlib/ImageUtil.h"
 #include "ctrlpack/SkinManager.h"
@@ -449,6 +450,10 @@ TEST(KLineSignalsRender, DayChartWithExpertPointsAndTradeSignals)
         v.RefreshRegion();
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(w.parent.m_hWnd, pt::OutputPath("kline_day_signals_black.png")));
+        // Rising and falling candles, the orange expert discs and the trade arrows on them.
+        EXPECT_TRUE(picture::ShowsColours(v.m_hWnd, v.m_pRegionMain->GetRectCurves(), {v.GetIoViewColor(ESCKLineRise), v.GetIoViewColor(ESCKLineFall)}));
+        EXPECT_TRUE(picture::ShowsColours(v.m_hWnd, v.m_pRegionMain->GetRectCurves(),
+                                          {RGB(255, 170, 0), RGB(255, 60, 60), RGB(0, 220, 90)}, 20, 16));
         EXPECT_FALSE(v.m_aExpertTradeRects.empty());
         EXPECT_FALSE(v.m_aTradeSignalMarks.empty());
         v.m_pTradeFormula = nullptr;

@@ -10,6 +10,7 @@
 #include "commonlib/NumberFormat.h"
 #include "ctrlpack/ButtonSTMain.h"
 #include "ctrlpack/SkinManager.h"
+#include "picture_checks.h"
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -493,6 +494,21 @@ TEST(OptionsViewPictures, HsiChainInBothSkinsAndModes)
                 const std::string name = std::string("options_tquote_") + (mode ? "analysis_" : "standard_") +
                                          (skin == ESTWhite ? "white.png" : "black.png");
                 ASSERT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(name)));
+                // A virtual grid: the lines' texts are the view's cells, from row 2.
+                EXPECT_TRUE(picture::GridTextsDrawn(view.GetGrid(), [&](int r, int c) {
+                    const auto& aHead = view.GetHeadInfo();
+                    const GV_ITEM* pCell = r >= 2 && c < int(aHead.GetSize()) ? view.FindCell(r - 2, aHead[c].m_eReportHeader) : nullptr;
+                    return pCell ? CString(pCell->strText) : CString();
+                })) << name;
+                // The at-the-money line stands out from the lines beside it.
+                CGridCtrl& grid = view.GetGrid();
+                const pt::Capture cap = pt::CaptureWindow(grid.GetSafeHwnd());
+                const int iRow = 2 + iAtm;
+                CRect rcAtm, rcAbove;
+                if (grid.GetCellRect(iRow, 0, &rcAtm) && grid.GetCellRect(iRow - 1, 0, &rcAbove)) {
+                    const COLORREF a = cap.at(rcAtm.left + 2, rcAtm.top + 2), b = cap.at(rcAbove.left + 2, rcAbove.top + 2);
+                    EXPECT_GT(picture::ColourDistance(a, b), 8) << name << ": the selected line's field";
+                }
             }
             view.DestroyWindow();
             parent.DestroyWindow();

@@ -7,6 +7,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/SkinManager.h"
 #include "ioview/report/report_test_support.h"
+#include "picture_checks.h"
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -201,6 +202,12 @@ TEST(BigOrderTabsPicture, BothTabsInBothSkins)
             pt::Pump();
             const std::string name = std::string("big_order_tabs_") + (tab ? "rank_" : "statistic_") + (skin ? "white" : "black") + ".png";
             EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(name)));
+            // The shown tab's rows drawn in their cells: the statistics grid, or the eight lists.
+            if (tab == 0)
+                EXPECT_TRUE(picture::GridTextsDrawn(view.GetStatistic().GetGrid())) << name;
+            else
+                for (int i = 0; i < view.GetRank().GetTabCount(); ++i)
+                    EXPECT_TRUE(picture::GridTextsDrawn(view.GetRank().GetTab(i)->m_Grid)) << name << " list " << i;
         }
         view.DestroyWindow();
         parent.DestroyWindow();

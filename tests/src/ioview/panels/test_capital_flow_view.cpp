@@ -5,6 +5,7 @@
 #include "ioview/panels/IoViewCapitalFlow.h"
 
 #include "analysis_test_support.h"
+#include "picture_checks.h"
 #include "ctrlpack/SkinManager.h"
 
 #include <gtest/gtest.h>
@@ -333,6 +334,13 @@ TEST(CapitalFlowPictures, OneDayAndFiveDaysInBothSkins)
             EXPECT_FALSE(view.GetPieRect().IsRectEmpty());
             EXPECT_FALSE(view.GetDetailRect().IsRectEmpty());
             EXPECT_FALSE(view.GetNetRect().IsRectEmpty());
+            // Buying in red and selling in green in the pie, the detail bars and the net bars.
+            const pt::Capture cap = pt::CaptureWindow(view.m_hWnd);
+            for (const CRect& rc : {view.GetPieRect(), view.GetDetailRect(), view.GetNetRect()}) {
+                EXPECT_GT(picture::CountWhere(cap, rc, picture::IsReddish), 100) << name;
+                EXPECT_GT(picture::CountWhere(cap, rc, picture::IsGreenish), 100) << name;
+            }
+            EXPECT_TRUE(picture::HasInk(cap, view.GetTitleRect(), view.GetIoViewColor(ESCBackground))) << "the title";
             view.DestroyWindow();
         }
     }

@@ -4,6 +4,7 @@
 #include "ioview/panels/IoViewDynSelectStock.h"
 
 #include "analysis_test_support.h"
+#include "picture_checks.h"
 #include "centerhub/CenterhubRecords.h"
 #include "ctrlpack/SkinManager.h"
 #include "quotemodel/GmtTime.h"
@@ -364,6 +365,12 @@ TEST_F(DynSelect, TheElementKeepsTabNamesEscapedAndTheDateFlag)
     EXPECT_EQ(v.GetDefaultXML(), CString(L"<IoView IoViewType=\"IoViewDynSelectStock\"  >\n</IoView>\n"));
 }
 
+// The checked colour of the buttons: a strong orange.
+static bool IsOrange(COLORREF c)
+{
+    return GetRValue(c) > 190 && GetGValue(c) > 70 && GetGValue(c) < 170 && GetBValue(c) < 90;
+}
+
 TEST_F(DynSelect, PicturesOfTheButtonsAndTheStagesInBothSkins)
 {
     const int oldSkin = CSkinManager::GetSkinType();
@@ -375,6 +382,14 @@ TEST_F(DynSelect, PicturesOfTheButtonsAndTheStagesInBothSkins)
             v.ClickAt(ButtonPoint(2));
             pt::Pump();
             EXPECT_TRUE(pt::RenderToPng(v.m_hWnd, pt::OutputPath("dyn_select_buttons_" + StrSkin + ".png")));
+            // The checked button alone in orange, every button with its caption.
+            const pt::Capture cap = pt::CaptureWindow(v.m_hWnd);
+            for (int i = 0; i < int(v.GetButtons().size()); ++i) {
+                const CRect rc = picture::ClientToCapture(v.m_hWnd, v.GetButtons()[size_t(i)].GetRect());
+                const COLORREF field = cap.at(rc.left + 4, rc.CenterPoint().y);
+                EXPECT_EQ(IsOrange(field), i == 2) << "button " << i;
+                EXPECT_TRUE(picture::HasInk(cap, rc, field)) << "caption of button " << i;
+            }
         }
         {
             CTestDynSelect& v = Make(6);
@@ -387,6 +402,18 @@ TEST_F(DynSelect, PicturesOfTheButtonsAndTheStagesInBothSkins)
             v.ClickAt(StagePoint(1));
             pt::Pump();
             EXPECT_TRUE(pt::RenderToPng(v.m_hWnd, pt::OutputPath("dyn_select_stages_" + StrSkin + ".png")));
+            // The clicked stage alone in the orange shades, each with its name, count and state.
+            const pt::Capture cap = pt::CaptureWindow(v.m_hWnd);
+            for (int i = 0; i < int(v.GetStages().size()); ++i) {
+                const CRect rc = picture::ClientToCapture(v.m_hWnd, v.GetStages()[size_t(i)].m_Rect);
+                const COLORREF field = cap.at(rc.left + 4, rc.CenterPoint().y);
+                EXPECT_EQ(GetRValue(field) > GetBValue(field) + 60, i == 1) << "stage " << i;
+                for (int part = 0; part < 3; ++part) {
+                    const CRect rcPart(rc.left, rc.top + rc.Height() * part / 3, rc.right, rc.top + rc.Height() * (part + 1) / 3);
+                    EXPECT_TRUE(picture::HasInk(cap, rcPart, cap.at(rcPart.left + 3, rcPart.top + 3)))
+                        << "stage " << i << " line " << part;
+                }
+            }
         }
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);

@@ -5,6 +5,7 @@
 #include "ioview/panels/IoViewF10.h"
 
 #include "analysis_test_support.h"
+#include "../../picture_checks.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "cefclient/JsBridgeRegistry.h"
@@ -164,8 +165,9 @@ TEST_F(F10Display, TheServicePageGetsTheMerchandiseTheTokenAndTheStyle)
         // Let the page paint what it was told before the picture.
         const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
         PumpUntil([&] { return std::chrono::steady_clock::now() > tEnd; }, 5);
-        platform::test::RenderToPng(top.GetSafeHwnd(), platform::test::OutputPath(std::string("f10_page_") +
-                                                                                 (skin ? "white" : "black") + ".png"));
+        EXPECT_TRUE(platform::test::RenderToPng(top.GetSafeHwnd(), platform::test::OutputPath(std::string("f10_page_") +
+                                                                                             (skin ? "white" : "black") + ".png")));
+        EXPECT_TRUE(picture::PageInSkin(top.GetSafeHwnd(), skin == 0));
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
     EXPECT_TRUE(outsideLog.Paths().empty());

@@ -4,6 +4,7 @@
 #include "ioview/panels/IoViewF10.h"
 
 #include "analysis_test_support.h"
+#include "picture_checks.h"
 #include "cefclient/WndCef.h"
 #include "commonlib/Json.h"
 #include "commonlib/UrlParser.h"
@@ -204,6 +205,15 @@ TEST_F(F10Page, WithoutAConfiguredPageTheViewSaysSoInBothSkins)
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(view.m_hWnd, pt::OutputPath(std::string("f10_unconfigured_") +
                                                                   (skin ? "white" : "black") + ".png")));
+        // The notice centred on the view's background.
+        const pt::Capture cap = pt::CaptureWindow(view.m_hWnd);
+        const COLORREF bk = view.GetIoViewColor(ESCBackground);
+        EXPECT_GT(picture::ShareNear(cap, CRect(0, 0, cap.width, cap.height), bk), 0.9);
+        const CRect rcText = picture::InkBounds(cap, CRect(0, 0, cap.width, cap.height), bk);
+        ASSERT_FALSE(rcText.IsRectEmpty());
+        EXPECT_NEAR(rcText.CenterPoint().x, cap.width / 2, 6);
+        EXPECT_NEAR(rcText.CenterPoint().y, cap.height / 2, 6);
+        EXPECT_GT(rcText.Width(), 100) << "a line of text";
         view.DestroyWindow();
     }
     host.DestroyWindow();

@@ -5,6 +5,7 @@
 #include "ioview/panels/IoViewLevel2.h"
 
 #include "analysis_test_support.h"
+#include "picture_checks.h"
 #include "ctrlpack/SkinManager.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,24 @@ TEST_F(Level2, PicturesOfTheQueuesAndTheNoDataCellInBothSkins)
             pt::Pump();
             EXPECT_TRUE(pt::RenderToPng(v.m_hWnd, pt::OutputPath(std::string(iNoData ? "level2_no_data_" : "level2_queues_") +
                                                                    StrSkin + ".png")));
+            if (iNoData) {
+                ASSERT_NE(v.GetNoDataGrid(), nullptr);
+                EXPECT_TRUE(picture::GridTextsDrawn(*v.GetNoDataGrid())) << "the no-data cell";
+            } else {
+                // The buying queue in red, the selling queue in the skin's falling colour (no red),
+                // every entry in its cell.
+                for (CGridCtrlSys* pGrid : {v.GetBuyGrid(), v.GetSellGrid()}) {
+                    ASSERT_NE(pGrid, nullptr);
+                    EXPECT_TRUE(picture::GridTextsDrawn(*pGrid));
+                    const pt::Capture cap = pt::CaptureWindow(pGrid->GetSafeHwnd());
+                    const CRect rcAll(0, 0, cap.width, cap.height);
+                    const bool bBuy = pGrid == v.GetBuyGrid();
+                    if (bBuy)
+                        EXPECT_GT(picture::CountWhere(cap, rcAll, picture::IsReddish), 100);
+                    else
+                        EXPECT_EQ(picture::CountWhere(cap, rcAll, picture::IsReddish), 0);
+                }
+            }
             v.DestroyWindow();
         }
     }

@@ -4,6 +4,7 @@
 #include "ioview/panels/IoViewMainCost.h"
 
 #include "analysis_test_support.h"
+#include "picture_checks.h"
 #include "ctrlpack/SkinManager.h"
 #include "indicalc/FormulaLib.h"
 #include "quotemodel/MerchKLineNode.h"
@@ -199,6 +200,29 @@ TEST_F(MainCost, TheElementHoldsTheMerchandiseAndReadsItBack)
     EXPECT_EQ(view.GetDefaultXML(), CString(L"<IoView IoViewType=\"IoViewMainCost\" MerchCode=\"\" MakretId=\"-1\" >\n</IoView>\n"));
 }
 
+// The four legend entries as drawn: each value box filled in its colour with its figure (or
+// "--") readable on it, and the title in its red.
+void ExpectLegendDrawn(CIoViewMainCost& v)
+{
+    const pt::Capture cap = pt::CaptureWindow(v.m_hWnd);
+    const CRect rcLegend = v.GetLegendRect();
+    ASSERT_FALSE(rcLegend.IsRectEmpty());
+    const int LW = rcLegend.Width();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        // The value box starts a fifth of the legend's width into its half, on the entry's row.
+        const int x = rcLegend.left + (i % 2 ? LW / 2 : 0) + LW / 5;
+        const int iRowH = (rcLegend.Height() - 12) / 3 + 8;
+        const int y = rcLegend.top + (i / 2 ? iRowH : 0) + iRowH / 2;
+        const COLORREF box = cap.at(x + 3, y);
+        EXPECT_GT(picture::ColourDistance(box, v.GetIoViewColor(ESCBackground)), 40) << "the box is filled";
+        const CRect rcBox = picture::ColourBounds(cap, CRect(x, y - iRowH / 2, x + LW / 5, y + iRowH / 2), box, 4);
+        ASSERT_GT(rcBox.Width(), LW / 5 - 4);
+        EXPECT_TRUE(picture::HasInk(cap, rcBox, box, 60)) << "its figure readable on it";
+    }
+    EXPECT_GT(picture::CountNear(cap, CRect(0, 0, cap.width, 40), RGB(255, 56, 55), 30), 10) << "the title";
+}
+
 TEST_F(MainCost, PicturesBeforeAndAfterTheComputationInBothSkins)
 {
     const int oldSkin = CSkinManager::GetSkinType();
@@ -211,12 +235,26 @@ TEST_F(MainCost, PicturesBeforeAndAfterTheComputationInBothSkins)
         v.OnVDataMerchChanged(1, L"600001", pA);
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(v.m_hWnd, pt::OutputPath("main_cost_unknown_" + StrSkin + ".png")));
+        ExpectLegendDrawn(v);
         MainCostBars(pA, 60, 12.f, -0.05f);
         MainCostPrice(pA, 9.2f, 9.3f);
         v.StrText = L"超短期:C*1.04;短期:C*0.97;中期:C*1.08;长期:C*1.15;";
         v.OnVDataMerchKLineUpdate(pA, EKTBDay);
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(v.m_hWnd, pt::OutputPath("main_cost_" + StrSkin + ".png")));
+        ExpectLegendDrawn(v);
+        // The dots on both sides of the price: above it in yellow-green, below it in red.
+        const pt::Capture cap = pt::CaptureWindow(v.m_hWnd);
+        const CRect rcChart(0, 40, cap.width, v.GetLegendRect().top);
+        int iAbove = 0, iBelow = 0;
+        for (int y = rcChart.top; y < rcChart.bottom; ++y)
+            for (int x = rcChart.left; x < rcChart.right; ++x) {
+                const COLORREF c = cap.at(x, y);
+                iAbove += GetGValue(c) > 150 && GetRValue(c) > 120 && GetBValue(c) < 60;
+                iBelow += GetRValue(c) > 200 && GetGValue(c) < 90;
+            }
+        EXPECT_GT(iAbove, 40);
+        EXPECT_GT(iBelow, 40);
         v.DestroyWindow();
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);

@@ -4,6 +4,7 @@
 #include "ioview/panels/IoViewMainMonitoring.h"
 
 #include "analysis_test_support.h"
+#include "picture_checks.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/alarm/DlgImmediateMonitoring.h"
 #include "dialog/alarm/DlgMainMontiorInfo.h"
@@ -179,8 +180,13 @@ TEST(MainMonitoringHost, TheMonitoringWindowHostsTheViewInBothSkins)
         ASSERT_TRUE(pView->FromXml(Doc.RootElement()));
         pView->SkinNotifyUpdate(E_SkinFaceUpdate(1));
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(pDlg->GetSafeHwnd(), pt::OutputPath(std::string("main_monitoring_host_") +
-                                                                          (skin ? "white" : "black") + ".png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(pDlg->GetSafeHwnd(), std::string("main_monitoring_host_") +
+                                                                          (skin ? "white" : "black") + ".png"));
+        // The hosted view lists its two hits below the controls.
+        const pt::Capture cap = pt::CaptureWindow(pView->m_hWnd);
+        const CRect rcText = picture::InkBounds(cap, CRect(0, 0, cap.width, cap.height), picture::MostFrequent(cap));
+        EXPECT_GT(rcText.Height(), 30) << "a header and two rows";
+        EXPECT_GT(rcText.Width(), cap.width / 2);
         pDlg->DestroyWindow();
         delete pDlg;
         pt::Pump();

@@ -8,6 +8,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "ioview/panels/IoViewReportRank.h"
 #include "ioview/report/report_test_support.h"
+#include "picture_checks.h"
 #include "platform_test.h"
 
 #include <tinyxml.h>
@@ -197,5 +198,11 @@ TEST_F(MultiRankBoard, PicturesOfTheBoardInBothSkins)
         }
         EXPECT_TRUE(platform::test::RenderToPng(
             parent.m_hWnd, platform::test::OutputPath(skin ? "multi_rank_white.png" : "multi_rank_black.png")));
+        for (INT_PTR i = 0; i < board->GetRankViews().GetSize(); ++i)
+            EXPECT_TRUE(picture::GridTextsDrawn(board->GetRankViews()[i]->GetGrid())) << "list " << i;
+        const platform::test::Capture cap = platform::test::CaptureWindow(board->m_hWnd);
+        EXPECT_TRUE(picture::HasInk(cap, picture::ClientToCapture(board->m_hWnd, board->GetTitleRect()),
+                                    board->GetIoViewColor(ESCBackground)))
+            << "the board's title";
     }
 }

@@ -6,6 +6,7 @@
 
 #include "app/AppServices.h"
 #include "app/session_support.h"
+#include "../../picture_checks.h"
 #include "cefclient/ClientHandler.h"
 #include "cefclient/JsBridgeRegistry.h"
 #include "cefclient/WndCef.h"
@@ -154,7 +155,8 @@ TEST_F(NewsViewPage, MountedThePageIsAskedToRefreshAndTakesTheStyle)
         // The page paints its new state a moment after its script ran.
         const auto shown = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
         PumpUntil([&] { return std::chrono::steady_clock::now() > shown; });
-        platform::test::RenderToPng(top.GetSafeHwnd(), platform::test::OutputPath("news_view_page_" + skinName + ".png"));
+        EXPECT_TRUE(platform::test::RenderToPng(top.GetSafeHwnd(), platform::test::OutputPath("news_view_page_" + skinName + ".png")));
+        EXPECT_TRUE(picture::PageInSkin(top.GetSafeHwnd(), skin == 0)) << skinName;
     }
     EXPECT_EQ(main.Last(), "calls RefreshWeb,updateUserConfig,updateUserConfig|white");
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);

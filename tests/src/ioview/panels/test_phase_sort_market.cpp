@@ -2,6 +2,7 @@
 // refreshed in batches of 20 and only when stale, cancelling keeps the rows computed, a saved
 // ranking starts when its page opens, and pictures of a ranking in both skins.
 #include "phase_sort_support.h"
+#include "picture_checks.h"
 
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/SkinManager.h"
@@ -326,6 +327,14 @@ TEST_F(PhaseSortMarket, PicturesOfARankingInBothSkins)
         platform::test::Pump();
         EXPECT_TRUE(platform::test::RenderToPng(parent.m_hWnd, platform::test::OutputPath(
                                                                    skin ? "phase_sort_white.png" : "phase_sort_black.png")));
+        EXPECT_TRUE(picture::GridTextsDrawn(view->GetGrid()));
+        {
+            // Rises in red and falls in green.
+            const platform::test::Capture cap = platform::test::CaptureWindow(view->GetGrid().GetSafeHwnd());
+            const CRect rcAll(0, 0, cap.width, cap.height);
+            EXPECT_GT(picture::CountWhere(cap, rcAll, picture::IsReddish), 50);
+            EXPECT_GT(picture::CountWhere(cap, rcAll, picture::IsGreenish), 50);
+        }
         for (int i = 0; i < 3 && i < aRows.GetSize(); ++i)
             CMarkManager::Instance().RemoveMark(aRows[i]);
     }

@@ -4,6 +4,7 @@
 // a click below row 16, following a broker across panels and its context menu, the layout
 // element; pictures in both skins.
 #include "small_panel_support.h"
+#include "picture_checks.h"
 
 #include "app/MainFrm.h"
 #include "app/session_support.h"
@@ -310,6 +311,7 @@ TEST_F(SmallPanelData, PicturesInBothSkins)
         Settle();
         EndFlashes(v);
         ASSERT_TRUE(pt::RenderToPng(v.GetParent()->m_hWnd, pt::OutputPath("small_panel_stock" + suffix)));
+        EXPECT_TRUE(picture::GridTextsDrawn(v.GetGrid())) << "the stock's figures and brokers";
         // A followed broker in its colour.
         const std::vector<int> known = BrokersOf(stock);
         ASSERT_FALSE(known.empty());
@@ -322,12 +324,21 @@ TEST_F(SmallPanelData, PicturesInBothSkins)
         CFavBrokerStore::Instance()->AddBroker(item);
         EndFlashes(v);
         ASSERT_TRUE(pt::RenderToPng(v.GetParent()->m_hWnd, pt::OutputPath("small_panel_followed" + suffix)));
+        {
+            // The followed broker's cell in the follow colour, its name readable on it.
+            const pt::Capture cap = pt::CaptureWindow(v.GetGrid().GetSafeHwnd());
+            const CRect rcFollowed = picture::ColourBounds(cap, CRect(0, 0, cap.width, cap.height), CIoViewSmLucky::kFollowColor, 4);
+            ASSERT_FALSE(rcFollowed.IsRectEmpty());
+            EXPECT_GT(rcFollowed.Width(), 40);
+            EXPECT_TRUE(picture::HasInk(cap, rcFollowed, CIoViewSmLucky::kFollowColor));
+        }
         CFavBrokerStore::Instance()->Clear();
         Show(v, warrant);
         Settle();
         Settle();
         EndFlashes(v);
         ASSERT_TRUE(pt::RenderToPng(v.GetParent()->m_hWnd, pt::OutputPath("small_panel_warrant" + suffix)));
+        EXPECT_TRUE(picture::GridTextsDrawn(v.GetGrid())) << "the warrant's figures";
     }
     CSkinManager::Ins()->ChangeSkinType(ESTBlack, CString(), false);
 }

@@ -7,6 +7,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/RealtimePrice.h"
 
@@ -144,8 +145,11 @@ TEST_F(TickProfileDialog, Pictures)
         v->OnVolumeRangeChange(70);
         v->RedrawWindow();
         pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(CDlgMarketProfileContainer::GetOpen()->m_hWnd,
-                                    pt::OutputPath(skin ? "tickprofile_dialog_white.png" : "tickprofile_dialog_black.png")));
+        EXPECT_TRUE(picture::SavedWithItsTexts(CDlgMarketProfileContainer::GetOpen()->m_hWnd,
+                                               skin ? "tickprofile_dialog_white.png" : "tickprofile_dialog_black.png"));
+        const pt::Capture shot = pt::CaptureWindow(v->m_hWnd);
+        EXPECT_GT(picture::InkBounds(shot, CRect(0, 100, shot.width, shot.height), picture::MostFrequent(shot)).Height(), 100)
+            << "the rows of the profile";
         CDlgMarketProfileContainer::GetOpen()->DestroyWindow();
         pt::Pump();
         EXPECT_EQ(CDlgMarketProfileContainer::GetOpen(), nullptr);

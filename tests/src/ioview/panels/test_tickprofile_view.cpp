@@ -9,6 +9,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "dialog/settings/DlgMarketProfile.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/MmiComm.h"
 #include "quotemodel/RealtimePrice.h"
@@ -409,6 +410,21 @@ TEST_F(TickProfileView, Pictures)
         view.RedrawWindow();
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(skin ? "tickprofile_white.png" : "tickprofile_black.png")));
+        // The setting bar's labels on the bar's colour of the skin now shown, in ink.
+        CDlgMarketProfile* pBar = view.GetSettingDialog();
+        ASSERT_NE(pBar, nullptr);
+        const pt::Capture cap = pt::CaptureWindow(pBar->m_hWnd);
+        const COLORREF clrBar = CSkinManager::Ins()->GetOneColor(9);
+        for (int id : {CDlgMarketProfile::IDC_CYCLE_LABEL, CDlgMarketProfile::IDC_INTERVAL_LABEL, CDlgMarketProfile::IDC_RANGE_LABEL}) {
+            CWnd* pLabel = pBar->GetDlgItem(id);
+            ASSERT_NE(pLabel, nullptr);
+            const CRect rc = picture::ChildInCapture(pBar->m_hWnd, pLabel->m_hWnd);
+            EXPECT_GT(picture::ShareNear(cap, rc, clrBar, 8), 0.5) << "label " << id;
+            EXPECT_TRUE(picture::HasInk(cap, rc, clrBar)) << "label " << id;
+        }
+        // Rows of prices, volumes and letters on the view.
+        const pt::Capture shot = pt::CaptureWindow(view.m_hWnd);
+        EXPECT_GT(picture::InkBounds(shot, CRect(0, 100, shot.width, shot.height), picture::MostFrequent(shot)).Height(), 150);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ioview/panels/IoViewWebCapitalFlow.h"
 
 #include "analysis_test_support.h"
+#include "../../picture_checks.h"
 #include "app/AppServices.h"
 #include "app/PlexarApp.h"
 #include "cefclient/ClientHandler.h"
@@ -191,8 +192,9 @@ TEST_F(WebCapitalFlowPage, MountedThePageGetsTheFlowAndTheStyleAndDrawsThem)
         EXPECT_EQ(main.LastStarting("shown "), "shown 一日买卖对比(万元)|8|4|" + classes);
         main.titles.clear();
         platform::test::Pump();
-        platform::test::RenderToPng(top.GetSafeHwnd(),
-                                    platform::test::OutputPath("web_capital_flow_page_" + skinName + ".png"));
+        EXPECT_TRUE(platform::test::RenderToPng(top.GetSafeHwnd(),
+                                                platform::test::OutputPath("web_capital_flow_page_" + skinName + ".png")));
+        EXPECT_TRUE(picture::PageInSkin(top.GetSafeHwnd(), skin == 0)) << skinName;
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }

@@ -2,6 +2,7 @@
 // index snapshot timer and member counts, the settings it reads, mark notices, what it asks
 // of the embedded market, and pictures of its layouts in both skins.
 #include "price_panel_support.h"
+#include "../../picture_checks.h"
 
 #include "commonlib/EtcConfig.h"
 #include "commonlib/NumberFormat.h"
@@ -384,6 +385,7 @@ TEST_F(PanelTest, AStockOfTheEmbeddedMarketShowsEveryFieldTheMarketHas)
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd,
                                     pt::OutputPath(std::string("price_panel_stock_embedded") + (skin ? "_white" : "_black") + ".png")));
+        EXPECT_TRUE(picture::GridTextsDrawn(panel.GetGrid()));
         CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
     }
 }

@@ -9,6 +9,7 @@
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/SkinManager.h"
 #include "ioview/panels/signals_test_support.h"
+#include "picture_checks.h"
 #include "ioview/report/NewStockManager.h"
 #include "quotemodel/RealtimePrice.h"
 #include "wintime.h"
@@ -389,6 +390,7 @@ TEST_F(NewStockTest, PicturesOfBothModesFromTheMarketsCalendar)
             v.Invalidate();
             pt::Pump();
             EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath(name)));
+            EXPECT_TRUE(picture::GridTextsDrawn(*v.GetGrid())) << name;
             EndView(v);
         }
     CSkinManager::Ins()->ChangeSkinType(iSkin, CString(), false);

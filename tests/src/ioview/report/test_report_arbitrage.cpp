@@ -12,6 +12,7 @@
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -225,6 +226,7 @@ TEST_F(ReportArbitrage, RowsShowEachModelsSpreadsAgainstThePreviousCloseSpread)
         list.SkinNotifyUpdate(ESFUSkin);
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(skin ? "report_arbitrage_white.png" : "report_arbitrage_black.png")));
+        EXPECT_TRUE(picture::GridTextsDrawn(*list.GetGrid()));
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }

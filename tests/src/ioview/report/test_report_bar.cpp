@@ -8,6 +8,8 @@
 #include "ioview/report/IoViewReport.h"
 #include "ioview/report/report_test_support.h"
 #include "platform_test.h"
+#include "picture_checks.h"
+#include "ctrlpack/GridCtrlSys.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/MerchManager.h"
 #include "stores/TabNcButton.h"
@@ -194,6 +196,14 @@ TEST_F(ReportBarTest, BarAndTabsRenderedInBothSkins)
         report.Invalidate();
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(skin ? "report_bar_white.png" : "report_bar_black.png")));
+        EXPECT_TRUE(picture::GridTextsDrawn(*report.GetGrid()));
+        {
+            // The bar's tabs drawn with their names across its strip.
+            const pt::Capture cap = pt::CaptureWindow(report.m_hWnd);
+            const CRect rcBar = picture::ClientToCapture(report.m_hWnd, report.GetReportBar()->GetRect());
+            ASSERT_FALSE(rcBar.IsRectEmpty());
+            EXPECT_GT(picture::InkBounds(cap, rcBar, cap.at(rcBar.right - 2, rcBar.CenterPoint().y)).Width(), 100);
+        }
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }

@@ -13,6 +13,7 @@
 #include "dialog/blocks/MarkManager.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -198,6 +199,7 @@ TEST_F(ReportMorvan, CellsShowEachColumnsValue)
         view.Invalidate();
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(skin ? "report_curated_white.png" : "report_curated_black.png")));
+        EXPECT_TRUE(picture::GridTextsDrawn(*view.GetGrid()));
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }

@@ -9,6 +9,7 @@
 #include "ctrlpack/GridCtrlSys.h"
 #include "ioview/report/report_test_support.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchData.h"
@@ -406,6 +407,7 @@ TEST_F(ReportRequests, AConfiguredBlockOpensSortedByTheAskedField)
     report.Invalidate();
     pt::Pump();
     EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("report_list_ranked.png")));
+    EXPECT_TRUE(picture::GridTextsDrawn(*report.GetGrid()));
 }
 
 TEST_F(ReportRequests, AMarketOpensByIdAndUnknownOnesAreRefused)

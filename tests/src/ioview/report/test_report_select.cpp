@@ -7,6 +7,7 @@
 #include "ctrlpack/GridCtrlSys.h"
 #include "ioview/report/report_test_support.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -235,6 +236,15 @@ TEST_F(ReportSelect, ConditionSelectionAsksAndShowsTheAnswerOfItsMaskAndDate)
     view.Invalidate();
     pt::Pump();
     EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("report_select_empty.png")));
+    {
+        // The notice drawn below the grid.
+        const pt::Capture cap = pt::CaptureWindow(view.m_hWnd);
+        CRect rcGrid;
+        view.GetGrid()->GetWindowRect(&rcGrid);
+        view.ScreenToClient(&rcGrid);
+        const CRect rcBelow = picture::ClientToCapture(view.m_hWnd, CRect(0, rcGrid.bottom + 2, cap.width, cap.height));
+        EXPECT_FALSE(picture::InkBounds(cap, rcBelow, view.GetIoViewColor(ESCBackground)).IsRectEmpty());
+    }
 
     T_ChooseStockResult result;
     result.m_dwFlags = 0x30040;
@@ -255,6 +265,7 @@ TEST_F(ReportSelect, ConditionSelectionAsksAndShowsTheAnswerOfItsMaskAndDate)
     view.GetGrid()->Invalidate();
     pt::Pump();
     EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("report_select_condition.png")));
+    EXPECT_TRUE(picture::GridTextsDrawn(*view.GetGrid()));
 
     // Another date empties the list and asks again.
     view.sent.clear();
@@ -429,6 +440,7 @@ TEST_F(ReportSelect, ConditionSelectionShowsTheStocksTheMarketAnswers)
     view.GetGrid()->Invalidate();
     pt::Pump();
     EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("report_select_market.png")));
+    EXPECT_TRUE(picture::GridTextsDrawn(*view.GetGrid()));
 
     // The answer is what each single condition answers, intersected.
     for (uint32_t single : {0x8u, 0x10u}) {

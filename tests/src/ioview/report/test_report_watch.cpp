@@ -11,6 +11,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "ioview/report/report_test_support.h"
 #include "platform_test.h"
+#include "picture_checks.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -227,6 +228,8 @@ TEST_F(ReportWatch, TheSavedLayoutShowsItAndPicturesInBothSkins)
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(parent.GetSafeHwnd(),
                                     pt::OutputPath(skin ? "report_watch_white.png" : "report_watch_black.png")));
+        EXPECT_TRUE(picture::GridTextsDrawn(*report.GetWatchGrid())) << "the watched rows";
+        EXPECT_TRUE(picture::GridTextsDrawn(*report.GetGrid())) << "the list";
     }
     CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
 }

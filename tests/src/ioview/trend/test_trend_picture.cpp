@@ -1,6 +1,7 @@
 // A picture of a one-day intraday chart built from minute bars: its regions, time axis and
 // value axes as plotcore draws them from the view's divisions.
 #include "platform_test.h"
+#include "../../picture_checks.h"
 #include "plotcore/Drawers.h"
 #include "quotemodel/MerchKLineNode.h"
 #include "trend_test_support.h"
@@ -154,6 +155,13 @@ TEST(TrendPicture, TheWholeViewBeforeTheOpenInTheSessionAndOverFiveDaysInBothSki
             v.Draw();
             pt::Pump();
             EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath(name)));
+            // The price line over the session's minutes, none before the open.
+            if (s.iHhmm < 930)
+                EXPECT_FALSE(picture::ShowsColours(v.m_hWnd, v.m_pRegionMain->GetRectCurves(), {v.GetIoViewColor(ESCPriceLine)}, 1, 8))
+                    << name;
+            else
+                EXPECT_TRUE(picture::ShowsColours(v.m_hWnd, v.m_pRegionMain->GetRectCurves(), {v.GetIoViewColor(ESCPriceLine)}, 100, 24))
+                    << name;
             // The value axis stands around the reference price, with or without minutes.
             const auto& aY = v.m_pRegionMain->GetYDivides();
             ASSERT_GE(aY.size(), 3u) << name;
