@@ -862,6 +862,18 @@ def check_cross_at(s, p, args):
         ", ".join(str(rect[0] + x) for x in xs) or "no column", args.strip())
 
 
+def check_cross_column(s, p, args):
+    """cross_column: the cross cursor's vertical line (in the colour of its horizontal one) runs
+    down most of the chart."""
+    rect = chart_rect(s)
+    lines = cross_lines(p, rect)
+    if not lines:
+        return "no cross cursor: no line across the chart"
+    c = p.dominant((rect[0], lines[0], rect[2], 1), step=1)
+    cols = pic.vertical_runs(p.mask(rect, [(v - 24, v + 24) for v in c]), int(rect[3] * 0.6))
+    return None if cols else "the cross shows its horizontal line only: no vertical line down the chart"
+
+
 def check_blank_page(s, p, args):
     view = view_rect(s)
     n = pic.count(p.ink(view))
@@ -1296,6 +1308,20 @@ def check_data_window_time(s, p, args):
     except figures.Unreadable as e:
         return str(e)
     return None if figures.clock(text) == args.strip() else "the data window's time reads %s" % (text or "nothing")
+
+
+def check_data_window_date(s, p, args):
+    """data_window_date YYYY/MM/DD: the data window's time row reads that date (a day cycle's
+    bar)."""
+    cells = data_window_cells(s, p)
+    if not cells:
+        return "no data window in the chart's corners"
+    try:
+        text = figures.read(p, cells[0])
+    except figures.Unreadable as e:
+        return str(e)
+    m = re.search(r"\d{4}/\d\d/\d\d", text)
+    return None if m and m.group(0) == args.strip() else "the data window's time reads %s" % (text or "nothing")
 
 
 def check_reads(s, p, args):
@@ -2718,12 +2744,14 @@ CHECKS = {
     "toolbar_list": (check_toolbar_list, True),
     "cross_now": (check_cross_now, False),
     "cross_at": (check_cross_at, True),
+    "cross_column": (check_cross_column, True),
     "restarted": (check_restarted, False), "same_tabs": (check_same_tabs, True),
     "same_chart": (check_same_chart, True),
     "exit_box": (check_exit_box, True),
     "data_window": (check_data_window, True),
     "data_window_panel": (check_data_window_panel, True),
     "data_window_time": (check_data_window_time, True),
+    "data_window_date": (check_data_window_date, True),
     "reads": (check_reads, True),
     "chip_profile": (check_chip_profile, True),
     "window": (check_window, False),

@@ -519,6 +519,8 @@ protected:
 private:
     int CrossNodeCount() const;
     void RepaintZoomed();
+    CGmtTime CrossBarTime();
+    void KeepCrossOnBar(const CGmtTime& CrossTime);
     bool FlyCrossTo(int iIndex);
     void DrawCrossAndRedraw();
     void MarkAllRegionsDirty();
