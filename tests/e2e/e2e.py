@@ -1112,6 +1112,21 @@ def check_toolbar_list(s, p, args):
     return "the list below the tool bar shows %d entries of text (at %d,%d, %dx%d)" % (len(rows), x, y, w, h)
 
 
+def check_strip_button(s, p, args):
+    """strip_button X Y checked|plain: the tool bar's text button at that place (from the main
+    window's top-left corner) is drawn checked (its box in another colour than the bar's free
+    end on the same row) / plainly (in the bar's colour)."""
+    x, y, want = args.split()
+    mx, my, mw, mh = s.main
+    box = p.dominant((mx + int(x) - 20, my + int(y) - 6, 40, 12), step=1)
+    bar = p.dominant((mx + mw - 400, my + int(y) - 6, 40, 12), step=1)
+    checked = sum(abs(a - b) for a, b in zip(box, bar)) >= 40
+    if checked == (want == "checked"):
+        return None
+    return "the tool bar's button at %s %s is drawn %s (%s, the bar %s)" % (
+        x, y, "checked" if checked else "plainly", box, bar)
+
+
 def check_cross_now(s, p, args):
     """The cross cursor is on the screen right after the key that showed it: one picture, no
     waiting for a later repaint of the chart."""
@@ -2745,6 +2760,7 @@ CHECKS = {
     "cross_now": (check_cross_now, False),
     "cross_at": (check_cross_at, True),
     "cross_column": (check_cross_column, True),
+    "strip_button": (check_strip_button, True),
     "restarted": (check_restarted, False), "same_tabs": (check_same_tabs, True),
     "same_chart": (check_same_chart, True),
     "exit_box": (check_exit_box, True),
