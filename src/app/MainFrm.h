@@ -346,6 +346,9 @@ public:
     // Changes the merchandise of the view and of the views linked to it, then has the shown
     // ones (all but pExcept) ask for their data.
     virtual void OnViewMerchChanged(CIoViewBase* pView, CMerch* pMerch, CIoViewBase* pExcept = nullptr);
+    // A K-line view's indicators or merchandise changed: the tool bar's indicator buttons
+    // follow them once the change has settled.
+    virtual void OnKLineIndexesChanged();
     // Records the merchandise as the one now shown and hands it to the members of the view's
     // group that follow the view (IsRelative), or to the view alone outside a group; 0 for a
     // null view or merchandise.

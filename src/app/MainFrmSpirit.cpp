@@ -629,6 +629,12 @@ bool CMainFrame::IsIndexInActiveKLine(const CString& StrName, int iKindFilter) c
     return false;
 }
 
+void CMainFrame::OnKLineIndexesChanged()
+{
+    if (m_pNewWndTB && m_pNewWndTB->GetSafeHwnd())
+        m_pNewWndTB->MarkIndicatorChecksStale();
+}
+
 bool CMainFrame::TryShowIoViewWithMerch(int iViewType)
 {
     return ShowIoViewWithMerch(iViewType, nullptr, false) != nullptr;

@@ -974,6 +974,15 @@ int CNewTBWnd::UpdateCheckStatusFromActivePage()
     return 0;
 }
 
+LRESULT CNewTBWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+{
+    if (m_bChecksStale) {
+        m_bChecksStale = false;
+        UpdateCheckStatusFromActivePage();
+    }
+    return 0;
+}
+
 void CNewTBWnd::CheckPageButton(int, const CString&)
 {
     UpdateCheckStatusFromActivePage();

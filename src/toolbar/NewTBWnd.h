@@ -68,6 +68,9 @@ public:
 
     // ---- page check state and frame services ----
     int UpdateCheckStatusFromActivePage();
+    // The check state is applied again at the next idle time (an indicator of the K-line
+    // page came or went, by whatever command or key).
+    void MarkIndicatorChecksStale() { m_bChecksStale = true; }
     bool GetActivePageName(CString& StrName) const;
     bool HasActivePage() const
     {
@@ -143,7 +146,7 @@ protected:
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM) { return 0; }
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
     afx_msg LRESULT OnPullDownClosed(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
@@ -207,6 +210,7 @@ private:
     CRect m_rectImDialog;
     CNewTBChildWnd* m_pStripWnd = nullptr;
     int m_iHideImCount = 0;
+    bool m_bChecksStale = false;
     // The button whose list is shown, and the one whose list the focus took away last and when:
     // the press on that button is what took the focus, so it opens the list no more.
     int m_iShownListId = 0;

@@ -862,6 +862,18 @@ def check_cross_at(s, p, args):
         ", ".join(str(rect[0] + x) for x in xs) or "no column", args.strip())
 
 
+def check_cross_column(s, p, args):
+    """cross_column: the cross cursor's vertical line (in the colour of its horizontal one) runs
+    down most of the chart."""
+    rect = chart_rect(s)
+    lines = cross_lines(p, rect)
+    if not lines:
+        return "no cross cursor: no line across the chart"
+    c = p.dominant((rect[0], lines[0], rect[2], 1), step=1)
+    cols = pic.vertical_runs(p.mask(rect, [(v - 24, v + 24) for v in c]), int(rect[3] * 0.6))
+    return None if cols else "the cross shows its horizontal line only: no vertical line down the chart"
+
+
 def check_blank_page(s, p, args):
     view = view_rect(s)
     n = pic.count(p.ink(view))
@@ -1100,6 +1112,21 @@ def check_toolbar_list(s, p, args):
     return "the list below the tool bar shows %d entries of text (at %d,%d, %dx%d)" % (len(rows), x, y, w, h)
 
 
+def check_strip_button(s, p, args):
+    """strip_button X Y checked|plain: the tool bar's text button at that place (from the main
+    window's top-left corner) is drawn checked (its box in another colour than the bar's free
+    end on the same row) / plainly (in the bar's colour)."""
+    x, y, want = args.split()
+    mx, my, mw, mh = s.main
+    box = p.dominant((mx + int(x) - 20, my + int(y) - 6, 40, 12), step=1)
+    bar = p.dominant((mx + mw - 400, my + int(y) - 6, 40, 12), step=1)
+    checked = sum(abs(a - b) for a, b in zip(box, bar)) >= 40
+    if checked == (want == "checked"):
+        return None
+    return "the tool bar's button at %s %s is drawn %s (%s, the bar %s)" % (
+        x, y, "checked" if checked else "plainly", box, bar)
+
+
 def check_cross_now(s, p, args):
     """The cross cursor is on the screen right after the key that showed it: one picture, no
     waiting for a later repaint of the chart."""
@@ -1296,6 +1323,20 @@ def check_data_window_time(s, p, args):
     except figures.Unreadable as e:
         return str(e)
     return None if figures.clock(text) == args.strip() else "the data window's time reads %s" % (text or "nothing")
+
+
+def check_data_window_date(s, p, args):
+    """data_window_date YYYY/MM/DD: the data window's time row reads that date (a day cycle's
+    bar)."""
+    cells = data_window_cells(s, p)
+    if not cells:
+        return "no data window in the chart's corners"
+    try:
+        text = figures.read(p, cells[0])
+    except figures.Unreadable as e:
+        return str(e)
+    m = re.search(r"\d{4}/\d\d/\d\d", text)
+    return None if m and m.group(0) == args.strip() else "the data window's time reads %s" % (text or "nothing")
 
 
 def check_reads(s, p, args):
@@ -2718,12 +2759,15 @@ CHECKS = {
     "toolbar_list": (check_toolbar_list, True),
     "cross_now": (check_cross_now, False),
     "cross_at": (check_cross_at, True),
+    "cross_column": (check_cross_column, True),
+    "strip_button": (check_strip_button, True),
     "restarted": (check_restarted, False), "same_tabs": (check_same_tabs, True),
     "same_chart": (check_same_chart, True),
     "exit_box": (check_exit_box, True),
     "data_window": (check_data_window, True),
     "data_window_panel": (check_data_window_panel, True),
     "data_window_time": (check_data_window_time, True),
+    "data_window_date": (check_data_window_date, True),
     "reads": (check_reads, True),
     "chip_profile": (check_chip_profile, True),
     "window": (check_window, False),

@@ -15,6 +15,10 @@ runs the program as e2e.py does, with e2e.py's steps and checks, plus:
     expect rows_swapped SHOT
                             the manual server choice shows its first two servers in the other
                             order than in picture SHOT
+    kill_servers            every quote server process dies at once (as in a crash)
+    expect connection_icon live | lost
+                            the status bar's connection icon shows the signal bars in green /
+                            the red picture of a lost connection
 
 The cases are server_paths.txt, in e2e.py's format.
 
@@ -155,10 +159,29 @@ def check_rows_swapped(s, p, args):
     return None if swapped >= 0.8 else "the first two rows are not swapped (likeness %.2f)" % swapped
 
 
+def check_connection_icon(s, p, args):
+    """connection_icon live | lost: the status bar's connection icon shows the green signal bars
+    / the red picture of a lost connection."""
+    cx, cy = connection_icon_point(s)
+    box = (cx - 12, cy - 12, 24, 24)
+    red = e2e.pic.count(p.mask(box, [(150, 255), (0, 90), (0, 90)]))
+    green = e2e.pic.count(p.mask(box, [(0, 110), (140, 255), (0, 140)]))
+    live = green > 8 and red < 4
+    if (args.strip() == "live") == live:
+        return None
+    return "the connection icon shows %d red and %d green pixels" % (red, green)
+
+
 base_run_step = e2e.run_step
 
 
 def run_step(s, verb, rest):
+    if verb == "kill_servers":
+        for p in s.servers:
+            p.kill()
+            p.wait()
+        s.note("servers killed")
+        return None
     if verb == "click_in":
         title, x, y = rest.split()
         found = [w for w in s.windows() if w[1] == title]
@@ -204,6 +227,7 @@ def main():
     e2e.CHECKS["served_column"] = (check_served_column, True)
     e2e.CHECKS["drawn"] = (check_drawn, True)
     e2e.CHECKS["rows_swapped"] = (check_rows_swapped, True)
+    e2e.CHECKS["connection_icon"] = (check_connection_icon, True)
     e2e.Session = ServerSession
     cases = e2e.read_paths(os.path.join(e2e.HERE, "server_paths.txt"))
     failed = 0

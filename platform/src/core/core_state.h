@@ -266,6 +266,8 @@ void GetMessageHooks(MSG* m, bool remove);
 
 // ---- input state (input.cpp) -----------------------------------------------------------
 void SetKeyDown(int vk, bool down, bool async);
+// A key went down from the keyboard: the default handling's Alt-alone state ends.
+void NoteKeyDownForAltMenu(int vk);
 void SyncModifiers(Qt::KeyboardModifiers mods, bool async);
 void SetMouseButtons(Qt::MouseButtons buttons, bool async);
 WPARAM MouseKeyFlags();

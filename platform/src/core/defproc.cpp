@@ -233,6 +233,14 @@ bool g_altAlone = false;  // Alt went down with no other key since
 
 } // namespace
 
+// Any other key going down ends Alt's press alone, also one a window eats before the default
+// handling sees it (Alt+Z taken by a view must not open the menu bar when Alt comes up).
+void NoteKeyDownForAltMenu(int vk)
+{
+    if (vk != VK_MENU && vk != VK_LMENU && vk != VK_RMENU)
+        g_altAlone = false;
+}
+
 int DefaultHitTest(Window* w, QPoint screenPt)
 {
     QPoint p = screenPt - WindowOriginOnScreen(w);

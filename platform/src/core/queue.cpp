@@ -265,9 +265,10 @@ HWND InputTarget(const QueuedInput& in)
 void TakeInput(const MSG& m)
 {
     UINT msg = m.message;
-    if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN)
+    if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) {
         SetKeyDown(int(m.wParam), true, false);
-    else if (msg == WM_KEYUP || msg == WM_SYSKEYUP)
+        NoteKeyDownForAltMenu(int(m.wParam));
+    } else if (msg == WM_KEYUP || msg == WM_SYSKEYUP)
         SetKeyDown(int(m.wParam), false, false);
     else if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST && msg != WM_MOUSEWHEEL && msg != WM_MOUSEHWHEEL) {
         WPARAM k = m.wParam;

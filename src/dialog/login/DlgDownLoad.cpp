@@ -103,9 +103,10 @@ void CDlgDownLoad::Unregister()
     }
 }
 
+// The market's clock, as the server tells it; the computer's may stand on another day.
 CGmtTime CDlgDownLoad::CurrentTime() const
 {
-    return CGmtTime::GetTickCount();
+    return m_pCenter ? m_pCenter->GetServerTime() : CGmtTime::GetTickCount();
 }
 
 int CDlgDownLoad::GetDefaultSpan(int iKLineType)

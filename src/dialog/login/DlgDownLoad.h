@@ -81,7 +81,7 @@ protected:
     BOOL OnInitDialog() override;
     void OnCancel() override;
     void OnOK() override {}
-    // Now, for the 08:30 cut (the system clock; tests set their own).
+    // Now, for the offered end date and the 08:30 cut: the market's clock (tests set their own).
     virtual CGmtTime CurrentTime() const;
 
     afx_msg void OnRadioDay();

@@ -455,7 +455,8 @@ BOOL CIoViewBase::PreTranslateMessage(MSG* pMsg)
             }
             break;
         case 'Z':
-            if (m_pMerchXml && (bCtrl || bAlt)) {
+            // A list's merchandise is its selected row (GetMerchXml), as the menu's items take it.
+            if ((bCtrl || bAlt) && GetMerchXml()) {
                 UINT nCmd = kVBCmdAddToBlock;
                 if (bCtrl && bShift)
                     nCmd = kVBCmdDelFromBlockDlg;
@@ -466,7 +467,7 @@ BOOL CIoViewBase::PreTranslateMessage(MSG* pMsg)
             }
             break;
         case 'D':
-            if (m_pMerchXml && bAlt) {
+            if (bAlt && GetMerchXml()) {
                 PostMessage(WM_COMMAND, MAKEWPARAM(kVBCmdDelFromBlockDlg, 0), 0);
                 return TRUE;
             }

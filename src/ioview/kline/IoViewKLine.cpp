@@ -2,6 +2,8 @@
 // clearing of local data.
 #include "ioview/kline/IoViewKLine.h"
 
+#include "app/MainFrm.h"
+
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/ImageUtil.h"
 #include "ctrlpack/GridCtrlSys.h"
@@ -356,9 +358,16 @@ void CIoViewKLine::ClearLocalData(unsigned long ulAll)
     }
 }
 
+void CIoViewKLine::TellFrameIndexesChanged()
+{
+    if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        pFrame->OnKLineIndexesChanged();
+}
+
 bool CIoViewKLine::OnIndexParamChanged(int iKind, T_IndexParam* pParam)
 {
     (void)iKind, (void)pParam;
+    TellFrameIndexesChanged();
     // The snapshot is taken when the view is written, not here: a merchandise change drops
     // the unsuitable indicators before it applies the new merchandise's list, and taking it
     // on each removal would overwrite that list first.

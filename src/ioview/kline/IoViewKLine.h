@@ -81,6 +81,8 @@ public:
     // An indicator was added (kind 0) or removed (kind 1): the snapshot records the regions'
     // indicators. Always true.
     bool OnIndexParamChanged(int iKind, T_IndexParam* pParam);
+    // The frame's tool bar shows which indicators the K-line page's view has.
+    void TellFrameIndexesChanged();
     void OnIndexParamAdded(T_IndexParam* pParam) override { OnIndexParamChanged(0, pParam); }
     void OnIndexParamRemoved(T_IndexParam* pParam) override { OnIndexParamChanged(1, pParam); }
     // The bars shown: m_iShowNodeNum from the chart's node number and the blank space.
@@ -519,6 +521,8 @@ protected:
 private:
     int CrossNodeCount() const;
     void RepaintZoomed();
+    CGmtTime CrossBarTime();
+    void KeepCrossOnBar(const CGmtTime& CrossTime);
     bool FlyCrossTo(int iIndex);
     void DrawCrossAndRedraw();
     void MarkAllRegionsDirty();

@@ -242,6 +242,7 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     // A group's views change their merchandise without a forced update afterwards: the new
     // merchandise's bars are asked for here, or the chart stays empty.
     RequestViewData();
+    TellFrameIndexesChanged();
 }
 
 BOOL CIoViewKLine::OnVDataAddCompareMerch(CMerch* pMerch)

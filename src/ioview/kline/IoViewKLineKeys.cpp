@@ -329,6 +329,7 @@ bool CIoViewKLine::FlyCrossTo(int iIndex)
     if (n <= 0)
         return false;
     iIndex = std::clamp(iIndex, 0, n - 1);
+    m_KLineCross = CKLine();  // a bar a linked view handed over stands until the cross moves
     // FlyCross moves by steps from the current node: start one node beside the target.
     m_pRegionMain->m_iNodeCross = iIndex > 0 ? iIndex - 1 : iIndex + 1;
     return m_pRegionMain->FlyCross(iIndex > 0 ? 1 : -1);
@@ -469,14 +470,44 @@ void CIoViewKLine::SetCrossKLine(CKLine KLine)
 
 void CIoViewKLine::OnKeyUp()
 {
-    if (ZoomInKLines())
+    const CGmtTime CrossTime = CrossBarTime();
+    if (ZoomInKLines()) {
         RepaintZoomed();
+        KeepCrossOnBar(CrossTime);
+    }
 }
 
 void CIoViewKLine::OnKeyDown()
 {
-    if (ZoomOutKLines())
+    const CGmtTime CrossTime = CrossBarTime();
+    if (ZoomOutKLines()) {
         RepaintZoomed();
+        KeepCrossOnBar(CrossTime);
+    }
+}
+
+// The time of the bar under the shown cross (0 without one).
+CGmtTime CIoViewKLine::CrossBarTime()
+{
+    CKLine Cross;
+    if (m_pRegionMain && m_pRegionMain->IsActiveCross() && m_pRegionMain->m_iNodeCross >= 0)
+        GetCrossKLine(Cross);
+    return Cross.m_TimeCurrent;
+}
+
+// After a zoom the cross stands on the bar it stood on: the old node index or x would name
+// another bar, or a slot past the new range (the line vanished while the data window stayed).
+void CIoViewKLine::KeepCrossOnBar(const CGmtTime& CrossTime)
+{
+    T_MerchNodeUserData* pData = MainNode(m_MerchParamArray);
+    if (!pData || !m_pRegionMain || !m_pRegionMain->IsActiveCross() || CrossTime.GetTime() == 0)
+        return;
+    const int i = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(pData->m_aKLinesFull, CrossTime);
+    const int n = CrossNodeCount();
+    if (i < 0 || n <= 0)
+        return;
+    FlyCrossTo(std::clamp(i - pData->m_iShowPosInFullList, 0, n - 1));
+    DrawCrossAndRedraw();
 }
 
 // The time axis is laid out again for the new number of slots at once: until then the new

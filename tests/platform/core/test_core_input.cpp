@@ -27,9 +27,15 @@ struct FocusOnKey {
     HWND to = nullptr;
 } g_focusOnKey;
 
+// A system key its window takes for itself, going down and up, with its character: no default
+// handling sees it (as a view's Alt+Z).
+WPARAM g_eatenSysKey = 0;
+
 LRESULT CALLBACK LoggingProc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
     g_msgs.push_back({h, m, w, l});
+    if (g_eatenSysKey && (((m == WM_SYSKEYDOWN || m == WM_SYSKEYUP) && w == g_eatenSysKey) || m == WM_SYSCHAR))
+        return 0;
     if (m == WM_KEYDOWN && h == g_focusOnKey.from && w == g_focusOnKey.vk)
         SetFocus(g_focusOnKey.to);
     return DefWindowProcW(h, m, w, l);
@@ -238,6 +244,33 @@ TEST_F(RoutedInput, AltWithALetterIsASystemKeyAndASystemChar)
         EXPECT_EQ(sys->wp & 0xFFF0, WPARAM(SC_KEYMENU));
         EXPECT_EQ(sys->lp, LPARAM(c.ch));
     }
+}
+
+// Alt with a key that a window takes opens no menu when Alt comes up: only Alt pressed and
+// released alone gives the keyboard to the menu bar.
+TEST_F(RoutedInput, AltWithAKeyAWindowTakesOpensNoMenu)
+{
+    SetActiveWindow(top);
+    SetFocus(left);
+    pt::Pump();
+    g_eatenSysKey = 'Z';
+    g_msgs.clear();
+    pt::KeyPress('Z', pt::kAlt);
+    pt::Pump();
+    g_eatenSysKey = 0;
+    ASSERT_TRUE(Last(left, WM_SYSKEYDOWN));
+    ASSERT_TRUE(Last(left, WM_SYSKEYUP));
+    EXPECT_EQ(Count(top, WM_SYSCOMMAND), 0) << "the menu bar stays closed";
+    // Alt alone still opens it.
+    g_msgs.clear();
+    pt::KeyPress(VK_MENU);
+    pt::Pump();
+    const Msg* sys = Last(top, WM_SYSCOMMAND);
+    ASSERT_TRUE(sys);
+    EXPECT_EQ(sys->wp & 0xFFF0, WPARAM(SC_KEYMENU));
+    EXPECT_EQ(sys->lp, 0);
+    SendMessageW(top, WM_CANCELMODE, 0, 0);
+    pt::Pump();
 }
 
 // A key message carries the key's PC scan code and extended-key bit as Windows gives them

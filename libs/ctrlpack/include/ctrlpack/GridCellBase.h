@@ -201,6 +201,12 @@ protected:
     virtual void DrawContent(CDC* pDC, int nRow, int nCol, CRect rect, COLORREF clrText);
     // Draws the mark text / mark item after the text.
     void DrawMarks(CDC* pDC, CRect rcText, COLORREF clrText);
+    // The mark drawn after the text (empty when none is shown), its colour (CLR_DEFAULT when
+    // it has none of its own) and the smaller font it is drawn in.
+    CString MarkToDraw(COLORREF* pClr = nullptr) const;
+    CFont* MarkFont() const;
+    // The width the mark takes after the text, its gap included (0 without a mark).
+    int MarkWidth(CDC* pDC) const;
     // The merchandise's marks after a text drawn in rc, when the grid shows title marks and
     // the cell carries a text mark or a drawn mark.
     void DrawMarksAfterText(CDC* pDC, const CRect& rc, LPCTSTR szText, DWORD fmt, COLORREF clrText);

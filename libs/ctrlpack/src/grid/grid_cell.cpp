@@ -298,8 +298,9 @@ CSize CGridCellBase::GetCellExtent(CDC* pDC)
         size.cx += cx + m;
         size.cy = max(size.cy, cy + 2);
     }
-    if ((GetState() & GVIS_MARKTEXT) && m_pExtra && !m_pExtra->strMark.IsEmpty())
-        size.cx += GetTextExtent(m_pExtra->strMark, pDC).cx * 2 / 3 + 2;
+    // The mark after the text, measured in the font it is drawn in: a column sized to the
+    // extent shows the whole mark.
+    size.cx += MarkWidth(pDC);
     return size;
 }
 
@@ -463,30 +464,62 @@ void CGridCellBase::DrawMarksAfterText(CDC* pDC, const CRect& rc, LPCTSTR szText
     DrawMarks(pDC, CRect(x, rc.top, x, rc.bottom), clrText);
 }
 
+CString CGridCellBase::MarkToDraw(COLORREF* pClr) const
+{
+    CString strMark;
+    COLORREF clr = CLR_DEFAULT;
+    const CGridCtrl* pGrid = GetGrid();
+    if (m_pExtra && pGrid && pGrid->GetTitleMark()) {
+        if (m_pExtra->bHasDrawMark && m_pExtra->drawMark.eDrawMarkFlag == 1) {
+            strMark = m_pExtra->drawMark.strDrawMark;
+            clr = m_pExtra->drawMark.clrDrawMark;
+        }
+        if ((GetState() & GVIS_MARKTEXT) && !m_pExtra->strMark.IsEmpty())
+            strMark = m_pExtra->strMark;
+    }
+    if (pClr)
+        *pClr = clr;
+    return strMark;
+}
+
+CFont* CGridCellBase::MarkFont() const
+{
+    CGridCtrl* pGrid = GetGrid();
+    if (!pGrid)
+        return nullptr;
+    const LOGFONT* plf = GetFont();
+    LOGFONT lf = plf ? *plf : *pGrid->GetGridLogFont();
+    lf.lfHeight = lf.lfHeight < 0 ? min(-12L, lf.lfHeight * 2 / 3) : max(12L, lf.lfHeight * 2 / 3);
+    lf.lfWeight = FW_NORMAL;
+    return pGrid->GetCachedFont(lf);
+}
+
+int CGridCellBase::MarkWidth(CDC* pDC) const
+{
+    const CString strMark = MarkToDraw();
+    if (strMark.IsEmpty())
+        return 0;
+    CDC* pUse = pDC ? pDC : MeasureDC();
+    CFont* pSmall = MarkFont();
+    CFont* pOld = pSmall ? pUse->SelectObject(pSmall) : nullptr;
+    const int cx = int(pUse->GetTextExtent(strMark, strMark.GetLength()).cx);
+    if (pOld)
+        pUse->SelectObject(pOld);
+    return 1 + cx;  // drawn a pixel after the text
+}
+
 void CGridCellBase::DrawMarks(CDC* pDC, CRect rcText, COLORREF clrText)
 {
     CGridCtrl* pGrid = GetGrid();
-    if (!m_pExtra || !pGrid || !pGrid->GetTitleMark())
-        return;
-    CString strMark;
     COLORREF clr = CLR_DEFAULT;
-    if (m_pExtra->bHasDrawMark && m_pExtra->drawMark.eDrawMarkFlag == 1) {
-        strMark = m_pExtra->drawMark.strDrawMark;
-        clr = m_pExtra->drawMark.clrDrawMark;
-    }
-    if ((GetState() & GVIS_MARKTEXT) && !m_pExtra->strMark.IsEmpty())
-        strMark = m_pExtra->strMark;
-    if (strMark.IsEmpty())
+    const CString strMark = MarkToDraw(&clr);
+    if (!pGrid || strMark.IsEmpty())
         return;
     if (clr == CLR_DEFAULT)
         clr = pGrid->GetFaceColor(ESCAmount);
     if (clr == clrText)
         clr = pGrid->GetTrendColor(1);
-    const LOGFONT* plf = GetFont();
-    LOGFONT lf = plf ? *plf : *pGrid->GetGridLogFont();
-    lf.lfHeight = lf.lfHeight < 0 ? min(-12L, lf.lfHeight * 2 / 3) : max(12L, lf.lfHeight * 2 / 3);
-    lf.lfWeight = FW_NORMAL;
-    if (CFont* pSmall = pGrid->GetCachedFont(lf))
+    if (CFont* pSmall = MarkFont())
         pDC->SelectObject(pSmall);
     pDC->SetTextColor(clr);
     pDC->SetBkMode(TRANSPARENT);
@@ -884,6 +917,7 @@ CSize CGridCellSymbol::GetCellExtent(CDC* pDC)
         size.cx += size.cy / 2 + 3;
     if (m_iShowSymbol & ESSSign)
         size.cx += GetTextExtent(_T("+"), pDC).cx;
+    size.cx += MarkWidth(pDC);
     return size;
 }
 

@@ -190,6 +190,49 @@ TEST_P(GridPanelRender, PanelCellsInSkin)
     parent.DestroyWindow();
 }
 
+// A name column as wide as its cells' extent shows a text mark whole: the mark's pixels are
+// those it shows in a column with room to spare (the extent once measured the mark at two
+// thirds of the name's font, while it is drawn in at least 12 pixels).
+TEST(GridMarkRender, AColumnAsWideAsTheExtentShowsTheWholeMark)
+{
+    CSkinScope skin(ESTBlack);
+    CGridParent parent;
+    ASSERT_TRUE(parent.CreateTop(700, 200));
+    CGridCtrlSys grid;
+    ASSERT_TRUE(grid.Create(CRect(0, 0, 700, 200), &parent, kGridId, WS_CHILD | WS_VISIBLE));
+    BuildQuoteTable(grid, 3);
+    for (int c = 2; c < grid.GetColumnCount(); ++c)
+        grid.SetItemText(2, c, L"");  // only the name and its mark on the row
+    CGridCellBase* pName = grid.GetCell(2, 1);
+    grid.SetItemText(2, 1, L"山东黄金");
+    pName->SetTextClr(RGB(250, 250, 250));
+    pName->SetState(pName->GetState() | GVIS_MARKTEXT);
+    pName->SetMarkText(L"关注回踩");
+    const COLORREF clrMark = CFaceScheme::Instance()->GetSysColorEx(ESCAmount);  // the mark's own colour
+    ASSERT_GT(int(GetBValue(clrMark)) - int(GetRValue(clrMark)), 60) << "a blue mark on a white name";
+    auto markPixels = [&](int iWidth) {
+        grid.SetColumnWidth(1, iWidth);
+        grid.Refresh();
+        pt::Pump();
+        CRect rc;
+        EXPECT_TRUE(grid.GetCellRect(2, 1, &rc));
+        ::MapWindowPoints(grid.m_hWnd, parent.m_hWnd, reinterpret_cast<LPPOINT>(&rc), 2);
+        const pt::Capture cap = pt::CaptureWindow(parent.m_hWnd);
+        int n = 0;  // bluish pixels along the row, wherever the mark falls
+        for (int y = rc.top + 1; y < rc.bottom - 1; ++y)
+            for (int x = rc.left; x < rc.left + 400; ++x) {
+                const COLORREF c = cap.at(x, y);
+                n += int(GetBValue(c)) - int(GetRValue(c)) > 40 && GetBValue(c) > 80;
+            }
+        return n;
+    };
+    const int iWhole = markPixels(400);
+    ASSERT_GT(iWhole, 40) << "the mark is drawn";
+    const int iExtent = int(pName->GetCellExtent(nullptr).cx);
+    EXPECT_EQ(markPixels(iExtent), iWhole) << "column " << iExtent << " px";
+    parent.DestroyWindow();
+}
+
 INSTANTIATE_TEST_SUITE_P(Skins, GridPanelRender,
                          ::testing::Values(RenderCase{ESTBlack, "grid_panel_black.png"},
                                            RenderCase{ESTWhite, "grid_panel_white.png"}));

@@ -248,6 +248,29 @@ TEST_F(OfflineDownload, RangesSameDayAndTheMorningCut)
     EXPECT_EQ(toasts, std::vector<std::wstring>{L"请选择需要下载的商品"});
 }
 
+// The dates the dialog offers and the morning cut follow the market's clock, not the
+// computer's (which may stand on another day).
+TEST_F(OfflineDownload, TodayIsTheMarketsDay)
+{
+    center.server = CGmtTime(2020, 6, 3, 0, 10, 0);  // before the 08:30 cut, years from the computer's day
+    CDlgDownLoad dlg(0, nullptr);
+    ChooseTwo(dlg);
+    Run(dlg, [&](HWND h) {
+        auto* pEnd = dynamic_cast<CDateTimeCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(h, CDlgDownLoad::IDC_DATE_END)));
+        ASSERT_NE(pEnd, nullptr);
+        CTime End;
+        pEnd->GetTime(End);
+        EXPECT_EQ(End.GetYear(), 2020);
+        EXPECT_EQ(End.GetMonth(), 6);
+        EXPECT_EQ(End.GetDay(), 3) << "the end date offered is the market's today";
+        Click(h, CDlgDownLoad::IDC_ADD);
+        SetDate(h, CDlgDownLoad::IDC_DATE_START, 2020, 5, 20);
+        Click(h, CDlgDownLoad::IDC_START);
+        ASSERT_EQ(center.requests.size(), 1u);
+        EXPECT_EQ(center.requests[0].end, CGmtTime(2020, 6, 2, 0, 0, 0)) << "before the cut the market's today is not asked for";
+    });
+}
+
 TEST_F(OfflineDownload, TodaysQuotesFirstThenDayBarsOfTheSameListAndTheRecord)
 {
     TestDialog dlg;

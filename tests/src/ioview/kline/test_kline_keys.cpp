@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 namespace pt = platform::test;
 using klinetest::CKeysKLineView;
 
@@ -429,6 +432,47 @@ TEST_F(KLineKeysOwnAxis, ZoomedTheBarsFillTheWidth)
         const CAxisNode& Newest = pMain->GetAxisNodes()[iBars - 1];
         EXPECT_GT(Newest.m_iEndPixel, rc.left + rc.Width() * 3 / 4) << iBars << " bars";
     }
+}
+
+// A zoom step keeps the cross on the bar it stood on, its line drawn through that bar's
+// column: in and out, with the bar in the middle of the chart.
+TEST_F(KLineKeysOwnAxis, ZoomKeepsTheCrossOnItsBar)
+{
+    pt::FreezeClock(true);
+    for (int i = 0; i < 31; ++i)
+        ASSERT_TRUE(view.TestKeyDown(VK_LEFT, 1, 0));
+    ASSERT_EQ(pMain->m_iNodeCross, 69);
+    const CGmtTime Bar = view.Main()->m_aKLinesFull[269].m_TimeCurrent;
+    const UINT aKeys[] = {VK_UP, VK_UP, VK_DOWN};
+    for (UINT nKey : aKeys) {
+        pt::AdvanceClock(300);
+        ASSERT_TRUE(view.TestKeyDown(nKey, 1, 0));
+        pt::Pump();
+        const int iFirst = view.Main()->m_iShowPosInFullList;
+        ASSERT_TRUE(pMain->IsActiveCross());
+        ASSERT_GE(pMain->m_iNodeCross, 0);
+        EXPECT_EQ(iFirst + pMain->m_iNodeCross, 269) << "after key " << nKey << ", first shown bar " << iFirst;
+        CKLine Cross;
+        view.GetCrossKLine(Cross);
+        EXPECT_EQ(Cross.m_TimeCurrent.GetTime(), Bar.GetTime());
+        int x = 0;
+        ASSERT_TRUE(pMain->NodeToClientX(pMain->m_iNodeCross, x));
+        EXPECT_EQ(pMain->m_ptCross.x, x) << "the cross's point is on the bar's column";
+        const CRect rc = pMain->GetRectCurves();
+        view.Draw();
+        const pt::Capture pic = pt::CaptureWindow(view.m_hWnd);
+        // The background is the colour of the chart's top-left corner; the line is the
+        // column's own colour down most of its height.
+        const COLORREF clrBack = pic.at(rc.left + 1, rc.top + 1);
+        std::map<COLORREF, int> mapColumn;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            ++mapColumn[pic.at(x, y)];
+        const auto Most = std::max_element(mapColumn.begin(), mapColumn.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        EXPECT_NE(Most->first, clrBack);
+        EXPECT_GT(Most->second, rc.Height() * 3 / 4) << "the vertical line down the bar's column";
+    }
+    pt::FreezeClock(false);
 }
 
 TEST_F(KLineKeys, HomeWithoutCrossOrCtrlLeavesTheCrossAlone)
