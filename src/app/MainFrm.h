@@ -2211,8 +2211,6 @@ public:
     // The drop-down closed as the focus left it: a click on its own tab did that, and that
     // click's command then leaves it closed (a second click on a tab closes its menu).
     afx_msg LRESULT OnMenuDropDownClosed(WPARAM wParam, LPARAM lParam);
-    // Hides a shown caption drop-down and its nested lists; false when none was shown.
-    bool CloseMenuDropDowns();
     // A click on a disabled drop-down entry (its command in wParam): says why, once.
     afx_msg LRESULT OnMenuDisabledEntryClicked(WPARAM wParam, LPARAM lParam);
     UINT m_nShownMenuTab = 0;   // the tab whose drop-down is shown
