@@ -1236,6 +1236,10 @@ protected:
     afx_msg void OnUpdateActivePageCmd(CCmdUI* pCmdUI);
     afx_msg void OnUpdateSplitCmd(CCmdUI* pCmdUI);
     afx_msg void OnUpdateCloseActivePage(CCmdUI* pCmdUI);
+    // 返回 of a view's menu: a chart steps back itself; another view goes back through the
+    // page history, so the item is disabled where the history has no page to go back to.
+    afx_msg void OnUpdateViewBack(CCmdUI* pCmdUI);
+    bool CanCloseActivePage() const;
     // The active page frame, null when none.
     CMPIChildFrame* GetActivePage() const;
     // The active page's active view (GetActiveIoView), null when none.
