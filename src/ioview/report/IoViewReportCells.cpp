@@ -90,9 +90,8 @@ bool FormatWarrantTermCell(int eHeader, const CMerch* pMerch, const CFinanceData
         return true;
     }
     if (eHeader == 53) {
-        CMerch* p = const_cast<CMerch*>(pMerch);
-        const int iBullBear = GetCBBCType(p);
-        const int iWarrant = iBullBear ? 0 : CIoViewWarrantsReport::GetWarrantType(p);
+        const int iBullBear = GetCBBCType(pMerch);
+        const int iWarrant = iBullBear ? 0 : CIoViewWarrantsReport::GetWarrantType(pMerch);
         const wchar_t* psz = iBullBear == 1 ? L"牛证" : iBullBear == 2 ? L"熊证" : iWarrant == 1 ? L"购" : iWarrant == 2 ? L"沽" : L"";
         Cell.m_StrText = LgConvertTS(psz);
         Cell.m_uFormat = kCellFmtLeft;
