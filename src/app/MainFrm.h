@@ -1239,6 +1239,10 @@ protected:
     afx_msg void OnUpdateActivePageCmd(CCmdUI* pCmdUI);
     afx_msg void OnUpdateSplitCmd(CCmdUI* pCmdUI);
     afx_msg void OnUpdateCloseActivePage(CCmdUI* pCmdUI);
+    // 返回 of a view's menu: a chart steps back itself; another view goes back through the
+    // page history, so the item is disabled where the history has no page to go back to.
+    afx_msg void OnUpdateViewBack(CCmdUI* pCmdUI);
+    bool CanCloseActivePage() const;
     // The active page frame, null when none.
     CMPIChildFrame* GetActivePage() const;
     // The active page's active view (GetActiveIoView), null when none.
@@ -2214,8 +2218,6 @@ public:
     // The drop-down closed as the focus left it: a click on its own tab did that, and that
     // click's command then leaves it closed (a second click on a tab closes its menu).
     afx_msg LRESULT OnMenuDropDownClosed(WPARAM wParam, LPARAM lParam);
-    // Hides a shown caption drop-down and its nested lists; false when none was shown.
-    bool CloseMenuDropDowns();
     // A click on a disabled drop-down entry (its command in wParam): says why, once.
     afx_msg LRESULT OnMenuDisabledEntryClicked(WPARAM wParam, LPARAM lParam);
     UINT m_nShownMenuTab = 0;   // the tab whose drop-down is shown

@@ -326,18 +326,6 @@ void CMainFrame::ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& r
     pList->Invalidate(FALSE);
 }
 
-bool CMainFrame::CloseMenuDropDowns()
-{
-    if (!m_pDlgPullDown || !::IsWindow(m_pDlgPullDown->GetSafeHwnd()) || !m_pDlgPullDown->IsWindowVisible())
-        return false;
-    for (CDlgPullDown* pList : m_aSubMenuDropDowns)
-        if (pList && ::IsWindow(pList->GetSafeHwnd()))
-            pList->ShowWindow(SW_HIDE);
-    m_pDlgPullDown->ShowWindow(SW_HIDE);
-    OnMenuDropDownClosed(0, 0);
-    return true;
-}
-
 LRESULT CMainFrame::OnMenuDropDownClosed(WPARAM, LPARAM)
 {
     m_nClosedMenuTab = m_nShownMenuTab;

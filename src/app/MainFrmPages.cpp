@@ -375,13 +375,20 @@ void CMainFrame::RunPageLayoutCommand(UINT nId)
 
 // ---- closing pages --------------------------------------------------------------------------------
 
-void CMainFrame::CloseActivePage()
+bool CMainFrame::CanCloseActivePage() const
 {
-    // Back through the page history: the newest entry goes and its page closes; the last
-    // page of the history is never closed this way.
+    // The last page of the history and the default page are never closed this way.
     CCfmManager& Manager = CCfmManager::Instance();
     CMDIChildWnd* pActive = MDIGetActive();
-    if (Manager.GetPageList().size() <= 1 || !pActive || pActive == Manager.FindDefaultCfmFrame())
+    return Manager.GetPageList().size() > 1 && pActive && pActive != Manager.FindDefaultCfmFrame();
+}
+
+void CMainFrame::CloseActivePage()
+{
+    // Back through the page history: the newest entry goes and its page closes.
+    CCfmManager& Manager = CCfmManager::Instance();
+    CMDIChildWnd* pActive = MDIGetActive();
+    if (!CanCloseActivePage())
         return;
     Manager.RemoveFromPageList(CString());
     // The page behind it (the one active before) comes to the front afterwards.

@@ -482,6 +482,12 @@ void CMainFrame::ChangeViewFont(CIoViewBase* pView, bool bLarger)
         pView->ChangeFontByUpDownKey(bLarger ? 1 : 0);
 }
 
+void CMainFrame::OnUpdateViewBack(CCmdUI* pCmdUI)
+{
+    CIoViewBase* pView = GetActiveIoView();
+    pCmdUI->Enable(pView && (IsChartView(pView) || CanCloseActivePage()));
+}
+
 void CMainFrame::EscapeView(CIoViewBase* pView, bool bChart)
 {
     if (!pView)

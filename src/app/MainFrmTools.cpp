@@ -723,6 +723,14 @@ void CMainFrame::OnScreenPrintCmd()
     PrintThroughView(pView);
     // The picture was for this print only: the view lets it go (and deletes it). A view
     // that went away meanwhile deleted it with itself.
-    if (::IsWindow(hView) && CWnd::FromHandlePermanent(hView) == pView)
+    if (::IsWindow(hView) && CWnd::FromHandlePermanent(hView) == pView) {
         pView->SetPrintSnapshot(nullptr);
+        // The user hears where the pages went (a cancelled print says nothing).
+        const CString StrFile = pView->TakePrintedFile();
+        if (!StrFile.IsEmpty()) {
+            CString StrNote;
+            StrNote.Format(L"屏幕已打印到: %s", StrFile.GetString());
+            ShowToastMessage(StrNote, 0, 4000);
+        }
+    }
 }

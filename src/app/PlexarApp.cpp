@@ -435,11 +435,6 @@ int CPlexarApp::ExitInstance()
 
 BOOL CPlexarApp::PreTranslateMessage(MSG* pMsg)
 {
-    // Esc with a caption menu dropped closes the menu (and its nested lists) and goes no
-    // further, whichever window has the keys: the page beneath would take it as "back".
-    if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
-        if (auto* pFrame = DYNAMIC_DOWNCAST(CMainFrame, m_pMainWnd); pFrame && pFrame->CloseMenuDropDowns())
-            return TRUE;
     if (m_bKbSpiritOn && m_iKbSpiritDlgCount > 0 && pMsg && pMsg->message == WM_CHAR) {
         wchar_t cls[260] = {};
         ::GetClassNameW(pMsg->hwnd, cls, 260);

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <tinyxml.h>
@@ -939,6 +940,42 @@ void CPlexarView::SetPrintSnapshot(HBITMAP hBitmap)
     if (m_hPrintSnapshot && m_hPrintSnapshot != hBitmap)
         ::DeleteObject(m_hPrintSnapshot);
     m_hPrintSnapshot = hBitmap;
+}
+
+namespace {
+// The file's last write as a number, -1 when there is no such file.
+long long PrintFileStamp(const CString& StrFile)
+{
+    std::error_code ec;
+    const std::filesystem::path File(std::wstring(StrFile.GetString()));
+    if (StrFile.IsEmpty() || !std::filesystem::is_regular_file(File, ec) || std::filesystem::file_size(File, ec) == 0)
+        return -1;
+    const auto t = std::filesystem::last_write_time(File, ec);
+    return ec ? -1 : static_cast<long long>(t.time_since_epoch().count());
+}
+} // namespace
+
+void CPlexarView::OnBeginPrinting(CDC*, CPrintInfo* pInfo)
+{
+    m_StrPrintedFile.Empty();
+    m_StrPrintFile = pInfo && pInfo->m_pPD ? pInfo->m_pPD->GetPortName() : CString();
+    m_llPrintFileBefore = PrintFileStamp(m_StrPrintFile);
+}
+
+void CPlexarView::OnEndPrinting(CDC*, CPrintInfo*)
+{
+    // Written by this print: the file is there, new or rewritten.
+    const long long llNow = PrintFileStamp(m_StrPrintFile);
+    if (llNow != -1 && llNow != m_llPrintFileBefore)
+        m_StrPrintedFile = m_StrPrintFile;
+    m_StrPrintFile.Empty();
+}
+
+CString CPlexarView::TakePrintedFile()
+{
+    CString Str = m_StrPrintedFile;
+    m_StrPrintedFile.Empty();
+    return Str;
 }
 
 BOOL CPlexarView::OnPreparePrinting(CPrintInfo* pInfo)

@@ -84,6 +84,9 @@ public:
 
     // The page picture captured before printing; the view takes ownership.
     void SetPrintSnapshot(HBITMAP hBitmap);
+    // The file the last print wrote (the print dialog's choice), once; empty when it wrote
+    // none (cancelled or failed).
+    CString TakePrintedFile();
 
     void EndSplitDrag();
     void DrawSplitTrack(int x, int y, int iEdge);
@@ -96,9 +99,9 @@ public:
     void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd) override;
     void OnDraw(CDC* pDC) override;
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
-    void OnBeginPrinting(CDC*, CPrintInfo*) override {}
+    void OnBeginPrinting(CDC*, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
-    void OnEndPrinting(CDC*, CPrintInfo*) override {}
+    void OnEndPrinting(CDC*, CPrintInfo* pInfo) override;
 
     // ---- members (public for the page and its dialogs) ----
     int m_bDrawBorder = 1;
@@ -153,6 +156,9 @@ private:
 
     CIoViewManager m_IoViewManager;
     HBITMAP m_hPrintSnapshot = nullptr;
+    CString m_StrPrintFile;     // where the print under way goes
+    CString m_StrPrintedFile;   // what the last print wrote
+    long long m_llPrintFileBefore = -1;  // that file's last write before the print, -1 none
     CRect m_rcBeforeF9{0, 0, 0, 0};
 };
 

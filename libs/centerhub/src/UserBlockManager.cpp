@@ -88,6 +88,11 @@ CString CUserBlockManager::GetUserOptionsBlockName() const
     return IndexOf(name) >= 0 ? name : CString();
 }
 
+bool CUserBlockManager::IsInUserOptions(const CMerch* pMerch) const
+{
+    return pMerch && BeMerchInBlock(pMerch, GetDefaultUserOptionsBlockName()) != FALSE;
+}
+
 T_Block* CUserBlockManager::GetUserOptionsBlock()
 {
     return GetBlock(GetDefaultUserOptionsBlockName());

@@ -21,8 +21,9 @@ namespace centerhub::detail {
 namespace {
 
 const wchar_t* const kExchangeCn[] = {L"上海证券交易所", L"深圳证券交易所", L"香港交易所", L"中国金融期货交易所",
-                                      L"上海期货交易所", L"大连商品交易所", L"郑州商品交易所", L"外汇市场"};
-const wchar_t* const kExchangeEn[] = {L"SSE", L"SZSE", L"HKEX", L"CFFEX", L"SHFE", L"DCE", L"CZCE", L"FX"};
+                                      L"上海期货交易所", L"大连商品交易所", L"郑州商品交易所", L"外汇市场",
+                                      L"国际市场"};
+const wchar_t* const kExchangeEn[] = {L"SSE", L"SZSE", L"HKEX", L"CFFEX", L"SHFE", L"DCE", L"CZCE", L"FX", L"INTL"};
 constexpr int kExchangeCount = int(sizeof kExchangeEn / sizeof kExchangeEn[0]);
 
 bool IsFuturesKind(marketsim::Kind k) { return k == marketsim::Kind::Future || k == marketsim::Kind::Option; }

@@ -224,6 +224,31 @@ void VmFillBlockMenu(VmMenuOut& Report)
         pSub->RemoveFirst();
 }
 
+bool VmHasBlockMenu()
+{
+    CMainFrame* pMain = VmMainFrame();
+    CArray<T_BlockMenuInfo, const T_BlockMenuInfo&> aInfos;
+    if (pMain)
+        pMain->GetBlockMenuInfos(aInfos);
+    // Only the records after a header become items of its sub-popup.
+    bool bHeader = false;
+    for (INT_PTR i = 0; i < aInfos.GetSize(); ++i) {
+        if (aInfos[i].m_iCommand == 0)
+            bHeader = true;
+        else if (bHeader)
+            return true;
+    }
+    return false;
+}
+
+bool VmHasColumnSchemes()
+{
+    for (const auto& Entry : CIoViewReport::GetHeaderSchemeMap())
+        if (!(Entry.first < 0 || Entry.first == 8 || (Entry.first >= 13 && Entry.first <= 16)))
+            return true;
+    return false;
+}
+
 void VmFillColumnSchemes(VmMenuOut& Report)
 {
     for (const auto& [iId, Scheme] : CIoViewReport::GetHeaderSchemeMap()) {
@@ -248,6 +273,12 @@ void VmFillIoViewsMenu(VmMenuOut& Out, DWORD dwBlockMenu)
     for (int i = 0; i < iCount; ++i) {
         const T_IoViewObject& Entry = pTable[i];
         if (Entry.m_pRuntimeClass && Entry.m_pRuntimeClass == RUNTIME_CLASS(CIoViewReport)) {
+            // An arrow to an empty list leads nowhere: without blocks (or schemes) to choose
+            // the entry inserts a plain quote list, as the other entries insert their views.
+            if (!(dwBlockMenu ? VmHasBlockMenu() : VmHasColumnSchemes())) {
+                Out.Item(Entry.m_StrShowName, Entry.m_uID);
+                continue;
+            }
             VmMenuOut* pReport = Out.Popup(Entry.m_StrShowName);
             if (!pReport)
                 continue;
@@ -522,6 +553,23 @@ void CIoViewBase::OnUserBlockCommand(UINT nID)
         const CString StrDefault = pBlocks->GetUserOptionsBlockName();
         if (StrDefault.IsEmpty())
             return;
+        if (nID == kVmCmdDelFromDefaultBlock) {
+            // Only what the watch list holds is removed; a request for nothing is not sent
+            // (the answer would be taken as done), the user is told instead.
+            CArray<CMerch*, CMerch*> aHeld;
+            for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i)
+                if (pBlocks->IsInUserOptions(aMerchs[i]))
+                    aHeld.Add(aMerchs[i]);
+            if (aHeld.IsEmpty()) {
+                CMerch* pLast = aMerchs[aMerchs.GetSize() - 1];
+                CString StrNote;
+                StrNote.Format(VmTr(L"IoViewBase_2006_1", L"%s(%s)不在%s中"), LgConvertTS(pLast->m_MerchInfo.m_StrMerchCnName).GetString(),
+                               pLast->GetCode().GetString(), StrDefault.GetString());
+                ShowToastMessage(StrNote, 0, 2000);
+                return;
+            }
+            aMerchs.Copy(aHeld);
+        }
         pMain->RequestUserBlockMerchs(aMerchs, StrDefault, nID == kVmCmdAddToDefaultBlock);
         break;
     }

@@ -164,14 +164,13 @@ int CIoViewReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pGrid->SetDrawSelectedCellStyle(FALSE);
     m_pGrid->SetFixedRowCount(1);
     m_pGrid->SetAutoHideFragmentaryCell(FALSE);
-    if (CGridCellBase* pCell = m_pGrid->GetDefaultCell(FALSE, FALSE)) {
+    if (CGridCellBase* pCell = m_pGrid->GetDefaultCell(FALSE, FALSE))
         pCell->SetFormat(DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        pCell->SetTextClr(RGB(160, 160, 160));
-    }
     m_pGrid->SetDefCellHeight(kRowHeight);
     m_pGrid->SetRowCount(1);
     m_pGrid->SetRowHeight(0, kHeaderHeight);
     CreateWatchGrid();
+    SetDefaultCellColors();
     CMarkManager::Instance().AddMerchMarkChangeListener(this);
     SetTimer(kTimerAttend, 5000, nullptr);
     if (m_bShowTopTabbar && !m_pReportBar) {
@@ -442,6 +441,16 @@ BOOL CIoViewReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     return CIoViewBase::OnNotify(wParam, lParam, pResult);
 }
 
+void CIoViewReport::SetDefaultCellColors()
+{
+    // Figures without a colour of their own (换手%, 市盈率, shares...): the dark skin's soft
+    // grey; on a light sheet that grey reads faint, so they take the skin's text colour.
+    const COLORREF clr = CSkinManager::GetSkinType() == 0 ? RGB(160, 160, 160) : GetIoViewColor(ESCText);
+    for (CGridCtrlSys* pGrid : {m_pGrid.get(), m_pGrid2.get()})
+        if (CGridCellBase* pCell = pGrid && pGrid->GetSafeHwnd() ? pGrid->GetDefaultCell(FALSE, FALSE) : nullptr)
+            pCell->SetTextClr(clr);
+}
+
 void CIoViewReport::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
 {
     CIoViewBase::SkinNotifyUpdate(eUpdate);
@@ -451,6 +460,7 @@ void CIoViewReport::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
         FillCells();
         return;
     }
+    SetDefaultCellColors();
     if (eUpdate == ESFUSkin) {
         SetTabStripColors();
         for (CXScrollBar* p : {m_pGridVert.get(), m_pGridHorz.get(), m_pPageBar.get()}) {

@@ -127,6 +127,8 @@ public:
     // The export commands are disabled: the list cannot export yet.
     void OnUpdateIoViewMenu(CCmdUI* pCmdUI) override;
     void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
+    // The text colour of the cells that set none, by the skin in force.
+    void SetDefaultCellColors();
 
     // A derived list's own settings inside the element: read after the fonts and colours,
     // written right after the opening tag.

@@ -2,6 +2,8 @@
 // text, alignment, colour and the value the list sorts on. Prices and changes are symbol
 // cells coloured by how they compare with the reference price.
 #include "ioview/report/IoViewReport.h"
+#include "ioview/hk/DerivativeList.h"
+#include "ioview/panels/IoViewWarrantsReport.h"
 #include "ioview/price/MerchFieldReader.h"
 
 #include "export/GridWorkbook.h"
@@ -16,6 +18,7 @@
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchData.h"
 #include "quotemodel/RealtimePrice.h"
+#include "quotemodel/UtilTool.h"
 #include "stores/ReportHeaderChanged.h"
 
 #include <cfloat>
@@ -47,6 +50,68 @@ CString FormatMarketClock(const CGmtTime& t, bool bWithDate)
     return Str;
 }
 
+// A warrant's or bull/bear contract's underlying: the share or index of its underlying code
+// on the same exchange.
+const CMerch* UnderlyingOf(const CMerch* pMerch)
+{
+    const CString& StrCode = pMerch->m_MerchInfo.m_StrUnderlyingCode;
+    if (StrCode.IsEmpty())
+        return nullptr;
+    const CBreed& Breed = pMerch->m_Market.m_Breed;
+    for (INT_PTR i = 0; i < Breed.m_MarketListPtr.GetSize(); ++i) {
+        const CMarket* pMarket = Breed.m_MarketListPtr[i];
+        if (!pMarket || pMarket->GetReportType() == ERTWarrantHk)
+            continue;
+        for (INT_PTR j = 0; j < pMarket->m_MerchsPtr.GetSize(); ++j)
+            if (pMarket->m_MerchsPtr[j] && pMarket->m_MerchsPtr[j]->m_MerchInfo.m_StrMerchCode == StrCode)
+                return pMarket->m_MerchsPtr[j];
+    }
+    return nullptr;
+}
+
+// The terms of a Hong Kong warrant or bull/bear contract that its columns show: the kind,
+// the underlying and the delta (the strike and expiry are the number and date columns).
+bool FormatWarrantTermCell(int eHeader, const CMerch* pMerch, const CFinanceDataNew& Fin, T_ReportCell& Cell)
+{
+    if (pMerch->GetReportType() != ERTWarrantHk)
+        return false;
+    if (eHeader == 41 || eHeader == 42) {
+        const CMerch* pUnder = UnderlyingOf(pMerch);
+        Cell.m_uFormat = kCellFmtLeft;
+        if (eHeader == 41) {
+            Cell.m_StrText = pUnder ? pUnder->m_MerchInfo.m_StrMerchCode : pMerch->m_MerchInfo.m_StrUnderlyingCode;
+            Cell.m_iColor = 46;
+        } else {
+            Cell.m_StrText = pUnder ? CUtilTool::GetMerchNameUseLanguage(pUnder, 0) : CString();
+            Cell.m_iColor = 45;
+        }
+        Cell.m_fSort = FLT_MAX;
+        Cell.m_bHasSort = true;
+        return true;
+    }
+    if (eHeader == 53) {
+        const int iBullBear = GetCBBCType(pMerch);
+        const int iWarrant = iBullBear ? 0 : CIoViewWarrantsReport::GetWarrantType(pMerch);
+        const wchar_t* psz = iBullBear == 1 ? L"牛证" : iBullBear == 2 ? L"熊证" : iWarrant == 1 ? L"购" : iWarrant == 2 ? L"沽" : L"";
+        Cell.m_StrText = LgConvertTS(psz);
+        Cell.m_uFormat = kCellFmtLeft;
+        Cell.m_iColor = 45;
+        return true;
+    }
+    if (eHeader == 58) {
+        float v = Fin.GetWord(CFinanceDataNew::EFWDelta);
+        if (!Outside(v))
+            v = 0;
+        Cell.m_iKind = T_ReportCell::EKSymbol;
+        Cell.m_iShowSymbol = 0;
+        Cell.m_StrText = Float2SymbolString(v, 0, pMerch->m_MerchInfo.m_iSaveDec, false, false);
+        Cell.m_fSort = v;
+        Cell.m_bHasSort = true;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool CIoViewReport::FormatExtraCell(int eHeader, const CMerch* pMerch, T_ReportCell& Cell)
@@ -70,13 +135,16 @@ bool CIoViewReport::FormatExtraCell(int eHeader, const CMerch* pMerch, T_ReportC
         Cell.m_StrText = Float2SymbolString(v, R, d, false, true);
         Cell.m_iColor = 47;
     } else if (eHeader == 45 || eHeader == 111) {
-        v = float(pMerch->m_iNumber);
+        // A derivative's number is its strike.
+        v = pMerch->m_iNumber != 0 ? float(pMerch->m_iNumber) : pMerch->m_MerchInfo.m_fStrikePrice;
         Cell.m_StrText = Outside(v) ? Float2String(v, d) : CString();
         Cell.m_iColor = 1;
     } else if (eHeader == 46) {
-        v = float(pMerch->m_iDate);
-        if (pMerch->m_iDate != 0)
-            Cell.m_StrText.Format(L"%04d-%02d-%02d", pMerch->m_iDate / 10000, pMerch->m_iDate / 100 % 100, pMerch->m_iDate % 100);
+        // A derivative's date is its expiry.
+        const int iDate = pMerch->m_iDate != 0 ? pMerch->m_iDate : pMerch->m_MerchInfo.m_iExpiryDate;
+        v = float(iDate);
+        if (iDate != 0)
+            Cell.m_StrText.Format(L"%04d-%02d-%02d", iDate / 10000, iDate / 100 % 100, iDate % 100);
         Cell.m_iColor = 1;
     } else if (eHeader == 49 || eHeader == 60 || eHeader == 64) {
         v = Fin.GetWord(eHeader == 49 ? 81 : eHeader == 60 ? 80 : 83);
@@ -180,6 +248,8 @@ void CIoViewReport::FormatCell(int eHeader, const CMerch* pMerch, int iRowNumber
         Sort(v);
     };
     const float Change = Outside(P.m_fPriceNew) && Outside(R) ? P.m_fPriceNew - R : 0.f;
+    if (FormatWarrantTermCell(eHeader, pMerch, Fin, Cell))
+        return;
 
     switch (eHeader) {
     case 0:

@@ -41,10 +41,8 @@ void CIoViewReport::CreateWatchGrid()
     m_pGrid2->SetDrawSelectedCellStyle(FALSE);
     m_pGrid2->SetFixedRowCount(1);
     m_pGrid2->SetAutoHideFragmentaryCell(FALSE);
-    if (CGridCellBase* pCell = m_pGrid2->GetDefaultCell(FALSE, FALSE)) {
+    if (CGridCellBase* pCell = m_pGrid2->GetDefaultCell(FALSE, FALSE))
         pCell->SetFormat(DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        pCell->SetTextClr(RGB(160, 160, 160));
-    }
     m_pGrid2->SetDefCellHeight(kRowHeight);
     m_pGrid2->SetRowCount(1);
     m_pGrid2->SetRowHeight(0, kHeaderHeight);

@@ -477,7 +477,8 @@ CNewMenu* CIoViewTinyReport::BuildContextMenu(CNewMenu& Menu, int iRow)
         return nullptr;
     for (UINT nId : {34003u, 34005u, 34004u, 32881u, 32780u})
         pPopup->DeleteMenu(nId, MF_BYCOMMAND);
-    if (pMerch && CUserBlockManager::Instance()->GetBlock(pMerch)) {
+    // The removal acts on the watch list: another user block holding the row does not offer it.
+    if (pMerch && CUserBlockManager::Instance()->IsInUserOptions(pMerch)) {
         for (int i = 0; i < int(pPopup->GetMenuItemCount()); ++i)
             if (pPopup->GetMenuItemID(i) == 35146) {
                 pPopup->DeleteMenu(UINT(i), MF_BYPOSITION);
@@ -485,9 +486,9 @@ CNewMenu* CIoViewTinyReport::BuildContextMenu(CNewMenu& Menu, int iRow)
                                      MF_BYPOSITION | MF_OWNERDRAW, 35147);
                 break;
             }
-    } else {
-        pPopup->DeleteMenu(35148, MF_BYCOMMAND);
     }
+    if (!pMerch || !CUserBlockManager::Instance()->GetBlock(pMerch))
+        pPopup->DeleteMenu(35148, MF_BYCOMMAND);
     return pPopup;
 }
 

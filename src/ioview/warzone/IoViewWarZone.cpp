@@ -592,7 +592,7 @@ void CIoViewWarZone::OpenMerchChart(CMerch* pMerch, int iCycle, const CString& S
     Strategy.GloabClear();
 }
 
-void CIoViewWarZone::ShowMerchMenu(bool bInUserBlock)
+void CIoViewWarZone::ShowMerchMenu(CMerch* pMerch)
 {
     if (!CMainFrame::GetGlobal())
         return;
@@ -605,10 +605,12 @@ void CIoViewWarZone::ShowMerchMenu(bool bInUserBlock)
         pPopup->RemoveMenu(id, MF_BYCOMMAND);
     for (UINT iPos : {9u, 8u, 7u})
         pPopup->RemoveMenu(iPos, MF_BYPOSITION);
-    if (bInUserBlock)
+    // "删除自选股" removes from the watch list: a merchandise only another user block holds keeps
+    // the addition (and its "从板块删除").
+    if (CUserBlockManager::Instance()->IsInUserOptions(pMerch))
         pPopup->ModifyMenu(35146, MF_BYCOMMAND | MF_STRING, 35147,
                            CLanguage::GetInistance().TranslateText(L"IoViewBase_2006_0", L"删除自选股"));
-    else
+    if (!IsInUserBlock(pMerch))
         pPopup->RemoveMenu(6, MF_BYPOSITION);
     const bool bBlackSkin = CSkinManager::GetSkinType() == 0;
     if (bBlackSkin)

@@ -74,8 +74,9 @@ public:
     void HideLoadingShade();
     // Opens the merchandise in a K-line page with the rotation banner (cycle 0 daily, 1 hourly).
     virtual void OpenMerchChart(CMerch* pMerch, int iCycle, const CString& StrLabel);
-    // The view's context menu at the cursor, its commands going to the main frame.
-    virtual void ShowMerchMenu(bool bInUserBlock);
+    // The row menu of a merchandise at the cursor, its commands going to the main frame;
+    // "删除自选股" in it when the watch list holds the merchandise.
+    virtual void ShowMerchMenu(CMerch* pMerch);
     // Rebuilds the attended merchandise from all panels and asks for their prices.
     void UpdateAttendMerchs();
     void SetFocusPanel(CWarZoneCom* pCom) { m_pFocusCom = pCom; }

@@ -553,7 +553,7 @@ void CWarZoneResult::OnGridRClick(int iRow, int)
     if (!pMerch)
         return;
     m_pView->SetCurrentMerch(pMerch);
-    m_pView->ShowMerchMenu(CIoViewWarZone::IsInUserBlock(pMerch));
+    m_pView->ShowMerchMenu(pMerch);
 }
 
 void CWarZoneResult::OnUserBlockChanged()

@@ -675,7 +675,7 @@ void CWarZoneStatus::OnGridRClick(int iRow, int)
     if (!pQuote)
         return;
     m_pView->SetCurrentMerch(pQuote);
-    m_pView->ShowMerchMenu(CIoViewWarZone::IsInUserBlock(pQuote));
+    m_pView->ShowMerchMenu(pQuote);
 }
 
 void CWarZoneStatus::OnUserBlockChanged()

@@ -487,7 +487,7 @@ void CWarZoneStrategy::OnGridRClick(int iRow, int)
     if (!pMerch)
         return;
     m_pView->SetCurrentMerch(pMerch);
-    m_pView->ShowMerchMenu(CIoViewWarZone::IsInUserBlock(pMerch));
+    m_pView->ShowMerchMenu(pMerch);
 }
 
 void CWarZoneStrategy::OnUserBlockChanged()

@@ -232,6 +232,16 @@ TEST(Blocks, UserBlocksArePersistedPerUserAndAnnounced)
         EXPECT_EQ(observer.kinds, (std::vector<int>{1, 1, 2, 1, 1}));
         Settle(m.p);
         EXPECT_EQ(CountPosted(UM_CENTER_USER_BLOCKS), 5u);
+        // The watch list is 自选股 only: a merchandise only another block holds is not in it.
+        CMerch* c = Find(m.p, 1, L"600004");
+        CArray<CMerch*, CMerch*> other;
+        other.Add(c);
+        EXPECT_TRUE(ub->AddMerchsToUserBlock(other, L"观察"));
+        EXPECT_TRUE(ub->IsInUserOptions(a));
+        EXPECT_FALSE(ub->IsInUserOptions(c));
+        EXPECT_NE(ub->GetBlock(c), nullptr);
+        EXPECT_FALSE(ub->IsInUserOptions(nullptr));
+        EXPECT_TRUE(ub->DelMerchFromUserBlock(other, L"观察"));
 
         // Renaming marks the block with its old name.
         T_Block renamed = *ub->GetBlock(L"观察");

@@ -426,18 +426,20 @@ TEST(MarketsimEngine, FrozenOutsideTradingHours) {
         const auto before = AllQuotes(e);
         for (UtcSeconds t = c.from; t < c.to; t += 300) e.SetTime(t);
         e.SetTime(c.to);
+        // The world indexes keep their own exchanges' hours (WorldIndexesTradeInTheirOwnHours).
+        auto world = [&](std::uint32_t i) { return e.GetUniverse().Merchs()[i].market == 6100; };
         if (c.from == At(23, 0)) {
             // Metals trade on past 23:00; everything else stands.
             for (const Quote& q : AllQuotes(e)) {
                 const MerchInfo& m = e.GetUniverse().Merchs()[q.merchIndex];
-                if (m.kind != Kind::Future) ExpectSameQuote(before[q.merchIndex], q);
+                if (m.kind != Kind::Future && !world(q.merchIndex)) ExpectSameQuote(before[q.merchIndex], q);
             }
             continue;
         }
-        EXPECT_EQ(e.Sequence(), seq);
-        EXPECT_TRUE(e.ChangedSince(seq).merchIndices.empty());
+        for (std::uint32_t i : e.ChangedSince(seq).merchIndices) EXPECT_TRUE(world(i)) << i;
         const auto after = AllQuotes(e);
-        for (size_t i = 0; i < after.size(); ++i) ExpectSameQuote(before[i], after[i]);
+        for (size_t i = 0; i < after.size(); ++i)
+            if (!world(std::uint32_t(i))) ExpectSameQuote(before[i], after[i]);
     }
 }
 
@@ -916,4 +918,29 @@ TEST(MarketsimEngine, TicksCountTheTradesTheySumUp) {
         differs = differs || i >= c.ticks.size() || a.ticks[i].deals != c.ticks[i].deals;
     }
     EXPECT_TRUE(differs);
+}
+
+// The world indexes keep their own exchanges' hours (Beijing time): in the afternoon Singapore
+// trades while New York and Frankfurt are shut; in the evening Frankfurt trades, and late at
+// night New York. Each shows its last figures while shut.
+TEST(MarketsimEngine, WorldIndexesTradeInTheirOwnHours) {
+    Engine e(EngineConfig{.seed = 7});
+    struct Case {
+        int h, m;
+        const char* code;
+        Phase phase;
+    } cases[] = {
+        {14, 40, "STI", Phase::Trading},  {14, 40, "DJI", Phase::Closed},   {14, 40, "GDAXI", Phase::Closed},
+        {14, 40, "N225", Phase::Closed},  {10, 0, "N225", Phase::Trading},  {17, 30, "GDAXI", Phase::Trading},
+        {23, 30, "DJI", Phase::Trading},  {23, 30, "SPX", Phase::Trading},  {23, 30, "STI", Phase::Closed},
+    };
+    for (const Case& c : cases) {
+        e.SetTime(At(c.h, c.m));
+        Quote q;
+        ASSERT_TRUE(e.GetQuote({6100, c.code}, q)) << c.code;
+        EXPECT_EQ(int(q.phase), int(c.phase)) << c.code << " at " << c.h << ":" << c.m;
+        EXPECT_GT(q.last, 0) << c.code;
+        EXPECT_GT(q.prevClose, 0) << c.code;
+    }
+    EXPECT_EQ(e.GetUniverse().FindMarket(6100)->reportType, 10);
 }

@@ -43,8 +43,8 @@ TEST(MarketsimMinutePath, DayBarsStayAsTheyWere) {
     size_t bars = 0;
     for (const MerchInfo& m : e.GetUniverse().Merchs()) {
         if (m.market == 6000 || m.market == 2010 || m.market == 2015 || m.market == 2007 || m.market == 2006 ||
-            m.blockId >= 0)
-            continue;  // the exchange-rate, index-futures, Hong Kong option and VCM index markets and the block indices came later; the others' walks are pinned here
+            m.market == 6100 || m.blockId >= 0)
+            continue;  // the exchange-rate, index-futures, Hong Kong option, VCM index and world index markets and the block indices came later; the others' walks are pinned here
         for (const Bar& b : e.DayBars(m.Key(), 0, kPrevDay)) {
             ++bars;
             all.Add(b.date);

@@ -291,3 +291,37 @@ TEST_F(MarketMenuFixture, MenuTabDropsDownItsMenuAndAChosenEntryRuns)
     }
     CSkinManager::Ins()->ChangeSkinType(iOldSkin, CString(), false);
 }
+
+// Esc with a caption menu and its nested list open: the keys are the drop-down's (it holds the
+// focus), which closes the whole chain and keeps the key from the page beneath.
+TEST_F(MarketMenuFixture, EscapeOnADroppedMenuClosesItsChainAndGoesNoFurther)
+{
+    LoadQuoteMenu("<Quote>"
+                  "<Menu SimpleName=\"自选\" TraditionalName=\"自選\" Marketid=\"-1\" Pic=\"2\"/>"
+                  "<Menu SimpleName=\"沪深市场\" TraditionalName=\"滬深市場\" Marketid=\"1\" Pic=\"7\">" +
+                  Item("上海A股", 1) + Item("深圳A股", 1001) + "</Menu></Quote>");
+    frame->SendMessage(WM_COMMAND, 2001);
+    pt::Pump();
+    CDlgPullDown* pList = frame->GetMenuDropDown();
+    ASSERT_NE(pList, nullptr);
+    ASSERT_TRUE(pList->IsWindowVisible());
+    const CRect rcGroup = pList->GetButtons()[1].GetRect();
+    pList->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rcGroup.CenterPoint().x, rcGroup.CenterPoint().y));
+    pt::Pump();
+    CWnd* pNested = pList->GetButtons()[1].GetChildMenu();
+    ASSERT_NE(pNested, nullptr);
+    ASSERT_TRUE(pNested->IsWindowVisible());
+    ASSERT_EQ(::GetFocus(), pList->GetSafeHwnd());
+
+    CMDIChildWnd* pPage = frame->MDIGetActive();
+    MSG msg{};
+    msg.hwnd = ::GetFocus();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_ESCAPE;
+    EXPECT_TRUE(AfxGetThread()->PreTranslateMessage(&msg));
+    pt::Pump();
+    EXPECT_FALSE(pNested->IsWindowVisible());
+    EXPECT_FALSE(pList->IsWindowVisible());
+    EXPECT_EQ(frame->MDIGetActive(), pPage);
+    EXPECT_TRUE(::IsWindow(pPage->GetSafeHwnd()));
+}

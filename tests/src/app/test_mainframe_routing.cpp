@@ -3,6 +3,7 @@
 // dispatcher, the keyboard spirit's entry points, and the keyboard shortcut table (typed
 // codes, function keys, lookups, hot keys).
 #include "app/session_support.h"
+#include "app/CfmManager.h"
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
@@ -475,7 +476,7 @@ TEST_F(RoutingFixture, CommandRangesReachTheViewKindThatOwnsThem)
         {34007, Kind::Report, To::Nothing, {"font:smaller:active"}},
         {34015, Kind::Trend, To::Nothing, {"esc:chart:active"}},
         {34015, Kind::KLine, To::Nothing, {"esc:chart:active"}},
-        {34015, Kind::Report, To::Nothing, {"esc:list:active"}},
+        {34015, Kind::Report, To::Nothing, {}},  // disabled: the only page has no page to go back to
         {33302, Kind::Trend, To::Nothing, {}},
         {34017, Kind::Trend, To::Nothing, {}},
     };
@@ -581,6 +582,9 @@ TEST_F(RoutingFixture, CommandStatesFollowTheActiveView)
         {46013, Kind::Report, {}, {"view-menu-state:active"}},
         {46013, Kind::None, {}, {}},
         {33400, Kind::Trend, {}, {}},  // the view types leave their items alone
+        // 返回: a chart steps back itself; the list of the only page has no page to go back to
+        {34015, Kind::KLine, {"enable"}, {}},
+        {34015, Kind::Report, {"disable"}, {}},
     };
     for (const Case& c : cases) {
         Activate(Make(c.kind));
@@ -591,6 +595,33 @@ TEST_F(RoutingFixture, CommandStatesFollowTheActiveView)
         EXPECT_EQ(g_calls, c.calls) << "command " << c.cmd;
         g_calls.clear();
     }
+}
+
+// 返回 on a list of a page opened after another goes back to that page (the list's own page
+// closes), so the item is offered there; with nothing to go back to it is disabled.
+TEST_F(RoutingFixture, BackOnAListIsOfferedWhereThePageHistoryGoesBack)
+{
+    CCfmManager& Manager = CCfmManager::Instance();
+    const size_t iBefore = Manager.GetPageList().size();
+    Activate(Make(Kind::Report));
+    auto State = [&] {
+        StateProbe probe;
+        probe.m_nID = 34015;
+        probe.DoUpdate(frame, FALSE);
+        return probe.states;
+    };
+    ASSERT_LE(iBefore, 1u);
+    EXPECT_EQ(State(), std::vector<std::string>{"disable"});
+    while (Manager.GetPageList().size() < 2)
+        Manager.AppendToPageList({L"EarlierPage", CString()});
+    EXPECT_EQ(State(), std::vector<std::string>{"enable"});
+    g_calls.clear();
+    Command(34015);
+    EXPECT_EQ(g_calls, std::vector<std::string>{"esc:list:active"});
+    g_calls.clear();
+    TakePosted();
+    while (Manager.GetPageList().size() > iBefore)
+        Manager.RemoveFromPageList(CString());
 }
 
 TEST_F(RoutingFixture, WarrantsFilterCommandsSelectTheirFilter)

@@ -9,6 +9,7 @@
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "platform_test.h"
+#include "commdlg.h"
 
 #include "ctrlpack/NewMenu.h"
 
@@ -847,6 +848,44 @@ TEST_F(PlexarViewTest, PrintsTheSnapshotWithHeaderAndFooterOnOnePdfPage)
     EXPECT_GT(GetGValue(page.at(2, 2)), 240);
     EXPECT_GT(GetGValue(page.at(page.width / 2, page.height / 6)), 240);      // above the picture: white
     EXPECT_GT(GetGValue(page.at(page.width / 2, page.height * 5 / 6)), 240);  // below it: white
+}
+
+// Printing asks where the PDF goes (the printer here writes a file): the pages land in the file
+// chosen and the view tells which; cancelled, nothing is written and nothing is told.
+TEST_F(PlexarViewTest, PrintAsksForItsFileAndTellsWhereThePagesWent)
+{
+    CPlexarView* view = PaneOf(NewPage());
+    ASSERT_NE(view, nullptr);
+    const std::string pdf = platform::test::OutputPath("plexarview_print_chosen.pdf");
+    std::remove(pdf.c_str());
+    unsetenv("VEXA_PRINT_TO_PDF");
+    std::vector<std::wstring> titles;
+    bool answer = true;
+    auto oldHook = platform::ui::SetCommonDialogHook([&](int kind, void* data) {
+        if (kind != platform::ui::kSaveFileDialog)
+            return false;
+        auto* a = static_cast<platform::ui::FileDialogAnswer*>(data);
+        titles.push_back(a->request->lpstrTitle ? a->request->lpstrTitle : L"");
+        if (answer)
+            a->paths = {std::filesystem::path(pdf).wstring()};
+        return answer;
+    });
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    platform::test::Pump();
+    EXPECT_EQ(titles, std::vector<std::wstring>{L"打印到文件"});
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+    EXPECT_EQ(std::wstring(view->TakePrintedFile().GetString()), std::filesystem::path(pdf).wstring());
+    EXPECT_TRUE(view->TakePrintedFile().IsEmpty());  // told once
+
+    std::remove(pdf.c_str());
+    answer = false;  // the user cancels
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    platform::test::Pump();
+    platform::ui::SetCommonDialogHook(oldHook);
+    EXPECT_EQ(titles.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(view->TakePrintedFile().IsEmpty());
 }
 
 } // namespace

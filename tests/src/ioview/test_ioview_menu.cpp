@@ -2,6 +2,7 @@
 // page kind), the insert-content list from the view-type table, and the commands a view
 // takes itself: user blocks through the frame's pending change, marks, and the menu update.
 #include "app/session_support.h"
+#include "app/AppServices.h"
 #include "app/CfmManager.h"
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
@@ -323,8 +324,29 @@ TEST_F(ViewMenuTest, InsertMenuWithTheBlockMenuGroupsRecordsUnderTheirHeaders)
     menu.DestroyMenu();
 }
 
+// With nothing to choose under it (no column scheme but the default one, no block menu) the
+// quote list entry inserts a plain quote list instead of opening an empty list.
+TEST_F(ViewMenuTest, InsertMenuOffersAPlainQuoteListWhenItsListWouldBeEmpty)
+{
+    auto& schemes = CIoViewReport::GetHeaderSchemeMap();
+    const auto kept = schemes;
+    schemes.clear();
+    schemes[-1];
+    frame->SetBlockMenu({{L"沪深", 0}});  // a header without records
+    for (DWORD dwBlockMenu : {DWORD(0), DWORD(1)}) {
+        CNewMenu menu;
+        menu.CreatePopupMenu();
+        CIoViewBase::AppendIoViewsMenu(&menu, dwBlockMenu);
+        EXPECT_EQ(Items(&menu), (std::vector<std::wstring>{L"报价表", L"分时走势"})) << dwBlockMenu;
+        EXPECT_TRUE(Has(Ids(&menu), 33358)) << dwBlockMenu;
+        menu.DestroyMenu();
+    }
+    schemes = kept;
+}
+
 TEST_F(ViewMenuTest, APlainMenuGetsTheSameInsertList)
 {
+    CIoViewReport::GetHeaderSchemeMap()[17].m_StrName = L"";
     CMenu menu;
     menu.CreatePopupMenu();
     EXPECT_EQ(CIoViewBase::AppendIoViewsMenu(&menu, DWORD(0)), 2);
@@ -447,7 +469,8 @@ TEST_F(ViewMenuTest, StandardPopupIsTrackedForTheFrameWithoutTheSwitchForOneTab)
     EXPECT_TRUE(Has(Ids(pPopup), 34003));
     CNewMenu* pInsert = pPopup->GetSubMenu(L"插入内容");
     ASSERT_NE(pInsert, nullptr);
-    EXPECT_EQ(Items(pInsert), (std::vector<std::wstring>{L"报价表>", L"分时走势"}));
+    // No block menu here: the quote list entry inserts a plain list.
+    EXPECT_EQ(Items(pInsert), (std::vector<std::wstring>{L"报价表", L"分时走势"}));
     menu.DestroyMenu();
 }
 
@@ -591,11 +614,21 @@ TEST_F(ViewMenuTest, RemovingAMerchandiseTheWatchListLacksChangesNothing)
     platform::test::Pump();
     ASSERT_TRUE(Blocks().BeMerchInBlock(pStock, L"甲"));
     ASSERT_FALSE(Blocks().BeMerchInBlock(pStock, StrDefault));
+    std::vector<std::wstring> toasts;
+    auto oldSink = app_services::SetToastSink([&](HWND, HWND, std::vector<std::wstring> texts, int, bool, int, bool) {
+        toasts.insert(toasts.end(), texts.begin(), texts.end());
+    });
     Command(view, 35147);
+    // Nothing is asked of the service, and the user hears why.
+    EXPECT_TRUE(frame->GetPendingUserBlockName().IsEmpty());
     platform::test::Pump();
+    app_services::SetToastSink(oldSink);
     EXPECT_FALSE(Blocks().BeMerchInBlock(pStock, StrDefault));
     EXPECT_TRUE(Blocks().BeMerchInBlock(pStock, L"甲"));
     EXPECT_TRUE(frame->GetPendingUserBlockName().IsEmpty());
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_NE(toasts[0].find(pStock->GetCode().GetString()), std::wstring::npos);
+    EXPECT_NE(toasts[0].find(L"不在自选股中"), std::wstring::npos);
 }
 
 // The remove dialog hands back the blocks' stored names; a name stored in traditional script

@@ -650,7 +650,7 @@ TEST_F(MainToolBarTest, TheShippedQuotePageShowsEachButtonsTab)
     } cases[] = {
         {8033, "agsc", 1},    {8031, "agsc", 1004}, {8035, "agsc", 1008}, {8036, "ggsc", 2002},
         {8019, "ggsc", 2002},  // no list tab of that report kind: the tab's list stays
-        {8020, "ggqh", 2010}, {8032, "gnqh", 4000}, {8034, "qqzs", 0},    {8021, "rgz", -1},
+        {8020, "ggqh", 2010}, {8032, "gnqh", 4000}, {8034, "qqzs", 6100}, {8021, "rgz", -1},
         {8022, "nxz", -1},    {8023, "rmph", -1},
     };
     for (const Case& c : cases) {

@@ -51,6 +51,8 @@ public:
     static CString GetDefaultUserOptionsBlockName();  // "自选股"
     CString GetUserOptionsBlockName() const;          // empty when there is no such block
     T_Block* GetUserOptionsBlock();
+    // Whether the watch list (自选股) holds the merchandise; other user blocks do not count.
+    bool IsInUserOptions(const CMerch* pMerch) const;
 
     // The directory merchandise are looked up in when a file is read.
     void SetMerchManager(CMerchManager* pMerchManager) { m_pMerchManager = pMerchManager; }

@@ -3,14 +3,19 @@
 // StartDoc opened. CPrintInfo and the minimal CPrintDialog live here too.
 #include "ui/frame/frame_internal.h"
 #include "gdi/gdi_internal.h"
+#include "commdlg.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QStandardPaths>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <cwchar>
 #include <map>
+#include <vector>
 #include <memory>
 
 namespace platform::ui::frame {
@@ -98,6 +103,13 @@ void EndJob(PrintJob& j)
 }
 
 } // namespace
+
+// The file each print dialog's user chose to print to (the dialog's port).
+std::map<const CPrintDialog*, std::wstring>& ChosenPrintFiles()
+{
+    static std::map<const CPrintDialog*, std::wstring> files;
+    return files;
+}
 
 std::wstring DefaultPrintFile()
 {
@@ -332,13 +344,37 @@ CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd
 
 CPrintDialog::~CPrintDialog()
 {
+    platform::ui::frame::ChosenPrintFiles().erase(this);
     if (m_pd.hDC)
         platform::ui::frame::DeletePrinterDC(m_pd.hDC);
 }
 
 INT_PTR CPrintDialog::DoModal()
 {
-    // No choice to make: the one printer, every page.
+    // The one printer writes a PDF file: printing asks where it goes, as printing to a file
+    // does (a file named by VEXA_PRINT_TO_PDF is taken without asking). Cancelled, nothing
+    // prints.
+    if (!(m_pd.Flags & PD_PRINTSETUP) && qEnvironmentVariable("VEXA_PRINT_TO_PDF").isEmpty()) {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            folder = QDir::homePath();
+        const std::wstring initial =
+            QDir(folder).filePath(QFileInfo(QString::fromStdWString(pf::DefaultPrintFile())).fileName()).toStdWString();
+        std::vector<wchar_t> file(MAX_PATH * 4, L'\0');
+        wcsncpy(file.data(), initial.c_str(), file.size() - 1);
+        OPENFILENAMEW ofn{};
+        ofn.lStructSize = sizeof(ofn);
+        ofn.hwndOwner = m_pd.hwndOwner;
+        ofn.lpstrFilter = L"PDF (*.pdf)\0*.pdf\0\0";
+        ofn.lpstrFile = file.data();
+        ofn.nMaxFile = DWORD(file.size());
+        ofn.lpstrTitle = L"打印到文件";
+        ofn.lpstrDefExt = L"pdf";
+        ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+        if (!GetSaveFileNameW(&ofn) || !file[0])
+            return IDCANCEL;
+        pf::ChosenPrintFiles()[this] = file.data();
+    }
     if (m_pd.Flags & PD_RETURNDC)
         CreatePrinterDC();
     return IDOK;
@@ -419,7 +455,9 @@ CString CPrintDialog::GetDriverName() const
 
 CString CPrintDialog::GetPortName() const
 {
-    return CString(pf::DefaultPrintFile().c_str());
+    const auto& files = pf::ChosenPrintFiles();
+    const auto it = files.find(this);
+    return CString((it != files.end() ? it->second : pf::DefaultPrintFile()).c_str());
 }
 
 LPDEVMODE CPrintDialog::GetDevMode() const

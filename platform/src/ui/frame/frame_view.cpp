@@ -224,6 +224,9 @@ void CView::OnFilePrint()
     DOCINFOW docInfo{};
     docInfo.cbSize = sizeof(docInfo);
     docInfo.lpszDocName = strTitle;
+    // The printer's port: the file the pages go to.
+    const CString strOutput = printInfo.m_pPD->GetPortName();
+    docInfo.lpszOutput = strOutput;
 
     CDC dcPrint;
     dcPrint.Attach(hdc);

@@ -173,6 +173,57 @@ TEST_F(ReportCells, EachColumnTypeShowsItsValueColourAndSortValue)
     }
 }
 
+// A Hong Kong warrant list shows each warrant's terms: its kind, its underlying share (or
+// index), strike, expiry and delta.
+TEST_F(ReportCells, WarrantRowsShowTheirTerms)
+{
+    CBreed* hkBreed = manager.AddBreed(2, L"香港");
+    CMerch* share = Make(*hkBreed, 2001, ERTStockHk, L"00700", 3);
+    share->m_MerchInfo.m_StrMerchCnName = L"样本控股";
+    CMerch* index = Make(*hkBreed, 2005, ERTExpForeign, L"HSI", 2);
+    index->m_MerchInfo.m_StrMerchCnName = L"样本指数";
+    CMerch* call = Make(*hkBreed, 2003, ERTWarrantHk, L"13502", 3);
+    call->m_MerchInfo.m_StrMerchCnName = L"样本六甲购A";
+    call->m_MerchInfo.m_StrUnderlyingCode = L"00700";
+    call->m_MerchInfo.m_fStrikePrice = 500.f;
+    call->m_MerchInfo.m_iExpiryDate = 20270630;
+    call->GetOrCreateFinanceData()->SetWord(CFinanceDataNew::EFWDelta, 0.412f);
+    CMerch* bear = Make(*hkBreed, 2004, ERTWarrantHk, L"51267", 3);
+    bear->m_MerchInfo.m_StrMerchCnName = L"样本六八熊A";
+    bear->m_MerchInfo.m_StrUnderlyingCode = L"HSI";
+    bear->m_MerchInfo.m_fStrikePrice = 21000.f;
+    bear->m_MerchInfo.m_iExpiryDate = 20270830;
+    CMerchInfo putInfo;
+    putInfo.m_iMarketId = 2003;
+    putInfo.m_StrMerchCode = L"14218";
+    putInfo.m_iSaveDec = 3;
+    CMerch* put = manager.AddMerch(call->m_Market, putInfo);
+    put->m_MerchInfo.m_StrMerchCnName = L"样本七乙沽A";
+    put->m_MerchInfo.m_StrUnderlyingCode = L"00700";
+
+    const struct {
+        CMerch* merch;
+        int type;
+        const char* text;
+    } cases[] = {
+        {call, 53, "购"},        {put, 53, "沽"},          {bear, 53, "熊证"},
+        {call, 41, "00700"},     {call, 42, "样本控股"},   {bear, 41, "HSI"},
+        {bear, 42, "样本指数"},  {call, 45, "500.000"},    {bear, 45, "21000.000"},
+        {call, 46, "2027-06-30"}, {bear, 46, "2027-08-30"}, {call, 58, "0.412"},
+    };
+    for (const auto& c : cases) {
+        T_ReportCell cell;
+        CIoViewReport::FormatCell(c.type, c.merch, 1, true, cell);
+        const bool symbol = cell.m_iKind == T_ReportCell::EKSymbol;
+        EXPECT_EQ(U8(symbol ? StripSymbolStringMark(cell.m_StrText) : cell.m_StrText), c.text)
+            << U8(c.merch->m_MerchInfo.m_StrMerchCode) << " column " << c.type;
+    }
+    // A share's list keeps these columns empty of terms.
+    T_ReportCell cell;
+    CIoViewReport::FormatCell(41, share, 1, true, cell);
+    EXPECT_NE(U8(cell.m_StrText), "00700");
+}
+
 TEST_F(ReportCells, PricesFlashAndCodesAlignLeft)
 {
     T_ReportCell cell;

@@ -8,6 +8,7 @@
 #include "app/session_support.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/NewMenu.h"
+#include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
 
@@ -122,4 +123,34 @@ TEST_F(ReportFront, TheExportAndLiveSheetItemsAct)
     for (UINT id : {34016u, 33536u, 33478u, 33479u})  // 打开, 显示网格线, 导出数据, 同步到Excel: they act
         EXPECT_FALSE(Menu.GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) << id;
     Menu.DestroyMenu();
+}
+
+// Figures without a colour of their own (换手%) keep the soft grey on the dark sheet and take
+// the skin's text colour on the light one, where that grey reads faint.
+TEST_F(ReportFront, PlainFiguresFollowTheSkin)
+{
+    CMDIChildWnd* pListPage = nullptr;
+    CIoViewReport* pReport = ListLeftBehind(pListPage);
+    ASSERT_NE(pReport, nullptr);
+    const int iOldSkin = CSkinManager::GetSkinType();
+    auto DefaultText = [&] {
+        CGridCellBase* pCell = pReport->GetGrid()->GetDefaultCell(FALSE, FALSE);
+        return pCell ? pCell->GetTextClr() : CLR_DEFAULT;
+    };
+    auto Skin = [&](int iSkin) {
+        // As the frame's skin switch does: the view takes the new skin's faces, then is told.
+        CSkinManager::Ins()->ChangeSkinType(iSkin, CString(), false);
+        pReport->InitialIoViewFace(pReport);
+        pReport->SetIoViewFontColor();
+        pReport->SkinNotifyUpdate(ESFUSkin);
+        pt::Pump();
+    };
+    Skin(0);
+    EXPECT_EQ(DefaultText(), RGB(160, 160, 160));
+    Skin(1);
+    const COLORREF clr = DefaultText();
+    ASSERT_NE(clr, CLR_DEFAULT);
+    // Dark text on the white sheet: every channel well below the grey's.
+    EXPECT_LT(int(GetRValue(clr)) + GetGValue(clr) + GetBValue(clr), 3 * 110) << std::hex << clr;
+    Skin(iOldSkin);
 }

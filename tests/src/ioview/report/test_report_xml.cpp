@@ -75,11 +75,12 @@ TEST(ReportXml, KeptValuesGoBackAsReadAndTheEscapeBlockIsDropped)
               "tabClassId=\"5\" MAXTAB=\"3\" TabFixWidth=\"70\" HEADTYPE=\"甲\" ShowTopTabbar=\"0\" SORTHEADER=\"6\" "
               "SORTHEADER_DESC=\"1\" " +
                   Tail(report) +
-                  // Class 5 does not exist: the built-in class's three market tabs, empty without a
-                  // center manager, are the tabs.
+                  // Class 5 (全球指数, the shipped tab classes): its four market tabs, empty
+                  // without a center manager, are the tabs.
                   "<BLOCK VALUE=\"\" TYPE=\"\"/>\n<BLOCK VALUE=\"\" TYPE=\"\"/>\n<BLOCK VALUE=\"\" TYPE=\"\"/>\n"
+                  "<BLOCK VALUE=\"\" TYPE=\"\"/>\n"
                   "</IoView>\n");
-    EXPECT_EQ(report.GetTabCount(), 3);
+    EXPECT_EQ(report.GetTabCount(), 4);
 }
 
 TEST(ReportXml, ElementsOfAnotherKindAreRefusedWithoutChange)
