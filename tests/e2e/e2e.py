@@ -1510,15 +1510,28 @@ def draw_bar_button_point(s, row, col):
     return (bar[0] + 1 + 10 + col * 31 + 11, bar[1] + 24 + 17 + row * 34 + 11)
 
 
-def check_drawbar(s, p, args):
-    """drawbar: the drawing bar (画线工具) floats at the top-right corner of the K-line page's
-    chart, its buttons drawn in nine rows."""
+def draw_bar_close_point(s):
+    """The centre of the × at the right end of the drawing bar's 24-pixel title (a 28-pixel
+    button inside the 1-pixel border)."""
     bar = draw_bar(s)
+    if not bar:
+        raise Failure("no drawing bar to click")
+    return (bar[0] + bar[2] - 1 - 14, bar[1] + 12)
+
+
+def check_drawbar(s, p, args):
+    """drawbar [list | none]: the drawing bar (画线工具) floats at the top-right corner of the
+    K-line page's chart (list: of the page's quote list), its buttons drawn in nine rows;
+    none: no drawing bar is shown."""
+    bar = draw_bar(s)
+    if args.strip() == "none":
+        return "the drawing bar is still shown at %s" % (bar,) if bar else None
     if not bar:
         return "no window titled %s" % DRAW_BAR
     x, y, w, h = bar
     vx, vy, vw, vh = view_rect(s)
-    chart_right = vx + int(vw * 0.76)  # the chart beside the quote panel
+    # The chart beside the quote panel; the list fills the page.
+    chart_right = vx + (vw if args.strip() == "list" else int(vw * 0.76))
     if not (100 <= w <= 200 and h >= 300 and abs(x + w - chart_right) < 60 and vy <= y <= vy + 80):
         return "the drawing bar stands at %s, not at the chart's top-right corner (about x %d, y %d)" % (
             bar, chart_right, vy + 25)
@@ -2834,6 +2847,8 @@ def run_step(s, verb, rest):
             point = active_tab_close_point(s, s.screenshot())
         elif what[0] == "drawbar":  # the drawing bar's button at a row and column
             point = draw_bar_button_point(s, int(what[1]), int(what[2]))
+        elif what[0] == "drawbar_close":  # the × of the drawing bar's title
+            point = draw_bar_close_point(s)
         elif what[0] == "at":  # a place given from the main window's top-left corner
             point = (s.main[0] + int(what[1]), s.main[1] + int(what[2]))
         elif what[0] == "exit_button":  # 重新登录 / 退出 / 取消 of the exit question: relogin | exit | cancel
