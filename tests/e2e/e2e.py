@@ -1371,6 +1371,17 @@ def data_window_rules(p, rect, bg):
 
 
 
+def check_toast(s, p, args):
+    """toast: a passing note of the program (its window titled Toast) is shown."""
+    deadline = time.time() + EXPECT_WAIT * s.slow
+    while True:
+        if any(w[1] == "Toast" for w in s.windows()):
+            return None
+        if time.time() > deadline:
+            return "no passing note (toast) is shown"
+        time.sleep(0.1)
+
+
 def check_window(s, p, args):
     """window TITLE: a window of the program titled TITLE is shown (200 x 100 or larger);
     window gone TITLE: none is shown."""
@@ -2740,6 +2751,7 @@ CHECKS = {
     "reads": (check_reads, True),
     "chip_profile": (check_chip_profile, True),
     "window": (check_window, False),
+    "toast": (check_toast, False),
     "window_on_top": (check_window_on_top, False),
     "window_changed": (check_window_changed, True),
     "trade_settings": (check_trade_settings, True), "trade_download": (check_trade_download, True),

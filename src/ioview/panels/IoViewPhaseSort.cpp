@@ -533,6 +533,15 @@ void CIoViewPhaseSort::OnCalcFinished()
     if (m_CalcShown.m_aResults.GetSize() < m_CalcShown.m_aMerchs.GetSize())
         m_CalcShown.m_aResults.SetSize(m_CalcShown.m_aMerchs.GetSize());
     ResetGridRows();
+    if (m_CalcShown.m_iStatus == T_PhaseSortCalcParam::kStatusDone && !m_CalcShown.m_aMerchs.IsEmpty()) {
+        // Only the downloaded day bars are ranked: with none in the range every row would
+        // stand at zero without a word, so the user is told why and where to get them.
+        bool bAnyBar = false;
+        for (INT_PTR i = 0; i < m_CalcShown.m_aResults.GetSize() && !bAnyBar; ++i)
+            bAnyBar = m_CalcShown.m_aResults[i].m_fClose != 0 || m_CalcShown.m_aResults[i].m_fPreClose != 0;
+        if (!bAnyBar)
+            ShowPhaseToast(LgConvertTS(L"本地没有该区间的日线数据, 请先下载日线(设置→数据下载)后重新计算"));
+    }
     if (!m_Grid.GetSafeHwnd())
         return;
     m_Grid.SetSortAscending(TRUE);
