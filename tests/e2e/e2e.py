@@ -1372,14 +1372,19 @@ def data_window_rules(p, rect, bg):
 
 
 def check_toast(s, p, args):
-    """toast: a passing note of the program (its window titled Toast) is shown."""
-    deadline = time.time() + EXPECT_WAIT * s.slow
+    """toast: a passing note of the program (its window titled Toast) is shown. A note lasts
+    two seconds or so: only the windows' names are asked each turn (no geometry), and the wait
+    is longer for the work (a ranking, a run) that ends in it."""
+    deadline = time.time() + 2 * EXPECT_WAIT * s.slow
     while True:
-        if any(w[1] == "Toast" for w in s.windows()):
-            return None
+        r = s.x("xdotool", "search", "--onlyvisible", "--pid", str(s.program.pid), check=False)
+        for wid in r.stdout.decode().split():
+            name = s.x("xdotool", "getwindowname", wid, check=False).stdout.decode(errors="replace").strip()
+            if name == "Toast":
+                return None
         if time.time() > deadline:
             return "no passing note (toast) is shown"
-        time.sleep(0.1)
+        time.sleep(0.05)
 
 
 def check_window(s, p, args):
