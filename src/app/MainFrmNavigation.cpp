@@ -429,8 +429,14 @@ void CMainFrame::ToggleIndexFromSearch(const CHotKey& HotKey)
     if (StrPage == L"KXianFenXi" || StrPage == L"GangGuKXian") {
         if (!TryShowIoViewWithMerch(33352))
             return;
-        if (!FindIoViewInFrame(33352))
+        auto* pChart = DYNAMIC_DOWNCAST(CIoViewChart, FindIoViewInFrame(33352));
+        if (!pChart)
             return;
+        // A chart of a page that is still opening has no region to take the indicator yet.
+        if (pChart->IsWaitingForOpenEvent()) {
+            pChart->PutInOpenEvent(true);
+            return;
+        }
     }
     ShowSpecialIndexInKLine(StrName);
 }

@@ -692,7 +692,11 @@ void CMainFrame::AddIndexToKLineView(const CString& StrIndex)
         pKLine->ReDrawAysnc();
         return;
     }
-    // Elsewhere the indicator goes the way of one chosen in the keyboard spirit.
+    // Elsewhere the indicator goes the way of one chosen in the keyboard spirit, which shows it
+    // in the active page's K-line chart: a page without one (a quote list) first opens the
+    // K-line page of its merchandise, so that the indicator has a chart to go to.
+    if (!pPage || !FindIoViewInFrame(33352, pPage))
+        ShowCurrentMerchKLine();
     auto* pHotKey = new CHotKey(EHKTIndex, StrIndex, StrIndex, StrIndex);
     if (!PostMessage(UM_HotKeyChosen, reinterpret_cast<WPARAM>(pHotKey), 0))
         delete pHotKey;

@@ -1412,6 +1412,22 @@ def data_window_rules(p, rect, bg):
 
 
 
+def check_toast(s, p, args):
+    """toast: a passing note of the program (its window titled Toast) is shown. A note lasts
+    two seconds or so: only the windows' names are asked each turn (no geometry), and the wait
+    is longer for the work (a ranking, a run) that ends in it."""
+    deadline = time.time() + 2 * EXPECT_WAIT * s.slow
+    while True:
+        r = s.x("xdotool", "search", "--onlyvisible", "--pid", str(s.program.pid), check=False)
+        for wid in r.stdout.decode().split():
+            name = s.x("xdotool", "getwindowname", wid, check=False).stdout.decode(errors="replace").strip()
+            if name == "Toast":
+                return None
+        if time.time() > deadline:
+            return "no passing note (toast) is shown"
+        time.sleep(0.05)
+
+
 def check_window(s, p, args):
     """window TITLE: a window of the program titled TITLE is shown (200 x 100 or larger);
     window gone TITLE: none is shown."""
@@ -1551,15 +1567,28 @@ def draw_bar_button_point(s, row, col):
     return (bar[0] + 1 + 10 + col * 31 + 11, bar[1] + 24 + 17 + row * 34 + 11)
 
 
-def check_drawbar(s, p, args):
-    """drawbar: the drawing bar (画线工具) floats at the top-right corner of the K-line page's
-    chart, its buttons drawn in nine rows."""
+def draw_bar_close_point(s):
+    """The centre of the × at the right end of the drawing bar's 24-pixel title (a 28-pixel
+    button inside the 1-pixel border)."""
     bar = draw_bar(s)
+    if not bar:
+        raise Failure("no drawing bar to click")
+    return (bar[0] + bar[2] - 1 - 14, bar[1] + 12)
+
+
+def check_drawbar(s, p, args):
+    """drawbar [list | none]: the drawing bar (画线工具) floats at the top-right corner of the
+    K-line page's chart (list: of the page's quote list), its buttons drawn in nine rows;
+    none: no drawing bar is shown."""
+    bar = draw_bar(s)
+    if args.strip() == "none":
+        return "the drawing bar is still shown at %s" % (bar,) if bar else None
     if not bar:
         return "no window titled %s" % DRAW_BAR
     x, y, w, h = bar
     vx, vy, vw, vh = view_rect(s)
-    chart_right = vx + int(vw * 0.76)  # the chart beside the quote panel
+    # The chart beside the quote panel; the list fills the page.
+    chart_right = vx + (vw if args.strip() == "list" else int(vw * 0.76))
     if not (100 <= w <= 200 and h >= 300 and abs(x + w - chart_right) < 60 and vy <= y <= vy + 80):
         return "the drawing bar stands at %s, not at the chart's top-right corner (about x %d, y %d)" % (
             bar, chart_right, vy + 25)
@@ -2771,6 +2800,7 @@ CHECKS = {
     "reads": (check_reads, True),
     "chip_profile": (check_chip_profile, True),
     "window": (check_window, False),
+    "toast": (check_toast, False),
     "window_on_top": (check_window_on_top, False),
     "window_changed": (check_window_changed, True),
     "trade_settings": (check_trade_settings, True), "trade_download": (check_trade_download, True),
@@ -2878,6 +2908,8 @@ def run_step(s, verb, rest):
             point = active_tab_close_point(s, s.screenshot())
         elif what[0] == "drawbar":  # the drawing bar's button at a row and column
             point = draw_bar_button_point(s, int(what[1]), int(what[2]))
+        elif what[0] == "drawbar_close":  # the × of the drawing bar's title
+            point = draw_bar_close_point(s)
         elif what[0] == "at":  # a place given from the main window's top-left corner
             point = (s.main[0] + int(what[1]), s.main[1] + int(what[2]))
         elif what[0] == "exit_button":  # 重新登录 / 退出 / 取消 of the exit question: relogin | exit | cancel

@@ -227,6 +227,13 @@ const HeaderDef kHeaders[] = {
 };
 constexpr int kHeaderCount = int(sizeof(kHeaders) / sizeof(kHeaders[0]));
 
+// Numbers no list has a column for keep a stand-in caption ("字段19") so that every number
+// still maps to a name and back; they show no value anywhere.
+bool IsStandInHeader(const HeaderDef& h)
+{
+    return std::wcsncmp(h.cn, L"字段", 2) == 0;
+}
+
 const int kStockColumns[] = {0, 1, 2, 6, 15, 14, 28, 29, 10, 11, 12, 5, 8, 9, 3, 16, 17, 26, 27, 25, 24, 70, 71, 87, 88, 125};
 const int kIndexColumns[] = {0, 1, 2, 6, 15, 14, 11, 12, 5, 8, 9, 3, 16};
 const int kFuturesColumns[] = {0, 1, 2, 6, 15, 14, 28, 29, 30, 31, 10, 11, 13, 32, 5, 8, 9, 4, 7};
@@ -652,6 +659,8 @@ void CReportScheme::GetHead(const CStringArray& aChosen, CStringArray& aAvailabl
 {
     aAvailable.RemoveAll();
     for (const auto& h : kHeaders) {
+        if (IsStandInHeader(h))
+            continue;  // no column of that number: nothing to offer
         bool bChosen = false;
         for (int i = 0; i < aChosen.GetSize() && !bChosen; ++i)
             bChosen = aChosen[i] == h.cn;

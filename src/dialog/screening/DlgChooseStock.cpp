@@ -8,6 +8,7 @@
 #include "centerhub/UserBlockManager.h"
 #include "dialog/blocks/DlgAddToBlock.h"
 #include "dialog/blocks/DlgSelectPlate.h"
+#include "dialog/formula/DlgChooseStockVar.h"
 #include "dialog/login/DlgDownLoad.h"
 #include "dialog/settings/DlgName.h"
 #include "indicalc/FormulaLib.h"
@@ -179,7 +180,9 @@ void CDlgChooseStock::ShowTip(const CString& StrText) { ShowToastMessageAt(GetSa
 
 void CDlgChooseStock::RunDownloadDialog()
 {
-    CDlgDownLoad Dlg(1, nullptr);
+    // Over the screener, with the picker behind its "+", as the frame's own download has it.
+    CDlgDownLoad Dlg(1, this);
+    Dlg.SetStockChooser([&Dlg](CArray<CMerch*, CMerch*>& aMerchs) { return ::ChooseStocksByDialog(aMerchs, 1, 0, &Dlg) != 0; });
     Dlg.DoModal();
 }
 

@@ -340,6 +340,12 @@ public:
     void HideTipsAwayFrom(CPoint point);
     void SetEnableRightY(int iEnable);
     int IsRegionSplitDone() const { return (m_uiChartState & kStateSplitDone) ? 1 : 0; }
+    // Whether the chart still waits for its first size, when it lays out its regions from its
+    // element (before that no region can be added: there is no height to share).
+    bool IsWaitingForOpenEvent() const { return !(m_uiChartState & kStateSplit); }
+    // With bPending the chart shows the frame's last searched indicator once it has laid out
+    // its regions (an indicator asked for while its page was still opening).
+    void PutInOpenEvent(bool bPending) { m_bOpenEventPending = bPending; }
     // Draws the regions and puts the picture on the window at once (keys show their result
     // with their own handling, not at the next paint).
     int ReDrawAllRegions();
@@ -440,6 +446,7 @@ public:
 
     int m_iChartType = 0;
     uint32_t m_uiChartState = 0;
+    bool m_bOpenEventPending = false;  // PutInOpenEvent
     bool m_bEmbedded = false;
     bool m_bShown = false;
     int m_iMarketIdXml = -1;

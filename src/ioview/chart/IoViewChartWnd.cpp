@@ -2,6 +2,7 @@
 // the crosshair colour, the floating data grid's place and the drawn alarm lines a K-line
 // chart loads when it is created.
 #include "ioview/chart/IoViewChart.h"
+#include "app/MainFrm.h"
 
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/GridCellBase.h"
@@ -108,6 +109,11 @@ void CIoViewChart::OnSize(UINT nType, int cx, int cy)
     if (cx > 0 && cy > 0 && (m_uiChartState & kStateCreated) && !(m_uiChartState & kStateSplit)) {
         SplitRegion();
         DoFromXml();
+        if (m_bOpenEventPending) {
+            m_bOpenEventPending = false;
+            if (CMainFrame* pMain = CMainFrame::GetGlobal())
+                pMain->ShowSpecialIndexInKLine(pMain->GetLastSearchedIndex());
+        }
     }
     if (cx > 0 && cy > 0 && m_pGridFloat && m_pGridFloat->GetSafeHwnd()) {
         const int iRowHeight = m_pGridFloat->GetRowCount() > 0 ? m_pGridFloat->GetRowHeight(0) : 18;

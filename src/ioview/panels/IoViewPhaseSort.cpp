@@ -227,6 +227,10 @@ bool CIoViewPhaseSort::RunPhaseSort(const CArray<CMerch*, CMerch*>& aMerchs)
     }
     const int iStateBefore = m_iCalcState;
     m_iCalcState = kStateIdle;
+    if (m_bNoBarsNotePending) {
+        m_bNoBarsNotePending = false;
+        ShowNoBarsNote();
+    }
     if (iCode == -1) {
         // The wait box was in use: nothing was started, nothing may keep running.
         StopCalc();
@@ -255,6 +259,11 @@ bool CIoViewPhaseSort::EditPhaseParam(T_PhaseSortParam& Out)
 {
     CMainFrame* pMain = CMainFrame::GetGlobal();
     return pMain && pMain->RunPhaseSortDialog(Out, &m_Param);
+}
+
+void CIoViewPhaseSort::ShowNoBarsNote()
+{
+    ShowPhaseToast(LgConvertTS(L"本地没有该区间的日线数据, 请先下载日线(设置→数据下载)后重新计算"));
 }
 
 void CIoViewPhaseSort::ShowPhaseToast(const CString& StrText)
@@ -533,6 +542,18 @@ void CIoViewPhaseSort::OnCalcFinished()
     if (m_CalcShown.m_aResults.GetSize() < m_CalcShown.m_aMerchs.GetSize())
         m_CalcShown.m_aResults.SetSize(m_CalcShown.m_aMerchs.GetSize());
     ResetGridRows();
+    if (m_CalcShown.m_iStatus == T_PhaseSortCalcParam::kStatusDone && !m_CalcShown.m_aMerchs.IsEmpty()) {
+        // Only the downloaded day bars are ranked: with none in the range every row would
+        // stand at zero without a word, so the user is told why and where to get them.
+        bool bAnyBar = false;
+        for (INT_PTR i = 0; i < m_CalcShown.m_aResults.GetSize() && !bAnyBar; ++i)
+            bAnyBar = m_CalcShown.m_aResults[i].m_fClose != 0 || m_CalcShown.m_aResults[i].m_fPreClose != 0;
+        // Shown over the wait box, the note would go with it: it waits until the box is gone.
+        if (!bAnyBar && m_iCalcState == kStateIdle)
+            ShowNoBarsNote();
+        else if (!bAnyBar)
+            m_bNoBarsNotePending = true;
+    }
     if (!m_Grid.GetSafeHwnd())
         return;
     m_Grid.SetSortAscending(TRUE);

@@ -218,6 +218,8 @@ protected:
     virtual int RunWaitDialog(const CString& StrCaption, const CString& StrPrompt);
     virtual bool EditPhaseParam(T_PhaseSortParam& Out);
     virtual void ShowPhaseToast(const CString& StrText);
+    // Why every row stands at zero: no day bar of the range was downloaded.
+    void ShowNoBarsNote();
     virtual int TrackPhaseMenu(CNewMenu& Menu, CPoint pt, UINT uFlags);
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -266,6 +268,7 @@ private:
     T_PhaseSortCalcParam m_CalcLive;
     T_PhaseSortCalcParam m_CalcShown;
     int m_iCalcState = kStateIdle;
+    bool m_bNoBarsNotePending = false;  // the worker ended under the wait box: tell once it is gone
     CGmtTime m_TimeLastCalc;
     CArray<CMerch*, CMerch*> m_aPending;
     std::map<CMerch*, float> m_mapCircStock;

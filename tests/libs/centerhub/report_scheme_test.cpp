@@ -161,11 +161,28 @@ TEST(ReportSchemeMap, AvailableColumnsAreThoseNotChosen)
     chosen.Add(L"涨幅%");
     CReportScheme::GetHead(chosen, available);
     CReportScheme::GetAllHeadNames(all);
-    EXPECT_EQ(available.GetSize(), all.GetSize() - 2);
-    for (int i = 0; i < available.GetSize(); ++i)
+    // Every named column but the chosen ones; the numbers without a column (their stand-in
+    // captions "字段19", "字段34", ...) are not offered.
+    int iNamed = 0;
+    for (int i = 0; i < all.GetSize(); ++i)
+        iNamed += all[i].Left(2) != L"字段";
+    EXPECT_EQ(available.GetSize(), iNamed - 2);
+    for (int i = 0; i < available.GetSize(); ++i) {
         EXPECT_TRUE(available[i] != L"代码" && available[i] != L"涨幅%");
+        EXPECT_NE(available[i].Left(2), CString(L"字段")) << i;
+    }
     EXPECT_EQ(available[0], CString(L"序号"));
     EXPECT_EQ(available[1], CString(L"名称"));
+    // Where the stand-ins stood the named neighbours follow each other.
+    auto at = [&](const wchar_t* name) {
+        for (int i = 0; i < available.GetSize(); ++i)
+            if (available[i] == name)
+                return i;
+        return -1;
+    };
+    ASSERT_GE(at(L"比值"), 0);
+    EXPECT_EQ(at(L"委比"), at(L"比值") + 1);
+    EXPECT_EQ(at(L"成交价1"), at(L"时间") + 1);
 }
 
 TEST(ReportSchemeMap, DerivativeColumnsHaveNamesAndTheirOwnDefaultSets)

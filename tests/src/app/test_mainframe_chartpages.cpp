@@ -45,8 +45,15 @@ public:
     using CMainFrame::AddShowIndex;
     using CMainFrame::ReplaceIndex;
 
+    bool realSpirit = false;  // the spirit's own handling runs too
+
 protected:
-    void OpenMerchPageByName(const CHotKey& k) override { spiritIndexes.push_back(U8(k.m_StrParam)); }
+    void OpenMerchPageByName(const CHotKey& k) override
+    {
+        spiritIndexes.push_back(U8(k.m_StrParam));
+        if (realSpirit)
+            CMainFrame::OpenMerchPageByName(k);
+    }
 };
 
 const wchar_t* const kUser = L"chartuser";
@@ -329,6 +336,33 @@ TEST_F(ChartPagesTest, IndicatorsToggleInTheKLinePageAndGoToTheSpiritElsewhere)
     }
     platform::test::Pump();
     EXPECT_EQ(frame->spiritIndexes.size(), 1u) << "nothing more went to the spirit";
+}
+
+// From a page without a K-line chart (a blank page, a quote list) an indicator opens the
+// K-line page of the current merchandise and shows there: a sub-region one gets its region, a
+// main-region one already shown stays.
+TEST_F(ChartPagesTest, AnIndicatorFromAPageWithoutAChartOpensTheKLinePageWithIt)
+{
+    frame->realSpirit = true;
+    struct Case {
+        const wchar_t* name;
+        std::vector<std::string> regions;
+    } cases[] = {{L"OBV", {"MA", "VOL", "MACD", "OBV"}}, {L"MA", {"MA", "VOL", "MACD"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.name));
+        for (CMPIChildFrame* page : apptest::FramePages(frame))
+            page->SendMessage(WM_CLOSE);
+        platform::test::Pump();
+        frame->NewBlankChildFrame();
+        platform::test::Pump();
+        ASSERT_EQ(ViewIn<CIoViewKLine>(Active(), 33352), nullptr);
+        frame->AddIndexToKLineView(c.name);
+        platform::test::Pump();
+        auto* kline = ViewIn<CIoViewKLine>(Active(), 33352);
+        ASSERT_NE(kline, nullptr) << "no K-line page";
+        EXPECT_EQ(kline->GetMerchXml(), Merch(L"600000"));
+        EXPECT_EQ(Regions(kline), c.regions);
+    }
 }
 
 }  // namespace

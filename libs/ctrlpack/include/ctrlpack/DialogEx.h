@@ -33,7 +33,8 @@ public:
     enum { kTitleHeight = 30, kSmallTitleHeight = 24 };
 
     CDialogEx();
-    // bSmallCaption: a low title bar with the close button only (tool palettes).
+    // bSmallCaption: a low title bar with the close button only (tool palettes), shown
+    // whatever the window styles.
     explicit CDialogEx(UINT nIDTemplate, CWnd* pParent = NULL, BOOL bSmallCaption = FALSE,
                        COLORREF clrBk = RGB(255, 255, 255));
     explicit CDialogEx(LPCTSTR lpszTemplateName, CWnd* pParent = NULL, BOOL bSmallCaption = FALSE,

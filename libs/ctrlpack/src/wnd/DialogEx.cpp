@@ -216,7 +216,9 @@ void CDialogEx::SetSysBtnShow(BOOL bShowMin, BOOL bShowMax)
 
 BOOL CDialogEx::IsCloseBtnShown() const
 {
-    return m_hWnd && (GetStyle() & WS_SYSMENU) != 0;
+    // A tool palette's low title bar always has its close button: its template carries no
+    // system menu, and without the button nothing would close it.
+    return m_hWnd && (m_bSmallCaption || (GetStyle() & WS_SYSMENU) != 0);
 }
 
 BOOL CDialogEx::IsMinBtnShown() const

@@ -472,6 +472,22 @@ TEST_F(OfflineDownload, StocksBoxSwitchesListsAndEmptiesTheUsersList)
     Run(plain, [&](HWND h) { EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(h, CDlgDownLoad::IDC_ADD))); });
 }
 
+// The range offered at opening ends on the market's day, whatever the computer's clock says.
+TEST_F(OfflineDownload, TheOfferedRangeEndsOnTheMarketsDay)
+{
+    center.server = CGmtTime(2026, 12, 17, 6, 40, 0);
+    TestDialog dlg;
+    dlg.now = CGmtTime(2026, 12, 29, 6, 40, 0);
+    ChooseTwo(dlg);
+    Run(dlg, [&](HWND h) {
+        Click(h, CDlgDownLoad::IDC_ADD);
+        Click(h, CDlgDownLoad::IDC_START);
+        ASSERT_EQ(center.requests.size(), 1u);
+        EXPECT_EQ(center.requests[0].start, CGmtTime(2025, 12, 17, 0, 0, 0));
+        EXPECT_EQ(center.requests[0].end, CGmtTime(2026, 12, 17, 0, 0, 0));
+    });
+}
+
 TEST_F(OfflineDownload, BarKindsStartFromTheLocalDataLessTheirSpan)
 {
     center.dataTimes[4] = CGmtTime(2026, 11, 30, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/SkinManager.h"
+#include "dialog/login/DlgDownLoad.h"
 #include "dialog/screening/DlgChooseStock.h"
 #include "indicalc/FormulaLib.h"
 #include "quotemodel/Language.h"
@@ -60,6 +61,7 @@ public:
     std::function<int(UINT, const std::vector<CString>&, int)> menu;
     std::vector<T_BlockDesc> shown;
     bool quietEngine = false;  // the engine posts nowhere: the test plays its messages
+    bool realDownload = false;  // 是 opens the real download dialog
     using CDlgChooseStock::PreTranslateMessage;
 
     void Click(UINT id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(GetSafeHwnd(), id))); }
@@ -125,7 +127,12 @@ protected:
         return a;
     }
     void ShowTip(const CString& text) override { tips.push_back(text.GetString()); }
-    void RunDownloadDialog() override { ++downloads; }
+    void RunDownloadDialog() override
+    {
+        ++downloads;
+        if (realDownload)
+            CDlgChooseStock::RunDownloadDialog();
+    }
     bool AskName(CString& name) override
     {
         if (names.empty())
@@ -678,6 +685,38 @@ TEST_F(ChooseStockDialog, EveryRunAsksAboutTheDownloadFirstAndEndsIdle)
         EXPECT_EQ(d.GetProgress().GetText(), L"选股完成");
         dlg->DestroyWindow();
     }
+}
+
+// The download that 是 opens lies over the screener, and its "+" picks the merchandise to
+// download as from the frame's menu.
+TEST_F(ChooseStockDialog, TheDownloadItOffersPicksItsMerchandiseWithPlus)
+{
+    TestChooseStock& d = OpenReady(20);
+    d.realDownload = true;
+    d.answers = {IDYES};
+    HWND hDownload = nullptr, hOwner = nullptr, hPicker = nullptr;
+    bool bPlusEnabled = false;
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        if (!hDownload) {
+            hDownload = h;
+            hOwner = ::GetWindow(h, GW_OWNER);
+            bPlusEnabled = ::IsWindowEnabled(::GetDlgItem(h, CDlgDownLoad::IDC_ADD)) != FALSE;
+            ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(CDlgDownLoad::IDC_ADD, BN_CLICKED),
+                           LPARAM(::GetDlgItem(h, CDlgDownLoad::IDC_ADD)));
+            ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+        } else if (h != hDownload && !hPicker) {
+            hPicker = h;  // the merchandise picker over the download
+            ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+        }
+        return false;
+    });
+    d.Click(CDlgChooseStock::IDC_RUN);
+    platform::ui::SetModalHook(old);
+    ASSERT_NE(hDownload, nullptr);
+    EXPECT_EQ(hOwner, d.GetSafeHwnd());
+    EXPECT_TRUE(bPlusEnabled);
+    EXPECT_NE(hPicker, nullptr) << "+ opened no picker";
+    EXPECT_TRUE(WaitIdle(d));
 }
 
 TEST_F(ChooseStockDialog, StopAndCloseWaitForTheEndOfTheRun)

@@ -318,6 +318,32 @@ TEST_F(PhaseSortView, WithNoQuoteToRefreshTheWorkerRunsWithoutADialog)
     EXPECT_TRUE(view.toasts.empty());
 }
 
+// A range for which no day bar was downloaded leaves every row at zero: the user is told
+// why once the worker ends; one merchandise with bars is enough to rank without a word.
+TEST_F(PhaseSortView, ARangeWithoutDownloadedBarsSaysWhyItsRowsAreZero)
+{
+    LocalMarket market(5);
+    struct Case {
+        bool bars;
+        size_t toasts;
+    } cases[] = {{false, 1}, {true, 0}};
+    ASSERT_NO_FATAL_FAILURE(Open());
+    int iEnded = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bars);
+        view.toasts.clear();
+        source.everyCode = [&c](const CString& StrCode) {
+            return c.bars && StrCode == CString(L"600001") ? JuneBars(10, 0.2f, 100) : std::vector<CKLine>{};
+        };
+        ASSERT_TRUE(view.StartPhaseSortByUserBlock(JuneParam(), true, market.Block()));
+        ASSERT_TRUE(view.PumpUntilEnded(iEnded));
+        iEnded = view.ended;
+        ASSERT_EQ(view.toasts.size(), c.toasts);
+        if (c.toasts)
+            EXPECT_EQ(view.toasts[0], CString(L"本地没有该区间的日线数据, 请先下载日线(设置→数据下载)后重新计算"));
+    }
+}
+
 TEST_F(PhaseSortView, ANewStartJoinsTheRunningWorker)
 {
     LocalMarket market(200);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -346,6 +347,39 @@ TEST_F(DrawLineBars, ClosingTheBarSwitchesTheLockOffAndCancelsTheTool)
     CDlgSDBar* pBar = OpenBar();
     ASSERT_NE(pBar, nullptr);
     EXPECT_EQ(CheckedButtons(pBar), std::set<int>{33496});
+}
+
+// Both bars' title bars carry a close button (their templates have no system menu); a click
+// on it closes the bar as Escape does.
+TEST_F(DrawLineBars, TheCloseButtonOnEachBarsTitleClosesIt)
+{
+    CIoViewKLine* pKLine = ShowKLine();
+    ASSERT_NE(pKLine, nullptr);
+    struct Bar {
+        UINT nCommand;
+        std::function<CDrawLineBar*()> get;
+    };
+    const Bar bars[] = {{2338, [] { return static_cast<CDrawLineBar*>(CDlgSDBar::GetBar()); }},
+                        {2306, [] { return static_cast<CDrawLineBar*>(CDlgDrawAlarmBar::GetBar()); }}};
+    for (const Bar& b : bars) {
+        SCOPED_TRACE(b.nCommand);
+        frame->SendMessage(WM_COMMAND, b.nCommand, 0);
+        pt::Pump();
+        CDrawLineBar* pBar = b.get();
+        ASSERT_NE(pBar, nullptr);
+        ASSERT_TRUE(pBar->IsCloseBtnShown());
+        const CRect rcClose = pBar->GetCaptionButtonRect(HTCLOSE);
+        ASSERT_FALSE(rcClose.IsRectEmpty());
+        EXPECT_TRUE(pBar->GetCaptionButtonRect(HTMINBUTTON).IsRectEmpty());
+        CRect rcWnd;
+        pBar->GetWindowRect(&rcWnd);
+        const CPoint pt(rcWnd.left + rcClose.CenterPoint().x, rcWnd.top + rcClose.CenterPoint().y);
+        EXPECT_EQ(UINT(pBar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y))), UINT(HTCLOSE));
+        pt::MouseDownScreen(pBar->GetSafeHwnd(), pt.x, pt.y);
+        pt::MouseUpScreen(pBar->GetSafeHwnd(), pt.x, pt.y);
+        pt::Pump();
+        EXPECT_EQ(b.get(), nullptr);
+    }
 }
 
 // A tool chosen on the bar draws its kind of line with the mouse; with the lock each drag
