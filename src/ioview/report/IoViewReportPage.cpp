@@ -3,6 +3,8 @@
 // automatic page timer, and a merchandise outside the page is located by moving the page.
 #include "ioview/report/IoViewReport.h"
 
+#include "app/MainFrm.h"
+
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
 #include "centerhub/UserBlockManager.h"
@@ -344,27 +346,50 @@ void CIoViewReport::TurnPage(short nStep)
     }
     if (iNewFirst == iFirst && iNewLast == iLast)
         return;
+    const int iHorzPos = m_pGrid->GetScrollPos32(SB_HORZ);
     const CCellID Focus = m_pGrid->GetFocusCell();
-    T_TabInfo& Tab = m_aTabInfos[m_iCurTab];
-    Tab.m_iDataIndexBegin = iNewFirst;
-    Tab.m_iDataIndexEnd = iNewLast;
-    Tab.m_iVScrollPos = 0;
-    SetRowsCount(iNewLast - iNewFirst + 1);
-    if (m_bServerSort) {
-        // The sorted page comes from the service; the rows wait for it.
-        DelayRequestSortedPage();
-        ApplyVisibleColumnFonts();
-    } else {
-        FillRowsFromTab();
-    }
-    FillCells();
-    DelayRequestViewData();
+    ShowTurnedPage(iNewFirst, iNewLast, iHorzPos);
     if (m_pGrid->GetRowCount() > 1) {
         const int iRow = Focus.IsValid() && Focus.row >= 1 && Focus.row < m_pGrid->GetRowCount() ? Focus.row : 1;
         m_pGrid->SetSelectedSingleRow(iRow);
-        m_pGrid->EnsureVisible(1, 0);
     }
     UpdatePageBar();
+}
+
+void CIoViewReport::ShowTurnedPage(int iFirst, int iLast, int iHorzPos)
+{
+    T_TabInfo& Tab = m_aTabInfos[m_iCurTab];
+    Tab.m_iDataIndexBegin = iFirst;
+    Tab.m_iDataIndexEnd = iLast;
+    Tab.m_iVScrollPos = iHorzPos;
+    SetRowsCount(iLast - iFirst + 1);
+    m_pGrid->EnsureVisible(1, 0);
+    if (m_bServerSort) {
+        // The sorted page comes from the service; only without it are the old rows shown
+        // and their figures asked for at once.
+        DelayRequestSortedPage();
+        ApplyVisibleColumnFonts();
+        if (!IsOnlineAndConnected()) {
+            FillCells();
+            DelayRequestViewData();
+        }
+    } else {
+        FillRowsFromTab();
+        FillCells();
+        DelayRequestViewData();
+    }
+    // Turning a page keeps the columns the user scrolled to.
+    m_pGrid->SetScrollPos32(SB_HORZ, iHorzPos);
+    if (m_pGridHorz && m_pGridHorz->GetSafeHwnd())
+        m_pGridHorz->SetScrollPos(iHorzPos);
+}
+
+bool CIoViewReport::IsOnlineAndConnected() const
+{
+    if (m_pAbsCenterManager && m_pAbsCenterManager->IsOfflineLogin())
+        return false;
+    const CMainFrame* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+    return pMain && (pMain->GetConnectFlags() & CMainFrame::kConnectQuoteServers) != 0;
 }
 
 int CIoViewReport::FindRowOfMerch(CMerch* pMerch) const
@@ -534,20 +559,7 @@ bool CIoViewReport::ScrollToRow(int iRow)
     if (iFirst == pTab->m_iDataIndexBegin)
         return false;
     const CCellID Focus = m_pGrid->GetFocusCell();
-    T_TabInfo& Tab = m_aTabInfos[m_iCurTab];
-    Tab.m_iDataIndexBegin = iFirst;
-    Tab.m_iDataIndexEnd = iLast;
-    Tab.m_iVScrollPos = 0;
-    SetRowsCount(iLast - iFirst + 1);
-    if (m_bServerSort) {
-        DelayRequestSortedPage();
-        ApplyVisibleColumnFonts();
-    } else {
-        FillRowsFromTab();
-    }
-    FillCells();
-    DelayRequestViewData();
-    m_pGrid->EnsureVisible(1, 0);
+    ShowTurnedPage(iFirst, iLast, m_pGrid->GetScrollPos32(SB_HORZ));
     m_pGrid->SetSelectedSingleRow(Focus.IsValid() && Focus.row >= 1 && Focus.row < m_pGrid->GetRowCount() ? Focus.row : 1);
     return true;
 }
