@@ -480,6 +480,10 @@ protected:
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void ApplyPageAfterScroll();
+    // Where the page bar's thumb goes for Up, Down, Page Up or Page Down, from the page and the
+    // focus row as they are when the key comes; -1 where the key leaves it.
+    int PageBarPosForKey(UINT nKey);
+    void SetPageBarPos(int iPos);
     // The rows, cells and requests of a page just moved to; the horizontal position is kept.
     void ShowTurnedPage(int iFirst, int iLast, int iHorzPos);
     afx_msg void OnForwardToHost();

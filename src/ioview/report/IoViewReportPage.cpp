@@ -18,6 +18,7 @@
 #include "quotemodel/MerchManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -581,4 +582,44 @@ void CIoViewReport::UpdatePageBar()
     m_pPageBar->SetScrollPos(0);
     m_pPageBar->SetScrollPos(iCount > 1 ? iRange * std::max(0, pTab->m_iDataIndexBegin) / (iCount - 1) : 0);
     m_pPageBar->ShowWindow(SW_SHOW);
+}
+
+int CIoViewReport::PageBarPosForKey(UINT nKey)
+{
+    if (!m_pPageBar || !m_pPageBar->GetSafeHwnd() || !m_pGrid || !m_pGrid->GetSafeHwnd())
+        return -1;
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    const CArray<CMerch*, CMerch*>* pList = pTab ? GetTabMerchList(m_iCurTab, false) : nullptr;
+    const int C = pList ? int(pList->GetSize()) : 0;
+    const int n = m_iPageSize;
+    if (!pTab || C <= 0 || n <= 0 || C <= n)
+        return 0;
+    int iMin = 0, iMax = 0;
+    m_pPageBar->GetScrollRange(&iMin, &iMax);
+    const std::int64_t R = std::abs(iMax - iMin);
+    const int F = std::max(0, pTab->m_iDataIndexBegin);
+    const CCellRange Visible = m_pGrid->GetVisibleNonFixedCellRange();
+    int L = Visible.IsValid() ? F + Visible.GetMaxRow() - 1 : pTab->m_iDataIndexEnd;
+    L = std::min(L, pTab->m_iDataIndexEnd);
+    const CCellID Focus = m_pGrid->GetFocusCell();
+    const int r = Focus.IsValid() ? std::max(0, Focus.row) : 0;
+    switch (nKey) {
+    case VK_UP: return int(R * (F + r - 1) / C);
+    case VK_DOWN: return int(R * (F + r + 1) / C);
+    case VK_NEXT: return L + n < C ? int(R * (L + 1 + r) / C) : int(R);
+    case VK_PRIOR:
+        if (F <= 0)
+            return -1;
+        return F - n > 0 ? int(R * (F - n + r) / C) : 0;
+    default: return -1;
+    }
+}
+
+void CIoViewReport::SetPageBarPos(int iPos)
+{
+    if (iPos < 0 || !m_pPageBar || !m_pPageBar->GetSafeHwnd())
+        return;
+    int iMin = 0, iMax = 0;
+    m_pPageBar->GetScrollRange(&iMin, &iMax);
+    m_pPageBar->SetScrollPos(std::clamp(iPos, std::min(iMin, iMax), std::max(iMin, iMax)));
 }

@@ -547,3 +547,45 @@ TEST_F(ReportPages, TurningAPageKeepsTheHorizontalPosition)
     EXPECT_TRUE(report.ScrollToRow(500));
     EXPECT_EQ(grid->GetScrollPos32(SB_HORZ), pos);
 }
+
+// The page bar's thumb follows the keys over a list of 25 (range 0-100, ten rows in view):
+// Up and Down by the focus row, the page keys by the page they turn to.
+TEST_F(ReportPages, ThePageBarsThumbFollowsTheKeys)
+{
+    Open(mid);
+    CScrollBar* bar = static_cast<CScrollBar*>(report.GetDlgItem(CIoViewReport::kIdPageBar));
+    ASSERT_NE(bar, nullptr);
+    int lo = 0, hi = 0;
+    bar->GetScrollRange(&lo, &hi);
+    ASSERT_EQ(hi - lo, 100);
+    CGridCtrlSys* grid = report.GetGrid();
+    auto key = [&](UINT vk) {
+        MSG msg{};
+        msg.hwnd = grid->GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = vk;
+        msg.lParam = 1;
+        report.PreTranslateMessage(&msg);
+        return bar->GetScrollPos();
+    };
+    auto focus = [&](int row) {
+        grid->SetFocusCell(row, 1);
+        grid->SetSelectedSingleRow(row);
+    };
+    focus(3);
+    EXPECT_EQ(key(VK_DOWN), 100 * (0 + 3 + 1) / 25);
+    focus(3);
+    EXPECT_EQ(key(VK_UP), 100 * (0 + 3 - 1) / 25);
+    focus(3);
+    EXPECT_EQ(key(VK_NEXT), 100 * (9 + 1 + 3) / 25);
+    EXPECT_EQ(Page(), std::make_pair(10, 19));
+    focus(3);
+    EXPECT_EQ(key(VK_NEXT), 100) << "the last page: the bar's end";
+    EXPECT_EQ(Page(), std::make_pair(20, 24));
+    focus(3);
+    EXPECT_EQ(key(VK_PRIOR), 100 * (20 - 10 + 3) / 25);
+    EXPECT_EQ(Page().first, 10);
+    focus(3);
+    EXPECT_EQ(key(VK_PRIOR), 0) << "back to the first page";
+    EXPECT_EQ(Page().first, 0);
+}
