@@ -383,6 +383,8 @@ void CIoViewReport::ShowTurnedPage(int iFirst, int iLast, int iHorzPos)
     m_pGrid->SetScrollPos32(SB_HORZ, iHorzPos);
     if (m_pGridHorz && m_pGridHorz->GetSafeHwnd())
         m_pGridHorz->SetScrollPos(iHorzPos);
+    // The header keeps the list's sort mark.
+    m_pGrid->SetSortColumn(m_iSortColumn);
 }
 
 bool CIoViewReport::IsOnlineAndConnected() const
