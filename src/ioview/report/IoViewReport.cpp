@@ -525,8 +525,19 @@ BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && (pMsg->hwnd == m_hWnd || (m_pGrid && pMsg->hwnd == m_pGrid->GetSafeHwnd()))) {
         switch (pMsg->wParam) {
-        case VK_NEXT: TurnPage(-1); return TRUE;
-        case VK_PRIOR: TurnPage(1); return TRUE;
+        case VK_NEXT:
+        case VK_PRIOR: {
+            const int iBarPos = PageBarPosForKey(UINT(pMsg->wParam));
+            TurnPage(pMsg->wParam == VK_NEXT ? -1 : 1);
+            SetPageBarPos(iBarPos);
+            return TRUE;
+        }
+        case VK_UP:
+        case VK_DOWN:
+            // The thumb follows the selection; the grid then moves it.
+            if (!(::GetKeyState(VK_SHIFT) & 0x8000) && !(::GetKeyState(VK_CONTROL) & 0x8000))
+                SetPageBarPos(PageBarPosForKey(UINT(pMsg->wParam)));
+            break;
         case 189: PostMessage(WM_COMMAND, kCmdToggleAutoPage, 0); return TRUE;
         case VK_RETURN:
             // The key reaches the grid, not the view: the view's key hook is offered it here.

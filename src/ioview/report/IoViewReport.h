@@ -428,6 +428,9 @@ public:
 protected:
     // The question before paging starts (IDYES to start).
     virtual int AskStartAutoPage();
+    // Online (no offline login) with the quote servers connected: a turned server-sorted page
+    // then waits for the service's rows instead of being filled from the old ones.
+    virtual bool IsOnlineAndConnected() const;
     // Shows a menu and sends the chosen command (tests read the menu instead).
     virtual void TrackListMenu(CNewMenu& Menu, UINT nFlags, CPoint ptScreen, CWnd* pOwner);
     // Questions and dialogs of the commands (tests answer them).
@@ -479,6 +482,12 @@ protected:
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void ApplyPageAfterScroll();
+    // Where the page bar's thumb goes for Up, Down, Page Up or Page Down, from the page and the
+    // focus row as they are when the key comes; -1 where the key leaves it.
+    int PageBarPosForKey(UINT nKey);
+    void SetPageBarPos(int iPos);
+    // The rows, cells and requests of a page just moved to; the horizontal position is kept.
+    void ShowTurnedPage(int iFirst, int iLast, int iHorzPos);
     afx_msg void OnForwardToHost();
     void SetTabStripColors();
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -3,6 +3,8 @@
 // automatic page timer, and a merchandise outside the page is located by moving the page.
 #include "ioview/report/IoViewReport.h"
 
+#include "app/MainFrm.h"
+
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
 #include "centerhub/UserBlockManager.h"
@@ -16,6 +18,7 @@
 #include "quotemodel/MerchManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -344,27 +347,52 @@ void CIoViewReport::TurnPage(short nStep)
     }
     if (iNewFirst == iFirst && iNewLast == iLast)
         return;
+    const int iHorzPos = m_pGrid->GetScrollPos32(SB_HORZ);
     const CCellID Focus = m_pGrid->GetFocusCell();
-    T_TabInfo& Tab = m_aTabInfos[m_iCurTab];
-    Tab.m_iDataIndexBegin = iNewFirst;
-    Tab.m_iDataIndexEnd = iNewLast;
-    Tab.m_iVScrollPos = 0;
-    SetRowsCount(iNewLast - iNewFirst + 1);
-    if (m_bServerSort) {
-        // The sorted page comes from the service; the rows wait for it.
-        DelayRequestSortedPage();
-        ApplyVisibleColumnFonts();
-    } else {
-        FillRowsFromTab();
-    }
-    FillCells();
-    DelayRequestViewData();
+    ShowTurnedPage(iNewFirst, iNewLast, iHorzPos);
     if (m_pGrid->GetRowCount() > 1) {
         const int iRow = Focus.IsValid() && Focus.row >= 1 && Focus.row < m_pGrid->GetRowCount() ? Focus.row : 1;
         m_pGrid->SetSelectedSingleRow(iRow);
-        m_pGrid->EnsureVisible(1, 0);
     }
     UpdatePageBar();
+}
+
+void CIoViewReport::ShowTurnedPage(int iFirst, int iLast, int iHorzPos)
+{
+    T_TabInfo& Tab = m_aTabInfos[m_iCurTab];
+    Tab.m_iDataIndexBegin = iFirst;
+    Tab.m_iDataIndexEnd = iLast;
+    Tab.m_iVScrollPos = iHorzPos;
+    SetRowsCount(iLast - iFirst + 1);
+    m_pGrid->EnsureVisible(1, 0);
+    if (m_bServerSort) {
+        // The sorted page comes from the service; only without it are the old rows shown
+        // and their figures asked for at once.
+        DelayRequestSortedPage();
+        ApplyVisibleColumnFonts();
+        if (!IsOnlineAndConnected()) {
+            FillCells();
+            DelayRequestViewData();
+        }
+    } else {
+        FillRowsFromTab();
+        FillCells();
+        DelayRequestViewData();
+    }
+    // Turning a page keeps the columns the user scrolled to.
+    m_pGrid->SetScrollPos32(SB_HORZ, iHorzPos);
+    if (m_pGridHorz && m_pGridHorz->GetSafeHwnd())
+        m_pGridHorz->SetScrollPos(iHorzPos);
+    // The header keeps the list's sort mark.
+    m_pGrid->SetSortColumn(m_iSortColumn);
+}
+
+bool CIoViewReport::IsOnlineAndConnected() const
+{
+    if (m_pAbsCenterManager && m_pAbsCenterManager->IsOfflineLogin())
+        return false;
+    const CMainFrame* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+    return pMain && (pMain->GetConnectFlags() & CMainFrame::kConnectQuoteServers) != 0;
 }
 
 int CIoViewReport::FindRowOfMerch(CMerch* pMerch) const
@@ -534,20 +562,7 @@ bool CIoViewReport::ScrollToRow(int iRow)
     if (iFirst == pTab->m_iDataIndexBegin)
         return false;
     const CCellID Focus = m_pGrid->GetFocusCell();
-    T_TabInfo& Tab = m_aTabInfos[m_iCurTab];
-    Tab.m_iDataIndexBegin = iFirst;
-    Tab.m_iDataIndexEnd = iLast;
-    Tab.m_iVScrollPos = 0;
-    SetRowsCount(iLast - iFirst + 1);
-    if (m_bServerSort) {
-        DelayRequestSortedPage();
-        ApplyVisibleColumnFonts();
-    } else {
-        FillRowsFromTab();
-    }
-    FillCells();
-    DelayRequestViewData();
-    m_pGrid->EnsureVisible(1, 0);
+    ShowTurnedPage(iFirst, iLast, m_pGrid->GetScrollPos32(SB_HORZ));
     m_pGrid->SetSelectedSingleRow(Focus.IsValid() && Focus.row >= 1 && Focus.row < m_pGrid->GetRowCount() ? Focus.row : 1);
     return true;
 }
@@ -569,4 +584,44 @@ void CIoViewReport::UpdatePageBar()
     m_pPageBar->SetScrollPos(0);
     m_pPageBar->SetScrollPos(iCount > 1 ? iRange * std::max(0, pTab->m_iDataIndexBegin) / (iCount - 1) : 0);
     m_pPageBar->ShowWindow(SW_SHOW);
+}
+
+int CIoViewReport::PageBarPosForKey(UINT nKey)
+{
+    if (!m_pPageBar || !m_pPageBar->GetSafeHwnd() || !m_pGrid || !m_pGrid->GetSafeHwnd())
+        return -1;
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    const CArray<CMerch*, CMerch*>* pList = pTab ? GetTabMerchList(m_iCurTab, false) : nullptr;
+    const int C = pList ? int(pList->GetSize()) : 0;
+    const int n = m_iPageSize;
+    if (!pTab || C <= 0 || n <= 0 || C <= n)
+        return 0;
+    int iMin = 0, iMax = 0;
+    m_pPageBar->GetScrollRange(&iMin, &iMax);
+    const std::int64_t R = std::abs(iMax - iMin);
+    const int F = std::max(0, pTab->m_iDataIndexBegin);
+    const CCellRange Visible = m_pGrid->GetVisibleNonFixedCellRange();
+    int L = Visible.IsValid() ? F + Visible.GetMaxRow() - 1 : pTab->m_iDataIndexEnd;
+    L = std::min(L, pTab->m_iDataIndexEnd);
+    const CCellID Focus = m_pGrid->GetFocusCell();
+    const int r = Focus.IsValid() ? std::max(0, Focus.row) : 0;
+    switch (nKey) {
+    case VK_UP: return int(R * (F + r - 1) / C);
+    case VK_DOWN: return int(R * (F + r + 1) / C);
+    case VK_NEXT: return L + n < C ? int(R * (L + 1 + r) / C) : int(R);
+    case VK_PRIOR:
+        if (F <= 0)
+            return -1;
+        return F - n > 0 ? int(R * (F - n + r) / C) : 0;
+    default: return -1;
+    }
+}
+
+void CIoViewReport::SetPageBarPos(int iPos)
+{
+    if (iPos < 0 || !m_pPageBar || !m_pPageBar->GetSafeHwnd())
+        return;
+    int iMin = 0, iMax = 0;
+    m_pPageBar->GetScrollRange(&iMin, &iMax);
+    m_pPageBar->SetScrollPos(std::clamp(iPos, std::min(iMin, iMax), std::max(iMin, iMax)));
 }

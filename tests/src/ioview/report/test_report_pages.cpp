@@ -30,6 +30,9 @@ public:
     int AskStartAutoPage() override { return IDYES; }
     void Tick() { OnAutoPageTick(); }
     int HeadType(int iCol) const { return iCol < m_aHeads.GetSize() ? int(m_aHeads[iCol].m_eReportHeader) : -1; }
+    bool IsOnlineAndConnected() const override { return online; }
+    void SetServerSort(bool on) { m_bServerSort = on; }
+    bool online = false;
 };
 
 class ReportPages : public ::testing::Test {
@@ -502,4 +505,87 @@ TEST_F(ReportPages, NameCellsShowTheMarksAsTheyChange)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(std::wstring(item->strDrawMark.GetString()), L"⑥");
     CMarkManager::Instance().ResetForTest();
+}
+
+// A server-sorted page waits for the service's rows while it is online and connected; only
+// without the service are the old rows filled and their figures asked for at once.
+TEST_F(ReportPages, ATurnedServerSortedPageIsFilledAtOnceOnlyWithoutTheService)
+{
+    for (bool online : {false, true}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        report.online = online;
+        Open(market);
+        report.SetServerSort(true);
+        report.KillTimer(CIoViewReport::kTimerDelayData);
+        report.KillTimer(CIoViewReport::kTimerDelaySorted);
+        CGridCtrlSys* grid = report.GetGrid();
+        grid->SetItemText(1, 2, L"旧");
+        report.TurnPage(-1);
+        EXPECT_EQ(Page(), std::make_pair(kRows, 2 * kRows - 1));
+        EXPECT_TRUE(report.KillTimer(CIoViewReport::kTimerDelaySorted)) << "the sorted page is asked for";
+        EXPECT_EQ(bool(report.KillTimer(CIoViewReport::kTimerDelayData)), !online);
+        EXPECT_EQ(grid->GetItemText(1, 2) == CString(L"旧"), online);
+        report.SetServerSort(false);
+        report.ScrollToRow(0);
+    }
+}
+
+// Turning or scrolling the page keeps the columns the user scrolled to the right.
+TEST_F(ReportPages, TurningAPageKeepsTheHorizontalPosition)
+{
+    Open(market);
+    CGridCtrlSys* grid = report.GetGrid();
+    grid->SetScrollPos32(SB_HORZ, 120);
+    const int pos = grid->GetScrollPos32(SB_HORZ);
+    ASSERT_GT(pos, 0) << "the columns are wider than the list";
+    report.TurnPage(-1);
+    EXPECT_EQ(Page().first, kRows);
+    EXPECT_EQ(grid->GetScrollPos32(SB_HORZ), pos);
+    report.TurnPage(1);
+    EXPECT_EQ(Page().first, 0);
+    EXPECT_EQ(grid->GetScrollPos32(SB_HORZ), pos);
+    EXPECT_TRUE(report.ScrollToRow(500));
+    EXPECT_EQ(grid->GetScrollPos32(SB_HORZ), pos);
+}
+
+// The page bar's thumb follows the keys over a list of 25 (range 0-100, ten rows in view):
+// Up and Down by the focus row, the page keys by the page they turn to.
+TEST_F(ReportPages, ThePageBarsThumbFollowsTheKeys)
+{
+    Open(mid);
+    CScrollBar* bar = static_cast<CScrollBar*>(report.GetDlgItem(CIoViewReport::kIdPageBar));
+    ASSERT_NE(bar, nullptr);
+    int lo = 0, hi = 0;
+    bar->GetScrollRange(&lo, &hi);
+    ASSERT_EQ(hi - lo, 100);
+    CGridCtrlSys* grid = report.GetGrid();
+    auto key = [&](UINT vk) {
+        MSG msg{};
+        msg.hwnd = grid->GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = vk;
+        msg.lParam = 1;
+        report.PreTranslateMessage(&msg);
+        return bar->GetScrollPos();
+    };
+    auto focus = [&](int row) {
+        grid->SetFocusCell(row, 1);
+        grid->SetSelectedSingleRow(row);
+    };
+    focus(3);
+    EXPECT_EQ(key(VK_DOWN), 100 * (0 + 3 + 1) / 25);
+    focus(3);
+    EXPECT_EQ(key(VK_UP), 100 * (0 + 3 - 1) / 25);
+    focus(3);
+    EXPECT_EQ(key(VK_NEXT), 100 * (9 + 1 + 3) / 25);
+    EXPECT_EQ(Page(), std::make_pair(10, 19));
+    focus(3);
+    EXPECT_EQ(key(VK_NEXT), 100) << "the last page: the bar's end";
+    EXPECT_EQ(Page(), std::make_pair(20, 24));
+    focus(3);
+    EXPECT_EQ(key(VK_PRIOR), 100 * (20 - 10 + 3) / 25);
+    EXPECT_EQ(Page().first, 10);
+    focus(3);
+    EXPECT_EQ(key(VK_PRIOR), 0) << "back to the first page";
+    EXPECT_EQ(Page().first, 0);
 }

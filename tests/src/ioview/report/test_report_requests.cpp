@@ -167,6 +167,7 @@ TEST_F(ReportRequests, AHeaderClickAsksForTheSortedPageAndTakesIt)
     EXPECT_TRUE(report.GetReportRequest().m_bDescSort);
     EXPECT_EQ(int(report.GetReportRequest().m_eMerchReportField), 0);
     report.TurnPage(-1);
+    EXPECT_EQ(report.GetGrid()->GetSortColumn(), kColRange) << "the sort mark stays on a turned page";
     pt::AdvanceClock(60);
     pt::MakeTimersDue(report.m_hWnd);
     pt::Pump();
