@@ -34,6 +34,16 @@ import picture as pic  # noqa: E402
 from picture import Picture  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def asan_options():
+    """The sanitizers' options for the program: the run's own (the web engine's sized deletes let
+    pass, say) followed by ours, which win. The unit tests check for leaks; here the sanitizers
+    only stop the program at a fault."""
+    inherited = os.environ.get("ASAN_OPTIONS", "")
+    return (inherited + ":" if inherited else "") + "detect_leaks=0:intercept_tls_get_addr=0"
+
+
 SKINS = {"black": 0, "white": 1}
 MARKET_TIME = "2026-12-17 14:40"  # a trading afternoon in Shanghai: the market moves, results repeat
 SCREEN = (1920, 1080)
@@ -190,8 +200,7 @@ class Session:
             env["VEXA_HOME_PAGE"] = self.case.home_page
         if self.case.home_served:
             env["VEXA_HOME_PAGE"] = self.serve_page(self.case.home_served)
-        # The unit tests check for leaks; here the sanitizers only stop the program at a fault.
-        env["ASAN_OPTIONS"] = "detect_leaks=0:intercept_tls_get_addr=0"
+        env["ASAN_OPTIONS"] = asan_options()
         self.log = open(self.log_path, "wb")
         exe = self.args.program
         if self.case.program:  # a sibling of --program in the build
@@ -1149,7 +1158,7 @@ def check_restarted(s, p, args):
     env.update({k: os.path.join(s.tmp, k.lower()) for k in
                 ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR")})
     env.update(DISPLAY=s.display, QT_QPA_PLATFORM="xcb", VEXA_HOME=s.home, VEXA_LOGIN_USER="guest",
-               VEXA_MARKET_TIME=s.case.market_time, ASAN_OPTIONS="detect_leaks=0:intercept_tls_get_addr=0")
+               VEXA_MARKET_TIME=s.case.market_time, ASAN_OPTIONS=asan_options())
     s.program = subprocess.Popen([s.args.program], cwd=s.tmp, env=env, stdin=subprocess.DEVNULL, stdout=s.log,
                                  stderr=subprocess.STDOUT, start_new_session=True)
     s.note("program %d started again" % s.program.pid)
@@ -1835,7 +1844,7 @@ def check_login_dialog(s, p, args):
     env.update({k: os.path.join(s.tmp, k.lower()) for k in
                 ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR")})
     env.update(DISPLAY=s.display, QT_QPA_PLATFORM="xcb", VEXA_HOME=s.home, VEXA_MARKET_TIME=MARKET_TIME,
-               ASAN_OPTIONS="detect_leaks=0:intercept_tls_get_addr=0")
+               ASAN_OPTIONS=asan_options())
     s.program = subprocess.Popen([s.args.program], cwd=s.tmp, env=env, stdin=subprocess.DEVNULL, stdout=s.log,
                                  stderr=subprocess.STDOUT, start_new_session=True)
     s.note("program %d started without a user" % s.program.pid)

@@ -9,7 +9,8 @@ human-fast pace with pauses.
 
 A program that exits with code 0 (its exit question answered 退出) is started again on a fresh
 home. A signal or another exit code fails the run, and so does a check, every 30 s, that finds
-the program dead, spinning (60 % of a core or more over 4 s, twice in a row) or deaf: after
+the program dead, spinning (60 % of a core or more over 4 s, twice in a row; twice that with
+--slow) or deaf: after
 Escape and a click on the caption, typing a stock code and Enter neither shows the
 keyboard spirit nor changes the page area, with two codes. A window that holds the keys (a
 question without 取消, a modal dialog) is given 60 s of input to be answered before that fails.
@@ -48,7 +49,10 @@ from e2e import Failure  # noqa: E402
 CHECK_EVERY = 30.0  # seconds between the checks
 HELD_FOR = 60.0  # seconds (of input and checks) a window may hold the checks' keys before that fails
 CPU_WINDOW = 4.0  # seconds the CPU use is measured over
-SPINNING = 0.60  # of a core
+# Of a core; with --slow times the same factor as the waits: the sanitized program spends
+# about ten times the processor time on the same page (9 % of a core becomes 77 to 96 %), while
+# a thread caught in a loop still adds a whole core to that.
+SPINNING = 0.60
 GDB_READY = "soak: gdb attached"
 HISTORY = 200  # actions a failure reports
 CODES = ("600000", "600036")  # stock codes the typing check types, the other one on a retry
@@ -408,7 +412,7 @@ class Soak:
             if c0 is None or c1 is None:
                 return None
             busy = (c1 - c0) / os.sysconf("SC_CLK_TCK") / (t1 - t0)
-            if busy < SPINNING:
+            if busy < SPINNING * s.slow:
                 return busy
             t0, c0 = t1, c1
         raise Failure("spinning: the program used %.0f%% of a core over %.0f s, twice in a row" % (

@@ -101,9 +101,10 @@ void CIoViewMarketData::OnMarketDataDownloadProgress(int iMonth, int iCount, int
 {
     if (!m_hWnd || !IsShownMonth(iMonth))
         return;
-    auto* pPair = new std::pair<int, int>(iCount, iDone);
-    if (!::PostMessage(m_hWnd, kMsgStore, WPARAM(pPair), 2))
-        delete pPair;
+    // Both figures travel in the message itself: a notice still queued when the view goes
+    // is dropped with nothing left to free.
+    static_assert(sizeof(WPARAM) >= 8, "two 32-bit figures in one WPARAM");
+    ::PostMessage(m_hWnd, kMsgStore, (WPARAM(uint32_t(iCount)) << 32) | uint32_t(iDone), 2);
 }
 
 void CIoViewMarketData::OnMarketDataDownloadEnd(int iMonth)
@@ -147,15 +148,13 @@ LRESULT CIoViewMarketData::OnStoreNotice(WPARAM wParam, LPARAM lParam)
         OpenProgressDialog(int(wParam));
         break;
     case 2: {
-        std::unique_ptr<std::pair<int, int>> pPair(reinterpret_cast<std::pair<int, int>*>(wParam));
-        if (!pPair)
-            break;
+        const int iCount = int(uint32_t(wParam >> 32)), iDone = int(uint32_t(wParam));
         if (!m_pDlg)
-            OpenProgressDialog(pPair->first);
+            OpenProgressDialog(iCount);
         if (m_pDlg) {
             CString StrText;
-            StrText.Format(L"(%d/%d)", pPair->second, m_iDownloadTotal);
-            m_pDlg->SetProgress(pPair->second, StrText);
+            StrText.Format(L"(%d/%d)", iDone, m_iDownloadTotal);
+            m_pDlg->SetProgress(iDone, StrText);
         }
         break;
     }

@@ -291,7 +291,7 @@ TEST_F(ChartRegions, ACurveThatGoesIsNoLongerSelectedOrCurrent)
         view->SetSelectedCurve(pSelected);
         view->m_pCurveCurrent = pCurrent;
         c.remove(*view, pSub, pSelected);
-        if (pSub->CurveIndex(pCurrent) >= 0)
+        if (view->GetSubRegionCount() == 1 && pSub->CurveIndex(pCurrent) >= 0)  // the region stays
             pSub->RemoveCurve(pCurrent);
         EXPECT_EQ(view->GetSelectedCurve(), nullptr);
         EXPECT_EQ(view->m_pCurveCurrent, nullptr);

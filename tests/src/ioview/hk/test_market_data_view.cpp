@@ -287,6 +287,24 @@ TEST_F(MarketDataView, NoticesOfOtherMonthsAreDroppedAndTheDialogClosesWithTheVi
     EXPECT_FALSE(::IsWindow(dlg)) << "the dialog goes with the view";
 }
 
+// A progress notice still queued when the view goes is dropped with the window: it holds its
+// figures itself, so nothing is left allocated (the sanitized run's leak check fails otherwise).
+TEST_F(MarketDataView, AProgressNoticeQueuedWhenTheViewGoesLeavesNothingBehind)
+{
+    Open({});
+    view->ShowMonth(CGmtTime(2024, 6, 9, 0, 0, 0));
+    const int shown = MdDay(2024, 6, 20);
+    view->OnMarketDataDownloadProgress(shown, 70000, 65537);  // figures past 16 bits
+    pt::Pump();
+    ASSERT_NE(view->GetProgressDialog(), nullptr);
+    EXPECT_EQ(view->GetProgressDialog()->GetStatusText(), CString(L"(65537/70000)"));
+    view->OnMarketDataDownloadProgress(shown, 70000, 65538);
+    view->DestroyWindow();
+    view->SetCenterManager(nullptr);
+    view.reset();
+    pt::Pump();
+}
+
 // The context menu's 显示时间 lists the months with days; before there is one its "(无)" shows
 // disabled instead of an item that does nothing.
 TEST_F(MarketDataView, TheTimeMenuWithoutMonthsShowsItsPlaceholderDisabled)

@@ -208,6 +208,9 @@ TEST_F(OptionsExportView, WaitsForFreshPricesThenReplacesTheFile)
     const std::filesystem::path file = dir / "chain.csv";
     std::ofstream(file, std::ios::binary) << std::string(100000, 'x');  // an older, longer file
     save.path = WidePath(file);
+    // The clock stands, so only the answer can end the wait (never the five seconds' limit),
+    // however long a slow build takes to bring it.
+    pt::FreezeClock(true);
     ClickExport();
     ASSERT_TRUE(view.IsExportPending());
     const int id = view.GetExportReqId();
@@ -217,7 +220,7 @@ TEST_F(OptionsExportView, WaitsForFreshPricesThenReplacesTheFile)
     view.OnRealtimePriceGroup(nullptr, id + 1000, CArray<CMerch*, CMerch*>());
     EXPECT_TRUE(view.IsExportPending());
     EXPECT_EQ(save.shown, 0);
-    ASSERT_TRUE(pt::PumpUntil([](void* p) { return !static_cast<OptionsExportView*>(p)->Waiting(); }, this));
+    ASSERT_TRUE(pt::PumpUntil([](void* p) { return !static_cast<OptionsExportView*>(p)->Waiting(); }, this, 60000));
     ASSERT_EQ(save.shown, 1);
     EXPECT_EQ(save.proposed[0].rfind(L"HSIZ6(202612)", 0), 0u) << save.proposed[0];
     EXPECT_TRUE(button->GetEnable());
