@@ -158,10 +158,9 @@ BOOL CDlgDownLoad::OnInitDialog()
     FillList(m_ListAll, m_aAllStocks);
     m_ListUser.DeleteAllItems();
 
-    // Day bars by default, from the local data's end (or a year back), to the market's day:
-    // the servers' clock, which the computer's need not match.
+    // Day bars by default, from the local data's end (or a year back), to the market's day.
     ApplyBarKind(1, IDC_DAY);
-    SetPickerDate(m_DateEnd, DayOf(m_pCenter ? m_pCenter->GetServerTime() : CurrentTime()));
+    SetPickerDate(m_DateEnd, DayOf(CurrentTime()));
 
     m_ListAll.ShowWindow(SW_SHOW);
     m_ListUser.ShowWindow(SW_HIDE);
