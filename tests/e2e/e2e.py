@@ -1322,28 +1322,31 @@ def check_data_window_panel(s, p, args):
     return None if not wrong else "the data window reads " + "; ".join(wrong)
 
 
-def check_data_window_time(s, p, args):
-    """data_window_time HH:MM: the data window's time row ends in that time of day."""
+def data_window_time_row(s, p):
+    """The data window's time row as read, and a complaint in place of it where it can't be."""
     cells = data_window_cells(s, p)
     if not cells:
-        return "no data window in the chart's corners"
+        return None, "no data window in the chart's corners"
     try:
-        text = figures.read(p, cells[0])
+        return figures.read(p, cells[0]), None
     except figures.Unreadable as e:
-        return str(e)
+        return None, str(e)
+
+
+def check_data_window_time(s, p, args):
+    """data_window_time HH:MM: the data window's time row ends in that time of day."""
+    text, wrong = data_window_time_row(s, p)
+    if wrong:
+        return wrong
     return None if figures.clock(text) == args.strip() else "the data window's time reads %s" % (text or "nothing")
 
 
 def check_data_window_date(s, p, args):
     """data_window_date YYYY/MM/DD: the data window's time row reads that date (a day cycle's
     bar)."""
-    cells = data_window_cells(s, p)
-    if not cells:
-        return "no data window in the chart's corners"
-    try:
-        text = figures.read(p, cells[0])
-    except figures.Unreadable as e:
-        return str(e)
+    text, wrong = data_window_time_row(s, p)
+    if wrong:
+        return wrong
     m = re.search(r"\d{4}/\d\d/\d\d", text)
     return None if m and m.group(0) == args.strip() else "the data window's time reads %s" % (text or "nothing")
 

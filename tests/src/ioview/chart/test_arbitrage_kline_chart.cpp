@@ -1,5 +1,6 @@
 // The arbitrage K-line chart over the embedded market: the sub charts it opens with, its
 // display types, zoom and pan, the menu and its commands, and pictures in both skins.
+#include "../../window_pixels.h"
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/settings/DlgUserCycleSet.h"
@@ -500,24 +501,6 @@ TEST_F(ArbKLineChart, PicturesOfSpreadAndLegsInBothSkins)
 
 namespace {
 
-// The view's pixels as its window holds them.
-std::vector<BYTE> ArbWindowPixels(CWnd& wnd)
-{
-    CRect rc;
-    wnd.GetClientRect(&rc);
-    CClientDC dc(&wnd);
-    CDC mem;
-    CBitmap bmp;
-    mem.CreateCompatibleDC(&dc);
-    bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-    CBitmap* pOld = mem.SelectObject(&bmp);
-    mem.BitBlt(0, 0, rc.Width(), rc.Height(), &dc, 0, 0, SRCCOPY);
-    mem.SelectObject(pOld);
-    std::vector<BYTE> bits(size_t(rc.Width()) * size_t(rc.Height()) * 4);
-    bmp.GetBitmapBits(DWORD(bits.size()), bits.data());
-    return bits;
-}
-
 // The spread's bars and every line of its indicators, bar for bar.
 struct ArbSpreadState {
     std::vector<CKLine> bars;
@@ -586,7 +569,7 @@ TEST_F(ArbKLineChart, APushIntoTheNewestBarsRecomputesOnlyTheirTailAsAWholeRebui
             V().m_SubRegions[i].m_pSubRegionMain->SetDrawFlag(ERDFAll);
         V().Invalidate();
         V().UpdateWindow();
-        return ArbWindowPixels(V());
+        return picture::WindowPixels(V());
     };
     repaintWhole();
 
@@ -629,7 +612,7 @@ TEST_F(ArbKLineChart, APushIntoTheNewestBarsRecomputesOnlyTheirTailAsAWholeRebui
             EXPECT_EQ(V().GetSubRegion(0)->GetCurve(0), pMacdCurve) << "MACD's curves were made anew";
         }
         const ArbSpreadState pushed = ArbTakeState(pMain);
-        const std::vector<BYTE> pixels = ArbWindowPixels(V());
+        const std::vector<BYTE> pixels = picture::WindowPixels(V());
 
         // No leg change pending: a whole rebuild of the same bars.
         ASSERT_EQ(V().UpdateArbitrageKLine(), 1);

@@ -1,5 +1,6 @@
 // The chart's window: redraw requests coalesced by the 3 ms timer, the paint timer held while
 // the left button is down, the floating data grid kept on its side, the crosshair colour.
+#include "../../window_pixels.h"
 #include "chart_test_view.h"
 
 #include "ctrlpack/GridCtrlSys.h"
@@ -46,24 +47,6 @@ TEST_F(ChartWindow, RedrawRequestsInARowPaintOnce)
     EXPECT_EQ(view.iDraws, iDraws + 1) << "the timer ran once";
 }
 
-// The view's pixels as its window holds them.
-std::vector<BYTE> Pixels(CWnd& wnd)
-{
-    CRect rc;
-    wnd.GetClientRect(&rc);
-    CClientDC dc(&wnd);
-    CDC mem;
-    CBitmap bmp;
-    mem.CreateCompatibleDC(&dc);
-    bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-    CBitmap* pOld = mem.SelectObject(&bmp);
-    mem.BitBlt(0, 0, rc.Width(), rc.Height(), &dc, 0, 0, SRCCOPY);
-    mem.SelectObject(pOld);
-    std::vector<BYTE> bits(size_t(rc.Width()) * size_t(rc.Height()) * 4);
-    bmp.GetBitmapBits(DWORD(bits.size()), bits.data());
-    return bits;
-}
-
 // A chart that does not show (its page under another, a tab behind) rests: pushes arm no
 // redraw timer and paint nothing. Once it shows it draws once, whole, with the bars that came
 // meanwhile: what a whole repaint shows.
@@ -90,11 +73,11 @@ TEST_F(ChartWindow, AHiddenChartRestsAndDrawsWhatCameOnceShown)
     view.ShowWindow(SW_SHOW);
     pt::Pump();
     EXPECT_EQ(view.iDraws, iDraws + 1) << "one paint once shown";
-    const std::vector<BYTE> shown = Pixels(view);
+    const std::vector<BYTE> shown = picture::WindowPixels(view);
     view.m_pRegionMain->SetDrawFlag(ERDFAll);
     view.Invalidate();
     view.UpdateWindow();
-    EXPECT_TRUE(shown == Pixels(view)) << "the picture shown is a whole repaint of the new bars";
+    EXPECT_TRUE(shown == picture::WindowPixels(view)) << "the picture shown is a whole repaint of the new bars";
 
     // Shown, a push redraws through the timer again.
     view.ReDrawNewestAsync();

@@ -2,6 +2,7 @@
 // embedded market's 600000 (sessions 09:30-11:30, 13:00-15:00): user minutes across the lunch
 // break, 15 minutes from 5-minute bars, weeks and months from days, ex-rights adjustment
 // forward, backward and none; and when a bar of a cycle is complete.
+#include "../../window_pixels.h"
 #include "ioview/kline/kline_core_support.h"
 #include "../../picture_checks.h"
 
@@ -581,24 +582,6 @@ TEST_F(KLineBars, TheIndicatorsFollowTheShownRangeOfAZoomOrAPan)
 
 namespace {
 
-// The view's pixels as its window holds them.
-std::vector<BYTE> WindowPixels(CWnd& wnd)
-{
-    CRect rc;
-    wnd.GetClientRect(&rc);
-    CClientDC dc(&wnd);
-    CDC mem;
-    CBitmap bmp;
-    mem.CreateCompatibleDC(&dc);
-    bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-    CBitmap* pOld = mem.SelectObject(&bmp);
-    mem.BitBlt(0, 0, rc.Width(), rc.Height(), &dc, 0, 0, SRCCOPY);
-    mem.SelectObject(pOld);
-    std::vector<BYTE> bits(size_t(rc.Width()) * size_t(rc.Height()) * 4);
-    bmp.GetBitmapBits(DWORD(bits.size()), bits.data());
-    return bits;
-}
-
 }  // namespace
 
 TEST_F(KLineBars, APushRepaintsWhatAWholeRepaintShows)
@@ -621,7 +604,7 @@ TEST_F(KLineBars, APushRepaintsWhatAWholeRepaintShows)
         view.m_pRegionMain->SetDrawFlag(ERDFAll);
         view.Invalidate();
         view.UpdateWindow();
-        return WindowPixels(view);
+        return picture::WindowPixels(view);
     };
     repaintWhole();
     // Whatever the set-up asked of the redraw timer is done.
@@ -648,7 +631,7 @@ TEST_F(KLineBars, APushRepaintsWhatAWholeRepaintShows)
         view.SendMessage(WM_TIMER, CIoViewChart::kTimerRedrawAsync);
         view.UpdateWindow();
         EXPECT_EQ(view.m_pRegionMain->m_iCurvePasses == iPasses, c.bNewestOnly);
-        const std::vector<BYTE> pushed = WindowPixels(view);
+        const std::vector<BYTE> pushed = picture::WindowPixels(view);
         EXPECT_TRUE(pushed == repaintWhole());
     }
     EXPECT_TRUE(platform::test::RenderToPng(view.GetSafeHwnd(), platform::test::OutputPath("kline_after_pushes.png")));
