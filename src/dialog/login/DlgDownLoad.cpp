@@ -46,10 +46,19 @@ CAbsCenterManager* AppCenterManager()
     return pDoc ? pDoc->m_pAbsCenterManager : nullptr;
 }
 
+// The market's calendar day of a moment, as the day bars and the pickers name a date (its
+// midnight in the CGmtTime's fields): the market's clock, not the UTC one, decides the day.
 CGmtTime DayOf(CGmtTime t)
 {
-    SaveDay(t);
-    return t;
+    const CTime Local(time_t(t.GetTime()));
+    return CGmtTime(Local.GetYear(), Local.GetMonth(), Local.GetDay(), 0, 0, 0);
+}
+
+// Before 08:30 on the market's clock today's data is not there yet.
+bool BeforeMorningCut(CGmtTime t)
+{
+    const CTime Local(time_t(t.GetTime()));
+    return Local.GetHour() * 60 + Local.GetMinute() < 8 * 60 + 30;
 }
 
 CString DateText(const CGmtTime& t)
@@ -369,9 +378,7 @@ void CDlgDownLoad::GetDownloadRange(CGmtTime& TimeStart, CGmtTime& TimeEnd, int&
     TimeEnd = GetPickerDate(m_DateEnd);
     CGmtTime Now = CurrentTime();
     SaveMinute(Now);
-    const CGmtTime Cut = DayOf(Now) + CGmtTimeSpan(0, 8, 30, 0);
-    if (Now < Cut && TimeEnd.GetYear() == Now.GetYear() && TimeEnd.GetMonth() == Now.GetMonth() &&
-        TimeEnd.GetDay() == Now.GetDay())
+    if (BeforeMorningCut(Now) && TimeEnd == DayOf(Now))
         TimeEnd -= CGmtTimeSpan(1, 0, 0, 0);
     if (IsChecked(IDC_DAY))
         iKLineType = 1;

@@ -206,10 +206,12 @@ TEST_F(OfflineDownload, RangesSameDayAndTheMorningCut)
     } cases[] = {
         {"same day", CGmtTime(2026, 12, 16, 9, 0, 0), 15, 15, 0, nullptr},
         {"one day", CGmtTime(2026, 12, 16, 9, 0, 0), 15, 16, 16, "2026/12/16"},
-        {"today before 08:30", CGmtTime(2026, 12, 16, 8, 29, 0), 14, 16, 15, "2026/12/16"},
-        {"today at 08:30", CGmtTime(2026, 12, 16, 8, 30, 0), 14, 16, 16, "2026/12/16"},
-        {"yesterday before 08:30", CGmtTime(2026, 12, 16, 7, 0, 0), 14, 15, 15, "2026/12/15"},  // not cut: shown as chosen
-        {"cut to the start", CGmtTime(2026, 12, 16, 7, 0, 0), 15, 16, 0, nullptr},
+        // The cut is 08:30 on the market's clock (UTC+8): 00:30 in the fields.
+        {"today before 08:30", CGmtTime(2026, 12, 16, 0, 29, 0), 14, 16, 15, "2026/12/16"},
+        {"today at 08:30", CGmtTime(2026, 12, 16, 0, 30, 0), 14, 16, 16, "2026/12/16"},
+        {"today at 14:40", CGmtTime(2026, 12, 16, 6, 40, 0), 14, 16, 16, "2026/12/16"},
+        {"yesterday before 08:30", CGmtTime(2026, 12, 15, 23, 0, 0), 14, 15, 15, "2026/12/15"},  // not cut: shown as chosen
+        {"cut to the start", CGmtTime(2026, 12, 15, 23, 0, 0), 15, 16, 0, nullptr},
     };
     for (const Case& c : cases) {
         center.requests.clear();
@@ -476,8 +478,7 @@ TEST_F(OfflineDownload, StocksBoxSwitchesListsAndEmptiesTheUsersList)
 TEST_F(OfflineDownload, TheOfferedRangeEndsOnTheMarketsDay)
 {
     center.server = CGmtTime(2026, 12, 17, 6, 40, 0);
-    TestDialog dlg;
-    dlg.now = CGmtTime(2026, 12, 29, 6, 40, 0);
+    CDlgDownLoad dlg(0, nullptr);  // its own clock: the market's, not the computer's 12-29
     ChooseTwo(dlg);
     Run(dlg, [&](HWND h) {
         Click(h, CDlgDownLoad::IDC_ADD);
