@@ -128,6 +128,26 @@ inline bool HasInk(const pt::Capture& cap, const CRect& area, COLORREF field, in
     return !InkBounds(cap, area, field, tolerance).IsRectEmpty();
 }
 
+// The most frequent colour of an area of a capture (its field), and of the whole capture.
+inline COLORREF MostFrequent(const pt::Capture& cap, const CRect& area)
+{
+    std::map<COLORREF, int> counts;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            ++counts[cap.at(x, y)];
+    COLORREF best = CLR_INVALID;
+    int most = 0;
+    for (const auto& [clr, n] : counts)
+        if (n > most)
+            most = n, best = clr;
+    return best;
+}
+
+inline COLORREF MostFrequent(const pt::Capture& cap)
+{
+    return MostFrequent(cap, CRect(0, 0, cap.width, cap.height));
+}
+
 // The texts of the visible child windows of hWnd (labels, buttons, edits, at any depth) whose
 // place in a capture of hWnd holds no ink on its own most frequent colour: a text that was
 // never drawn, or drawn in its field's colour. Children outside the capture are left out.
@@ -154,35 +174,12 @@ inline std::vector<std::wstring> BlankTexts(HWND hWnd, const pt::Capture& cap, i
             if (rc.Width() < 4 || rc.Height() < 4 || rc.left < 0 || rc.top < 0 || rc.right > c.cap->width ||
                 rc.bottom > c.cap->height)
                 return TRUE;
-            std::map<COLORREF, int> counts;
-            for (int y = rc.top; y < rc.bottom; ++y)
-                for (int x = rc.left; x < rc.right; ++x)
-                    ++counts[c.cap->at(x, y)];
-            COLORREF field = CLR_INVALID;
-            int most = 0;
-            for (const auto& [clr, n] : counts)
-                if (n > most)
-                    most = n, field = clr;
-            if (!HasInk(*c.cap, rc, field, c.tolerance))
+            if (!HasInk(*c.cap, rc, MostFrequent(*c.cap, rc), c.tolerance))
                 c.blank.emplace_back(text);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&ctx));
     return ctx.blank;
-}
-
-// A window's most frequent colour in a capture of it.
-inline COLORREF MostFrequent(const pt::Capture& cap)
-{
-    std::map<COLORREF, int> counts;
-    for (COLORREF c : cap.pixels)
-        ++counts[c];
-    COLORREF best = CLR_INVALID;
-    int most = 0;
-    for (const auto& [clr, n] : counts)
-        if (n > most)
-            most = n, best = clr;
-    return best;
 }
 
 // Saves the rendered window under the test output's name and checks what it drew: something on
@@ -279,17 +276,8 @@ template <class Grid, class TextOf>
             if (rc.Width() < 8 || rc.Height() < 6 || rc.left < rcView.left || rc.top < rcView.top ||
                 rc.right > rcView.right || rc.bottom > rcView.bottom)
                 continue;
-            std::map<COLORREF, int> counts;
-            for (int y = rc.top; y < rc.bottom; ++y)
-                for (int x = rc.left; x < rc.right; ++x)
-                    ++counts[cap.at(x, y)];
-            COLORREF field = CLR_INVALID;
-            int most = 0;
-            for (const auto& [clr, n] : counts)
-                if (n > most)
-                    most = n, field = clr;
             ++iChecked;
-            if (!HasInk(cap, rc, field))
+            if (!HasInk(cap, rc, MostFrequent(cap, rc)))
                 blank += " (" + std::to_string(r) + "," + std::to_string(c) + ")";
         }
     if (!iChecked)

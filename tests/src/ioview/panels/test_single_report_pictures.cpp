@@ -5,9 +5,8 @@
 #include "market_pictures_support.h"
 
 #include "ctrlpack/SkinManager.h"
+#include "../../picture_checks.h"
 
-#include <algorithm>
-#include <map>
 #include <set>
 
 using namespace hkpanel;
@@ -94,12 +93,7 @@ TEST_F(SingleReportPictures, PagesBannersAndTheBrokerViewInBothSkins)
             // banner of a running VCM or CAS period carries more than its fill.
             const pt::Capture shot = pt::CaptureWindow(panel.m_hWnd);
             ASSERT_FALSE(shot.pixels.empty());
-            std::map<COLORREF, int> counts;
-            for (COLORREF clr : shot.pixels)
-                ++counts[clr];
-            const auto most = std::max_element(counts.begin(), counts.end(),
-                                               [](const auto& a, const auto& b) { return a.second < b.second; });
-            EXPECT_EQ(most->first, panel.GetIoViewColor(ESCBackground)) << name;
+            EXPECT_EQ(picture::MostFrequent(shot), panel.GetIoViewColor(ESCBackground)) << name;
             for (const CRect& rc : {panel.GetVcmRect(), panel.GetCasRect()}) {
                 if (rc.IsRectEmpty())
                     continue;
