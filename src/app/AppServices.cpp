@@ -291,9 +291,7 @@ BOOL CAboutDlg::OnInitDialog()
 
     const CString StrImage = bSimplified ? CPathFactory::GetImageAboutImgPathSimple()
                                          : CPathFactory::GetImageAboutImgPathTraditional();
-    m_pImage.reset(ImageFromFile(StrImage));
-    if (m_pImage && (m_pImage->GetLastStatus() != Gdiplus::Ok || m_pImage->GetWidth() == 0))
-        m_pImage.reset();
+    m_pImage.reset(ImageFromFile(StrImage));  // null unless it loaded with a size
     m_hIcon = HICON(::LoadImageW(nullptr, CPathFactory::GetImageMainIcon32Path(), IMAGE_ICON, 0, 0,
                                  LR_DEFAULTSIZE | LR_LOADFROMFILE));
     if (m_hIcon)

@@ -81,9 +81,7 @@ public:
 
     void SetStrip(const CString& StrPath)
     {
-        m_pStrip.reset(ImageFromFile(StrPath));
-        if (m_pStrip && (m_pStrip->GetLastStatus() != Gdiplus::Ok || m_pStrip->GetWidth() == 0))
-            m_pStrip.reset();
+        m_pStrip.reset(ImageFromFile(StrPath));  // null unless it loaded with a size
     }
     void SetFace(COLORREF clrFace, COLORREF clrText, COLORREF clrFrame)
     {
@@ -464,40 +462,41 @@ BOOL CDlgNewLogin::OnEraseBkgnd(CDC* pDC)
     Bitmap.CreateCompatibleBitmap(pDC, W, H);
     CBitmap* pOldBitmap = Mem.SelectObject(&Bitmap);
     Mem.FillSolidRect(&rc, RGB(255, 255, 255));
-    auto load = [](const CString& StrPath) {
-        std::unique_ptr<Gdiplus::Image> p(ImageFromFile(StrPath));
-        if (p && (p->GetLastStatus() != Gdiplus::Ok || p->GetWidth() == 0 || p->GetHeight() == 0))
-            p.reset();
-        return p;
-    };
+    if (!m_bCaptionPicturesRead) {
+        m_bCaptionPicturesRead = true;
+        m_pCaptionImage.reset(ImageFromFile(CPathFactory::GetImageFilePath(L"login_caption.png")));
+        m_pLogoImage.reset(ImageFromFile(CPathFactory::GetImageFilePath(L"loginLogo.png")));
+        LOGFONT lf{};
+        CFont Font;
+        Font.CreatePointFont(110, gFontFactory.GetExistFontName(L"微软雅黑"));
+        Font.GetLogFont(&lf);
+        lf.lfWeight = FW_BOLD;
+        m_FontCaption.CreateFontIndirect(&lf);
+    }
+    // The picture of the interface language (the service's, else the one shipped).
+    if (const CString StrBody = IsSimplifiedChinese() ? CPathFactory::GetImageLoginTopPathSimple()
+                                                      : CPathFactory::GetImageLoginTopPathTraditional();
+        StrBody != m_StrBodyImage) {
+        m_StrBodyImage = StrBody;
+        m_pBodyImage.reset(ImageFromFile(StrBody));
+    }
     {
         Gdiplus::Graphics g(Mem.GetSafeHdc());
-        if (auto pCaption = load(CPathFactory::GetImageFilePath(L"login_caption.png")))
-            g.DrawImage(pCaption.get(), 0, 0, W, int(kCaptionHeight));
-        if (auto pLogo = load(CPathFactory::GetImageFilePath(L"loginLogo.png"));
-            pLogo && int(pLogo->GetHeight()) <= kCaptionHeight) {
-            const int y = (kCaptionHeight - int(pLogo->GetHeight())) / 2 - 2;
-            g.DrawImage(pLogo.get(), 10, y, int(pLogo->GetWidth()), int(pLogo->GetHeight()));
+        if (m_pCaptionImage)
+            g.DrawImage(m_pCaptionImage.get(), 0, 0, W, int(kCaptionHeight));
+        if (m_pLogoImage && int(m_pLogoImage->GetHeight()) <= kCaptionHeight) {
+            const int y = (kCaptionHeight - int(m_pLogoImage->GetHeight())) / 2 - 2;
+            g.DrawImage(m_pLogoImage.get(), 10, y, int(m_pLogoImage->GetWidth()), int(m_pLogoImage->GetHeight()));
         }
-        // The picture of the interface language (the service's, else the one shipped).
-        const CString StrBody = IsSimplifiedChinese() ? CPathFactory::GetImageLoginTopPathSimple()
-                                                      : CPathFactory::GetImageLoginTopPathTraditional();
-        if (auto pBody = load(StrBody))
-            g.DrawImage(pBody.get(), 0, int(kCaptionHeight), W, H - int(kCaptionHeight));
+        if (m_pBodyImage)
+            g.DrawImage(m_pBodyImage.get(), 0, int(kCaptionHeight), W, H - int(kCaptionHeight));
         Gdiplus::Pen Border(Gdiplus::Color(255, 163, 163, 163), 1.0f);
         g.DrawRectangle(&Border, 0, 0, W - 1, H - 1);
     }
     CString StrTitle = CConfigManager::Instance()->GetLoginTitleText();
     if (StrTitle.IsEmpty())
         StrTitle = AfxGetAppName() ? CString(AfxGetAppName()) : CString();
-    CFont Font;
-    Font.CreatePointFont(110, gFontFactory.GetExistFontName(L"微软雅黑"));
-    LOGFONT lf{};
-    Font.GetLogFont(&lf);
-    lf.lfWeight = FW_BOLD;
-    CFont Bold;
-    Bold.CreateFontIndirect(&lf);
-    CFont* pOld = Mem.SelectObject(&Bold);
+    CFont* pOld = Mem.SelectObject(&m_FontCaption);
     Mem.SetBkMode(TRANSPARENT);
     Mem.SetTextColor(RGB(0, 0, 0));
     CRect rcTitle(35, 0, W - 80, kCaptionHeight);

@@ -28,6 +28,9 @@ bool OfflineLogin();
 
 class CEditFlat;
 class CLoginImageButton;
+namespace Gdiplus {
+class Image;
+}
 
 class CDlgNewLogin : public CLoginDlgBase<CDialogEx> {
     DECLARE_DYNAMIC(CDlgNewLogin)
@@ -153,5 +156,11 @@ private:
     std::map<int, std::unique_ptr<CLoginImageButton>> m_mapButtons;  // by key
     std::vector<std::unique_ptr<CEditFlat>> m_apEdits;
     CFont m_FontEdit, m_FontTip, m_FontTitle, m_FontTitleSmall, m_FontLabel, m_FontLogin, m_FontGetCode;
+    // The background's pictures, read once (the body's again when the language changes it) and
+    // the caption's bold title font, made once: the erase only draws.
+    bool m_bCaptionPicturesRead = false;
+    std::unique_ptr<Gdiplus::Image> m_pCaptionImage, m_pLogoImage, m_pBodyImage;
+    CString m_StrBodyImage;
+    CFont m_FontCaption;
     CBrush m_brWhite;
 };
