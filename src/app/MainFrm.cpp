@@ -30,7 +30,6 @@
 #include "app/FrameState.h"
 #include "commonlib/Pelling.h"
 #include "dialog/news/DlgWebContent.h"
-#include "dialog/settings/DlgTabName.h"
 #include "ctrlpack/TabNameAsk.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/MerchManager.h"
@@ -624,14 +623,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     RegisterAsFrameListener();
     // The pages' tab strips rename their tabs through the program's tab-name dialog.
-    wnd::SetTabNameAsker([](CWnd* pParent, CString& StrName) {
-        CDlgTabName Dlg(pParent);
-        Dlg.SetName(StrName);
-        if (Dlg.DoModal() != IDOK)
-            return FALSE;
-        StrName = Dlg.GetName();
-        return TRUE;
-    });
+    wnd::SetTabNameAsker(
+        [](CWnd* pParent, CString& StrName) { return RunTabNameDlgOver(pParent, StrName) == IDOK ? TRUE : FALSE; });
     // The clipboard-viewer chain.
     m_hWndNextClipboardViewer = ::SetClipboardViewer(m_hWnd);
     // The main menu object, tooltips.

@@ -360,7 +360,8 @@ public:
     void GetPlexarViewList(CArray<CPlexarView*, CPlexarView*>& aViews) const { aViews.Copy(m_aPlexarViews); }
     // The caption clock text ("%02d:%02d:%02d").
     const CString& GetClockText() const { return m_StrClockText; }
-    void DrawCaption();
+    // The whole bar, or (bClockOnly) the clock's rectangle alone.
+    void DrawCaption(bool bClockOnly = false);
     // The clock's second: only the clock's part of the bar is drawn again.
     void DrawCaptionClock();
 
@@ -562,7 +563,6 @@ public:
     CArray<CPlexarView*, CPlexarView*> m_aPlexarViews;  // the default views
     CString m_StrClockText;
     CRect m_rcCaptionClock;          // where the bar's last full drawing put the clock (window coordinates)
-    bool m_bCaptionClockOnly = false;  // DrawCaption draws the clock's rectangle alone
     int m_bShowCaptionClock = 0;
     CString m_StrCaptionFontName = L"Arial";
     float m_fCaptionFontSize = 8.7f;
@@ -2398,6 +2398,8 @@ protected:
     // advertisement window shows a picture and takes no news, and no window shows the
     // authentication client's pushed message: these answer "none" or do nothing.
     virtual INT_PTR RunTabNameDlg(CString& StrName);
+    // The same dialog over any parent (the pages' tab strips rename through it).
+    static INT_PTR RunTabNameDlgOver(CWnd* pParent, CString& StrName);
     virtual void AdvertiseNewsContent(const T_NewsInfo& News) { (void)News; }  // CDlgAdvertise, when open
     virtual void AdvertiseNewsTitles(LPARAM lRecord) { (void)lRecord; }        // CDlgAdvertise, when open
     // The authentication client's latest pushed message (title, content, third text).

@@ -330,16 +330,13 @@ void CMainFrame::DrawCaptionClock()
         DrawCaption();
         return;
     }
-    m_bCaptionClockOnly = true;
-    DrawCaption();
-    m_bCaptionClockOnly = false;
+    DrawCaption(true);
 }
 
-void CMainFrame::DrawCaption()
+void CMainFrame::DrawCaption(bool bClockOnly)
 {
     if (!::IsWindow(m_hWnd))
         return;
-    const bool bClockOnly = m_bCaptionClockOnly;
     if (!bClockOnly)
         m_rcCaptionClock.SetRectEmpty();
     EnsureCaptionButtons();

@@ -149,7 +149,12 @@ LRESULT CMainFrame::OnSvcAskTabName(WPARAM wParam, LPARAM)
 
 INT_PTR CMainFrame::RunTabNameDlg(CString& StrName)
 {
-    CDlgTabName Dlg(this);
+    return RunTabNameDlgOver(this, StrName);
+}
+
+INT_PTR CMainFrame::RunTabNameDlgOver(CWnd* pParent, CString& StrName)
+{
+    CDlgTabName Dlg(pParent);
     Dlg.SetName(StrName);
     const INT_PTR iResult = Dlg.DoModal();
     if (iResult == IDOK)
