@@ -65,12 +65,9 @@ bool OfferWatchListRemoval(CNewMenu* pMenu, const CMerch* pMerch)
     CUserBlockManager* pManager = pMerch ? CUserBlockManager::Instance() : nullptr;
     if (!pMenu || !pManager)
         return false;
-    CString StrBlock = pManager->GetUserOptionsBlockName();
-    if (StrBlock.IsEmpty())
-        StrBlock = CUserBlockManager::GetDefaultUserOptionsBlockName();
     // The removal acts on the watch list only: offered for a merchandise another block holds,
     // it would remove nothing.
-    if (!pManager->BeMerchInBlock(pMerch, StrBlock))
+    if (!pManager->IsInUserOptions(pMerch))
         return false;
     for (int i = 0; i < int(pMenu->GetMenuItemCount()); ++i)
         if (pMenu->GetMenuItemID(i) == 35146) {

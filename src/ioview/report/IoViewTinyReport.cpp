@@ -1,4 +1,5 @@
 #include "ioview/report/IoViewTinyReport.h"
+#include "ioview/panels/BigOrderCommon.h"
 
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
@@ -477,16 +478,7 @@ CNewMenu* CIoViewTinyReport::BuildContextMenu(CNewMenu& Menu, int iRow)
         return nullptr;
     for (UINT nId : {34003u, 34005u, 34004u, 32881u, 32780u})
         pPopup->DeleteMenu(nId, MF_BYCOMMAND);
-    // The removal acts on the watch list: another user block holding the row does not offer it.
-    if (pMerch && CUserBlockManager::Instance()->IsInUserOptions(pMerch)) {
-        for (int i = 0; i < int(pPopup->GetMenuItemCount()); ++i)
-            if (pPopup->GetMenuItemID(i) == 35146) {
-                pPopup->DeleteMenu(UINT(i), MF_BYPOSITION);
-                pPopup->InsertODMenu(UINT(i), CLanguage::GetInistance().TranslateText(L"IoViewBase_2006_0", L"删除自选股"),
-                                     MF_BYPOSITION | MF_OWNERDRAW, 35147);
-                break;
-            }
-    }
+    OfferWatchListRemoval(pPopup, pMerch);
     if (!pMerch || !CUserBlockManager::Instance()->GetBlock(pMerch))
         pPopup->DeleteMenu(35148, MF_BYCOMMAND);
     return pPopup;
