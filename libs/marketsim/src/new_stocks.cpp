@@ -1,5 +1,7 @@
 #include <marketsim/new_stocks.h>
 
+#include "gen.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,14 +9,10 @@ namespace marketsim {
 
 namespace {
 
-// A fraction in [0, 1) drawn from a hash and a salt (splitmix64 finaliser).
+// A fraction in [0, 1) drawn from a hash and a salt.
 double NsFraction(std::uint64_t h, std::uint64_t salt)
 {
-    std::uint64_t z = h + 0x9E3779B97F4A7C15ull * (salt + 1);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return double(z >> 11) / double(1ull << 53);
+    return double(detail::SplitMix(h + 0x9E3779B97F4A7C15ull * salt) >> 11) / double(1ull << 53);
 }
 
 double NsRound2(double v) { return std::round(v * 100.0) / 100.0; }

@@ -2,19 +2,18 @@
 
 #include <marketsim/calendar.h>
 
+#include "gen.h"
+
 #include <algorithm>
 
 namespace marketsim {
 
 namespace {
 
-// A number drawn from a hash and a salt (splitmix64 finaliser).
+// A number drawn from a hash and a salt.
 std::uint64_t TpMix(std::uint64_t h, std::uint64_t salt)
 {
-    std::uint64_t z = h + 0x9E3779B97F4A7C15ull * (salt + 1);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
+    return detail::SplitMix(h + 0x9E3779B97F4A7C15ull * salt);
 }
 
 // Shanghai and Shenzhen A shares (report type 1, exchanges 0 and 1).
